@@ -1,0 +1,31 @@
+#include "framework/core/persistent.h"
+
+namespace lum {
+
+LUM_REGISTER(TPersistent)
+
+void TPersistent::Assign(const TPersistent* source)
+{
+    if (source)
+        source->AssignTo(this);
+    else
+        AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) const
+{
+    dest->AssignError(this);
+}
+
+void TPersistent::AssignError(const TPersistent* source) const
+{
+    const QString from = source ? source->ClassName() : QStringLiteral("nil");
+    throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2").arg(from, ClassName()));
+}
+
+QString TPersistent::GetNamePath() const
+{
+    return ClassName();
+}
+
+}  // namespace lum

@@ -1,0 +1,20 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace lum::test {
+
+#ifdef LUM_TEST_FIXTURES
+// A committed fixture of the calling test program (tests/<folder>/fixtures/).
+inline QString FixturePath(const QString& name)
+{
+    return QStringLiteral(LUM_TEST_FIXTURES "/") + name;
+}
+#endif
+
+// Whole contents of a file; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
+
+}  // namespace lum::test
