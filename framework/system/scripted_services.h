@@ -1,0 +1,104 @@
+// The scripted user: a test queues the answers the program will get and reads
+// back what the program asked. A dialog the test did not expect, or an answer
+// no real dialog could give (a button the box lacks, a missing file for an
+// open dialog that needs one), raises EScriptedUiError.
+#pragma once
+
+#include "framework/core/exceptions.h"
+#include "framework/system/ui_services.h"
+
+#include <QList>
+
+#include <deque>
+#include <optional>
+
+namespace lum {
+
+LUM_EXCEPTION(EScriptedUiError, Exception);
+
+class TScriptedUiServices : public TUiServices {
+public:
+    struct TMessageCall {
+        QString text;
+        QString caption;
+        int flags = 0;
+        int result = 0;
+    };
+    struct TPopupCall {
+        QList<TPopupItem> items;
+        QPoint point;
+    };
+
+    // Answers, used in order.
+    void QueueMessageResult(int result) { messageResults_.push_back(result); }
+    // A result whose filterIndex is 0 keeps the dialog's own index.
+    void QueueOpenFile(const TFileDialogResult& result) { openResults_.push_back(result); }
+    void QueueSaveFile(const TFileDialogResult& result) { saveResults_.push_back(result); }
+    void QueueColor(std::optional<TColor> color) { colors_.push_back(color); }  // nullopt: cancelled
+    void QueueFont(std::optional<TFontChoice> font) { fonts_.push_back(font); }
+    // The data the user leaves in the dialog; nullopt: cancelled.
+    void QueuePrint(std::optional<TPrintDialogData> data) { prints_.push_back(data); }
+    void QueuePopup(int index) { popups_.push_back(index); }
+
+    // Desktop facts.
+    void SetScreen(const QSize& size, int pixelsPerInch) { screen_ = size, ppi_ = pixelsPerInch; }
+    void SetModifiers(bool shift, bool ctrl, bool alt) { shift_ = shift, ctrl_ = ctrl, alt_ = alt; }
+    void SetSystemInfo(const TSystemInfo& info) { info_ = info; }
+
+    // What the program asked.
+    const QList<TMessageCall>& Messages() const { return messages_; }
+    int BeepCount() const { return beeps_; }
+    const QList<TFileDialogOptions>& OpenDialogs() const { return openCalls_; }
+    const QList<TFileDialogOptions>& SaveDialogs() const { return saveCalls_; }
+    const QList<TPopupCall>& Popups() const { return popupCalls_; }
+    const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
+    int GuidCount() const { return guids_; }
+    // True when every queued answer was used.
+    bool AllAnswersUsed() const;
+
+    int MessageBox(const QString& text, const QString& caption, int flags) override;
+    void Beep() override { ++beeps_; }
+    TFileDialogResult OpenFileDialog(const TFileDialogOptions& options) override;
+    TFileDialogResult SaveFileDialog(const TFileDialogOptions& options) override;
+    bool ColorDialog(TColor& color) override;
+    bool FontDialog(TFontChoice& font) override;
+    bool PrintDialog(TPrintDialogData& data) override;
+    int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    QSize ScreenSize() override { return screen_; }
+    int PixelsPerInch() override { return ppi_; }
+    bool ShiftDown() override { return shift_; }
+    bool CtrlDown() override { return ctrl_; }
+    bool AltDown() override { return alt_; }
+    // "{00000000-0000-0000-0000-000000000001}", then ...02, and so on.
+    QString CreateGuid() override;
+    TSystemInfo SystemInfo() override { return info_; }
+
+private:
+    TFileDialogResult FileDialog(const char* kind, const TFileDialogOptions& options,
+                                 std::deque<TFileDialogResult>& queue);
+
+    std::deque<int> messageResults_;
+    std::deque<TFileDialogResult> openResults_;
+    std::deque<TFileDialogResult> saveResults_;
+    std::deque<std::optional<TColor>> colors_;
+    std::deque<std::optional<TFontChoice>> fonts_;
+    std::deque<std::optional<TPrintDialogData>> prints_;
+    std::deque<int> popups_;
+
+    QList<TMessageCall> messages_;
+    QList<TFileDialogOptions> openCalls_;
+    QList<TFileDialogOptions> saveCalls_;
+    QList<TPopupCall> popupCalls_;
+    QList<TPrintDialogData> printCalls_;
+    int beeps_ = 0;
+    int guids_ = 0;
+
+    QSize screen_{1024, 768};
+    int ppi_ = 96;
+    bool shift_ = false;
+    bool ctrl_ = false;
+    bool alt_ = false;
+    TSystemInfo info_;
+};
+
+}  // namespace lum

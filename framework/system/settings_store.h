@@ -1,0 +1,111 @@
+// The per-user settings store that stands in for the current user's registry:
+// one INI-like file with a section per key path ("Software\Haldorn\...") and
+// name=value lines. Key paths and value names are matched without regard to
+// case; values are kept verbatim.
+#pragma once
+
+#include "framework/core/exceptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace lum {
+
+LUM_EXCEPTION(ERegistryException, Exception);
+
+class TSettingsStore {
+public:
+    // A store on the given file; nothing is read until first use.
+    explicit TSettingsStore(QString filePath);
+    TSettingsStore(const TSettingsStore&) = delete;
+    TSettingsStore& operator=(const TSettingsStore&) = delete;
+
+    // The one store of the process: $XDG_CONFIG_HOME/QReportLumeno/registry.ini.
+    static TSettingsStore& Instance();
+    static QString DefaultPath();
+
+    const QString& FilePath() const { return filePath_; }
+
+    // Key paths use "\" between names; a leading or doubled "\" is ignored.
+    // A key exists when it was created or has a sub-key.
+    bool KeyExists(const QString& key) const;
+    void CreateKey(const QString& key);
+    // Erases the key with its sub-keys; false when it did not exist.
+    bool DeleteKey(const QString& key);
+    // Names of the direct sub-keys and of the values, in the spelling first written.
+    QStringList SubKeys(const QString& key) const;
+    QStringList ValueNames(const QString& key) const;
+
+    bool ValueExists(const QString& key, const QString& name) const;
+    std::optional<QString> Value(const QString& key, const QString& name) const;
+    // ERegistryException for a name the file cannot hold (line breaks, "=",
+    // blanks at either end).
+    void SetValue(const QString& key, const QString& name, const QString& value);
+    bool DeleteValue(const QString& key, const QString& name);
+
+    // Typed access with defaults for a missing or malformed value. Integers are
+    // decimal (or "$"/"0x" hexadecimal) within 32 bits; Booleans are written 1/0
+    // and read as 1/0/true/false or any integer.
+    QString ReadString(const QString& key, const QString& name, const QString& def = {}) const;
+    int ReadInteger(const QString& key, const QString& name, int def) const;
+    bool ReadBool(const QString& key, const QString& name, bool def) const;
+    void WriteString(const QString& key, const QString& name, const QString& value) { SetValue(key, name, value); }
+    void WriteInteger(const QString& key, const QString& name, int value);
+    void WriteBool(const QString& key, const QString& name, bool value);
+
+    // Every change is written at once unless an update is open; EndUpdate of
+    // the outermost update writes. A write merges with the file as it is now,
+    // so what another process wrote to other keys stays.
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    void Flush();
+    // Drops what is in memory and reads the file again (pending changes are
+    // written first).
+    void Reload();
+    bool HasPendingChanges() const { return !ops_.empty(); }
+
+    // Key path in canonical form ("A\B\C"); ERegistryException when a name in
+    // it cannot be stored.
+    static QString NormalizeKey(const QString& key);
+
+private:
+    struct Entry {
+        QString name;
+        QString value;
+    };
+    struct Key {
+        QString path;  // spelling as first written
+        std::vector<Entry> values;
+    };
+    using KeyMap = std::map<QString, Key>;  // by case-folded path
+
+    struct Op {
+        enum Kind { kSet, kDeleteValue, kCreateKey, kDeleteKey } kind;
+        QString key;
+        QString name;
+        QString value;
+    };
+
+    void EnsureLoaded() const;
+    static KeyMap ReadFile(const QString& path);
+    static void Apply(KeyMap& keys, const Op& op);
+    void Record(Op op);
+    QByteArray Render() const;
+    const Key* FindKey(const QString& canonical) const;
+
+    QString filePath_;
+    mutable bool loaded_ = false;
+    mutable KeyMap keys_;
+    std::vector<Op> ops_;
+    int updateCount_ = 0;
+};
+
+// Value texts of the store, shared by the registry and INI readers.
+std::optional<int> ParseSettingInteger(const QString& text);
+std::optional<bool> ParseSettingBool(const QString& text);
+
+}  // namespace lum
