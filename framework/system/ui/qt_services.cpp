@@ -1,1 +1,209 @@
-namespace lum {}
+#include "framework/system/ui/qt_services.h"
+
+#include "framework/system/file_filter.h"
+#include "framework/system/printers.h"
+#include "framework/system/ui/qt_printers.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace lum {
+
+namespace {
+
+QMessageBox::StandardButton ButtonOf(int id)
+{
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon IconOf(int flags)
+{
+    switch (flags & kMbIconMask) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QColor ToQColor(TColor c)
+{
+    if (c & kSystemColorBit)
+        return QColor(Qt::black);  // system colours have no fixed value to start from
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& q)
+{
+    return static_cast<TColor>(q.red() | (q.green() << 8) | (q.blue() << 16));
+}
+
+}  // namespace
+
+int TQtUiServices::MessageBox(const QString& text, const QString& caption, int flags)
+{
+    QMessageBox box(IconOf(flags), caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<int> ids = MessageButtons(flags);
+    QList<QPushButton*> buttons;
+    for (int id : ids)
+        buttons << box.addButton(ButtonOf(id));
+    const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons[defaultIndex]);
+    const int escape = MessageEscapeResult(flags);
+    if (escape)
+        box.setEscapeButton(box.button(ButtonOf(escape)));
+    box.exec();
+    const int index = static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    if (index >= 0)
+        return ids[index];
+    return escape ? escape : ids.back();
+}
+
+void TQtUiServices::Beep() { QApplication::beep(); }
+
+TFileDialogResult TQtUiServices::FileDialog(const TFileDialogOptions& options, bool save)
+{
+    QFileDialog dialog(QApplication::activeWindow(), options.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == QLatin1String("offscreen"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+    const QStringList filters = QtNameFilters(options.filter);
+    const int index = ClampFilterIndex(options.filterIndex, options.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!options.initialDir.isEmpty())
+        dialog.setDirectory(options.initialDir);
+    if (!options.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(options.defaultExt);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
+    TFileDialogResult result;
+    result.filterIndex = index;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return result;
+    result.accepted = true;
+    result.fileName = ApplyDefaultExt(dialog.selectedFiles().front(), options.defaultExt);
+    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        result.filterIndex = chosen + 1;
+    return result;
+}
+
+TFileDialogResult TQtUiServices::OpenFileDialog(const TFileDialogOptions& options)
+{
+    return FileDialog(options, false);
+}
+
+TFileDialogResult TQtUiServices::SaveFileDialog(const TFileDialogOptions& options)
+{
+    return FileDialog(options, true);
+}
+
+bool TQtUiServices::ColorDialog(TColor& color)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(color), QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    color = FromQColor(chosen);
+    return true;
+}
+
+bool TQtUiServices::FontDialog(TFontChoice& font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font.font, QApplication::activeWindow());
+    if (ok)
+        font.font = chosen;
+    return ok;
+}
+
+bool TQtUiServices::PrintDialog(TPrintDialogData& data)
+{
+    TPrinters& printers = TPrinters::Instance();
+    QPrinter printer(QPrinter::HighResolution);
+    const QStringList names = printers.Printers();
+    const int index = data.printerIndex >= 0 && data.printerIndex < names.size() ? data.printerIndex
+                                                                                  : printers.DefaultIndex();
+    if (printers.UsingFallback())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else if (index >= 0)
+        printer.setPrinterName(names[index]);
+    printer.setCopyCount(std::max(1, data.copies));
+    printer.setCollateCopies(data.collate);
+
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintCollateCopies
+        | QAbstractPrintDialog::PrintShowPageSize;
+    if ((data.options & kPrintOptPrintToFile) && !(data.options & kPrintOptDisablePrintToFile))
+        options |= QAbstractPrintDialog::PrintToFile;
+    if (data.options & kPrintOptPageNums)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (data.options & kPrintOptSelection)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    if (data.maxPage > 0)
+        dialog.setMinMax(std::max(1, data.minPage), data.maxPage);
+    if (data.fromPage > 0 && data.toPage >= data.fromPage)
+        dialog.setFromTo(data.fromPage, data.toPage);
+    dialog.setPrintRange(data.printRange == TPrintRange::PageNums    ? QAbstractPrintDialog::PageRange
+                         : data.printRange == TPrintRange::Selection ? QAbstractPrintDialog::Selection
+                                                                     : QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::PageRange: data.printRange = TPrintRange::PageNums; break;
+    case QAbstractPrintDialog::Selection: data.printRange = TPrintRange::Selection; break;
+    default: data.printRange = TPrintRange::AllPages;
+    }
+    data.fromPage = dialog.fromPage();
+    data.toPage = dialog.toPage();
+    data.copies = printer.copyCount();
+    data.collate = printer.collateCopies();
+    data.printToFile = !printer.outputFileName().isEmpty() && !printers.UsingFallback();
+    const int chosen = static_cast<int>(names.indexOf(printer.printerName()));
+    data.printerIndex = chosen >= 0 ? chosen : index;
+    return true;
+}
+
+int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint)
+{
+    QMenu menu(QApplication::activeWindow());
+    QList<QAction*> actions;
+    for (const TPopupItem& item : items) {
+        QAction* action = item.caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(item.caption);
+        action->setEnabled(item.enabled);
+        actions << action;
+    }
+    QAction* chosen = menu.exec(screenPoint);
+    return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+void InstallQtSystemServices()
+{
+    SetUi(std::make_unique<TQtUiServices>());
+    TPrinters::Instance().SetBackend(std::make_unique<TQtPrinterBackend>());
+}
+
+}  // namespace lum

@@ -1,1 +1,31 @@
+// The real user interaction on Qt Widgets: message boxes, beep, file, colour,
+// font and print dialogs, popup menus. The desktop facts come from the
+// headless set.
 #pragma once
+
+#include "framework/system/ui_services.h"
+
+class QWidget;
+
+namespace lum {
+
+class TQtUiServices : public THeadlessUiServices {
+public:
+    int MessageBox(const QString& text, const QString& caption, int flags) override;
+    void Beep() override;
+    TFileDialogResult OpenFileDialog(const TFileDialogOptions& options) override;
+    TFileDialogResult SaveFileDialog(const TFileDialogOptions& options) override;
+    bool ColorDialog(TColor& color) override;
+    bool FontDialog(TFontChoice& font) override;
+    bool PrintDialog(TPrintDialogData& data) override;
+    int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+
+private:
+    TFileDialogResult FileDialog(const TFileDialogOptions& options, bool save);
+};
+
+// The program's start-up call: real dialogs and the CUPS printers (the PDF
+// printer stays as the fallback when CUPS lists none).
+void InstallQtSystemServices();
+
+}  // namespace lum
