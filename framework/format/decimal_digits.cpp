@@ -1,0 +1,173 @@
+#include "framework/format/decimal_digits.h"
+
+#include "framework/core/variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace lum {
+
+TDecimalDigits::TDecimalDigits(double value)
+{
+    negative_ = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0 || !std::isfinite(magnitude)) return;
+    // to_chars never looks at the C locale, unlike printf.
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kSignificant - 1);
+    // "d.dddddddddddddde+XX"
+    const char* p = buf;
+    digits_[count_++] = static_cast<char>(*p++ - '0');
+    if (*p == '.') ++p;
+    while (p < res.ptr && *p != 'e') digits_[count_++] = static_cast<char>(*p++ - '0');
+    int e = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), res.ptr, e);
+    exponent_ = e + 1;
+    while (count_ > 0 && digits_[count_ - 1] == 0) --count_;
+}
+
+void TDecimalDigits::RoundAt(int keep)
+{
+    if (keep >= count_) return;
+    if (keep < 0) {
+        count_ = 0;
+        return;
+    }
+    const bool up = digits_[keep] >= 5;
+    count_ = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && digits_[i] == 9) digits_[i--] = 0;
+        if (i >= 0) {
+            ++digits_[i];
+        } else {
+            // 999.5 -> 1000: one digit, one place higher.
+            digits_[0] = 1;
+            count_ = 1;
+            ++exponent_;
+        }
+    }
+    while (count_ > 0 && digits_[count_ - 1] == 0) --count_;
+}
+
+void TDecimalDigits::RoundToDecimals(int decimals) { RoundAt(exponent_ + decimals); }
+
+void TDecimalDigits::RoundToSignificant(int n) { RoundAt(n < 1 ? 1 : n); }
+
+QString TDecimalDigits::IntegerDigits() const
+{
+    QString out;
+    if (count_ == 0) return out;
+    out.reserve(qMax(exponent_, 0));
+    for (int i = 0; i < exponent_; ++i) out += Digit(i);
+    return out;
+}
+
+QString TDecimalDigits::FractionDigits(int decimals) const
+{
+    QString out;
+    out.reserve(qMax(decimals, 0));
+    const int first = count_ == 0 ? 0 : exponent_;
+    for (int j = 0; j < decimals; ++j) {
+        const int i = first + j;
+        out += i < 0 ? QChar(u'0') : Digit(i);
+    }
+    return out;
+}
+
+namespace {
+
+QString Grouped(const QString& digits, QChar thousands)
+{
+    if (thousands.isNull() || digits.size() <= 3) return digits;
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        out += digits[i];
+        const int left = n - 1 - i;
+        if (left > 0 && left % 3 == 0) out += thousands;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString FixedText(double value, int decimals, QChar decimalSeparator, QChar thousands)
+{
+    if (!std::isfinite(value)) return FloatToTextGeneral(value, decimalSeparator);
+    TDecimalDigits d(value);
+    d.RoundToDecimals(decimals);
+    QString intPart = d.IntegerDigits();
+    if (intPart.isEmpty()) intPart = QStringLiteral("0");
+    QString out;
+    if (d.Negative() && !d.IsZero()) out += u'-';
+    out += Grouped(intPart, thousands);
+    if (decimals > 0) {
+        out += decimalSeparator;
+        out += d.FractionDigits(decimals);
+    }
+    return out;
+}
+
+QString GeneralText(double value, int precision, QChar decimalSeparator)
+{
+    if (precision >= TDecimalDigits::kSignificant || !std::isfinite(value))
+        return FloatToTextGeneral(value, decimalSeparator);
+    if (precision < 1) precision = 1;
+    TDecimalDigits d(value);
+    d.RoundToSignificant(precision);
+    if (d.IsZero()) return QStringLiteral("0");
+    const int sciExponent = d.Exponent() - 1;
+    QString out;
+    if (d.Negative()) out += u'-';
+    if (sciExponent >= -5 && sciExponent < precision) {
+        if (sciExponent < 0) {
+            out += u'0';
+            out += decimalSeparator;
+            out += QString(-sciExponent - 1, u'0');
+            for (int i = 0; i < d.Count(); ++i) out += d.Digit(i);
+        } else {
+            out += d.IntegerDigits();
+            if (d.Count() > d.Exponent()) {
+                out += decimalSeparator;
+                for (int i = d.Exponent(); i < d.Count(); ++i) out += d.Digit(i);
+            }
+        }
+        return out;
+    }
+    out += d.Digit(0);
+    if (d.Count() > 1) {
+        out += decimalSeparator;
+        for (int i = 1; i < d.Count(); ++i) out += d.Digit(i);
+    }
+    out += u'E';
+    if (sciExponent < 0) out += u'-';
+    out += QString::number(std::abs(sciExponent));
+    return out;
+}
+
+QString ExponentText(double value, int precision, int exponentDigits, QChar decimalSeparator)
+{
+    if (!std::isfinite(value)) return FloatToTextGeneral(value, decimalSeparator);
+    precision = qBound(1, precision, static_cast<int>(TDecimalDigits::kSignificant));
+    TDecimalDigits d(value);
+    d.RoundToSignificant(precision);
+    const int exponent = d.IsZero() ? 0 : d.Exponent() - 1;
+    QString out;
+    if (d.Negative() && !d.IsZero()) out += u'-';
+    out += d.Digit(0);
+    if (precision > 1) {
+        out += decimalSeparator;
+        for (int i = 1; i < precision; ++i) out += d.Digit(i);
+    }
+    out += u'E';
+    out += exponent < 0 ? u'-' : u'+';
+    const QString e = QString::number(std::abs(exponent));
+    if (e.size() < exponentDigits) out += QString(exponentDigits - e.size(), u'0');
+    out += e;
+    return out;
+}
+
+}  // namespace lum

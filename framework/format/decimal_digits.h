@@ -1,0 +1,59 @@
+// The decimal digits of a double as the formatters see them: the 15
+// significant digits the general format shows, rounded further on demand with
+// halves away from zero, so a mask rounds what the user sees (2.675 -> 2.68).
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace lum {
+
+class TDecimalDigits {
+public:
+    static constexpr int kSignificant = 15;
+
+    // A finite value; the sign is kept apart from the digits.
+    explicit TDecimalDigits(double value);
+
+    bool Negative() const { return negative_; }
+    bool IsZero() const { return count_ == 0; }
+    // value = 0.d1 d2 ... dn * 10^Exponent(); 0 when the value is zero.
+    int Exponent() const { return count_ == 0 ? 0 : exponent_; }
+    int Count() const { return count_; }
+    // Digit i of the significant digits (0 past the last one), as a character.
+    QChar Digit(int i) const { return QChar(u'0' + (i >= 0 && i < count_ ? digits_[i] : 0)); }
+
+    // Keep the digits down to 10^-decimals.
+    void RoundToDecimals(int decimals);
+    // Keep at most n significant digits (n >= 1).
+    void RoundToSignificant(int n);
+
+    // The integer part's digits, without leading zeros ("" below 1).
+    QString IntegerDigits() const;
+    // The first `decimals` digits after the point, zero-filled.
+    QString FractionDigits(int decimals) const;
+
+private:
+    void RoundAt(int keep);
+
+    bool negative_ = false;
+    int count_ = 0;
+    int exponent_ = 0;
+    char digits_[kSignificant + 1] = {};
+};
+
+// Fixed notation with `decimals` digits after the point (halves away from
+// zero), grouped with `thousands` when it is not null. A value that rounds to
+// zero has no minus sign.
+QString FixedText(double value, int decimals, QChar decimalSeparator, QChar thousands = QChar());
+
+// The general format with `precision` significant digits (1..15): fixed
+// notation from 1E-5 up to 10^precision, otherwise mantissa and "E" with an
+// exponent signed only when negative.
+QString GeneralText(double value, int precision, QChar decimalSeparator);
+
+// Scientific notation "d.dddE+ddd": `precision` significant digits, the
+// exponent always signed and at least `exponentDigits` long.
+QString ExponentText(double value, int precision, int exponentDigits, QChar decimalSeparator);
+
+}  // namespace lum

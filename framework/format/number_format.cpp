@@ -1,0 +1,284 @@
+#include "framework/format/number_format.h"
+
+#include "framework/core/variant.h"
+#include "framework/format/decimal_digits.h"
+
+#include <cmath>
+#include <vector>
+
+namespace lum {
+
+QString FloatToStr(double value, const TFormatSettings& settings)
+{
+    return FloatToTextGeneral(value, settings.decimalSeparator);
+}
+
+QString FormatFixedInvariant(double value, int decimals)
+{
+    return FixedText(value, qBound(0, decimals, 18), QLatin1Char('.'));
+}
+
+QString PlaceCurrency(const QString& amount, bool negative, int format, const QString& symbol)
+{
+    const QString& a = amount;
+    const QString& s = symbol;
+    if (!negative) {
+        switch (format) {
+        case 1: return a + s;
+        case 2: return s + u' ' + a;
+        case 3: return a + u' ' + s;
+        default: return s + a;
+        }
+    }
+    switch (format) {
+    case 1: return u'-' + s + a;
+    case 2: return s + u'-' + a;
+    case 3: return s + a + u'-';
+    case 4: return u'(' + a + s + u')';
+    case 5: return u'-' + a + s;
+    case 6: return a + u'-' + s;
+    case 7: return a + s + u'-';
+    case 8: return u'-' + a + u' ' + s;
+    case 9: return u'-' + s + u' ' + a;
+    case 10: return a + u' ' + s + u'-';
+    case 11: return s + u' ' + a + u'-';
+    case 12: return s + QLatin1String(" -") + a;
+    case 13: return a + QLatin1String("- ") + s;
+    case 14: return u'(' + s + u' ' + a + u')';
+    case 15: return u'(' + a + u' ' + s + u')';
+    default: return u'(' + s + a + u')';
+    }
+}
+
+QString PlaceCurrency(const QString& amount, bool negative, const TFormatSettings& settings)
+{
+    return PlaceCurrency(amount, negative, negative ? settings.negCurrFormat : settings.currencyFormat,
+                         settings.currencyString);
+}
+
+namespace {
+
+// One mask section, split into what it prints.
+struct TMaskToken {
+    enum Kind { Literal, IntDigit, FracDigit, Point, Exponent } kind;
+    QString text;             // Literal
+    QChar e;                  // Exponent: "E" or "e" as written
+    bool alwaysSign = false;  // Exponent: "E+" signs positive exponents too
+    int exponentDigits = 0;   // Exponent: the zeros after the sign
+};
+
+struct TMaskSection {
+    std::vector<TMaskToken> tokens;
+    int intPlaceholders = 0;
+    int firstIntZero = -1;  // index among the integer placeholders
+    int fracPlaceholders = 0;
+    int lastFracZero = -1;  // index among the fraction placeholders
+    bool thousands = false;
+    bool scientific = false;
+    bool empty = true;
+};
+
+struct TParsedMask {
+    QString mask;
+    std::vector<TMaskSection> sections;  // 1 to 3
+};
+
+TMaskSection ParseSection(QStringView text)
+{
+    TMaskSection sec;
+    sec.empty = text.isEmpty();
+    bool afterPoint = false;
+    auto literal = [&](QStringView piece) {
+        if (!sec.tokens.empty() && sec.tokens.back().kind == TMaskToken::Literal)
+            sec.tokens.back().text += piece;
+        else
+            sec.tokens.push_back({TMaskToken::Literal, piece.toString(), {}, false, 0});
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'"':
+        case u'\'': {
+            qsizetype end = text.indexOf(c, i + 1);
+            if (end < 0) end = n;
+            literal(text.mid(i + 1, end - i - 1));
+            i = end;
+            break;
+        }
+        case u'0':
+        case u'#':
+            // Placeholders after the exponent belong to no part of the number.
+            if (sec.scientific) break;
+            if (!afterPoint) {
+                if (c == u'0' && sec.firstIntZero < 0) sec.firstIntZero = sec.intPlaceholders;
+                ++sec.intPlaceholders;
+                sec.tokens.push_back({TMaskToken::IntDigit, {}, {}, false, 0});
+            } else {
+                if (c == u'0') sec.lastFracZero = sec.fracPlaceholders;
+                ++sec.fracPlaceholders;
+                sec.tokens.push_back({TMaskToken::FracDigit, {}, {}, false, 0});
+            }
+            break;
+        case u'.':
+            // Only the first point counts; later ones print nothing.
+            if (!afterPoint) {
+                afterPoint = true;
+                sec.tokens.push_back({TMaskToken::Point, {}, {}, false, 0});
+            }
+            break;
+        case u',': sec.thousands = true; break;
+        case u'E':
+        case u'e':
+            if (!sec.scientific && i + 1 < n && (text[i + 1] == u'+' || text[i + 1] == u'-')) {
+                TMaskToken tok{TMaskToken::Exponent, {}, c, text[i + 1] == u'+', 0};
+                i += 2;
+                while (i < n && text[i] == u'0') {
+                    ++tok.exponentDigits;
+                    ++i;
+                }
+                --i;
+                tok.exponentDigits = qMin(tok.exponentDigits, 4);
+                sec.scientific = true;
+                sec.tokens.push_back(tok);
+                break;
+            }
+            literal(text.mid(i, 1));
+            break;
+        default: literal(text.mid(i, 1)); break;
+        }
+    }
+    return sec;
+}
+
+const TParsedMask& ParseMask(const QString& mask)
+{
+    // Reports format every record through the same few masks.
+    thread_local TParsedMask cache;
+    if (!cache.sections.empty() && cache.mask == mask) return cache;
+    cache.mask = mask;
+    cache.sections.clear();
+    qsizetype start = 0;
+    QChar quote;
+    for (qsizetype i = 0; i <= mask.size() && cache.sections.size() < 3; ++i) {
+        if (i < mask.size()) {
+            const QChar c = mask[i];
+            if (!quote.isNull()) {
+                if (c == quote) quote = QChar();
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+                continue;
+            }
+            if (c != u';') continue;
+        }
+        cache.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
+        start = i + 1;
+    }
+    return cache;
+}
+
+// Scientific masks round to their number of significant digits, fixed ones
+// to their decimals.
+void RoundFor(const TMaskSection& sec, TDecimalDigits& d)
+{
+    if (sec.scientific)
+        d.RoundToSignificant(qMax(1, sec.intPlaceholders + sec.fracPlaceholders));
+    else
+        d.RoundToDecimals(sec.fracPlaceholders);
+}
+
+QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, const TFormatSettings& fs)
+{
+    const int p = sec.intPlaceholders;
+    QString intDigits;
+    QString frac;
+    int exponent = 0;
+    if (sec.scientific) {
+        for (int i = 0; i < p; ++i) intDigits += d.Digit(i);
+        while (!intDigits.isEmpty() && intDigits[0] == u'0') intDigits.remove(0, 1);
+        for (int i = 0; i < sec.fracPlaceholders; ++i) frac += d.Digit(p + i);
+        exponent = d.IsZero() ? 0 : d.Exponent() - p;
+    } else {
+        intDigits = d.IntegerDigits();
+        frac = d.FractionDigits(sec.fracPlaceholders);
+    }
+    const int minInt = sec.firstIntZero >= 0 ? p - sec.firstIntZero : 0;
+    if (intDigits.size() < minInt) intDigits.prepend(QString(minInt - intDigits.size(), u'0'));
+    const int minFrac = sec.lastFracZero + 1;
+    while (frac.size() > minFrac && frac.endsWith(u'0')) frac.chop(1);
+
+    const int len = static_cast<int>(intDigits.size());
+    const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
+    QString out;
+    out.reserve(len + frac.size() + 8);
+    if (minus) out += u'-';
+    auto emitInt = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            out += intDigits[i];
+            const int left = len - 1 - i;
+            if (!group.isNull() && left > 0 && left % 3 == 0) out += group;
+        }
+    };
+    int k = 0;
+    int j = 0;
+    for (const TMaskToken& tok : sec.tokens) {
+        switch (tok.kind) {
+        case TMaskToken::Literal: out += tok.text; break;
+        case TMaskToken::IntDigit:
+            if (k == 0) {
+                emitInt(0, qMax(0, len - p + 1));
+            } else if (len - p + k >= 0) {
+                emitInt(len - p + k, len - p + k + 1);
+            }
+            ++k;
+            break;
+        case TMaskToken::Point:
+            if (p == 0) emitInt(0, len);  // ".00" still shows the whole part
+            if (!frac.isEmpty()) out += fs.decimalSeparator;
+            break;
+        case TMaskToken::FracDigit:
+            if (j < frac.size()) out += frac[j];
+            ++j;
+            break;
+        case TMaskToken::Exponent: {
+            out += tok.e;
+            if (exponent < 0) out += u'-';
+            else if (tok.alwaysSign) out += u'+';
+            const QString digits = QString::number(std::abs(exponent));
+            if (digits.size() < tok.exponentDigits) out += QString(tok.exponentDigits - digits.size(), u'0');
+            out += digits;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
+{
+    if (mask.isEmpty() || !std::isfinite(value)) return FloatToStr(value, settings);
+    const TParsedMask& parsed = ParseMask(mask);
+    const auto& sections = parsed.sections;
+    auto usable = [&](size_t i) { return i < sections.size() && !sections[i].empty; };
+
+    const bool negative = value < 0;
+    size_t which = negative && usable(1) ? 1 : 0;
+    // The negative section writes its own sign; the first one needs a minus.
+    bool minus = negative && which == 0;
+    TDecimalDigits digits(value);
+    if (!sections[which].scientific && digits.Exponent() > 18) return FloatToStr(value, settings);
+    RoundFor(sections[which], digits);
+    if (digits.IsZero()) {
+        // What rounds to zero is zero: no sign, and the zero section if any.
+        minus = false;
+        which = usable(2) ? 2 : 0;
+        digits = TDecimalDigits(0.0);
+    }
+    return Render(sections[which], digits, minus, settings);
+}
+
+}  // namespace lum
