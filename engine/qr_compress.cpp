@@ -2,6 +2,8 @@
 
 #include "framework/core/exceptions.h"
 
+#include <algorithm>
+
 namespace lum {
 
 TQRCompress::TQRCompress(TDirection direction) : direction_(direction)
@@ -10,8 +12,8 @@ TQRCompress::TQRCompress(TDirection direction) : direction_(direction)
     for (int i = 1; i <= 512; ++i)
         up_[i] = static_cast<uint8_t>((i - 1) / 2);
     for (int i = 0; i <= 255; ++i) {
-        left_[i] = static_cast<uint16_t>(2 * i + 1);
-        right_[i] = static_cast<uint16_t>(2 * i + 2);
+        child_[i][0] = static_cast<uint16_t>(2 * i + 1);
+        child_[i][1] = static_cast<uint16_t>(2 * i + 2);
     }
     // Expanding reads a new byte on the first bit.
     bitPosition_ = direction == TDirection::Expand ? 7 : 0;
@@ -24,17 +26,17 @@ void TQRCompress::Splay(int c)
         const int p = up_[a];
         if (p != 0) {
             const int g = up_[p];
-            int s = left_[g];
+            int s = child_[g][0];
             if (s == p) {
-                s = right_[g];
-                right_[g] = static_cast<uint16_t>(a);
+                s = child_[g][1];
+                child_[g][1] = static_cast<uint16_t>(a);
             } else {
-                left_[g] = static_cast<uint16_t>(a);
+                child_[g][0] = static_cast<uint16_t>(a);
             }
-            if (a == left_[p])
-                left_[p] = static_cast<uint16_t>(s);
+            if (a == child_[p][0])
+                child_[p][0] = static_cast<uint16_t>(s);
             else
-                right_[p] = static_cast<uint16_t>(s);
+                child_[p][1] = static_cast<uint16_t>(s);
             up_[a] = static_cast<uint8_t>(g);
             up_[s] = static_cast<uint8_t>(p);
             a = g;
@@ -46,37 +48,36 @@ void TQRCompress::Splay(int c)
 
 void TQRCompress::PutByte(uint8_t c)
 {
-    // The path is found leaf to root and sent root first. A leaf lies at most
-    // 256 inner nodes deep.
-    bool bits[260];
+    // The path is sent root first but found leaf first: count its length,
+    // then place each step's bit at its distance from the root. Bits fill
+    // each byte from its least significant end.
+    const int leaf = c + 256;
     int depth = 0;
-    int a = c + 256;
-    do {
+    for (int a = leaf; a != 0; a = up_[a])
+        ++depth;
+    const int64_t first = bitCount_;
+    bitCount_ += depth;
+    const qsizetype bytes = static_cast<qsizetype>((bitCount_ + 7) >> 3);
+    if (output_.size() < bytes) {
+        if (output_.capacity() < bytes)
+            output_.reserve(std::max<qsizetype>(bytes + 64, output_.capacity() * 2));
+        output_.resize(bytes, '\0');
+    }
+    auto* out = reinterpret_cast<uint8_t*>(output_.data());
+    int64_t at = first + depth - 1;
+    for (int a = leaf; a != 0; --at) {
         const int p = up_[a];
-        bits[depth++] = right_[p] == a;
+        if (child_[p][1] == a)
+            out[at >> 3] |= static_cast<uint8_t>(1u << (at & 7));
         a = p;
-    } while (a != 0);
-    while (depth > 0) {
-        if (bits[--depth])
-            outByte_ |= static_cast<uint8_t>(1u << bitPosition_);
-        if (bitPosition_ == 7) {
-            output_.append(static_cast<char>(outByte_));
-            bitPosition_ = 0;
-            outByte_ = 0;
-        } else {
-            ++bitPosition_;
-        }
     }
     Splay(c);
 }
 
 void TQRCompress::Close()
 {
-    if (bitPosition_ > 0) {
-        output_.append(static_cast<char>(outByte_));
-        bitPosition_ = 0;
-        outByte_ = 0;
-    }
+    // The last, partly filled byte is already in the output.
+    bitCount_ = (bitCount_ + 7) & ~int64_t(7);
 }
 
 void TQRCompress::SetInput(const char* data, int64_t size)
@@ -98,7 +99,7 @@ uint8_t TQRCompress::GetByte()
         } else {
             ++bitPosition_;
         }
-        node = (inByte_ >> bitPosition_) & 1u ? right_[node] : left_[node];
+        node = child_[node][(inByte_ >> bitPosition_) & 1u];
     }
     // Leaf 512 belongs to no byte value; no coder sends it.
     if (node > 511)
@@ -111,7 +112,7 @@ uint8_t TQRCompress::GetByte()
 QByteArray TQRCompress::Compress(const QByteArray& plain)
 {
     TQRCompress coder(TDirection::Compress);
-    coder.output_.reserve(plain.size() / 2 + 16);
+    coder.output_.reserve(plain.size() / 2 + 64);
     for (char ch : plain)
         coder.PutByte(static_cast<uint8_t>(ch));
     coder.Close();

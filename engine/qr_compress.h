@@ -40,17 +40,19 @@ private:
 
     TDirection direction_;
     int bitPosition_ = 0;
-    uint8_t outByte_ = 0;
     uint8_t inByte_ = 0;
+    // Compressing: the bits sent so far; the last byte is the one being filled.
     QByteArray output_;
+    int64_t bitCount_ = 0;
     const uint8_t* input_ = nullptr;
     int64_t inputSize_ = 0;
     int64_t inputAt_ = 0;
     // Nodes 0-255 are inner nodes with 0 the root; 256-511 are the leaves of
-    // the byte values. A node's parent is always an inner node, so a byte holds it.
+    // the byte values. A node's parent is always an inner node, so a byte holds
+    // it. child_[n][0] is the left child, child_[n][1] the right: a coded bit
+    // picks the child directly.
     uint8_t up_[513];
-    uint16_t left_[256];
-    uint16_t right_[256];
+    uint16_t child_[256][2];
 };
 
 }  // namespace lum
