@@ -64,49 +64,28 @@ QString TDecimalDigits::IntegerDigits() const
     return out;
 }
 
-QString TDecimalDigits::FractionDigits(int decimals) const
-{
-    QString out;
-    out.reserve(qMax(decimals, 0));
-    const int first = count_ == 0 ? 0 : exponent_;
-    for (int j = 0; j < decimals; ++j) {
-        const int i = first + j;
-        out += i < 0 ? QChar(u'0') : Digit(i);
-    }
-    return out;
-}
-
-namespace {
-
-QString Grouped(const QString& digits, QChar thousands)
-{
-    if (thousands.isNull() || digits.size() <= 3) return digits;
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        out += digits[i];
-        const int left = n - 1 - i;
-        if (left > 0 && left % 3 == 0) out += thousands;
-    }
-    return out;
-}
-
-}  // namespace
-
 QString FixedText(double value, int decimals, QChar decimalSeparator, QChar thousands)
 {
     if (!std::isfinite(value)) return FloatToTextGeneral(value, decimalSeparator);
     TDecimalDigits d(value);
     d.RoundToDecimals(decimals);
-    QString intPart = d.IntegerDigits();
-    if (intPart.isEmpty()) intPart = QStringLiteral("0");
+    const int intDigits = qMax(d.Exponent(), 1);
     QString out;
+    out.reserve(intDigits + intDigits / 3 + decimals + 2);
     if (d.Negative() && !d.IsZero()) out += u'-';
-    out += Grouped(intPart, thousands);
+    if (d.Exponent() <= 0) {
+        out += u'0';
+    } else {
+        for (int i = 0; i < intDigits; ++i) {
+            out += d.Digit(i);
+            const int left = intDigits - 1 - i;
+            if (!thousands.isNull() && left > 0 && left % 3 == 0) out += thousands;
+        }
+    }
     if (decimals > 0) {
         out += decimalSeparator;
-        out += d.FractionDigits(decimals);
+        const int first = d.Exponent();
+        for (int j = 0; j < decimals; ++j) out += first + j < 0 ? QChar(u'0') : d.Digit(first + j);
     }
     return out;
 }

@@ -30,8 +30,6 @@ public:
 
     // The integer part's digits, without leading zeros ("" below 1).
     QString IntegerDigits() const;
-    // The first `decimals` digits after the point, zero-filled.
-    QString FractionDigits(int decimals) const;
 
 private:
     void RoundAt(int keep);

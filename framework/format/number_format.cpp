@@ -3,6 +3,8 @@
 #include "framework/core/variant.h"
 #include "framework/format/decimal_digits.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <vector>
 
@@ -192,22 +194,26 @@ void RoundFor(const TMaskSection& sec, TDecimalDigits& d)
 QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, const TFormatSettings& fs)
 {
     const int p = sec.intPlaceholders;
-    QString intDigits;
-    QString frac;
+    // Digits as small character buffers: this runs once per printed value.
+    QVarLengthArray<char16_t, 32> intDigits;
+    QVarLengthArray<char16_t, 32> frac;
     int exponent = 0;
     if (sec.scientific) {
-        for (int i = 0; i < p; ++i) intDigits += d.Digit(i);
-        while (!intDigits.isEmpty() && intDigits[0] == u'0') intDigits.remove(0, 1);
-        for (int i = 0; i < sec.fracPlaceholders; ++i) frac += d.Digit(p + i);
+        int i = 0;
+        while (i < p && d.Digit(i) == u'0') ++i;  // only a zero value has leading zeros
+        for (; i < p; ++i) intDigits.append(d.Digit(i).unicode());
+        for (int k = 0; k < sec.fracPlaceholders; ++k) frac.append(d.Digit(p + k).unicode());
         exponent = d.IsZero() ? 0 : d.Exponent() - p;
     } else {
-        intDigits = d.IntegerDigits();
-        frac = d.FractionDigits(sec.fracPlaceholders);
+        for (int i = 0; i < d.Exponent(); ++i) intDigits.append(d.Digit(i).unicode());
+        const int first = d.Exponent();
+        for (int k = 0; k < sec.fracPlaceholders; ++k)
+            frac.append(first + k < 0 ? u'0' : d.Digit(first + k).unicode());
     }
     const int minInt = sec.firstIntZero >= 0 ? p - sec.firstIntZero : 0;
-    if (intDigits.size() < minInt) intDigits.prepend(QString(minInt - intDigits.size(), u'0'));
+    if (intDigits.size() < minInt) intDigits.insert(intDigits.begin(), minInt - intDigits.size(), u'0');
     const int minFrac = sec.lastFracZero + 1;
-    while (frac.size() > minFrac && frac.endsWith(u'0')) frac.chop(1);
+    while (frac.size() > minFrac && frac.back() == u'0') frac.removeLast();
 
     const int len = static_cast<int>(intDigits.size());
     const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
@@ -216,7 +222,7 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
     if (minus) out += u'-';
     auto emitInt = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
-            out += intDigits[i];
+            out += QChar(intDigits[i]);
             const int left = len - 1 - i;
             if (!group.isNull() && left > 0 && left % 3 == 0) out += group;
         }
@@ -239,7 +245,7 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
             if (!frac.isEmpty()) out += fs.decimalSeparator;
             break;
         case TMaskToken::FracDigit:
-            if (j < frac.size()) out += frac[j];
+            if (j < frac.size()) out += QChar(frac[j]);
             ++j;
             break;
         case TMaskToken::Exponent: {
