@@ -1,0 +1,400 @@
+#include "framework/graphics/painter_canvas.h"
+
+#include <cmath>
+
+namespace lum {
+
+LUM_REGISTER(TPainterCanvas)
+LUM_REGISTER(TImageCanvas)
+LUM_REGISTER(TScreenCanvas)
+
+namespace {
+
+QPainterPath PolyPath(const std::vector<TPoint>& points, bool closed)
+{
+    QPainterPath p;
+    p.moveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        p.lineTo(points[i].X, points[i].Y);
+    if (closed)
+        p.closeSubpath();
+    return p;
+}
+
+QPolygon ToQPolygon(const std::vector<TPoint>& points)
+{
+    QPolygon poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const TPoint& p : points)
+        poly << QPoint(p.X, p.Y);
+    return poly;
+}
+
+}  // namespace
+
+TPainterCanvas::TPainterCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY)
+    : TCanvas(pixelsPerInchX, pixelsPerInchY)
+{
+    Begin(device);
+}
+
+TPainterCanvas::TPainterCanvas(int pixelsPerInchX, int pixelsPerInchY) : TCanvas(pixelsPerInchX, pixelsPerInchY) {}
+
+TPainterCanvas::~TPainterCanvas()
+{
+    End();
+}
+
+void TPainterCanvas::Begin(QPaintDevice* device)
+{
+    if (!device)
+        throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
+    deviceRect_ = Rect(0, 0, device->width(), device->height());
+    if (!painter_.begin(device))
+        throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TPainterCanvas::End()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+QPen TPainterCanvas::MakePen() const
+{
+    const TPen& p = *Pen();
+    if (p.Style() == psClear)
+        return QPen(Qt::NoPen);
+    QPen pen(ToQColor(p.Color()));
+    const int width = std::max(1, p.Width());
+    pen.setWidth(width);
+    if (width <= 1) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        // Cosmetic dash patterns in pixels; wide pens draw solid.
+        switch (p.Style()) {
+        case psDash: pen.setDashPattern({18, 6}); break;
+        case psDot: pen.setDashPattern({3, 3}); break;
+        case psDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
+        case psDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        default: break;
+        }
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+QBrush TPainterCanvas::MakeBrush() const
+{
+    const TBrush& b = *Brush();
+    const QColor c = ToQColor(b.Color());
+    switch (b.Style()) {
+    case bsSolid: return QBrush(c);
+    case bsClear: return QBrush(Qt::NoBrush);
+    case bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case bsVertical: return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case bsCross: return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return QBrush(c);
+}
+
+bool TPainterCanvas::ApplyMode()
+{
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (Pen()->Mode()) {
+    case pmNop: return false;
+    case pmCopy: case pmBlack: case pmWhite: break;
+    case pmNot: mode = QPainter::RasterOp_NotDestination; break;
+    case pmNotCopy: mode = QPainter::RasterOp_NotSource; break;
+    case pmMergePenNot: mode = QPainter::RasterOp_SourceOrNotDestination; break;
+    case pmMaskPenNot: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case pmMergeNotPen: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case pmMaskNotPen: mode = QPainter::RasterOp_NotSourceAndDestination; break;
+    case pmMerge: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case pmNotMerge: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case pmMask: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case pmNotMask: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case pmXor: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case pmNotXor: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    }
+    painter_.setCompositionMode(mode);
+    QPen pen = MakePen();
+    QBrush brush = MakeBrush();
+    if (Pen()->Mode() == pmBlack || Pen()->Mode() == pmWhite) {
+        const QColor c = Pen()->Mode() == pmBlack ? Qt::black : Qt::white;
+        if (pen.style() != Qt::NoPen)
+            pen.setColor(c);
+        if (brush.style() != Qt::NoBrush)
+            brush.setColor(c);
+    }
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
+    painter_.setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_.setBackground(ToQColor(BkColor()));
+    return true;
+}
+
+QRectF TPainterCanvas::OutlineRect(const TRect& r) const
+{
+    QRectF q(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    if (Pen()->Style() == psInsideFrame && Pen()->Width() > 1) {
+        const double inset = Pen()->Width() / 2.0;
+        q.adjust(inset, inset, -inset, -inset);
+    }
+    return q;
+}
+
+void TPainterCanvas::Shape(const QPainterPath& shape)
+{
+    if (InPath()) {
+        path_.addPath(shape);
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawPath(shape);
+}
+
+void TPainterCanvas::DoMoveTo(TPoint p)
+{
+    if (InPath())
+        path_.moveTo(p.X, p.Y);
+}
+
+void TPainterCanvas::DoLineTo(TPoint from, TPoint to)
+{
+    if (InPath()) {
+        if (path_.elementCount() == 0)
+            path_.moveTo(from.X, from.Y);
+        path_.lineTo(to.X, to.Y);
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+}
+
+void TPainterCanvas::DoPolyline(const std::vector<TPoint>& points)
+{
+    if (InPath()) {
+        path_.addPath(PolyPath(points, false));
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawPolyline(ToQPolygon(points));
+}
+
+void TPainterCanvas::DoPolygon(const std::vector<TPoint>& points)
+{
+    if (InPath()) {
+        path_.addPath(PolyPath(points, true));
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawPolygon(ToQPolygon(points), PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void TPainterCanvas::DoRectangle(const TRect& r)
+{
+    if (InPath()) {
+        QPainterPath p;
+        p.addRect(OutlineRect(r));
+        path_.addPath(p);
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawRect(OutlineRect(r));
+}
+
+void TPainterCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
+{
+    QPainterPath p;
+    p.addRoundedRect(OutlineRect(r), cornerWidth / 2.0, cornerHeight / 2.0);
+    Shape(p);
+}
+
+void TPainterCanvas::DoEllipse(const TRect& r)
+{
+    if (InPath()) {
+        QPainterPath p;
+        p.addEllipse(OutlineRect(r));
+        path_.addPath(p);
+        return;
+    }
+    if (!Ready() || !ApplyMode())
+        return;
+    painter_.drawEllipse(OutlineRect(r));
+}
+
+void TPainterCanvas::DoFillRect(const TRect& r)
+{
+    if (!Ready())
+        return;
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_.setBackground(ToQColor(BkColor()));
+    painter_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush());
+}
+
+void TPainterCanvas::DoDrawFocusRect(const TRect& r)
+{
+    if (!Ready() || r.IsEmpty())
+        return;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white);
+    pen.setWidth(1);
+    pen.setDashPattern({1, 1});
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    painter_.restore();
+}
+
+void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text)
+{
+    const TTextMeasure& measure = Measure();
+    const QFont& font = measure.Font();
+    const TTextMetric tm = measure.Metric();
+    const int width = measure.Width(text);
+    int dx = 0;
+    switch (TextAlign() & textalign::kHorzMask) {
+    case textalign::kRight: dx = -width; break;
+    case textalign::kCenter: dx = -(width / 2); break;
+    default: break;
+    }
+    int baseline = tm.Ascent;
+    switch (TextAlign() & textalign::kVertMask) {
+    case textalign::kBaseline: baseline = 0; break;
+    case textalign::kBottom: baseline = -tm.Descent; break;
+    default: break;
+    }
+    QTransform place;
+    place.translate(x, y);
+    if (Font()->Escapement() != 0)
+        place.rotate(-Font()->Escapement() / 10.0);
+
+    if (InPath()) {
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(dx, baseline), font, text);
+        path_.addPath(place.map(glyphs));
+        return;
+    }
+    if (!Ready())
+        return;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (rect && (options & textout::kOpaque)) {
+        const TRect n = rect->Normalized();
+        painter_.fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
+    }
+    if (rect && (options & textout::kClipped)) {
+        const TRect n = rect->Normalized();
+        painter_.setClipRect(QRect(n.Left, n.Top, n.Width(), n.Height()), Qt::IntersectClip);
+    }
+    painter_.setTransform(place, true);
+    if (BkMode() == bkOpaque)
+        painter_.fillRect(QRect(dx, baseline - tm.Ascent, width, tm.Height), ToQColor(BkColor()));
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(Font()->Color()));
+    painter_.drawText(QPointF(dx, baseline), text);
+    painter_.restore();
+}
+
+void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode)
+{
+    if (!Ready())
+        return;
+    QImage part = image.copy(src.ToQRect());
+    if (dest.Width() < 0 || dest.Height() < 0)
+        part = part.mirrored(dest.Width() < 0, dest.Height() < 0);
+    const TRect d = dest.Normalized();
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, mode == smHalftone);
+    painter_.drawImage(QRect(d.Left, d.Top, d.Width(), d.Height()), part);
+    painter_.restore();
+}
+
+void TPainterCanvas::ApplyClip()
+{
+    if (!Ready())
+        return;
+    if (const auto clip = ClipRegion())
+        painter_.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+    else
+        painter_.setClipping(false);
+}
+
+void TPainterCanvas::DoRestoreDC(int)
+{
+    ApplyClip();
+}
+
+void TPainterCanvas::DoSetClip(bool, const TRect&)
+{
+    ApplyClip();
+}
+
+void TPainterCanvas::DoBeginPath()
+{
+    path_ = QPainterPath();
+}
+
+void TPainterCanvas::DoCloseFigure()
+{
+    path_.closeSubpath();
+}
+
+void TPainterCanvas::DoAbortPath()
+{
+    path_ = QPainterPath();
+}
+
+void TPainterCanvas::DoPathOutput(bool stroke, bool fill)
+{
+    QPainterPath p = path_;
+    path_ = QPainterPath();
+    if (!Ready() || !ApplyMode())
+        return;
+    p.setFillRule(PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    if (!stroke)
+        painter_.setPen(Qt::NoPen);
+    if (!fill)
+        painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(p);
+}
+
+// ---- TImageCanvas
+
+TImageCanvas::TImageCanvas(int width, int height, int pixelsPerInch, QImage::Format format)
+    : TPainterCanvas(pixelsPerInch, pixelsPerInch)
+{
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > (int64_t(1) << 28))
+        throw EInvalidOperation(QStringLiteral("Invalid image size %1 x %2").arg(width).arg(height));
+    image_ = QImage(width, height, format);
+    if (image_.isNull())
+        throw EInvalidOperation(QStringLiteral("Out of memory for a %1 x %2 image").arg(width).arg(height));
+    image_.fill(Qt::white);
+    const int dpm = static_cast<int>(std::lround(PixelsPerInchX() / 0.0254));
+    image_.setDotsPerMeterX(dpm);
+    image_.setDotsPerMeterY(static_cast<int>(std::lround(PixelsPerInchY() / 0.0254)));
+    Begin(&image_);
+}
+
+QImage TImageCanvas::Image()
+{
+    return image_.copy();
+}
+
+}  // namespace lum

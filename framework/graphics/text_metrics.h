@@ -1,0 +1,47 @@
+// Fonts as the canvases see them: face names resolved to installed families
+// (metric-compatible substitutes for the classic faces) and text measured in
+// device pixels. Every canvas measures through here, so a recorder and a
+// painter at the same resolution agree to the pixel.
+#pragma once
+
+#include "framework/graphics/graphics_objects.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+namespace lum {
+
+// The installed family that draws a face name ("Arial" -> "Liberation Sans").
+QString ResolveFontFamily(const QString& faceName);
+
+// A QFont sized in device pixels: the TFont's Height is taken as pixels of the
+// device (a canvas keeps its font at its own resolution).
+QFont MakeQFont(const TFont& font);
+QFont MakeQFont(const QString& faceName, int height, TFontStyles style, TFontPitch pitch);
+
+struct TTextMetric {
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0;  // Ascent + Descent
+    int InternalLeading = 0;
+    int ExternalLeading = 0;
+    int AveCharWidth = 0;
+};
+
+class TTextMeasure {
+public:
+    explicit TTextMeasure(const QFont& font);
+    const QFont& Font() const { return font_; }
+    TTextMetric Metric() const { return metric_; }
+    int Width(const QString& text) const;
+    // Advance of each UTF-16 unit, rounded so that the sum is Width(text).
+    std::vector<int> Advances(const QString& text) const;
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    TTextMetric metric_;
+};
+
+}  // namespace lum
