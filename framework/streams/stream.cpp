@@ -80,7 +80,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count)
         return 0;
     const int64_t end = pos_ + count;
     if (end > data_.size())
-        data_.resize(static_cast<qsizetype>(end));
+        Grow(end);
     std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
     pos_ = end;
     return count;
@@ -96,8 +96,19 @@ void TMemoryStream::SetSize(int64_t size)
 {
     if (size < 0)
         throw EStreamError(QStringLiteral("Invalid stream size %1").arg(size));
-    data_.resize(static_cast<qsizetype>(size));
+    if (size > data_.size())
+        Grow(size);
+    else
+        data_.resize(static_cast<qsizetype>(size));
     pos_ = std::min<int64_t>(pos_, size);
+}
+
+void TMemoryStream::Grow(int64_t size)
+{
+    // A gap left by seeking past the end reads as zeros.
+    const qsizetype old = data_.size();
+    data_.resize(static_cast<qsizetype>(size));
+    std::memset(data_.data() + old, 0, static_cast<size_t>(size - old));
 }
 
 void TMemoryStream::Clear()

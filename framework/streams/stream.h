@@ -55,6 +55,8 @@ public:
     void SaveToFile(const QString& path) const;  // EFCreateError when unwritable
 
 private:
+    void Grow(int64_t size);
+
     QByteArray data_;
     int64_t pos_ = 0;
 };

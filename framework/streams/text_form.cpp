@@ -243,11 +243,13 @@ private:
             Inline(StringPiece(s), afterEquals);
             return;
         }
-        // Long strings continue on the following lines, joined by "+".
+        // Long strings continue on the following lines, joined by "+"; inside a
+        // list the pieces line up with the item.
+        const int lineLevel = afterEquals ? level : level - 1;
         for (qsizetype i = 0; i < s.size(); i += kStringLineLength) {
             if (afterEquals || i > 0) {
                 out += kLineBreak;
-                Indent(level);
+                Indent(lineLevel);
             }
             out += StringPiece(QStringView(s).mid(i, kStringLineLength));
             if (i + kStringLineLength < s.size())
@@ -283,6 +285,8 @@ public:
             Fail(QStringLiteral("components nested too deeply"));
         SkipBlanks();
         TStreamObject o;
+        if (!IsIdentStart(Peek()))
+            Fail(QStringLiteral("'object' expected"));
         const QByteArray keyword = Word(false).toLower();
         if (keyword == "inherited")
             o.flags |= ffInherited;
@@ -566,6 +570,9 @@ private:
         }
         if (!any)
             Fail(QStringLiteral("character code expected after '#'"));
+        // Codes up to $FFFF are UTF-16 units as written, lone surrogates included.
+        if (code <= 0xFFFF)
+            return QString(QChar(static_cast<char16_t>(code)));
         const char32_t c = code;
         return QString::fromUcs4(&c, 1);
     }
