@@ -3,7 +3,7 @@
 #include "framework/core/exceptions.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <limits>
 
 namespace lum {
@@ -186,10 +186,11 @@ QString FloatToTextGeneral(double value, QChar decimalSeparator)
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0) return QStringLiteral("0");
+    // 15 significant digits; to_chars ignores the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // 15 significant digits
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     // Split into digits and exponent, then lay out fixed or scientific.
-    QString s = QString::fromLatin1(buf);
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
     const bool negative = s.startsWith(QLatin1Char('-'));
     if (negative) s.remove(0, 1);
     const int ePos = s.indexOf(QLatin1Char('e'));
