@@ -16,7 +16,7 @@ constexpr QPageSize::PageSizeId kCodeIds[] = {
     QPageSize::Ledger,             // 4 Ledger 17 x 11
     QPageSize::Legal,              // 5 Legal
     QPageSize::Statement,          // 6 Statement
-    QPageSize::ExecutiveStandard,  // 7 Executive 7 1/2 x 10 in
+    QPageSize::Executive,          // 7 Executive 7 1/2 x 10 in
     QPageSize::A3,                 // 8
     QPageSize::A4,                 // 9
     QPageSize::A4,                 // 10 A4 Small
@@ -31,7 +31,7 @@ constexpr QPageSize::PageSizeId kCodeIds[] = {
     QPageSize::Envelope9,          // 19
     QPageSize::Envelope10,         // 20
     QPageSize::Envelope11,         // 21
-    QPageSize::Envelope12,         // 22
+    QPageSize::Envelope12,         // 22 the real #12 envelope, 4 3/4 x 11 in
     QPageSize::Envelope14,         // 23
     QPageSize::AnsiC,              // 24 C sheet
     QPageSize::AnsiD,              // 25 D sheet

@@ -165,6 +165,8 @@ TSettingsStore::KeyMap TSettingsStore::ReadFile(const QString& path)
             try {
                 canonical = NormalizeKey(name);
             } catch (const ERegistryException&) {
+            }
+            if (canonical.isEmpty()) {  // "[]" names no key: its lines are skipped
                 current = nullptr;
                 continue;
             }

@@ -2,6 +2,8 @@
 // prefix and removed when closed or destroyed.
 #pragma once
 
+#include "framework/core/exceptions.h"
+
 #include <QString>
 
 #include <memory>
