@@ -1,0 +1,208 @@
+#include "framework/data/query.h"
+
+#include "framework/data/data_error.h"
+#include "framework/data/session.h"
+#include "framework/data/sql_params.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace lum {
+
+LUM_REGISTER(TQuery,
+    // name          getter / setter                        default
+    Prop("DataSource", &Self::DataSource, &Self::SetDataSource),
+    Prop("SQL",        &Self::SQL, &Self::SetSQL),
+    Prop("Params",     &Self::Params, &Self::SetParams))
+
+QVariant ParamToSqlValue(const TParam& param, bool sqlite)
+{
+    if (param.IsNull())
+        return QVariant();
+    const Variant v = param.Value();
+    switch (param.DataType()) {
+    case ftBoolean: return QVariant(v.AsBoolean());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return QVariant(static_cast<qlonglong>(v.AsInt64()));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return QVariant(v.AsDouble());
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+        const QDateTime dt = ToQDateTime(v.AsDateTime());
+        const bool ms = dt.time().msec() != 0;
+        if (param.DataType() == ftDate)
+            return sqlite ? QVariant(dt.date().toString(Qt::ISODate)) : QVariant(dt.date());
+        if (param.DataType() == ftTime)
+            return sqlite ? QVariant(dt.time().toString(ms ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
+                          : QVariant(dt.time());
+        // SQLite compares dates as text, so the text must be the canonical one.
+        return sqlite ? QVariant(dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                      : QVariant(dt);
+    }
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary: return QVariant(param.AsBlob());
+    default: return QVariant(v.AsString());
+    }
+}
+
+TQuery::TQuery(TComponent* owner)
+    : TDBDataSet(owner), sql_(std::make_unique<TStringList>()), params_(std::make_unique<TParams>(this))
+{
+    params_->SetPropName(QStringLiteral("Params"));
+    sql_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { SQLChanged(); });
+}
+
+TQuery::~TQuery()
+{
+    sql_->OnChange.Clear();
+}
+
+void TQuery::SetSQL(TStrings* lines)
+{
+    if (lines == sql_.get())
+        return;
+    if (lines)
+        sql_->Assign(lines);
+    else
+        sql_->Clear();
+    SQLChanged();
+}
+
+void TQuery::SetParams(TParams* params)
+{
+    if (params == params_.get())
+        return;
+    if (params)
+        params_->Assign(params);
+    else
+        params_->Clear();
+}
+
+void TQuery::SQLChanged()
+{
+    Close();
+    params_->ParseSQL(sql_->Text());
+}
+
+void TQuery::SetDataSource(TDataSource* source)
+{
+    if (source == masterLink_.DataSource())
+        return;
+    CheckMasterCycle(source);
+    if (TDataSource* old = masterLink_.DataSource())
+        RemoveFreeNotification(old);
+    if (source)
+        FreeNotification(source);
+    masterLink_.SetDataSource(source);
+}
+
+void TQuery::Notification(TComponent* component, TOperation operation)
+{
+    TDBDataSet::Notification(component, operation);
+    if (operation == opRemove && component && component == masterLink_.DataSource())
+        masterLink_.SetDataSource(nullptr);
+}
+
+bool TQuery::FollowsMaster() const
+{
+    if (!masterLink_.DataSource())
+        return false;
+    for (int i = 0; i < params_->Count(); ++i)
+        if (!params_->Items(i)->Bound())
+            return true;
+    return false;
+}
+
+void TQuery::MasterChanged()
+{
+    if (IsDestroying() || !Active() || !FollowsMaster())
+        return;
+    Requery();
+}
+
+void TQuery::BindParams(QSqlQuery& query, const QStringList& names, bool sqlite) const
+{
+    TDataSet* master = masterLink_.DataSet();
+    const bool masterActive = masterLink_.Active();
+    for (const QString& name : names) {
+        TParam* p = params_->ParamByName(name);
+        if (!p->Bound() && masterLink_.DataSource()) {
+            // An unbound parameter takes the master field of its name; a closed
+            // master gives no value, so no rows.
+            TField* field = masterActive ? master->FindField(name) : nullptr;
+            if (masterActive && !field)
+                throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
+            TParam value(nullptr);
+            if (field)
+                value.AssignField(field);
+            query.addBindValue(field ? ParamToSqlValue(value, sqlite) : QVariant());
+            continue;
+        }
+        if (!p->Bound())
+            throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
+        query.addBindValue(ParamToSqlValue(*p, sqlite));
+    }
+}
+
+QSqlQuery TQuery::OpenCursor()
+{
+    const QString text = sql_->Text().trimmed();
+    if (text.isEmpty())
+        throw EDatabaseError(QStringLiteral("No SQL statement available"));
+    TDatabase* database = Database();
+    QSqlDatabase db = database->Connection();
+    const TSqlParamScan scan = ScanSqlParams(text);
+    describedTypes_.clear();
+    if (database->IsSQLite()) {
+        // The driver only knows a few storage classes; the declared column
+        // types tell dates, money and sizes apart.
+        TFieldDefs described;
+        database->DescribeQuery(scan.positionalSql, static_cast<int>(scan.names.size()), &described);
+        for (int i = 0; i < described.Count(); ++i)
+            describedTypes_.push_back({described.Items(i)->DataType(), described.Items(i)->Size()});
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (scan.names.isEmpty()) {
+        ok = q.exec(scan.positionalSql);
+    } else {
+        if (!q.prepare(scan.positionalSql))
+            TDatabase::RaiseError(q.lastError());
+        BindParams(q, scan.names, database->IsSQLite());
+        ok = q.exec();
+    }
+    if (!ok)
+        TDatabase::RaiseError(q.lastError());
+    if (!q.isSelect())
+        throw EDatabaseError(QStringLiteral("The SQL statement returns no rows"));
+    return q;
+}
+
+void TQuery::InitFieldDefs()
+{
+    const QString text = sql_->Text().trimmed();
+    if (text.isEmpty()) {
+        FieldDefs()->Clear();
+        return;
+    }
+    const TSqlParamScan scan = ScanSqlParams(text);
+    Database()->DescribeQuery(scan.positionalSql, static_cast<int>(scan.names.size()), FieldDefs());
+}
+
+TDeclaredType TQuery::ResultColumnType(const QSqlRecord& record, int column) const
+{
+    if (column < static_cast<int>(describedTypes_.size()) && describedTypes_[column].type != ftUnknown)
+        return describedTypes_[column];
+    return TDBDataSet::ResultColumnType(record, column);
+}
+
+}  // namespace lum

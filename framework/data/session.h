@@ -1,0 +1,99 @@
+// The session: database names ("aliases") from the alias files, one open
+// connection per name, and what the catalogue says about tables, columns and
+// indexes. A name that is not configured but names an existing file opens it
+// as SQLite.
+#pragma once
+
+#include "framework/core/component.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <vector>
+
+class QSqlError;
+
+namespace lum {
+
+class TFieldDefs;
+class TIndexDefs;
+class TStrings;
+
+// One configured database name: a section of an alias file.
+struct TAlias {
+    QString name;
+    QString driver;    // QSQLITE or QPSQL
+    QString database;  // file path for SQLite, database name for PostgreSQL
+    QString host;
+    int port = 0;
+    QString user;
+};
+
+class TDatabase : public TComponent {
+    LUM_OBJECT(TDatabase, TComponent)
+public:
+    explicit TDatabase(TComponent* owner);
+    ~TDatabase() override;
+
+    const QString& DatabaseName() const { return alias_.name; }
+    const TAlias& Alias() const { return alias_; }
+    void SetAlias(const TAlias& alias);  // closes first
+    bool IsSQLite() const { return alias_.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0; }
+
+    bool Connected() const;
+    void Open();   // EDBEngineError with the driver's text when the connection fails
+    void Close();
+    QSqlDatabase Connection();  // opens on first use
+
+    // Catalogue. System tables are the engine's own (sqlite_*, pg_catalog).
+    QStringList TableNames(bool systemTables);
+    // Columns with declared types, sizes and "required"; EDBEngineError for a
+    // table that does not exist.
+    void GetFieldDefs(const QString& tableName, TFieldDefs* defs);
+    // Indexes with their fields in order; the primary index first.
+    void GetIndexDefs(const QString& tableName, TIndexDefs* defs);
+    // The columns a SELECT gives, without running it (SQLite); other engines
+    // run it with no rows.
+    void DescribeQuery(const QString& positionalSql, int paramCount, TFieldDefs* defs);
+
+    // The driver's text of an error, as an exception.
+    [[noreturn]] static void RaiseError(const QSqlError& error, const QString& context = QString());
+
+private:
+    QString connectionName_;
+    TAlias alias_;
+};
+
+class TSession : public TComponent {
+    LUM_OBJECT(TSession, TComponent)
+public:
+    explicit TSession(TComponent* owner = nullptr);
+    ~TSession() override;
+
+    // The alias files in the order they are read; a later file overrides an
+    // earlier one name by name.
+    static QStringList AliasFiles();
+    std::vector<TAlias> Aliases() const;
+    bool FindAlias(const QString& name, TAlias& alias) const;
+
+    void GetDatabaseNames(TStrings* list) const;
+    // Table names of a database; pattern as "*.*" or "cust*" (without regard to
+    // case); extensions mean nothing here and are accepted for the callers.
+    void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions, bool systemTables,
+                       TStrings* list);
+
+    TDatabase* FindDatabase(const QString& name) const;  // an open or opened-before database; nullptr when none
+    TDatabase* OpenDatabase(const QString& name);        // EDatabaseError "Unknown database: %s"
+    void CloseDatabase(const QString& name);
+
+    // Where the sample database is looked for, first match wins.
+    static QString SampleDatabasePath();
+
+private:
+    std::vector<TDatabase*> databases_;
+};
+
+// The default session, made on first use and freed when the application ends.
+TSession* Session();
+
+}  // namespace lum
