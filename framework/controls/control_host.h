@@ -1,0 +1,50 @@
+// What the control model asks of the widget that shows a control tree, and
+// the designer hook that sees a design-state control's input first. Both are
+// interfaces so the model stays free of widgets: without a host a control
+// tree still lays out, streams and paints onto any canvas.
+#pragma once
+
+#include "framework/controls/messages.h"
+
+#include <QString>
+
+namespace lum {
+
+class TCanvas;
+class TControl;
+class TWinControl;
+
+class IControlHost {
+public:
+    virtual ~IControlHost() = default;
+    // A control's area needs painting again (soon, or now for RepaintControl).
+    virtual void InvalidateControl(TControl* control) = 0;
+    virtual void RepaintControl(TControl* control) = 0;
+    // Controls came, went, moved or were shown or hidden below the root.
+    virtual void TreeChanged() = 0;
+    // A scroll box's positions or increments changed in the model.
+    virtual void ScrollChanged(TWinControl* scrollBox) = 0;
+    // Where the root's client (0, 0) is on the screen.
+    virtual TPoint RootScreenOrigin() const = 0;
+    // The root is going; the host lets go of it.
+    virtual void RootDestroyed() = 0;
+    // The window of a form: visibility, caption, bounds, stay-on-top,
+    // focus, and the modal loop (returns when the form's ModalResult is set
+    // or the window closes).
+    virtual void SyncWindow() = 0;
+    virtual void FocusWindow() = 0;
+    virtual int ExecModal() = 0;
+};
+
+// The designer's entry point: a control in design state hands every message
+// to the hook of its form first; true consumes it.
+class TDesignHook {
+public:
+    virtual ~TDesignHook() = default;
+    virtual bool IsDesignMsg(TControl* control, TMessage& message) = 0;
+    // Painted after every control (selection handles, outlines, rubber band);
+    // the canvas is in root client coordinates.
+    virtual void PaintOverlay(TCanvas& canvas, TWinControl* root) {}
+};
+
+}  // namespace lum

@@ -1,0 +1,224 @@
+#include "framework/controls/form.h"
+
+#include "framework/controls/posted_messages.h"
+
+namespace lum {
+
+LUM_REGISTER(TCustomForm)
+
+LUM_REGISTER(TForm,
+    Prop("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(bsSizeable),
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("ClientHeight", &Self::ClientHeight, &Self::SetClientHeight).Stored(false),
+    Prop("ClientWidth", &Self::ClientWidth, &Self::SetClientWidth).Stored(false),
+    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBtnFace),
+    Prop("Font", &Self::Font, &Self::SetFont),
+    Prop("FormStyle", &Self::FormStyle, &Self::SetFormStyle).Default(fsNormal),
+    Prop("KeyPreview", &Self::KeyPreview, &Self::SetKeyPreview).Default(false),
+    Prop("Visible", &Self::Visible, &Self::SetVisible).Default(false),
+    Prop("OnActivate", &Self::GetOnActivate, &Self::SetOnActivate),
+    Prop("OnClose", &Self::GetOnClose, &Self::SetOnClose),
+    Prop("OnCloseQuery", &Self::GetOnCloseQuery, &Self::SetOnCloseQuery),
+    Prop("OnDeactivate", &Self::GetOnDeactivate, &Self::SetOnDeactivate),
+    Prop("OnHide", &Self::GetOnHide, &Self::SetOnHide),
+    Prop("OnKeyDown", &Self::GetOnKeyDown, &Self::SetOnKeyDown),
+    Prop("OnKeyPress", &Self::GetOnKeyPress, &Self::SetOnKeyPress),
+    Prop("OnKeyUp", &Self::GetOnKeyUp, &Self::SetOnKeyUp),
+    Prop("OnShow", &Self::GetOnShow, &Self::SetOnShow))
+
+namespace {
+TFormHostFactory gFactory = nullptr;
+}
+
+void SetFormHostFactory(TFormHostFactory factory)
+{
+    gFactory = factory;
+}
+
+TFormHostFactory FormHostFactory()
+{
+    return gFactory;
+}
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    SetColor(clBtnFace);
+    Font()->SetName(QStringLiteral("MS Sans Serif"));
+    Font()->SetSize(8);
+}
+
+TCustomForm::~TCustomForm() = default;
+
+IControlHost* TCustomForm::EnsureHost()
+{
+    if (!RootHost() && gFactory && !Parent() && !IsDestroying())
+        SetHost(gFactory(this));
+    return RootHost();
+}
+
+void TCustomForm::SyncWindow()
+{
+    if (IControlHost* host = RootHost())
+        host->SyncWindow();
+}
+
+void TCustomForm::BoundsChanged()
+{
+    TWinControl::BoundsChanged();
+    SyncWindow();
+}
+
+void TCustomForm::TextChanged()
+{
+    TWinControl::TextChanged();
+    SyncWindow();
+}
+
+void TCustomForm::VisibleChanged()
+{
+    if (Visible())
+        EnsureHost();
+    TWinControl::VisibleChanged();
+    SyncWindow();
+    if (Visible()) {
+        if (OnShow)
+            OnShow(this);
+    } else {
+        if (active_)
+            SetActive(false);
+        if (OnHide)
+            OnHide(this);
+    }
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v)
+{
+    if (v == formStyle_)
+        return;
+    formStyle_ = v;
+    SyncWindow();
+}
+
+void TCustomForm::ShowForm()
+{
+    SetVisible(true);
+    if (IControlHost* host = RootHost())
+        host->FocusWindow();
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() || modal_)
+        throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    IControlHost* host = EnsureHost();
+    if (!host)
+        throw EInvalidOperation(QStringLiteral("Cannot show a modal window without a display"));
+    modalResult_ = mrNone;
+    modal_ = true;
+    TWeak<TCustomForm> self(this);
+    int result = mrCancel;
+    try {
+        result = host->ExecModal();
+    } catch (...) {
+        if (self)
+            modal_ = false;
+        throw;
+    }
+    if (self) {
+        modal_ = false;
+        if (modalResult_ == mrNone)
+            modalResult_ = result;
+        result = modalResult_;
+        SetVisible(false);
+    }
+    return result;
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    switch (action) {
+    case caHide:
+    case caMinimize:  // no minimised state without a window manager to ask: hide
+        if (modal_ && modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        SetVisible(false);
+        break;
+    case caFree:
+        if (modal_ && modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        SetVisible(false);
+        Release();
+        break;
+    case caNone:
+        break;
+    }
+}
+
+void TCustomForm::Release()
+{
+    PostRelease(this);
+}
+
+void TCustomForm::SetActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active)
+        Activate();
+    else
+        Deactivate();
+}
+
+void TCustomForm::Activate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (control && (control == this || !ContainsControl(control)))
+        control = nullptr;
+    activeControl_ = control;
+}
+
+void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root)
+{
+    TWinControl::GetChildren(proc, root);
+    if (root != this)
+        return;
+    const std::vector<TComponent*> owned = ComponentList();
+    for (TComponent* c : owned)
+        if (!c->HasParent())
+            proc(c);
+}
+
+TCustomForm* GetParentForm(const TControl* control)
+{
+    return control ? dynamic_cast<TCustomForm*>(control->Root()) : nullptr;
+}
+
+}  // namespace lum

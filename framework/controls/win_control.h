@@ -1,0 +1,99 @@
+// TWinControl: a control that parents others, lays out aligned children,
+// takes the focus and keys, and can be the root a host widget shows.
+#pragma once
+
+#include "framework/controls/control.h"
+
+#include <vector>
+
+namespace lum {
+
+using TKeyEvent = TEvent<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TKeyPressEvent = TEvent<void(TObject* sender, QChar& key)>;
+
+class TWinControl : public TControl {
+    LUM_OBJECT(TWinControl, TControl)
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const;  // EListError out of bounds
+    const std::vector<TControl*>& ControlList() const { return controls_; }
+    int IndexOfControl(const TControl* control) const;
+    // True for this control and everything below it.
+    bool ContainsControl(const TControl* control) const;
+
+    // The topmost visible direct child at a client point; disabled ones only
+    // when allowed (controls in design state always take design input).
+    TControl* ControlAtPos(TPoint p, bool allowDisabled = false) const;
+    // The deepest such control below this one (this one when none).
+    TControl* FindDeepestControl(TPoint p, bool allowDisabled = false);
+
+    // Children with an Align other than alNone are laid out on every resize.
+    void DisableAlign() { ++alignLock_; }
+    void EnableAlign();
+    void Realign();
+    // Scrolling containers shift their children's client origin.
+    virtual TPoint ScrollOffset() const { return {}; }
+
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v) { tabStop_ = v; }
+    // Whether this control holds the focus of its form.
+    bool Focused() const;
+    bool CanFocus() const;
+    void SetFocus();
+
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
+    virtual void KeyPress(QChar& key);
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    // The host showing this control as its root (set by the host).
+    IControlHost* RootHost() const { return host_; }
+    void SetHost(IControlHost* host) { host_ = host; }
+    // The designer hook of this root (forms carry one).
+    virtual TDesignHook* Designer() const { return nullptr; }
+    // A root that previews its children's keys (a form's KeyPreview).
+    virtual bool PreviewsKeys() const { return false; }
+    // The child that has the focus, for a root; nullptr elsewhere.
+    virtual TWinControl* FocusedControl() const { return nullptr; }
+    virtual void SetFocusedControl(TWinControl* control) {}
+
+    // Streaming: children parented here and owned by root, in z-order.
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+    void SetChildOrder(TComponent* child, int order) override;
+    void Loaded() override;
+
+    const TKeyEvent& GetOnKeyDown() const { return OnKeyDown; }
+    void SetOnKeyDown(const TKeyEvent& e) { OnKeyDown = e; }
+    const TKeyEvent& GetOnKeyUp() const { return OnKeyUp; }
+    void SetOnKeyUp(const TKeyEvent& e) { OnKeyUp = e; }
+    const TKeyPressEvent& GetOnKeyPress() const { return OnKeyPress; }
+    void SetOnKeyPress(const TKeyPressEvent& e) { OnKeyPress = e; }
+
+protected:
+    void WndProc(TMessage& message) override;
+    void BoundsChanged() override;
+    void FontChanged() override;
+    void ColorChanged() override;
+    // Lays out the aligned children inside rect (the client area at first).
+    virtual void AlignControls(TControl* control, TRect& rect);
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void PassKey(TMessage& message);
+
+    std::vector<TControl*> controls_;
+    IControlHost* host_ = nullptr;
+    int alignLock_ = 0;
+    bool aligning_ = false;
+    bool alignPending_ = false;
+    bool tabStop_ = false;
+};
+
+}  // namespace lum
