@@ -25,7 +25,7 @@ TColor ColorToRGB(TColor color);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
-// a * b / c rounded half away from zero; 0 when c is 0.
+// a * b / c rounded half away from zero; 0 when c is 0 or the result does not fit.
 int MulDiv(int a, int b, int c);
 
 class TGraphicsObject : public TPersistent {

@@ -374,7 +374,7 @@ private:
     {
         ApplyShape(true, false);
         const TPoint start = Map(dc_.pos);
-        if (!(canvas_.PenPos() == start) || canvas_.InPath())
+        if (!(canvas_.PenPos() == start))
             canvas_.MoveTo(start.X, start.Y);
         for (const QPointF& p : pts) {
             const TPoint t = Map(p);
@@ -873,7 +873,13 @@ private:
         }
         case EMR_RECTANGLE: case EMR_ELLIPSE: {
             const int32_t l = r.I32(), t = r.I32(), rr = r.I32(), b = r.I32();
-            if (axisAligned_) {
+            if (axisAligned_ && rec.type == EMR_RECTANGLE && (dc_.pen.style & 0x0F) == PS_NULL &&
+                !canvas_.InPath()) {
+                // Without an outline the fill stops one pixel short of the
+                // right and bottom edge: map what is filled, not the box.
+                ApplyShape(false, true);
+                canvas_.FillRect(MapRect(l, t, rr - 1, b - 1));
+            } else if (axisAligned_) {
                 ApplyShape(true, true);
                 const TRect box = MapRect(l, t, rr, b);
                 if (rec.type == EMR_RECTANGLE)
