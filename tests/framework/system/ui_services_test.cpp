@@ -4,10 +4,13 @@
 #include "framework/system/ui_services.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -364,6 +367,48 @@ TEST(QtFileDialogTest, CancelGivesNoFile)
     const TFileDialogResult r = ui.OpenFileDialog({});
     EXPECT_FALSE(r.accepted);
     EXPECT_EQ(r.fileName, QString());
+}
+
+TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
+{
+    QColor shown;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    TQtUiServices ui;
+    TColor color = clNavy;  // 0x800000: blue 128
+    ASSERT_TRUE(ui.ColorDialog(color));
+    EXPECT_EQ(shown, QColor(0, 0, 128));
+    EXPECT_EQ(color, 0x563412);
+}
+
+TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer]() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            const QList<QAction*> actions = menu->actions();
+            ASSERT_EQ(actions.size(), 4);
+            EXPECT_TRUE(actions[1]->isSeparator());
+            EXPECT_FALSE(actions[2]->isEnabled());
+            menu->setActiveAction(actions[3]);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        }
+    });
+    timer->start();
+    TQtUiServices ui;
+    EXPECT_EQ(ui.PopupMenu({{QStringLiteral("Apply"), true}, {QStringLiteral("-"), true},
+                            {QStringLiteral("&Properties"), false}, {QStringLiteral("Front"), true}},
+                           {100, 100}),
+              3);
 }
 
 }  // namespace
