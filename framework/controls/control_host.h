@@ -26,6 +26,11 @@ public:
     virtual void ScrollChanged(TWinControl* scrollBox) = 0;
     // Where the root's client (0, 0) is on the screen.
     virtual TPoint RootScreenOrigin() const = 0;
+    // Nested: while held, nothing is painted; releasing the last one paints
+    // everything again. An unbalanced release is ignored.
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual int UpdateLockCount() const = 0;
     // The root is going; the host lets go of it.
     virtual void RootDestroyed() = 0;
     // The window of a form: visibility, caption, bounds, stay-on-top,
