@@ -181,6 +181,8 @@ public:
                 Corrupt(QStringLiteral("unknown component flags"), s_.Position() - 1);
             if (h.flags & ffChildPos) {
                 const TValueType t = Tag();
+                if (t == TValueType::vaInt64)
+                    Corrupt(QStringLiteral("child position out of range"), s_.Position() - 1);
                 h.position = IntegerOfTag(t);
             }
         }

@@ -4,6 +4,13 @@
 
 namespace lum {
 
+TStreamValue::TStreamValue() = default;
+TStreamValue::~TStreamValue() = default;
+TStreamValue::TStreamValue(const TStreamValue&) = default;
+TStreamValue::TStreamValue(TStreamValue&&) noexcept = default;
+TStreamValue& TStreamValue::operator=(const TStreamValue&) = default;
+TStreamValue& TStreamValue::operator=(TStreamValue&&) noexcept = default;
+
 TStreamValue TStreamValue::MakeNil()
 {
     TStreamValue v;

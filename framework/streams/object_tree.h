@@ -21,15 +21,17 @@ enum class TStreamValueKind : uint8_t {
     Null, List, Integer, Extended, Single, Double, Currency, Date, String, Ident, Boolean, Binary, Set, Nil, Collection
 };
 
-struct TStreamProperty;
-
-struct TStreamCollectionItem {
-    bool hasOrder = false;  // the item carries its own order value
-    int64_t order = 0;
-    std::vector<TStreamProperty> properties;
-};
+struct TStreamCollectionItem;
 
 struct TStreamValue {
+    // Out of line: a value holds collection items, which hold values again.
+    TStreamValue();
+    ~TStreamValue();
+    TStreamValue(const TStreamValue&);
+    TStreamValue(TStreamValue&&) noexcept;
+    TStreamValue& operator=(const TStreamValue&);
+    TStreamValue& operator=(TStreamValue&&) noexcept;
+
     TStreamValueKind kind = TStreamValueKind::Null;
     int64_t integer = 0;  // Integer, Boolean (0/1)
     double real = 0;      // Extended, Single, Double, Date
@@ -63,6 +65,12 @@ struct TStreamValue {
 struct TStreamProperty {
     QString name;  // a path through sub-objects: "Font.Name", "Lines.Strings"
     TStreamValue value;
+};
+
+struct TStreamCollectionItem {
+    bool hasOrder = false;  // the item carries its own order value
+    int64_t order = 0;
+    std::vector<TStreamProperty> properties;
 };
 
 // The header flags of a stored component.

@@ -26,8 +26,9 @@ int HexDigit(char c)
     return -1;
 }
 
-// A name as the text form can carry it: identifiers joined by dots.
-bool IsDottedIdent(const QString& s)
+// A name as the text form can carry it: an identifier, or identifiers joined
+// by dots where dotted names are allowed (property paths, references).
+bool IsTextIdent(const QString& s, bool dotted)
 {
     if (s.isEmpty())
         return false;
@@ -38,7 +39,7 @@ bool IsDottedIdent(const QString& s)
             return false;
         const char c = static_cast<char>(u);
         if (c == '.') {
-            if (atStart)
+            if (atStart || !dotted)
                 return false;
             atStart = true;
         } else if (atStart ? IsIdentStart(c) : IsIdentChar(c)) {
@@ -95,7 +96,9 @@ public:
         case TStreamValueKind::Date: Inline(FloatText(v.real, false) + 'd', afterEquals); break;
         case TStreamValueKind::Single: Inline(FloatText(v.real, true) + 's', afterEquals); break;
         case TStreamValueKind::Currency: Inline(CurrencyText(v.currency) + 'c', afterEquals); break;
-        case TStreamValueKind::Ident: Inline(Name(v.text, "identifier"), afterEquals); break;
+        case TStreamValueKind::Ident:
+            Inline(Name(v.text, "identifier", true, {"True", "False", "nil", "Null"}), afterEquals);
+            break;
         case TStreamValueKind::String: String(v.text, level, afterEquals); break;
         case TStreamValueKind::Set: {
             QByteArray s = "[";
@@ -162,7 +165,7 @@ private:
 
     void Property(const TStreamProperty& p, int level)
     {
-        out += Name(p.name, "property name");
+        out += Name(p.name, "property name", true, {"object", "inherited", "inline", "end"});
         out += " =";
         Value(p.value, level + 1, true);
     }
@@ -174,9 +177,14 @@ private:
         out += text;
     }
 
-    static QByteArray Name(const QString& name, const char* what)
+    // Names and identifiers that would read back as something else are refused.
+    static QByteArray Name(const QString& name, const char* what, bool dotted = false,
+                           std::initializer_list<const char*> reserved = {})
     {
-        if (!IsDottedIdent(name))
+        bool ok = IsTextIdent(name, dotted);
+        for (const char* word : reserved)
+            ok = ok && name.compare(QLatin1String(word), Qt::CaseInsensitive) != 0;
+        if (!ok)
             throw EWriteError(QStringLiteral("Cannot write %1 '%2' as text").arg(QLatin1String(what), name.left(40)));
         return name.toLatin1();
     }

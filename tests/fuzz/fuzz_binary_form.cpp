@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the binary component-stream reader. Whatever
+// decodes must encode back to a stream that decodes to the same tree, convert
+// to text and back unchanged, and apply to a component without a crash.
+#include "framework/core/component.h"
+#include "framework/core/exceptions.h"
+#include "framework/streams/binary_form.h"
+#include "framework/streams/component_reader.h"
+#include "framework/streams/text_form.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+class TSkippingReader : public lum::TComponentReader {
+protected:
+    bool Error(const QString&) override { return true; }
+    bool FindMethod(lum::TComponent*, const QString&) override { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace lum;
+    TStreamObject tree;
+    try {
+        TMemoryStream in(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        tree = ReadBinaryForm(in);
+    } catch (const Exception&) {
+        return 0;
+    }
+
+    try {
+        TMemoryStream again;
+        WriteBinaryForm(again, tree);
+        again.SetPosition(0);
+        if (!(ReadBinaryForm(again) == tree))
+            __builtin_trap();
+    } catch (const EWriteError&) {
+        // Values an old stream may hold but this writer does not produce.
+    }
+
+    try {
+        if (!(ReadTextForm(WriteTextForm(tree)) == tree))
+            __builtin_trap();
+    } catch (const EWriteError&) {
+        // Names or floats the text cannot carry.
+    }
+
+    TOwned<TComponent> root(new TComponent(nullptr));
+    try {
+        TSkippingReader().ReadRootTree(tree, root.Get());
+    } catch (const Exception&) {
+    }
+    return 0;
+}
