@@ -232,7 +232,11 @@ void TDataSet::LoadResult(QSqlQuery& query)
     defs->Clear();
     for (int c = 0; c < count; ++c) {
         TColumn& col = columns[c];
-        const TDeclaredType t = ResultColumnType(record, c);
+        TDeclaredType t = ResultColumnType(record, c);
+        // A persistent field says how its column is read (an expression
+        // column of SQLite has no declared type of its own).
+        if (const TField* f = FindField(record.fieldName(c)); f && f->FieldKind() == fkData && f->DataType() != ftUnknown)
+            t = {f->DataType(), f->Size()};
         col.type = t.type == ftUnknown ? ftString : t.type;
         col.kind = StorageKindOf(col.type);
         col.name = record.fieldName(c);
