@@ -2,19 +2,10 @@
 
 #include "framework/core/exceptions.h"
 
-// The data layer is built beside the engine; until its headers are in the
-// tree no name resolves to a field.
-#if __has_include("framework/data/data_set.h")
-#define LUM_EV_HAS_DATA 1
 #include "framework/data/data_set.h"
 #include "framework/data/field.h"
-#else
-#define LUM_EV_HAS_DATA 0
-#endif
 
 namespace lum {
-
-#if LUM_EV_HAS_DATA
 
 namespace {
 
@@ -87,19 +78,5 @@ TQREvValue QREvFieldValue(const TField* field)
     }
     return TQREvValue::Error(QStringLiteral("Field %1 is of unknown type").arg(field->FieldName()));
 }
-
-#else
-
-std::unique_ptr<TQREvElement> QREvCreateDataFieldElement(const TQRDataSetList&, const QString&, const QString&)
-{
-    return nullptr;
-}
-
-TQREvValue QREvFieldValue(const TField*)
-{
-    return TQREvValue::Error(QStringLiteral("Field is of unknown type"));
-}
-
-#endif
 
 }  // namespace lum

@@ -1,46 +1,14 @@
 #include "engine/ev_environment.h"
 #include "engine/evaluator.h"
 
-#include <gtest/gtest.h>
+#include "tests/engine/ev_test_support.h"
 
-#include <cmath>
+#include <gtest/gtest.h>
 
 namespace lum {
 namespace {
 
-// What a case expects: a kind and the value of that kind (the message for an
-// error).
-struct TExpect {
-    TQREvResultType kind;
-    int32_t i = 0;
-    double f = 0;
-    QString s;
-    bool b = false;
-};
-
-TExpect Int(int32_t v) { return {resInt, v, 0, {}, false}; }
-TExpect Float(double v) { return {resDouble, 0, v, {}, false}; }
-TExpect Str(const QString& v) { return {resString, 0, 0, v, false}; }
-TExpect Bool(bool v) { return {resBool, 0, 0, {}, v}; }
-TExpect Err(const QString& v) { return {resError, 0, 0, v, false}; }
-
-::testing::AssertionResult Matches(const TQREvValue& got, const TExpect& want)
-{
-    if (got.kind != want.kind)
-        return ::testing::AssertionFailure()
-               << "kind " << int(got.kind) << " (" << got.strResult.toStdString() << "), wanted " << int(want.kind);
-    bool same = true;
-    switch (want.kind) {
-    case resInt: same = got.intResult == want.i; break;
-    case resDouble: same = got.dblResult == want.f || std::abs(got.dblResult - want.f) <= 1e-12 * std::abs(want.f); break;
-    case resBool: same = got.booResult == want.b; break;
-    default: same = got.strResult == want.s; break;
-    }
-    if (same)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got int " << got.intResult << " float " << got.dblResult << " text \""
-                                         << got.strResult.toStdString() << "\" bool " << got.booResult;
-}
+using namespace evtest;
 
 struct TCase {
     const char* text;
