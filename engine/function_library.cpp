@@ -1,5 +1,8 @@
 #include "engine/function_library.h"
 
+#include "engine/builtin_functions.h"
+#include "engine/lum_functions.h"
+
 
 namespace lum {
 
@@ -40,6 +43,8 @@ TQRFunctionLibrary& QRFunctionLibrary()
 {
     static TQRFunctionLibrary& library = *[] {
         static TQRFunctionLibrary instance;
+        RegisterBuiltinFunctions(instance);
+        RegisterLumFunctions(instance);  // the program's own, after the built-ins
         return &instance;
     }();
     return library;
