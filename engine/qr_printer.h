@@ -4,6 +4,7 @@
 // they are previewed, saved, loaded and printed later.
 #pragma once
 
+#include "engine/evaluator.h"  // EQRError, the engine's error, until it has a header of its own
 #include "engine/page_list.h"
 #include "engine/printer_settings.h"
 #include "framework/core/events.h"
@@ -29,8 +30,6 @@ class TPainterCanvas;
 class TPrinters;
 class TQRExportFilter;
 class TQRPrinter;
-
-LUM_EXCEPTION(EQRError, Exception);
 
 LUM_ENUM(TQRPrinterDestination, qrdMetafile, qrdPrinter)
 LUM_ENUM(TQRPrinterStatus, mpReady, mpBusy, mpFinished)
