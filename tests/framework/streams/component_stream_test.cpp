@@ -336,6 +336,32 @@ TEST_F(ComponentStreamTest, ThePlainReaderRaisesTheSameErrors)
     }
 }
 
+TEST_F(ComponentStreamTest, LooserValueKindsAreAccepted)
+{
+    struct Case {
+        const char* what;
+        const char* line;
+        std::function<bool(const TTestLabel&)> check;
+    } cases[] = {
+        {"integer for an extended", "Ratio = 2", [](const TTestLabel& l) { return l.Ratio() == 2.0; }},
+        {"integer for a single", "Scale = 4", [](const TTestLabel& l) { return l.Scale() == 4.0f; }},
+        {"integer for a currency", "Price = 3", [](const TTestLabel& l) { return l.Price() == Currency::FromScaled(30000); }},
+        {"double for a date", "Stamp = 1.5f", [](const TTestLabel& l) { return l.Stamp() == 1.5; }},
+        {"character code for a char", "Letter = 66", [](const TTestLabel& l) { return l.Letter() == QLatin1Char('B'); }},
+        {"colour as a number", "Color = 255", [](const TTestLabel& l) { return l.Color() == clRed; }},
+        {"enumeration in another case", "Align = TARIGHT", [](const TTestLabel& l) { return l.Align() == test::taRight; }},
+        {"nil reference", "FocusControl = nil", [](const TTestLabel& l) { return l.FocusControl() == nullptr; }},
+        {"variant array", "Extra = (1 'a')", [](const TTestLabel& l) { return l.Extra().AsArray().size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        TOwned<TTestForm> form(new TTestForm(nullptr));
+        TComponentReader().ReadRootTree(ReadTextForm(FormWithLine(c.line)), form.Get());
+        auto* label = dynamic_cast<TTestLabel*>(form->FindComponent(QStringLiteral("Label1")));
+        ASSERT_TRUE(label) << c.what;
+        EXPECT_TRUE(c.check(*label)) << c.what;
+    }
+}
+
 TEST_F(ComponentStreamTest, AnUnknownClassSkipsItsWholeSubtree)
 {
     const QByteArray text = "object Form1: TTestForm\n"

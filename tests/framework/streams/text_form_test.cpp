@@ -275,7 +275,24 @@ TEST(TextForm, WriterRefusesNamesAndFloatsTheTextCannotCarry)
     o.name = "has space";
     EXPECT_THROW(WriteTextForm(o), EWriteError);
     o.name = "ok";
-    o.properties = {{"F", TStreamValue::MakeExtended(std::numeric_limits<double>::infinity())}};
+    struct Case {
+        const char* what;
+        TStreamProperty property;
+    } cases[] = {
+        {"infinite float", {"F", TStreamValue::MakeExtended(std::numeric_limits<double>::infinity())}},
+        {"NaN", {"F", TStreamValue::MakeDouble(std::numeric_limits<double>::quiet_NaN())}},
+        {"property named like a key word", {"End", TStreamValue::MakeInteger(1)}},
+        {"identifier that reads back as a Boolean", {"P", TStreamValue::MakeIdent("True")}},
+        {"identifier that reads back as nil", {"P", TStreamValue::MakeIdent("NIL")}},
+        {"set element with a dot", {"P", TStreamValue::MakeSet({"a.b"})}},
+        {"property name with two dots in a row", {"A..B", TStreamValue::MakeInteger(1)}},
+    };
+    for (const Case& c : cases) {
+        o.properties = {c.property};
+        EXPECT_THROW(WriteTextForm(o), EWriteError) << c.what;
+    }
+    o.properties.clear();
+    o.className = "T.X";
     EXPECT_THROW(WriteTextForm(o), EWriteError);
 }
 
