@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lum {
 namespace {
 
@@ -232,6 +234,43 @@ TEST(Evaluator, HugeAndDeepTextsGiveErrorValues)
     const TQREvValue s = ev.Calculate(QLatin1Char('\'') + QString(10000, QLatin1Char('z')) + QLatin1Char('\''));
     ASSERT_EQ(s.kind, resString);
     EXPECT_EQ(s.strResult.size(), 255);
+}
+
+// A queue the parser would never build still gives a value.
+class TConstTrue : public TQREvElementFunction {
+public:
+    TQREvValue Calculate() override { return TQREvValue::Boolean(true); }
+};
+
+TEST(Evaluator, MalformedQueuesGiveErrorValues)
+{
+    using TMake = std::function<void(TQRFiFo&)>;
+    const auto op = [](TQREvOperator o) { return std::make_unique<TQREvElementOperator>(o); };
+    const auto num = [](int v) { return std::make_unique<TQREvElementConstant>(TQREvValue::Int(v)); };
+    const struct {
+        const char* what;
+        TMake make;
+    } cases[] = {
+        {"an operator without operands", [&](TQRFiFo& f) { f.Add(op(TQREvOperator::Plus)); }},
+        {"an operator with one operand", [&](TQRFiFo& f) { f.Add(op(TQREvOperator::Plus)); f.Add(num(1)); }},
+        {"NOT without operand", [&](TQRFiFo& f) { f.Add(std::make_unique<TQREvElementNot>()); }},
+        {"a call without its end", [&](TQRFiFo& f) { f.Add(std::make_unique<TConstTrue>()); f.Add(num(1)); }},
+        {"an argument end as operand",
+         [&](TQRFiFo& f) {
+             f.Add(op(TQREvOperator::Plus));
+             f.Add(std::make_unique<TQREvElementArgumentEnd>());
+             f.Add(num(1));
+         }},
+    };
+    for (const auto& c : cases) {
+        TQRFiFo fifo;
+        c.make(fifo);
+        TQREvElement* first = fifo.Next();
+        ASSERT_NE(first, nullptr);
+        const TQREvValue v = first->Value(fifo);
+        EXPECT_EQ(v.kind, resError) << c.what;
+        EXPECT_EQ(v.strResult, QREvMalformedText()) << c.what;
+    }
 }
 
 TEST(Evaluator, ValueOfAnUnpreparedEvaluatorRaises)
