@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -188,6 +189,12 @@ void TScrollBoxView::Sync()
     surface_->update();
 }
 
+void TScrollBoxView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    Sync();  // the surface covers at least the viewport
+}
+
 void TScrollBoxView::ScrolledTo(TScrollBarKind kind, int value)
 {
     TScrollBox* box = Box();
@@ -227,6 +234,8 @@ TFormHost* TFormHost::For(TWinControl* root)
 
 bool TFormHost::event(QEvent* event)
 {
+    if (event->type() == QEvent::DeferredDelete)
+        return TControlSurface::event(event);  // nothing of us is left afterwards
     ++handling_;
     const bool result = TControlSurface::event(event);
     --handling_;
@@ -275,6 +284,12 @@ QRect TFormHost::AreaOf(const TControl* control, const TControlSurface* surface)
     const TPoint p = control->ClientToParent({0, 0}, root);
     const TPoint o = surface->Origin();
     return QRect(p.X + o.X, p.Y + o.Y, control->Width(), control->Height());
+}
+
+TPoint TFormHost::RootScreenOrigin() const
+{
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
 }
 
 void TFormHost::SyncViews()

@@ -67,6 +67,9 @@ public:
     // Size, scroll bars and positions from the model.
     void Sync();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void ScrolledTo(TScrollBarKind kind, int value);
 
