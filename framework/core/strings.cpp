@@ -447,6 +447,21 @@ void TStringList::Exchange(int a, int b)
     Changed();
 }
 
+void TStringList::Move(int from, int to)
+{
+    CheckIndex(from);
+    CheckIndex(to);
+    if (from == to)
+        return;
+    if (sorted_)
+        throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
+    Changing();
+    Item item = items_[from];
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, item);
+    Changed();
+}
+
 int TStringList::IndexOf(const QString& s) const
 {
     if (!sorted_)

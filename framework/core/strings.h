@@ -37,7 +37,7 @@ public:
     void AddStrings(const TStrings& other);
     void Append(const QString& s) { Add(s); }
     virtual void Exchange(int a, int b);
-    void Move(int from, int to);
+    virtual void Move(int from, int to);
     virtual int IndexOf(const QString& s) const;  // without regard to case unless CaseSensitive
     int IndexOfObject(const TObject* object) const;
     int IndexOfName(const QString& name) const;
@@ -105,6 +105,7 @@ public:
     void Clear() override;
     int Add(const QString& s) override;
     void Exchange(int a, int b) override;
+    void Move(int from, int to) override;  // the line keeps its object, owned or not
     int IndexOf(const QString& s) const override;
 
     // Binary search of a sorted list: true with the index when found, else the

@@ -203,6 +203,20 @@ TEST(StringList, ObjectsChangeEventsAndBounds)
     EXPECT_THROW(list.Delete(-1), EStringListError);
 }
 
+TEST(StringList, MovingALineKeepsTheObjectItOwns)
+{
+    TStringList list;
+    list.SetOwnsObjects(true);
+    auto* owned = new TStringList;
+    owned->Add(QStringLiteral("payload"));
+    list.AddObject(QStringLiteral("a"), owned);
+    list.Add(QStringLiteral("b"));
+    list.Move(0, 1);
+    ASSERT_EQ(list.Objects(1), owned);
+    EXPECT_EQ(static_cast<TStringList*>(list.Objects(1))->Get(0), QStringLiteral("payload"));
+    EXPECT_EQ(list.ToStringList(), (QStringList{"b", "a"}));
+}
+
 TEST(StringList, FilesLoadAsUtf8Or1252AndSaveAsUtf8)
 {
     QTemporaryDir dir;
