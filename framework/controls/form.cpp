@@ -46,8 +46,6 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
     SetColor(clBtnFace);
-    Font()->SetName(QStringLiteral("MS Sans Serif"));
-    Font()->SetSize(8);
 }
 
 TCustomForm::~TCustomForm() = default;
