@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/ev_elements.h"
+#include "engine/qr_errors.h"
 #include "framework/core/exceptions.h"
 
 #include <QString>
@@ -15,10 +16,6 @@ namespace lum {
 
 class TDataSet;
 class TQREvEnvironment;
-
-// The engine's own error. (Shared by the engine; declared here until the
-// report model gives it a home of its own.)
-LUM_EXCEPTION(EQRError, Exception);
 
 // The data sets whose fields an expression may name, searched in order.
 using TQRDataSetList = std::vector<TDataSet*>;

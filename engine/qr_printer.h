@@ -4,7 +4,7 @@
 // they are previewed, saved, loaded and printed later.
 #pragma once
 
-#include "engine/evaluator.h"  // EQRError, the engine's error, until it has a header of its own
+#include "engine/qr_errors.h"
 #include "engine/page_list.h"
 #include "engine/printer_settings.h"
 #include "framework/core/events.h"
