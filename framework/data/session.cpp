@@ -482,10 +482,13 @@ void TDatabase::DescribeQuery(const QString& positionalSql, int paramCount, TFie
 
 TSession::TSession(TComponent* owner) : TComponent(owner) {}
 
-TSession::~TSession()
+TSession::~TSession() = default;  // the databases go with the owned components
+
+void TSession::Notification(TComponent* component, TOperation operation)
 {
-    for (TDatabase* d : databases_)
-        d->Free();
+    TComponent::Notification(component, operation);
+    if (operation == opRemove)
+        databases_.erase(std::remove(databases_.begin(), databases_.end(), component), databases_.end());
 }
 
 QStringList TSession::AliasFiles()
@@ -623,8 +626,7 @@ void TSession::CloseDatabase(const QString& name)
     TDatabase* db = FindDatabase(name);
     if (!db)
         return;
-    databases_.erase(std::remove(databases_.begin(), databases_.end(), db), databases_.end());
-    db->Free();
+    db->Free();  // leaves databases_ through Notification
 }
 
 TSession* Session()

@@ -89,6 +89,8 @@ public:
     // Where the sample database is looked for, first match wins.
     static QString SampleDatabasePath();
 
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     std::vector<TDatabase*> databases_;
 };
