@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Names or floats the text cannot carry.
     }
 
+    // Plain components are the one class every stream may create here.
+    static const bool registered = (RegisterClass(TComponent::StaticClass()), true);
+    (void)registered;
     TOwned<TComponent> root(new TComponent(nullptr));
     try {
         TSkippingReader().ReadRootTree(tree, root.Get());
