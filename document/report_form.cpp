@@ -1,0 +1,23 @@
+#include "document/report_form.h"
+
+namespace lum {
+
+LUM_REGISTER(TLumReportForm)
+
+TLumReportForm::TLumReportForm(TComponent* owner) : TForm(owner) {}
+
+TLumMemo* TLumReportForm::ScriptMemo() const
+{
+    return dynamic_cast<TLumMemo*>(FindComponent(QLatin1String(kScriptMemoName)));
+}
+
+TLumMemo* TLumReportForm::EnsureScriptMemo()
+{
+    if (TComponent* existing = FindComponent(QLatin1String(kScriptMemoName)))
+        return dynamic_cast<TLumMemo*>(existing);
+    auto* memo = new TLumMemo(this);
+    memo->SetName(QLatin1String(kScriptMemoName));
+    return memo;
+}
+
+}  // namespace lum
