@@ -1,0 +1,335 @@
+#include "engine/ui/qr_standard_preview.h"
+
+#include "engine/page_list.h"
+#include "engine/ui/preview_export.h"
+#include "engine/ui/qr_ui_errors.h"
+#include "framework/system/ui_services.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lum {
+
+namespace {
+
+// Progress shown in the status bar moves in steps of at least this much.
+constexpr int kProgressStep = 5;
+
+}  // namespace
+
+QString QRLoadDialogFilter()
+{
+    const QString ext = QString::fromLatin1(qrp::kDefaultExtension);
+    return QString::fromLatin1(qrp::kFileDescription) + QStringLiteral(" (*.") + ext + QStringLiteral(")|*.") + ext;
+}
+
+TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
+    : QWidget(parent), preview_(new TQRPreview(this)), toolBar_(new QToolBar(this)), statusBar_(new QStatusBar(this)),
+      progressPanel_(new QLabel(statusBar_)), pagePanel_(new QLabel(statusBar_))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(printer && !printer->Title().isEmpty() ? printer->Title() : QStringLiteral("Print Preview"));
+    resize(800, 600);
+
+    auto* zoomGroup = new QActionGroup(this);
+    zoomFit_ = AddCommand(QStringLiteral("ZoomFit"), QStringLiteral("Fit"), QStringLiteral("Zoom to fit"),
+                          &TQRStandardPreview::ZoomToFitClick);
+    zoom100_ = AddCommand(QStringLiteral("Zoom100"), QStringLiteral("100%"), QStringLiteral("100%"),
+                          &TQRStandardPreview::Zoom100Click);
+    zoomToWidth_ = AddCommand(QStringLiteral("ZoomToWidth"), QStringLiteral("Width"), QStringLiteral("Zoom to width"),
+                              &TQRStandardPreview::ZoomToWidthClick);
+    for (QAction* zoom : {zoomFit_, zoom100_, zoomToWidth_}) {
+        zoom->setCheckable(true);
+        zoomGroup->addAction(zoom);
+    }
+    zoomToWidth_->setChecked(true);
+    toolBar_->addSeparator();
+    firstPage_ = AddCommand(QStringLiteral("FirstPage"), QStringLiteral("|<"), QStringLiteral("First page"),
+                            &TQRStandardPreview::FirstPageClick);
+    previousPage_ = AddCommand(QStringLiteral("PreviousPage"), QStringLiteral("<"), QStringLiteral("Previous page"),
+                               &TQRStandardPreview::PreviousPageClick);
+    nextPage_ = AddCommand(QStringLiteral("NextPage"), QStringLiteral(">"), QStringLiteral("Next page"),
+                           &TQRStandardPreview::NextPageClick);
+    lastPage_ = AddCommand(QStringLiteral("LastPage"), QStringLiteral(">|"), QStringLiteral("Last page"),
+                           &TQRStandardPreview::LastPageClick);
+    toolBar_->addSeparator();
+    printSetup_ = AddCommand(QStringLiteral("PrintSetup"), QStringLiteral("Setup"), QStringLiteral("Printer setup"),
+                             &TQRStandardPreview::PrintSetupClick);
+    print_ = AddCommand(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print"),
+                        &TQRStandardPreview::PrintClick);
+    toolBar_->addSeparator();
+    saveReport_ = AddCommand(QStringLiteral("SaveReport"), QStringLiteral("Save"), QStringLiteral("Save Report"),
+                             &TQRStandardPreview::SaveReportClick);
+    loadReport_ = AddCommand(QStringLiteral("LoadReport"), QStringLiteral("Load"), QStringLiteral("Load Report"),
+                             &TQRStandardPreview::LoadReportClick);
+    toolBar_->addSeparator();
+    exit_ = toolBar_->addAction(QStringLiteral("&Close"));
+    exit_->setObjectName(QStringLiteral("Exit"));
+    connect(exit_, &QAction::triggered, this, &QWidget::close);
+
+    statusBar_->addWidget(progressPanel_, 1);
+    statusBar_->addWidget(pagePanel_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
+    layout->addWidget(preview_, 1);
+    layout->addWidget(statusBar_);
+
+    preview_->OnPageAvailable = TQRPageAvailableEvent(this, &TQRStandardPreview::PageAvailable);
+    preview_->OnProgressUpdate = TQRProgressUpdateEvent(this, &TQRStandardPreview::ProgressUpdate);
+    preview_->SetQRPrinter(printer);
+    preview_->setFocus();
+
+    const bool finished = printer && printer->Status() == mpFinished;
+    printSetup_->setEnabled(false);
+    print_->setEnabled(finished);
+    EnableStoredPageCommands(finished);
+}
+
+TQRStandardPreview::~TQRStandardPreview() = default;
+
+QAction* TQRStandardPreview::AddCommand(const QString& name, const QString& text, const QString& hint,
+                                         void (TQRStandardPreview::*command)())
+{
+    QAction* action = toolBar_->addAction(text);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    connect(action, &QAction::triggered, this, [this, command] { GuardQRUi([&] { (this->*command)(); }); });
+    return action;
+}
+
+QString TQRStandardPreview::StatusText(int panel) const
+{
+    return panel == 0 ? progressPanel_->text() : panel == 1 ? pagePanel_->text() : QString();
+}
+
+void TQRStandardPreview::EnableStoredPageCommands(bool finished)
+{
+    saveReport_->setEnabled(finished);
+    loadReport_->setEnabled(finished);
+}
+
+void TQRStandardPreview::UpdateInfo()
+{
+    const int count = QRPrinter() ? QRPrinter()->PageCount() : 0;
+    pagePanel_->setText(QStringLiteral("Page") + QLatin1Char(' ') + QString::number(preview_->PageNumber())
+                        + QLatin1Char(' ') + QStringLiteral("of") + QLatin1Char(' ') + QString::number(count));
+}
+
+// ---------------------------------------------------------------- zoom and paging
+
+void TQRStandardPreview::ZoomToFitClick()
+{
+    QCoreApplication::processEvents();
+    preview_->ZoomToFit();
+}
+
+void TQRStandardPreview::Zoom100Click()
+{
+    QCoreApplication::processEvents();
+    preview_->SetZoom(100);
+}
+
+void TQRStandardPreview::ZoomToWidthClick()
+{
+    QCoreApplication::processEvents();
+    preview_->ZoomToWidth();
+}
+
+void TQRStandardPreview::ShowPage(int n)
+{
+    preview_->SetPageNumber(n);
+    UpdateInfo();
+}
+
+void TQRStandardPreview::FirstPageClick()
+{
+    ShowPage(1);
+}
+
+void TQRStandardPreview::PreviousPageClick()
+{
+    ShowPage(preview_->PageNumber() - 1);
+}
+
+void TQRStandardPreview::NextPageClick()
+{
+    ShowPage(preview_->PageNumber() + 1);
+}
+
+void TQRStandardPreview::LastPageClick()
+{
+    if (QRPrinter())
+        ShowPage(QRPrinter()->PageCount());
+}
+
+void TQRStandardPreview::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); break;
+    case Qt::Key_PageUp: GuardQRUi([&] { ctrl ? FirstPageClick() : PreviousPageClick(); }); break;
+    case Qt::Key_Home: GuardQRUi([&] { FirstPageClick(); }); break;
+    case Qt::Key_PageDown: GuardQRUi([&] { ctrl ? LastPageClick() : NextPageClick(); }); break;
+    case Qt::Key_End: GuardQRUi([&] { LastPageClick(); }); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------- printer commands
+
+void TQRStandardPreview::PrintSetupClick()
+{
+    if (TQRPrinter* printer = QRPrinter())
+        printer->PrinterSetup();
+}
+
+void TQRStandardPreview::PrintClick()
+{
+    TQRPrinter* printer = QRPrinter();
+    if (!printer || printer->Status() == mpBusy)
+        return;
+    printer->Print();
+}
+
+void TQRStandardPreview::SaveReportClick()
+{
+    TQRPrinter* printer = QRPrinter();
+    if (!printer || printer->Status() != mpFinished)
+        return;
+    TFileDialogOptions options;
+    options.title = QStringLiteral("Save report");
+    // A loaded report has only its pages: no run to export from.
+    options.filter = printer->ReportLoaded() ? QRSavedReportDialogFilter() : QRPreviewExporter().SaveDialogFilter();
+    options.defaultExt = QString::fromLatin1(qrp::kDefaultExtension);
+    options.overwritePrompt = true;
+    const TFileDialogResult chosen = Ui().SaveFileDialog(options);
+    if (!chosen.accepted || chosen.fileName.isEmpty())
+        return;
+    if (chosen.filterIndex <= 1 || printer->ReportLoaded())
+        printer->Save(chosen.fileName);
+    else
+        QRPreviewExporter().Export(chosen.filterIndex - 2, chosen.fileName, *printer);
+}
+
+void TQRStandardPreview::LoadReportClick()
+{
+    TQRPrinter* printer = QRPrinter();
+    if (!printer || printer->Status() != mpFinished)
+        return;
+    TFileDialogOptions options;
+    options.title = QStringLiteral("Load report");
+    options.filter = QRLoadDialogFilter();
+    const TFileDialogResult chosen = Ui().OpenFileDialog(options);
+    if (!chosen.accepted)
+        return;
+    if (!QFileInfo(chosen.fileName).isFile()) {
+        Ui().ShowMessage(QStringLiteral("File does not exist"));
+        return;
+    }
+    printer->Load(chosen.fileName);
+    preview_->ReloadPage(1);
+    UpdateInfo();
+    printSetup_->setEnabled(false);
+    print_->setEnabled(true);
+    EnableStoredPageCommands(true);
+}
+
+// ---------------------------------------------------------------- notices
+
+void TQRStandardPreview::PageAvailable(TQRPreview*, int)
+{
+    UpdateInfo();
+    TQRPrinter* printer = QRPrinter();
+    if (printer && printer->Status() == mpFinished) {
+        printSetup_->setEnabled(!printer->ReportLoaded());
+        print_->setEnabled(true);
+        EnableStoredPageCommands(true);
+    }
+}
+
+void TQRStandardPreview::ProgressUpdate(TQRPreview*, int progress)
+{
+    if (progress <= 0 || progress >= 100) {
+        progressPanel_->clear();
+        lastProgress_ = 0;
+    } else if (progress - lastProgress_ >= kProgressStep) {
+        progressPanel_->setText(QString::number(progress) + QLatin1Char('%'));
+        lastProgress_ = progress;
+    }
+}
+
+void TQRStandardPreview::closeEvent(QCloseEvent* event)
+{
+    // The report hears of it before the window goes; it may free the printer.
+    if (TQRPrinter* printer = QRPrinter())
+        GuardQRUi([&] { printer->ClosePreview(); });
+    event->accept();
+}
+
+// ---------------------------------------------------------------- preview interfaces
+
+TQRPreviewInterfaceBase::~TQRPreviewInterfaceBase() = default;
+
+QWidget* TQRPreviewInterfaceBase::Show(TQRPrinter&)
+{
+    return nullptr;
+}
+
+QWidget* TQRPreviewInterfaceBase::ShowModal(TQRPrinter&)
+{
+    return nullptr;
+}
+
+QWidget* TQRStandardPreviewInterface::Show(TQRPrinter& printer)
+{
+    auto* window = new TQRStandardPreview(&printer);
+    window->showMaximized();
+    window->UpdateInfo();
+    return window;
+}
+
+QWidget* TQRStandardPreviewInterface::ShowModal(TQRPrinter& printer)
+{
+    QPointer<TQRStandardPreview> window = new TQRStandardPreview(&printer);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->UpdateInfo();
+    QEventLoop loop;
+    QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->showMaximized();
+    loop.exec();
+    return window.data();
+}
+
+TQRPreviewInterfaceClass& QRPreviewInterfaceClass()
+{
+    static TQRPreviewInterfaceClass previewClass = [] { return std::make_unique<TQRStandardPreviewInterface>(); };
+    return previewClass;
+}
+
+void InstallQRStandardPreview()
+{
+    QRPreviewInterfaceClass() = [] { return std::make_unique<TQRStandardPreviewInterface>(); };
+    QRPreviewInterface() = [](TQRPrinter& printer) {
+        if (!QRPreviewInterfaceClass())
+            return;
+        std::unique_ptr<TQRPreviewInterfaceBase> previewInterface = QRPreviewInterfaceClass()();
+        if (previewInterface)
+            previewInterface->Show(printer);
+    };
+}
+
+}  // namespace lum
