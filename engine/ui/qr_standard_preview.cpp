@@ -95,6 +95,7 @@ TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
     printSetup_->setEnabled(false);
     print_->setEnabled(finished);
     EnableStoredPageCommands(finished);
+    UpdateInfo();
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
