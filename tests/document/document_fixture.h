@@ -1,0 +1,55 @@
+// What the document tests share: a clean application with the document
+// classes registered, a scripted user, a private folder, a stand-in for the
+// engine's report and helpers for building header bytes.
+#pragma once
+
+#include "document/data_module.h"
+#include "document/report_form.h"
+#include "framework/core/application.h"
+#include "framework/system/scripted_services.h"
+#include "tests/support/test_support.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lum::test {
+
+// Only what the file routines ask of a report: its class name and ReportTitle.
+class TQReport : public TComponent {
+    LUM_OBJECT(TQReport, TComponent)
+public:
+    explicit TQReport(TComponent* owner) : TComponent(owner) {}
+    const QString& ReportTitle() const { return title_; }
+    void SetReportTitle(const QString& t) { title_ = t; }
+
+private:
+    QString title_;
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+    // A fixture file copied into the private folder (so saving next to it is safe).
+    QString CopyFixture(const QString& fixture, const QString& as = {}) const;
+    TLumReportForm* NewForm(const QString& name = {});
+    TLumDataModule* NewModule(const QString& name, const QString& fileName = {});
+    TScriptedUiServices& Ui() { return *ui_; }
+
+    QTemporaryDir dir_;
+    TScriptedUiServices* ui_ = nullptr;
+    std::unique_ptr<TUiScope> scope_;
+};
+
+// Header bytes as the file layout defines them, built by hand.
+QByteArray BinaryString(const QByteArray& bytes);  // 16-bit length, then the bytes
+QByteArray TextLine(const QByteArray& bytes);      // the bytes, then LF CR
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+
+}  // namespace lum::test
