@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, HeaderVersions, ::testing::Values(
                 2, true, QString(), {kDm}},
     VersionCase{"Text2PairIsStillBinary", true, "Lumeno File 2" + BinaryString("DM") + BinaryString("dm.LMD"),
                 2, true, QString(), {kDm}},
-    VersionCase{"NonDigitVersionIsOlder", false, "Lumeno FileX" + BinaryString({}) + BinaryString({}),
+    VersionCase{"NonDigitVersionIsOlder", false, "Lumeno File X" + BinaryString({}) + BinaryString({}),
                 0, true, QString(), {}},
     VersionCase{"NoHeaderAtAll", false, QByteArray(), 0, true, QString(), {}},
     VersionCase{"EmptyNameKeepsTheList", false, "Lumeno File 4" + BinaryString({}) + BinaryString({}) +
