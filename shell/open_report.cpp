@@ -1,0 +1,55 @@
+#include "shell/open_report.h"
+
+#include "engine/page_list.h"
+#include "engine/qr_printer.h"
+#include "engine/ui/qr_standard_preview.h"
+#include "framework/system/pdf_printer.h"
+
+#include <QFileInfo>
+
+namespace lum {
+
+TReportFileRunner& ReportFileRunner()
+{
+    static TReportFileRunner runner;
+    return runner;
+}
+
+bool IsSavedReportFile(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String(qrp::kDefaultExtension), Qt::CaseInsensitive) == 0;
+}
+
+void OpenReportFile(const QString& fileName, bool preview)
+{
+    if (!IsSavedReportFile(fileName)) {
+        if (!ReportFileRunner())
+            throw EShellError(QStringLiteral("%1 cannot be run: this version opens saved reports (*.%2) only")
+                                  .arg(fileName, QLatin1String(qrp::kDefaultExtension)));
+        ReportFileRunner()(fileName, preview);
+        return;
+    }
+    // A page store of its own, freed once shown or printed.
+    TQRPrinter printer;
+    printer.Load(fileName);
+    printer.SetTitle(QFileInfo(fileName).completeBaseName());
+    if (preview)
+        TQRStandardPreviewInterface().ShowModal(printer);
+    else
+        printer.Print();
+}
+
+QString LastPrintedFile()
+{
+    TPrinters& printers = TPrinters::Instance();
+    if (printers.Count() == 0)
+        return {};
+    try {
+        if (auto* pdf = dynamic_cast<TPdfPrinterDevice*>(&printers.Printer()))
+            return pdf->LastOutputFile();
+    } catch (const EPrinter&) {
+    }
+    return {};
+}
+
+}  // namespace lum
