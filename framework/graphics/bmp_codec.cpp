@@ -167,6 +167,12 @@ QImage DecodeDib(const char* info, qsizetype infoSize, const char* bits, qsizety
         }
         while (table.size() < static_cast<qsizetype>(maxColors))
             table << qRgb(0, 0, 0);
+        if ((compression == kBiRle8 || compression == kBiRle4) &&
+            static_cast<int64_t>(w) * h > std::max<int64_t>(int64_t(1) << 22, static_cast<int64_t>(bitsSize) * 255)) {
+            // A run code of two bytes covers at most 255 pixels: a picture far
+            // larger than its codes could describe is not allocated.
+            Bad("run-length data too short for the size");
+        }
         image = QImage(w, h, QImage::Format_Indexed8);
         if (image.isNull())
             Bad("out of memory");

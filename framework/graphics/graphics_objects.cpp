@@ -69,7 +69,7 @@ int MulDiv(int a, int b, int c)
     const bool negative = (p < 0) != (c < 0);
     const int64_t q = (std::llabs(p) + half) / std::llabs(static_cast<int64_t>(c));
     const int64_t r = negative ? -q : q;
-    if (r > INT32_MAX || r < INT32_MIN)
+    if (r > INT32_MAX || r <= INT32_MIN)
         return 0;
     return static_cast<int>(r);
 }

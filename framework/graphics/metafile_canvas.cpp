@@ -380,7 +380,7 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
         top = -tm.Height;
     QTransform place;
     place.translate(x, y);
-    place.rotate(-Font()->Escapement() / 10.0);
+    place.rotate(-(Font()->Escapement() / 10.0));
     const QRect cell = place.mapRect(QRectF(dx, top, width, tm.Height)).toAlignedRect();
     TRect box = TRect::FromQRect(cell);
     if (rect && (options & textout::kClipped))

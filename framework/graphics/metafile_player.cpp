@@ -102,6 +102,14 @@ TPenMode ModeFromRop2(uint32_t rop2)
     return rop2 < std::size(table) ? table[rop2] : pmCopy;
 }
 
+// A rectangle from a corner and a size read from the file, kept inside the
+// range the drawing code works in.
+TRect SafeBounds(double left, double top, double width, double height)
+{
+    auto c = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    return Rect(c(left), c(top), c(left + width), c(top + height));
+}
+
 int Round(double v)
 {
     const double r = std::nearbyint(v);
@@ -123,11 +131,11 @@ public:
             pxPerMmY = double(header_.devicePixels[1]) / header_.deviceMillimeters[1];
         pxPerMm_ = pxPerMmY;
         QRectF src(header_.frame[0] * pxPerMmX / 100, header_.frame[1] * pxPerMmY / 100,
-                   (header_.frame[2] - header_.frame[0]) * pxPerMmX / 100,
-                   (header_.frame[3] - header_.frame[1]) * pxPerMmY / 100);
+                   (double(header_.frame[2]) - header_.frame[0]) * pxPerMmX / 100,
+                   (double(header_.frame[3]) - header_.frame[1]) * pxPerMmY / 100);
         if (!(src.width() > 0) || !(src.height() > 0))
-            src = QRectF(header_.bounds[0], header_.bounds[1], header_.bounds[2] - header_.bounds[0] + 1.0,
-                         header_.bounds[3] - header_.bounds[1] + 1.0);
+            src = QRectF(header_.bounds[0], header_.bounds[1], double(header_.bounds[2]) - header_.bounds[0] + 1.0,
+                         double(header_.bounds[3]) - header_.bounds[1] + 1.0);
         if (!(src.width() > 0) || !(src.height() > 0))
             src = QRectF(0, 0, 1, 1);
         toDest_ = QTransform::fromTranslate(-src.left(), -src.top()) *
@@ -223,7 +231,7 @@ private:
         return {Map(r.topLeft()), Map(r.topRight()), Map(r.bottomRight()), Map(r.bottomLeft())};
     }
 
-    TRect MapRect(int l, int t, int r, int b) const
+    TRect MapRect(double l, double t, double r, double b) const
     {
         const TPoint a = Map(QPointF(l, t));
         const TPoint c = Map(QPointF(r, b));
@@ -287,7 +295,8 @@ private:
         int height = lf.height;
         if (height == 0)
             height = -16;
-        f.SetHeight(height < 0 ? -std::max(1, Round(-height * scaleY_)) : std::max(1, Round(height * scaleY_)));
+        const int pixels = std::max(1, Round(std::abs(double(height)) * scaleY_));
+        f.SetHeight(height < 0 ? -pixels : pixels);
         TFontStyles style;
         if (lf.weight >= 600)
             style.Include(fsBold);
@@ -301,7 +310,7 @@ private:
         f.SetCharset(lf.charset);
         f.SetPitch(lf.pitch == 1 ? fpFixed : lf.pitch == 2 ? fpVariable : fpDefault);
         // A turned or mirrored mapping turns the text with it.
-        int escapement = lf.escapement;
+        int escapement = lf.escapement % 3600;
         if (!axisAligned_)
             escapement += Round(std::atan2(-total_.m12(), total_.m11()) * 1800 / M_PI);
         f.SetEscapement(escapement);
@@ -521,7 +530,7 @@ private:
 
     void PatternBlt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop)
     {
-        const TRect r = MapRect(x, y, x + cx, y + cy);
+        const TRect r = MapRect(x, y, double(x) + cx, double(y) + cy);
         TBrush& b = *canvas_.Brush();
         if (rop == 0x00000042) {
             b.SetColor(clBlack);
@@ -711,8 +720,9 @@ private:
             // Regions are kept as their bounding rectangle.
             std::optional<TRect> region;
             for (const TRect& x : rects) {
-                const QRect q = toDest_.mapRect(QRectF(x.Left, x.Top, x.Width(), x.Height())).toRect();
-                const TRect m = Rect(q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
+                const QRectF q = toDest_.mapRect(QRectF(x.Left, x.Top, double(x.Right) - x.Left, double(x.Bottom) - x.Top));
+                const TRect m = SafeBounds(std::nearbyint(q.left()), std::nearbyint(q.top()), std::nearbyint(q.width()),
+                                           std::nearbyint(q.height()));
                 if (!region) {
                     region = m;
                 } else {
@@ -878,7 +888,7 @@ private:
                 // Without an outline the fill stops one pixel short of the
                 // right and bottom edge: map what is filled, not the box.
                 ApplyShape(false, true);
-                canvas_.FillRect(MapRect(l, t, rr - 1, b - 1));
+                canvas_.FillRect(MapRect(l, t, double(rr) - 1, double(b) - 1));
             } else if (axisAligned_) {
                 ApplyShape(true, true);
                 const TRect box = MapRect(l, t, rr, b);
@@ -995,7 +1005,7 @@ private:
                 PatternBlt(x, y, cx, cy, rop);
                 break;
             }
-            Blit(Dib(rec, offBmi, cbBmi, offBits, cbBits), x, y, cx, cy, Bounds(xs, ys, cxs, cys));
+            Blit(Dib(rec, offBmi, cbBmi, offBits, cbBits), x, y, cx, cy, SafeBounds(xs, ys, cxs, cys));
             break;
         }
         case EMR_STRETCHDIBITS: {
@@ -1007,8 +1017,8 @@ private:
             const int32_t cx = r.I32(), cy = r.I32();
             const QImage image = Dib(rec, offBmi, cbBmi, offBits, cbBits);
             // Source rows count from the bottom of the bitmap.
-            const int top = image.height() - ys - cys;
-            Blit(image, x, y, cx, cy, Bounds(xs, top, cxs, cys));
+            const double top = double(image.height()) - ys - cys;
+            Blit(image, x, y, cx, cy, SafeBounds(xs, top, cxs, cys));
             break;
         }
         default: break;  // comments, palettes and what we do not draw

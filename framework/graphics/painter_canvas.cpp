@@ -10,6 +10,8 @@ LUM_REGISTER(TScreenCanvas)
 
 namespace {
 
+constexpr int kLargestCachedGlyph = 512;
+
 QPainterPath PolyPath(const std::vector<TPoint>& points, bool closed)
 {
     QPainterPath p;
@@ -282,7 +284,7 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
     QTransform place;
     place.translate(x, y);
     if (Font()->Escapement() != 0)
-        place.rotate(-Font()->Escapement() / 10.0);
+        place.rotate(-(Font()->Escapement() / 10.0));
 
     if (InPath()) {
         QPainterPath glyphs;
@@ -305,9 +307,18 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
     painter_.setTransform(place, true);
     if (BkMode() == bkOpaque)
         painter_.fillRect(QRect(dx, baseline - tm.Ascent, width, tm.Height), ToQColor(BkColor()));
-    painter_.setFont(font);
-    painter_.setPen(ToQColor(Font()->Color()));
-    painter_.drawText(QPointF(dx, baseline), text);
+    if (font.pixelSize() > kLargestCachedGlyph) {
+        // Very large type is filled as outlines: glyph caches would hold
+        // images of the whole glyph.
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(dx, baseline), font, text);
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.fillPath(glyphs, ToQColor(Font()->Color()));
+    } else {
+        painter_.setFont(font);
+        painter_.setPen(ToQColor(Font()->Color()));
+        painter_.drawText(QPointF(dx, baseline), text);
+    }
     painter_.restore();
 }
 

@@ -51,7 +51,7 @@ QFont MakeQFont(const QString& faceName, int height, TFontStyles style, TFontPit
     f.setItalic(style.Contains(fsItalic));
     f.setUnderline(style.Contains(fsUnderline));
     f.setStrikeOut(style.Contains(fsStrikeOut));
-    int pixels = std::abs(height);
+    int pixels = static_cast<int>(std::min<int64_t>(std::abs(static_cast<int64_t>(height)), 32767));
     if (height == 0)
         pixels = 16;
     if (height > 0) {
