@@ -169,9 +169,10 @@ void TQRCustomBand::SetBounds(int left, int top, int width, int height)
         return;
     }
     if (IsLoading()) {
+        // Old files carry only the pixel height; Size's values win when read.
         if (height != kNewBandHeight)
             loadedHeight_ = height;
-        TQRBasePanel::SetBounds(left, top, width, height);
+        TQRBasePanel::SetBounds(left, top, width, Height());
         return;
     }
     const int oldHeight = Height();

@@ -2,7 +2,7 @@
 // report model.
 #include "engine/ev_environment.h"
 #include "framework/system/ui_services.h"
-#include "model_test_support.h"
+#include "tests/engine/model_test_support.h"
 
 #include <gtest/gtest.h>
 

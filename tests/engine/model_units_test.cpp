@@ -3,7 +3,7 @@
 #include "engine/qr_paper.h"
 #include "engine/quick_report.h"
 #include "framework/graphics/painter_canvas.h"
-#include "model_test_support.h"
+#include "tests/engine/model_test_support.h"
 
 #include <gtest/gtest.h>
 
