@@ -95,7 +95,8 @@ bool TQRPrintDialog::Execute()
     if (!confirmed)
         return false;
     TPrinters& printers = Printers();
-    if (data.printerIndex >= 0 && data.printerIndex < printers.Count())
+    // Selecting a printer makes it afresh; the one kept keeps its settings.
+    if (data.printerIndex >= 0 && data.printerIndex < printers.Count() && data.printerIndex != printers.PrinterIndex())
         printers.SetPrinterIndex(data.printerIndex);
     collate_ = data.collate;
     printToFile_ = data.printToFile;

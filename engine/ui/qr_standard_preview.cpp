@@ -90,6 +90,10 @@ TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
     preview_->OnProgressUpdate = TQRProgressUpdateEvent(this, &TQRStandardPreview::ProgressUpdate);
     preview_->SetQRPrinter(printer);
     preview_->setFocus();
+    // Pages that are there already open as a page arriving later would:
+    // zoomed to the width, as the button that is down says.
+    if (preview_->PreviewImage()->ImageOK())
+        preview_->ZoomToWidth();
 
     const bool finished = printer && printer->Status() == mpFinished;
     printSetup_->setEnabled(false);

@@ -228,6 +228,8 @@ TEST_F(StandardPreview, OpenedOnFinishedPagesOffersPrintAtOnce)
     EXPECT_TRUE(w->Print()->isEnabled());
     EXPECT_TRUE(w->SaveReport()->isEnabled());
     EXPECT_EQ(w->windowTitle(), "Print Preview");
+    EXPECT_EQ(w->QRPreview()->ZoomState(), qrZoomToWidth) << "as the button that is down says";
+    EXPECT_LT(w->QRPreview()->PreviewImage()->width(), w->QRPreview()->ClientWidth());
 }
 
 TEST_F(StandardPreview, PrintWaitsWhileTheReportIsStillGenerating)
