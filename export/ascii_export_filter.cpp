@@ -1,0 +1,109 @@
+#include "export/ascii_export_filter.h"
+
+#include "export/export_file_stream.h"
+#include "export/text_export_common.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lum {
+
+LUM_REGISTER(TQRAsciiExportFilter)
+
+namespace {
+
+// A cell of the report's font is about 1.7 characters wide in its size.
+constexpr double kCharsPerCell = 1.7;
+
+}  // namespace
+
+TQRAsciiExportFilter::TQRAsciiExportFilter(const QString& fileName) : TQRExportFilter(fileName) {}
+
+TQRAsciiExportFilter::~TQRAsciiExportFilter() = default;
+
+QString TQRAsciiExportFilter::GetDescription() const { return QStringLiteral("Text export (ASCII) filter"); }
+
+QString TQRAsciiExportFilter::GetExtension() const { return QStringLiteral("TXT"); }
+
+QString TQRAsciiExportFilter::GetFilterName() const { return QStringLiteral("Text file"); }
+
+void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
+{
+    file_ = std::make_unique<TExportFileStream>(FileName());
+    charHeight_ = CharCellSize(font);
+    charWidth_ = charHeight_;
+    lineCount_ = static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
+    lines_.clear();
+    Inherited::Start(paperWidth, paperHeight, font);
+}
+
+void TQRAsciiExportFilter::EndPage()
+{
+    if (!lines_.empty()) {
+        if (!file_)
+            throw EInvalidOperation(QStringLiteral("The export filter has no open output"));
+        QString page;
+        for (const QString& line : lines_) {
+            if (line.isEmpty())
+                continue;
+            page += line;
+            page += QLatin1String("\r\n");
+        }
+        file_->WriteBytes(ExportBytes(page));
+        lines_.clear();
+    }
+    Inherited::EndPage();
+}
+
+void TQRAsciiExportFilter::Finish()
+{
+    lines_.clear();
+    std::unique_ptr<TExportFileStream> closing = std::move(file_);
+    if (closing)
+        closing->Commit();
+    Inherited::Finish();
+}
+
+void TQRAsciiExportFilter::NewPage()
+{
+    lines_.clear();
+    Inherited::NewPage();
+}
+
+void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backgroundColor, TAlignment alignment,
+                                   const QString& text)
+{
+    if (text.isEmpty() || !(charHeight_ > 0))
+        return;
+    const double lineIndex = std::nearbyint(y / charHeight_);
+    if (!(lineIndex >= 0 && lineIndex <= kMaxLineIndex))
+        return;
+    // X is the text's anchor: its right end when right-aligned, its middle when centred.
+    double column = x / charWidth_ * kCharsPerCell;
+    if (alignment == taRightJustify)
+        column -= text.size();
+    else if (alignment == taCenter)
+        column -= text.size() / 2.0;
+    const double position = std::nearbyint(column);
+    if (!(position <= kMaxColumn))
+        return;
+    // 1-based character position; text running off the left edge starts at the first.
+    const qsizetype start = position < 1 ? 0 : static_cast<qsizetype>(position) - 1;
+
+    const size_t index = static_cast<size_t>(lineIndex);
+    if (index >= lines_.size())
+        lines_.resize(index + 1);
+    QString& line = lines_[index];
+    if (line.size() < start)
+        line.append(QString(start - line.size(), QLatin1Char(' ')));
+    line.replace(start, text.size(), text);
+}
+
+QString TQRAsciiExportFilter::Line(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < lines_.size() ? lines_[static_cast<size_t>(index)] : QString();
+}
+
+}  // namespace lum

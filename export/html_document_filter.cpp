@@ -1,0 +1,135 @@
+#include "export/html_document_filter.h"
+
+#include "framework/core/cp1252.h"
+#include "framework/core/properties.h"
+#include "framework/streams/stream.h"
+
+namespace lum {
+
+LUM_REGISTER(TQRHTMLDocumentFilter)
+
+TQRHTMLDocumentFilter::TQRHTMLDocumentFilter(const QString& fileName) : TQRAbstractExportFilter(fileName) {}
+
+TQRHTMLDocumentFilter::~TQRHTMLDocumentFilter() = default;
+
+QString TQRHTMLDocumentFilter::GetDescription() const { return QStringLiteral("HTML document for web publishing"); }
+
+QString TQRHTMLDocumentFilter::GetExtension() const { return QStringLiteral("HTM"); }
+
+QString TQRHTMLDocumentFilter::GetFilterName() const { return QStringLiteral("HTML document"); }
+
+int TQRHTMLDocumentFilter::SizeClass(int pointSize)
+{
+    if (pointSize <= 8)
+        return 0;
+    if (pointSize <= 10)
+        return 1;
+    if (pointSize <= 12)
+        return 2;
+    if (pointSize <= 14)
+        return 3;
+    if (pointSize <= 18)
+        return 4;
+    if (pointSize <= 24)
+        return 5;
+    return 7;
+}
+
+void TQRHTMLDocumentFilter::CreateStream(const QString& fileName)
+{
+    if (!fileName.isEmpty()) {
+        Inherited::CreateStream(fileName);
+        ownsStream_ = true;
+        return;
+    }
+    memoryStream_ = std::make_unique<TMemoryStream>();
+    SetBorrowedStream(memoryStream_.get());
+    ownsStream_ = false;
+}
+
+void TQRHTMLDocumentFilter::CloseStream()
+{
+    if (ownsStream_)
+        Inherited::CloseStream();
+    else
+        SetBorrowedStream(nullptr);
+}
+
+void TQRHTMLDocumentFilter::StorePage()
+{
+    const TFont& base = BaseFont();
+    const TColor baseColor = ColorToRGB(base.Color());
+    WriteToStream(u"<TABLE WIDTH=100% CELLPADDING=2 BORDER=0>");
+    QString row;
+    for (int line = 1; line <= LineCount(); ++line) {
+        row = QStringLiteral("<TR>");
+        for (int column = 1; column <= ColumnCount(); ++column) {
+            const TFont* font = nullptr;
+            QString text = GetText(column, line, &font);
+            if (!text.isEmpty() && font) {
+                text = HtmlEscape(text);
+                QString attributes;
+                // Colours are compared as they show, so the window text
+                // colour and black are the same.
+                const TColor color = ColorToRGB(font->Color());
+                if (color != baseColor) {
+                    attributes = QStringLiteral("COLOR=\"#%1%2%3\"")
+                                     .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+                                     .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                                     .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+                                     .toUpper();
+                }
+                // Two sizes of one class would give SIZE=+0, which changes nothing.
+                const int relative = SizeClass(font->Size()) - SizeClass(base.Size());
+                if (font->Size() != base.Size() && relative != 0)
+                    attributes += QStringLiteral(" SIZE=%1%2").arg(relative >= 0 ? QStringLiteral("+") : QString()).arg(relative);
+                if (!attributes.isEmpty())
+                    text = QStringLiteral("<FONT ") + attributes + QLatin1Char('>') + text + QStringLiteral("</FONT>");
+            }
+            row += QStringLiteral("<TD>");
+            row += text;
+            row += QStringLiteral("</TD>");
+        }
+        row += QStringLiteral("</TR>");
+        WriteLnToStream(row);
+    }
+    WriteToStream(u"</TABLE>");
+}
+
+QString HtmlEscape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            continue;
+        case u'<':
+            out += QLatin1String("&lt;");
+            continue;
+        case u'>':
+            out += QLatin1String("&gt;");
+            continue;
+        case u'"':
+            out += QLatin1String("&quot;");
+            continue;
+        default:
+            break;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else if (c.isSurrogate()) {
+            out += QLatin1String("&#65533;");  // half a pair: no character to name
+        } else if (FitsCp1252(text.mid(i, 1))) {
+            out += c;
+        } else {
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        }
+    }
+    return out;
+}
+
+}  // namespace lum
