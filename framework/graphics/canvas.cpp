@@ -146,6 +146,27 @@ const TTextMeasure& TCanvas::Measure() const
     return *measure_;
 }
 
+TCanvas::TTextPlacement TCanvas::PlaceText(int x, int y, const QString& text) const
+{
+    TTextPlacement p;
+    p.metric = Measure().Metric();
+    p.width = Measure().Width(text);
+    switch (textAlign_ & textalign::kHorzMask) {
+    case textalign::kRight: p.left = -p.width; break;
+    case textalign::kCenter: p.left = -(p.width / 2); break;
+    default: break;
+    }
+    switch (textAlign_ & textalign::kVertMask) {
+    case textalign::kBaseline: p.baseline = 0; break;
+    case textalign::kBottom: p.baseline = -p.metric.Descent; break;
+    default: p.baseline = p.metric.Ascent; break;
+    }
+    p.place.translate(x, y);
+    if (font_->Escapement() != 0)
+        p.place.rotate(-(font_->Escapement() / 10.0));
+    return p;
+}
+
 int TCanvas::TextWidth(const QString& text) const
 {
     return Measure().Width(text);

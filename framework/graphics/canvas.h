@@ -151,6 +151,18 @@ protected:
     virtual void DoAbortPath() = 0;
     virtual void DoPathOutput(bool stroke, bool fill) = 0;
 
+    // Where text drawn at (x, y) goes: the text's own frame (origin at the
+    // reference point, turned by the escapement), the offset of its left
+    // edge and of its baseline in that frame, and its width.
+    struct TTextPlacement {
+        QTransform place;
+        int left = 0;
+        int baseline = 0;
+        int width = 0;
+        TTextMetric metric;
+    };
+    TTextPlacement PlaceText(int x, int y, const QString& text) const;
+
     // The font as the device draws it (Height in device pixels), and its
     // measure, kept while the font stays the same.
     QFont DeviceFont() const { return Measure().Font(); }

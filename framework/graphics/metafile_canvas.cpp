@@ -356,32 +356,25 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
 {
     if (!Recording())
         return;
+    if (InPath()) {
+        // Text in a path is recorded as its outlines.
+        const TTextPlacement placed = PlaceText(x, y, text);
+        for (const auto& poly : TextOutline(Measure().Font(), text, QPointF(placed.left, placed.baseline), placed.place))
+            Points(EMR_POLYGON, EMR_POLYGON16, poly);
+        return;
+    }
     Select(FontHandle(), &TDcState::font);
     SetState(&TDcState::textColor, EMR_SETTEXTCOLOR, ColorRef(Font()->Color()));
     SetState(&TDcState::textAlign, EMR_SETTEXTALIGN, TextAlign() & ~textalign::kUpdateCP);
     PrepareBackground();
 
-    const TTextMeasure& measure = Measure();
-    const TTextMetric tm = measure.Metric();
-    const std::vector<int> advances = measure.Advances(text);
-    int width = 0;
-    for (int a : advances)
-        width += a;
+    const std::vector<int> advances = Measure().Advances(text);
     // The text cell around the reference point, turned by the escapement.
-    int dx = 0;
-    if ((TextAlign() & textalign::kHorzMask) == textalign::kRight)
-        dx = -width;
-    else if ((TextAlign() & textalign::kHorzMask) == textalign::kCenter)
-        dx = -(width / 2);
-    int top = 0;
-    if ((TextAlign() & textalign::kVertMask) == textalign::kBaseline)
-        top = -tm.Ascent;
-    else if ((TextAlign() & textalign::kVertMask) == textalign::kBottom)
-        top = -tm.Height;
-    QTransform place;
-    place.translate(x, y);
-    place.rotate(-(Font()->Escapement() / 10.0));
-    const QRect cell = place.mapRect(QRectF(dx, top, width, tm.Height)).toAlignedRect();
+    const TTextPlacement placed = PlaceText(x, y, text);
+    const QRect cell = placed.place
+                           .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width,
+                                           placed.metric.Height))
+                           .toAlignedRect();
     TRect box = TRect::FromQRect(cell);
     if (rect && (options & textout::kClipped))
         box = box.Intersected(rect->Normalized());
@@ -504,26 +497,14 @@ void TMetafileCanvas::DoSetClip(bool intersected, const TRect& r)
         RectRecord(EMR_INTERSECTCLIPRECT, r);
         return;
     }
-    const auto clip = ClipRegion();
+    // A new clip is the default one narrowed to the rectangle: both records
+    // are understood by every reader, a region selection is not.
     const qsizetype rec = BeginRecord(EMR_EXTSELECTCLIPRGN);
-    if (!clip) {
-        body_.U32(0);
-        body_.U32(RGN_COPY);
-    } else {
-        body_.U32(48);
-        body_.U32(RGN_COPY);
-        body_.U32(32);
-        body_.U32(1);  // rectangles
-        body_.U32(1);
-        body_.U32(16);
-        for (int pass = 0; pass < 2; ++pass) {
-            body_.I32(clip->Left);
-            body_.I32(clip->Top);
-            body_.I32(clip->Right);
-            body_.I32(clip->Bottom);
-        }
-    }
+    body_.U32(0);
+    body_.U32(RGN_COPY);
     EndRecord(rec);
+    if (const auto clip = ClipRegion())
+        RectRecord(EMR_INTERSECTCLIPRECT, *clip);
 }
 
 void TMetafileCanvas::DoBeginPath()

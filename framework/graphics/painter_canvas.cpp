@@ -265,31 +265,17 @@ void TPainterCanvas::DoDrawFocusRect(const TRect& r)
 
 void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text)
 {
-    const TTextMeasure& measure = Measure();
-    const QFont& font = measure.Font();
-    const TTextMetric tm = measure.Metric();
-    const int width = measure.Width(text);
-    int dx = 0;
-    switch (TextAlign() & textalign::kHorzMask) {
-    case textalign::kRight: dx = -width; break;
-    case textalign::kCenter: dx = -(width / 2); break;
-    default: break;
-    }
-    int baseline = tm.Ascent;
-    switch (TextAlign() & textalign::kVertMask) {
-    case textalign::kBaseline: baseline = 0; break;
-    case textalign::kBottom: baseline = -tm.Descent; break;
-    default: break;
-    }
-    QTransform place;
-    place.translate(x, y);
-    if (Font()->Escapement() != 0)
-        place.rotate(-(Font()->Escapement() / 10.0));
+    const QFont& font = Measure().Font();
+    const TTextPlacement placed = PlaceText(x, y, text);
+    const TTextMetric& tm = placed.metric;
+    const int width = placed.width;
+    const int dx = placed.left;
+    const int baseline = placed.baseline;
+    const QTransform& place = placed.place;
 
     if (InPath()) {
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(dx, baseline), font, text);
-        path_.addPath(place.map(glyphs));
+        for (const auto& poly : TextOutline(font, text, QPointF(dx, baseline), place))
+            path_.addPath(PolyPath(poly, true));
         return;
     }
     if (!Ready())

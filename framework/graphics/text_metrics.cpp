@@ -1,6 +1,7 @@
 #include "framework/graphics/text_metrics.h"
 
 #include <QFontDatabase>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -108,6 +109,27 @@ std::vector<int> TTextMeasure::Advances(const QString& text) const
     const int total = Width(text);
     if (!out.empty() && placed != total)
         out.back() += total - placed;
+    return out;
+}
+
+std::vector<std::vector<TPoint>> TextOutline(const QFont& font, const QString& text, QPointF origin,
+                                             const QTransform& place)
+{
+    QPainterPath glyphs;
+    glyphs.addText(origin, font, text);
+    std::vector<std::vector<TPoint>> out;
+    for (const QPolygonF& poly : place.map(glyphs).toSubpathPolygons()) {
+        std::vector<TPoint> points;
+        points.reserve(poly.size());
+        for (const QPointF& p : poly) {
+            const TPoint t{static_cast<int>(std::nearbyint(std::clamp(p.x(), -1e9, 1e9))),
+                           static_cast<int>(std::nearbyint(std::clamp(p.y(), -1e9, 1e9)))};
+            if (points.empty() || !(points.back() == t))
+                points.push_back(t);
+        }
+        if (points.size() >= 3)
+            out.push_back(std::move(points));
+    }
     return out;
 }
 

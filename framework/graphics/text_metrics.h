@@ -4,11 +4,15 @@
 // painter at the same resolution agree to the pixel.
 #pragma once
 
+#include "framework/graphics/geometry.h"
 #include "framework/graphics/graphics_objects.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTransform>
+
+#include <vector>
 
 namespace lum {
 
@@ -43,5 +47,12 @@ private:
     QFontMetricsF metrics_;
     TTextMetric metric_;
 };
+
+// The outlines of text as closed polygons in whole device pixels: origin is
+// the start of the baseline before place turns and moves it. Text that
+// becomes part of a path is drawn and recorded as these polygons, so every
+// program that reads the path sees the same figures.
+std::vector<std::vector<TPoint>> TextOutline(const QFont& font, const QString& text, QPointF origin,
+                                             const QTransform& place);
 
 }  // namespace lum

@@ -309,6 +309,50 @@ TEST(EmfRecorder, FileToolRecognisesTheOutput)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("Enhanced Metafile"));
 }
 
+TEST(EmfRecorder, TextInAPathBecomesOutlinesThatAnyReaderDraws)
+{
+    const auto types = Types(Record(PathText));
+    const auto begin = std::find(types.begin(), types.end(), EMR_BEGINPATH);
+    const auto end = std::find(types.begin(), types.end(), EMR_ENDPATH);
+    ASSERT_NE(begin, types.end());
+    ASSERT_NE(end, types.end());
+    EXPECT_EQ(std::count(begin, end, EMR_EXTTEXTOUTW), 0);
+    EXPECT_GE(std::count(begin, end, EMR_POLYGON16), 7) << "at least one figure per letter of \"Outline\"";
+}
+
+TEST(EmfRecorder, OtherProgramsReadTheTextBack)
+{
+    if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/pdftotext"))
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    QTemporaryDir dir;
+    TMetafile mf;
+    mf.SetWidth(794);
+    mf.SetHeight(1123);
+    {
+        TMetafileCanvas c(&mf);
+        c.Font()->SetSize(12);
+        c.Brush()->SetStyle(bsClear);
+        c.TextOut(60, 60, QString::fromUtf8("Quarterly total Straße €"));
+        c.Font()->SetEscapement(900);
+        c.TextOut(300, 400, "Turned label");
+    }
+    mf.SaveToFile(dir.filePath("page.emf"));
+    QProcess lo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    lo.setProcessEnvironment(env);
+    lo.setWorkingDirectory(dir.path());
+    lo.start("/usr/bin/soffice", {"--headless", "--convert-to", "pdf", "--outdir", dir.path(), dir.filePath("page.emf")});
+    ASSERT_TRUE(lo.waitForFinished(180000));
+    ASSERT_TRUE(QFile::exists(dir.filePath("page.pdf")));
+    QProcess text;
+    text.start("/usr/bin/pdftotext", {dir.filePath("page.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(got.contains(QString::fromUtf8("Quarterly total Straße €"))) << got.toStdString();
+    EXPECT_TRUE(got.contains("Turned label"));
+}
+
 TEST(EmfPlayer, StretchesTheFrameOverTheDestination)
 {
     const QByteArray emf = Record(
