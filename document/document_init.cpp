@@ -4,6 +4,8 @@
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
+#include "engine/qr_utils.h"
+#include "framework/core/application.h"
 
 namespace lum {
 
@@ -12,10 +14,19 @@ void InitializeDocuments()
     RegisterClasses({TLumMemo::StaticClass(), TLumDataModule::StaticClass(), TLumDataModuleLink::StaticClass(),
                      TLumReportForm::StaticClass()});
     InstallFindAppComponent();
+    // The report model lists the data sets of the open modules.
+    QRDataModuleSource() = [] {
+        std::vector<TComponent*> modules;
+        for (TComponent* c : Application()->ComponentList())
+            if (dynamic_cast<TLumDataModule*>(c))
+                modules.push_back(c);
+        return modules;
+    };
 }
 
 void FinalizeDocuments()
 {
+    QRDataModuleSource() = nullptr;
     UninstallFindAppComponent();
 }
 

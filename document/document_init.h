@@ -5,9 +5,10 @@
 namespace lum {
 
 // Registers TLumMemo, TLumDataModule, TLumDataModuleLink and TLumReportForm
-// for streaming and puts FindAppComponent in front of the component lookup.
+// for streaming, puts FindAppComponent in front of the component lookup and
+// tells the report model which data modules are open.
 void InitializeDocuments();
-// Puts the previous component lookup back.
+// Puts the previous component lookup back and withdraws the module list.
 void FinalizeDocuments();
 
 }  // namespace lum

@@ -3,8 +3,8 @@
 #include "document/file_backup.h"
 #include "document/load_save.h"
 #include "document/lum_reader.h"
+#include "engine/quick_report.h"
 #include "framework/core/application.h"
-#include "framework/core/properties.h"
 #include "framework/streams/binary_form.h"
 #include "framework/streams/component_writer.h"
 #include "framework/streams/resource_form.h"
@@ -41,16 +41,6 @@ TStreamForm FormOfKind(int kind)
     if (kind == fkFormFile)
         return TStreamForm::FormFile;
     return TStreamForm::Binary;
-}
-
-// The report is the engine's; it is recognised by its class name so that
-// this layer needs nothing of the engine but RTTI.
-bool IsReport(const TComponent* c)
-{
-    for (const TMetaClass* m = c->ClassType(); m; m = m->ClassParent())
-        if (m->ClassName() == QLatin1String("TQReport"))
-            return true;
-    return false;
 }
 
 // Calls the ownership hook with false however the write ends.
@@ -179,17 +169,15 @@ bool LoadFrom(TComponent* form, TStream& stream, TStreamForm kind, const QString
 
 QString ReportTitleOf(const TComponent* form, bool lastReport)
 {
-    const TComponent* report = nullptr;
+    const TQReport* report = nullptr;
     if (form)
         for (const TComponent* c : form->ComponentList())
-            if (IsReport(c)) {
-                report = c;
+            if (const auto* r = dynamic_cast<const TQReport*>(c)) {
+                report = r;
                 if (!lastReport)
                     break;
             }
-    if (!report || !IsPublishedProp(report, QStringLiteral("ReportTitle")))
-        return {};
-    return GetStrProp(report, QStringLiteral("ReportTitle"));
+    return report ? report->ReportTitle() : QString();
 }
 
 std::vector<TDataModulePair> DataModulePairsOf(const TComponent* form)

@@ -38,7 +38,8 @@ bool LoadReport(TComponent* form, TCustomLumLoadSave* loadSave);
 // file's name: its folder + base + ".DFM".
 void PrepareFormExport(TComponent* form, QString& fileName);
 
-// The title the header carries: ReportTitle of the form's first or last report.
+// The title the header carries: ReportTitle of the form's first or last
+// TQReport; empty when it holds none.
 QString ReportTitleOf(const TComponent* form, bool lastReport);
 // The pairs the header carries: one per link among the form's own components
 // whose module has a name.

@@ -3,6 +3,7 @@
 #include "document/document_init.h"
 #include "document/load_save.h"
 #include "document/report_file.h"
+#include "engine/qr_utils.h"
 #include "framework/data/data_source.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
@@ -12,15 +13,20 @@
 
 namespace lum::test {
 
-LUM_REGISTER(TQReport,
-    Prop("ReportTitle", &Self::ReportTitle, &Self::SetReportTitle))
+TQReport* NewReport(TLumReportForm* form, const QString& title)
+{
+    auto* report = new TQReport(form);
+    report->SetParent(form);
+    report->SetReportTitle(title);
+    return report;
+}
 
 void DocumentTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
     InitializeDocuments();
-    RegisterClasses({TTable::StaticClass(), TQuery::StaticClass(), TDataSource::StaticClass(),
-                     TQReport::StaticClass()});
+    RegisterQRClasses();
+    RegisterClasses({TTable::StaticClass(), TQuery::StaticClass(), TDataSource::StaticClass()});
     auto ui = std::make_unique<TScriptedUiServices>();
     ui_ = ui.get();
     scope_ = std::make_unique<TUiScope>(std::move(ui));
@@ -29,7 +35,6 @@ void DocumentTest::SetUp()
 void DocumentTest::TearDown()
 {
     FreeApplication();
-    UnRegisterClass(TQReport::StaticClass());
     FinalizeDocuments();
     DataModuleOwnershipHook = nullptr;
     DataModuleLoaderHook = &FindDataModuleFile;

@@ -1,10 +1,11 @@
 // What the document tests share: a clean application with the document
-// classes registered, a scripted user, a private folder, a stand-in for the
-// engine's report and helpers for building header bytes.
+// classes registered, a scripted user, a private folder, reports
+// on forms and helpers for building header bytes.
 #pragma once
 
 #include "document/data_module.h"
 #include "document/report_form.h"
+#include "engine/quick_report.h"
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
 #include "tests/support/test_support.h"
@@ -17,17 +18,8 @@
 
 namespace lum::test {
 
-// Only what the file routines ask of a report: its class name and ReportTitle.
-class TQReport : public TComponent {
-    LUM_OBJECT(TQReport, TComponent)
-public:
-    explicit TQReport(TComponent* owner) : TComponent(owner) {}
-    const QString& ReportTitle() const { return title_; }
-    void SetReportTitle(const QString& t) { title_ = t; }
-
-private:
-    QString title_;
-};
+// A report placed on the form as the designer places it.
+TQReport* NewReport(TLumReportForm* form, const QString& title);
 
 class DocumentTest : public ::testing::Test {
 protected:

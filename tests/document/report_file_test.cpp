@@ -22,9 +22,7 @@ TLumReportForm* FillForm(TLumReportForm* form, TLumDataModule* module)
 {
     form->SetCaption(QStringLiteral("Designer caption"));
     form->SetBounds(10, 20, 640, 480);
-    auto* report = new TQReport(form);
-    report->SetName(QStringLiteral("QReport"));
-    report->SetReportTitle(QStringLiteral("Monthly \u20AC sales"));
+    NewReport(form, QStringLiteral("Monthly \u20AC sales"))->SetName(QStringLiteral("QReport"));
     TLumMemo* memo = form->EnsureScriptMemo();
     memo->Memo()->Add(QStringLiteral("Function InitializeReport"));
     memo->Memo()->Add(QStringLiteral("  InitializeReport = True"));
@@ -468,8 +466,7 @@ TEST_F(ReportFiles, LoadSaveObjectsSaveAndLoadInTheirKind)
     ls->SetKind(fkReportText);
     ls->SetFileName(Path(QStringLiteral("via.LMT")));
     TLumReportForm* form = FillForm(NewForm(), nullptr);
-    auto* second = new TQReport(form);
-    second->SetReportTitle(QStringLiteral("Second"));
+    NewReport(form, QStringLiteral("Second"))->SetName(QStringLiteral("Second"));
     ASSERT_TRUE(SaveReport(form, ls));
     EXPECT_EQ(ls->Stream(), nullptr);
     const QByteArray bytes = ReadAll(ls->FileName());

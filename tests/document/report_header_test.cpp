@@ -36,9 +36,7 @@ TEST_P(HeaderBytes, SavedFileStartsWithTheLaidOutHeaderThenTheFormStream)
     const HeaderCase& c = GetParam();
     TLumReportForm* form = NewForm();
     if (c.title) {
-        auto* report = new TQReport(form);
-        report->SetName(QStringLiteral("QReport"));
-        report->SetReportTitle(QString::fromLatin1(c.title));
+        NewReport(form, QString::fromLatin1(c.title))->SetName(QStringLiteral("QReport"));
     }
     int n = 0;
     for (const auto& [name, file] : c.modules) {
@@ -82,10 +80,8 @@ TEST_F(DocumentTest, EmptyReportHeadersAreExactlyTheDocumentedBytes)
 TEST_F(DocumentTest, TheFileSaveTakesTheLastReportsTitleTheLoadSaveObjectTheFirst)
 {
     TLumReportForm* form = NewForm();
-    for (const char* title : {"First", "Last"}) {
-        auto* report = new TQReport(form);
-        report->SetReportTitle(QString::fromLatin1(title));
-    }
+    for (const char* title : {"First", "Last"})
+        NewReport(form, QString::fromLatin1(title))->SetName(QString::fromLatin1(title));
     EXPECT_EQ(ReportTitleOf(form, true), QStringLiteral("Last"));
     EXPECT_EQ(ReportTitleOf(form, false), QStringLiteral("First"));
     EXPECT_EQ(ReportTitleOf(NewForm(), true), QString());
