@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/qr_bands.h"
+#include "engine/qr_design_paint.h"
 #include "engine/qr_controller_bands.h"
 #include "engine/qr_paper.h"
 #include "engine/qr_utils.h"
