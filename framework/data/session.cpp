@@ -531,7 +531,9 @@ std::vector<TAlias> TSession::Aliases() const
         put({QStringLiteral("LumenoDemo"), QStringLiteral("QSQLITE"), sample, {}, 0, {}});
     for (const QString& path : AliasFiles()) {
         const QString dir = QFileInfo(path).absolutePath();
-        for (const auto& [name, values] : ReadIni(path)) {
+        for (const auto& section : ReadIni(path)) {
+            const auto& name = section.first;
+            const auto& values = section.second;
             if (name.isEmpty())
                 continue;
             const auto get = [&](const char* key) {
