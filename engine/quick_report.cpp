@@ -6,7 +6,9 @@
 #include "engine/qr_controller.h"
 #include "engine/qr_controller_bands.h"
 #include "engine/qr_design_paint.h"
+#include "engine/qr_generator.h"
 #include "engine/qr_printable.h"
+#include "engine/qr_report_jobs.h"
 #include "framework/data/data_set.h"
 #include "framework/graphics/canvas.h"
 #include "framework/system/ui_services.h"
@@ -140,7 +142,25 @@ void TCustomQReport::CreateReportComponent()
             page_->SetPaperSize(*paper);
     }
     printerSettings_ = std::make_unique<TQReportPrinterSettings>();
+    generator_ = std::make_unique<TQRGenerator>(*this);
+    jobs_ = std::make_unique<TQRReportJobs>(*this, *generator_);
 }
+
+void TCustomQReport::CreateReport(bool forDesign) { generator_->CreateReport(forDesign); }
+void TCustomQReport::Print() { jobs_->Print(); }
+void TCustomQReport::Preview() { jobs_->Preview(); }
+void TCustomQReport::ExportToFilter(TQRExportFilter* filter) { jobs_->ExportToFilter(filter); }
+bool TCustomQReport::PrinterSetup() { return jobs_->PrinterSetup(); }
+void TCustomQReport::Cancel() { generator_->Cancel(); }
+bool TCustomQReport::CanExpand(TQRCustomBand* band, double extra) const { return generator_->CanExpand(band, extra); }
+bool TCustomQReport::ExpandBand(TQRCustomBand* band, double& newExtent, bool& hasExpanded, double extra)
+{
+    return generator_->ExpandBand(band, newExtent, hasExpanded, extra);
+}
+int TCustomQReport::AvailableSpace() const { return generator_->AvailableSpace(); }
+void TCustomQReport::NewPage() { generator_->NewPage(); }
+void TCustomQReport::NewColumn() { generator_->NewColumn(); }
+void TCustomQReport::PrintBand(TQRCustomBand* band) { generator_->PrintBand(band); }
 
 void TCustomQReport::BeforeDestruction()
 {

@@ -20,7 +20,9 @@ class TQRController;
 class TQRCustomBand;
 class TQREvEnvironment;
 class TQRExportFilter;
+class TQRGenerator;
 class TQRPrinter;
+class TQRReportJobs;
 class TQReportBands;
 class TQReportPrinterSettings;
 class TStrings;
@@ -78,7 +80,9 @@ public:
     virtual void SetUnits(TQRUnit unit);
     // The run; the generator overrides these.
     virtual void Execute() {}
-    virtual void CreateReport() {}
+    // One generation run into the report's printer (forDesign: prepared at
+    // design time).
+    virtual void CreateReport(bool forDesign = false);
     virtual void PaintColumns(TCanvas& canvas);
     virtual void PaintMargins(TCanvas& canvas);
     virtual void PaintFrame(TCanvas& canvas);
@@ -145,6 +149,25 @@ public:
     // A page image shown behind the design (dropped when modified).
     const QImage& PreviewPage() const { return previewPage_; }
     void SetPreviewPage(const QImage& page) { previewPage_ = page; Invalidate(); }
+
+    // Runs to the printer, into a preview, or once more into an export
+    // filter; the print dialog for the report's printer settings (true for OK).
+    void Print();
+    void Preview();
+    void ExportToFilter(TQRExportFilter* filter);
+    bool PrinterSetup();
+    // Stops a running run at its next record.
+    void Cancel();
+    // The generator's page work, for printables: whether the band can grow
+    // by extra, growing it, and the space left on the page (tenths of a mm).
+    bool CanExpand(TQRCustomBand* band, double extra) const;
+    bool ExpandBand(TQRCustomBand* band, double& newExtent, bool& hasExpanded, double extra);
+    int AvailableSpace() const;
+    void NewPage();
+    void NewColumn();
+    void PrintBand(TQRCustomBand* band);
+    TQRGenerator& Generator() const { return *generator_; }
+    TQRReportJobs& Jobs() const { return *jobs_; }
 
     // Run state the printables read (the generator sets it).
     TQRPrinter* QRPrinter() const { return printer_; }
@@ -218,6 +241,8 @@ private:
     TQRExportFilter* exportFilter_ = nullptr;
     bool preparing_ = false;
     std::vector<TObject*> notifyClients_;
+    std::unique_ptr<TQRGenerator> generator_;
+    std::unique_ptr<TQRReportJobs> jobs_;  // holds the generator: goes first
 };
 
 class TQReport : public TCustomQReport {
