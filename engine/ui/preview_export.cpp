@@ -1,15 +1,22 @@
 #include "engine/ui/preview_export.h"
 
+#include "engine/export_filter.h"
 #include "engine/page_list.h"
+#include "engine/qr_printer.h"
 
 namespace lum {
 
 namespace {
 
-class TNoFilters : public TQRPreviewExporter {
+// The program's filter library.
+class TLibraryFilters : public TQRPreviewExporter {
 public:
-    QString SaveDialogFilter() const override { return QRSavedReportDialogFilter(); }
-    void Export(int, const QString&, TQRPrinter&) override {}
+    QString SaveDialogFilter() const override { return QRExportFilterLibrary().GetSaveDialogFilter(); }
+    void Export(int index, const QString& fileName, TQRPrinter& printer) override
+    {
+        std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, fileName);
+        printer.ExportToFilter(filter.get());
+    }
 };
 
 std::unique_ptr<TQRPreviewExporter>& Installed()
@@ -30,8 +37,8 @@ QString QRSavedReportDialogFilter()
 
 TQRPreviewExporter& QRPreviewExporter()
 {
-    static TNoFilters none;
-    return Installed() ? *Installed() : none;
+    static TLibraryFilters library;
+    return Installed() ? *Installed() : library;
 }
 
 std::unique_ptr<TQRPreviewExporter> SetQRPreviewExporter(std::unique_ptr<TQRPreviewExporter> exporter)

@@ -1,6 +1,7 @@
 // What the preview's Save command offers besides the saved-report file: the
 // export filters of the filter library. The preview reaches them only
-// through this seam; the filter library installs its own exporter.
+// through this seam, which the program's filter library answers unless a
+// test installs another.
 #pragma once
 
 #include <QString>
@@ -26,8 +27,7 @@ public:
 // text has no blank before the parenthesis).
 QString QRSavedReportDialogFilter();
 
-// The exporter in force; without an installed one, only the saved-report
-// type is offered and Export does nothing.
+// The exporter in force: the program's filter library unless one is installed.
 TQRPreviewExporter& QRPreviewExporter();
 // Installs exporter and returns the previous one (null for the default).
 std::unique_ptr<TQRPreviewExporter> SetQRPreviewExporter(std::unique_ptr<TQRPreviewExporter> exporter);
