@@ -1,0 +1,50 @@
+#include "engine/qr_text_controls.h"
+
+#include "engine/qr_db_text.h"
+#include "engine/qr_expr.h"
+#include "engine/qr_expr_memo.h"
+#include "engine/qr_sys_data.h"
+#include "framework/core/colors.h"
+
+namespace lum {
+
+LUM_REGISTER(TQRLabel,
+    LUM_QR_TEXT_PROPS,
+    Prop("Caption", &Self::Caption, &Self::SetCaption))
+
+LUM_REGISTER(TQRMemo,
+    LUM_QR_TEXT_PROPS,
+    Prop("Lines", &Self::Lines, &Self::SetLines))
+
+TQRLabel::TQRLabel(TComponent* owner) : TQRCustomLabel(owner) {}
+
+TQRMemo::TQRMemo(TComponent* owner) : TQRCustomLabel(owner) {}
+
+void TQRMemo::FormatLines()
+{
+    if (Lines()->Count() > 0 && !Caption().isEmpty()) {
+        TControl::SetCaption(QString());  // formats again through TextChanged
+        return;
+    }
+    TQRCustomLabel::FormatLines();
+}
+
+void TQRMemo::Prepare()
+{
+    TQRCustomLabel::Prepare();
+    TControl::SetCaption(QString());
+}
+
+void TQRMemo::Unprepare()
+{
+    TQRCustomLabel::Unprepare();
+    SetCaption(Name());
+}
+
+void RegisterQRTextClasses()
+{
+    RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(),
+                     TQRExpr::StaticClass(), TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+}
+
+}  // namespace lum

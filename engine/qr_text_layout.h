@@ -1,0 +1,26 @@
+// The lines a text printable prints: carriage returns split the text, line
+// feeds are dropped, and words are fitted into the control's width. The
+// measure is handed in, so the rules do not depend on any font.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lum {
+
+// Width of a text in the unit of the width it is fitted into.
+using TQRTextWidth = std::function<int(const QString& text)>;
+
+struct TQRWrapRules {
+    int width = 0;         // the control's width
+    bool autoSize = true;  // no wrapping: each piece is one line
+    bool wordWrap = true;  // without it a piece ends at its first overflow
+};
+
+// Appends the formatted lines of text to out. A word runs up to and including
+// the next blank or hyphen; a word wider than the control is cut.
+void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out);
+
+}  // namespace lum
