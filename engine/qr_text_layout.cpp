@@ -32,6 +32,7 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
         return;
     }
     QString line;
+    const qsizetype emittedBefore = out.size();
     const int n = static_cast<int>(piece.size());
     int pos = 0;
     while (pos < n) {
@@ -69,7 +70,9 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
             line = word;
         }
     }
-    out << line;
+    // An empty piece is an empty line; after a cut word nothing is left over.
+    if (!line.isEmpty() || out.size() == emittedBefore)
+        out << line;
 }
 
 }  // namespace

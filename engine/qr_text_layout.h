@@ -20,7 +20,8 @@ struct TQRWrapRules {
 };
 
 // Appends the formatted lines of text to out. A word runs up to and including
-// the next blank or hyphen; a word wider than the control is cut.
+// the next blank or hyphen; a word wider than the control is cut. A piece
+// gives at least one line, and no empty line trails what it gave.
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out);
 
 }  // namespace lum
