@@ -448,3 +448,69 @@ TEST_F(GeneratorTest, PrinterSetupOffersThePagesOfAFinishedRun)
 
 }  // namespace
 }  // namespace lum::gentest
+
+namespace lum::gentest {
+namespace {
+
+struct PrintCase {
+    const char* name;
+    bool byNotice;  // the preview's print request, else Print itself
+};
+
+class PrintTest : public GeneratorTest, public ::testing::WithParamInterface<PrintCase> {};
+
+// Printing runs on a printer of its own, behind a progress window, and
+// tells the report when the job is done.
+TEST_P(PrintTest, PrintsThroughAFreshPrinter)
+{
+    report_->SetDataSet(PeopleTable(Rows(9)));
+    AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    int afterPrint = 0;
+    report_->AfterPrint = TNotifyEvent::FromFunction([&](TObject* sender) {
+        EXPECT_EQ(sender, report_);
+        ++afterPrint;
+    });
+    TQRProgressInterface saved = QRProgressInterface();
+    std::vector<std::string> progress;
+    QRProgressInterface() = [&](TQRPrinter& p, const QString& title) -> std::function<void()> {
+        progress.push_back("show " + title.toStdString() + (p.Destination() == qrdPrinter ? " printer" : ""));
+        return [&progress] { progress.push_back("close"); };
+    };
+    TQRPrinter* before = printer_.get();
+    report_->SetQRPrinter(before);
+    if (GetParam().byNotice) {
+        TQRMessageEvent print(kQRPrintMessage, 0);
+        QCoreApplication::sendEvent(&report_->Jobs(), &print);
+    } else {
+        report_->Print();
+    }
+    QRProgressInterface() = saved;
+    EXPECT_EQ(afterPrint, 1);
+    EXPECT_EQ(progress, (std::vector<std::string>{"show Printing progress printer", "close"}));
+    EXPECT_EQ(report_->QRPrinter(), before);
+    EXPECT_EQ(before->Status(), mpReady);
+    report_->SetQRPrinter(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generator, PrintTest,
+                         ::testing::Values(PrintCase{"direct", false}, PrintCase{"byNotice", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeneratorTest, NoProgressWindowWithoutShowProgress)
+{
+    report_->SetDataSet(PeopleTable(Rows(1)));
+    AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    report_->SetShowProgress(false);
+    TQRProgressInterface saved = QRProgressInterface();
+    int shown = 0;
+    QRProgressInterface() = [&](TQRPrinter&, const QString&) -> std::function<void()> {
+        ++shown;
+        return {};
+    };
+    report_->Print();
+    QRProgressInterface() = saved;
+    EXPECT_EQ(shown, 0);
+}
+
+}  // namespace
+}  // namespace lum::gentest
