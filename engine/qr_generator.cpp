@@ -505,7 +505,7 @@ void TQRGenerator::CheckSpace(TQRCustomBand* band, TQRBandType kind)
 {
     // Before the first page there is nowhere to print: start one.
     if (pageCount_ == 0) {
-        NewColumn();
+        EnsurePage();
         return;
     }
     const TQRPage& page = *report_.Page();

@@ -288,3 +288,89 @@ TEST_F(GeneratorTest, PageNumberAndColumnNumberFollowTheRun)
 
 }  // namespace
 }  // namespace lum::gentest
+
+namespace lum::gentest {
+namespace {
+
+// One forced column is swallowed in column 1, like the first forced page
+// after the title; later ones turn columns and pages.
+TEST_F(GeneratorTest, ForceNewColumnTurnsColumns)
+{
+    report_->Page()->SetColumns(2);
+    TTable* people = PeopleTable(Rows(4));
+    report_->SetDataSet(people);
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    detail->SetForceNewColumn(true);
+    Record(detail, "D")->value = Field(people, "Name");
+    report_->LayoutBands();
+    Generate();
+    EXPECT_EQ(log_, (TLog{"D p1 c1 x50 y100 =N1", "D p1 c1 x50 y200 =N2", "D p1 c2 x500 y100 =N3",
+                          "D p2 c1 x50 y100 =N4"}));
+}
+
+// Page events frame every page: the start before the page header, the end
+// after the footer and the controls placed on the report itself.
+TEST_F(GeneratorTest, PageEventsAndControlsOnTheReportFrameEveryPage)
+{
+    report_->SetDataSet(PeopleTable(Rows(9)));
+    AddBand(QStringLiteral("Header"), rbPageHeader, 50);
+    AddBand(QStringLiteral("Footer"), rbPageFooter, 50);
+    AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    auto* onPage = new TRecordingPrintable(form_.Get(), log_, "OnReport");
+    onPage->SetParent(report_);
+    report_->OnStartPage = TNotifyEvent::FromFunction([this](TObject*) { log_.push_back("start"); });
+    report_->OnEndPage = TNotifyEvent::FromFunction([this](TObject*) { log_.push_back("end"); });
+    Generate();
+    EXPECT_EQ(log_, (TLog{"start", "Header p1 c1 x50 y100", "Footer p1 c1 x50 y850", "OnReport p1 c1 x0 y0", "end",
+                          "start", "Header p2 c1 x50 y100", "Footer p2 c1 x50 y850", "OnReport p2 c1 x0 y0",
+                          "end"}));
+}
+
+// Follows the records: told once per detail of the report's controller.
+class TRecordFollower : public TQRPrintable {
+public:
+    using TQRPrintable::TQRPrintable;
+    void BandNotify(TObject* sender, int operation) override
+    {
+        if (operation == kQRNextRecord && sender == ParentReport()->Controller())
+            ++records;
+    }
+    int records = 0;
+};
+
+TEST_F(GeneratorTest, NotifyClientsAreToldOfEveryDetail)
+{
+    report_->SetDataSet(PeopleTable(Rows(5)));
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    AddBand(QStringLiteral("Summary"), rbSummary, 100, false);
+    auto* follower = new TRecordFollower(form_.Get());
+    follower->SetParent(detail);
+    report_->AddNotifyClient(follower);
+    Generate();
+    EXPECT_EQ(follower->records, 5);
+}
+
+TEST_F(GeneratorTest, PreparingAtDesignTimeStopsOnceASecondPageBegan)
+{
+    TTable* people = PeopleTable(Rows(20));
+    report_->SetDataSet(people);
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    TRecordingPrintable* d = Record(detail, "D");
+    d->value = [this] { return QString::number(report_->Preparing()); };
+    AddBand(QStringLiteral("Footer"), rbPageFooter, 100);
+    report_->SetTag(999);
+    report_->SetQRPrinter(printer_.get());
+    report_->CreateReport(true);
+    report_->SetQRPrinter(nullptr);
+    // Seven details fit page 1; the eighth opens page 2 and the run stops;
+    // Tag 999 closes that page with its footer.
+    TLog lines = Only({"D", "Footer"});
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[7], "Footer p1 c1 x50 y800");
+    EXPECT_EQ(lines[8], "D p2 c1 x50 y100 =1");
+    EXPECT_EQ(lines[9], "Footer p2 c1 x50 y800");
+    EXPECT_FALSE(report_->Preparing());
+}
+
+}  // namespace
+}  // namespace lum::gentest

@@ -89,7 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Generator, InterruptedRunTest,
                          ::testing::Values(StopCase{"veto", TStop::Veto}, StopCase{"exception", TStop::Throw}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GeneratorTest, CancellingStopsAtTheNextRecordWithoutFooters)
+struct CancelCase {
+    const char* name;
+    bool byPreviewClosing;
+};
+
+class CancelTest : public GeneratorTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, CancellingStopsAtTheNextRecordWithoutFooters)
 {
     TTable* people = PeopleTable(Rows(10));
     report_->SetDataSet(people);
@@ -97,8 +104,14 @@ TEST_F(GeneratorTest, CancellingStopsAtTheNextRecordWithoutFooters)
     AddBand(QStringLiteral("Summary"), rbSummary, 100);
     int prints = 0;
     detail->AfterPrint = TQRBandAfterPrintEvent::FromFunction([&](TObject*, bool) {
-        if (++prints == 3)
+        if (++prints != 3)
+            return;
+        if (GetParam().byPreviewClosing) {
+            TQRMessageEvent closed(kQRPreviewClosedMessage, 0);
+            QCoreApplication::sendEvent(&report_->Jobs(), &closed);
+        } else {
             report_->Cancel();
+        }
     });
     Generate();
     EXPECT_EQ(log_.size(), 3u);
@@ -106,6 +119,10 @@ TEST_F(GeneratorTest, CancellingStopsAtTheNextRecordWithoutFooters)
     EXPECT_EQ(printer_->Status(), mpFinished);
     EXPECT_TRUE(report_->Generator().Cancelled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
+                         ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
 {
@@ -158,6 +175,8 @@ TEST_P(PassTest, BandColoursAndFramesOnlyOnTheFinalPass)
     detail->Frame()->SetColor(clBlue);
     detail->Frame()->SetDrawTop(true);
     detail->Frame()->SetWidth(2);
+    report_->Frame()->SetColor(clLime);
+    report_->Frame()->SetDrawBottom(true);
     TRecordingFilter filter(log_);
     if (!GetParam().final) {
         report_->SetExportFilter(&filter);
@@ -168,6 +187,7 @@ TEST_P(PassTest, BandColoursAndFramesOnlyOnTheFinalPass)
     report_->SetFinalPass(true);
     EXPECT_EQ(PixelsOf(*printer_, 1, qRgb(255, 0, 0)) > 0, GetParam().expectFill);
     EXPECT_EQ(PixelsOf(*printer_, 1, qRgb(0, 0, 255)) > 0, GetParam().expectFrame);
+    EXPECT_EQ(PixelsOf(*printer_, 1, qRgb(0, 255, 0)) > 0, GetParam().expectFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generator, PassTest,
