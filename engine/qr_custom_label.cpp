@@ -2,7 +2,6 @@
 
 #include "engine/export_filter.h"
 #include "engine/qr_bands.h"
-#include "engine/qr_generator.h"
 #include "engine/qr_printer.h"
 #include "engine/quick_report.h"
 #include "framework/core/filer.h"
@@ -417,7 +416,6 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         anchor = textX + width / 2;
 
     auto* band = dynamic_cast<TQRCustomBand*>(Parent());
-    TQRGenerator* generator = TQRGenerator::Of(report);
     TQRExportFilter* filter = report->ExportFilter();
     const double bottom = top + height + 1;
     double growth = 0;
@@ -427,9 +425,9 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     double y = textY;
     while (line < formatted_.size()) {
         // The band grows by a line at a time while it can.
-        while (y + lineHeight > bottom + growth && autoStretch_ && band && generator) {
+        while (y + lineHeight > bottom + growth && autoStretch_ && band) {
             double extent = growth;
-            generator->ExpandBand(band, extent, hasExpanded, lineHeight);
+            report->ExpandBand(band, extent, hasExpanded, lineHeight);
             if (!(extent > growth))
                 break;
             if (fill)

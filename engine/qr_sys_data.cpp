@@ -54,7 +54,7 @@ void TQRSysData::UpdateCaption() { SetCaption(text_ + QLatin1Char('(') + KindNam
 QString TQRSysData::ValueText() const
 {
     TCustomQReport* report = ParentReport();
-    const TQRGenerator* generator = report ? TQRGenerator::Of(report) : nullptr;
+    const TQRGenerator* generator = report ? &report->Generator() : nullptr;
     const TQRClock& clock = QRSysDataClock();
     try {
         switch (data_) {
