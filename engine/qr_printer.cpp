@@ -21,6 +21,22 @@ LUM_REGISTER(TQRPrinter)
 
 namespace {
 
+// A sheet is drawn into a picture at the printer's resolution and then laid
+// on the job's painter, which is already active. Qt replays a picture scaled
+// by the target's dots per inch over the picture's own, so that factor is
+// taken back out to keep device pixels one to one.
+void DrawSheet(QPainter* painter, const QPicture& sheet)
+{
+    if (!painter)
+        return;
+    QPaintDevice* target = painter->device();
+    painter->save();
+    painter->scale(static_cast<double>(sheet.logicalDpiX()) / target->logicalDpiX(),
+                   static_cast<double>(sheet.logicalDpiY()) / target->logicalDpiY());
+    painter->drawPicture(0, 0, sheet);
+    painter->restore();
+}
+
 constexpr int64_t kPageStreamMemoryLimit = 100000;
 
 int RoundToInt(double v)
@@ -244,8 +260,8 @@ void TQRPrinter::ClosePage()
     }
     if (printedCanvas_) {
         printedCanvas_->End();
-        if (TPrinterDevice* device = Device(); device && device->Canvas())
-            device->Canvas()->drawPicture(0, 0, *printedPage_);
+        if (TPrinterDevice* device = Device())
+            DrawSheet(device->Canvas(), *printedPage_);
     }
     DropPage();
 }
@@ -363,8 +379,7 @@ void TQRPrinter::Print()
                     PlayEnhMetafile(*bytes, canvas, TRect{0, 0, area.width(), area.height()});
                     canvas.End();
                 }
-                if (QPainter* painter = device->Canvas())
-                    painter->drawPicture(0, 0, sheet);
+                DrawSheet(device->Canvas(), sheet);
             }
             if (cancelled_) {
                 device->Abort();

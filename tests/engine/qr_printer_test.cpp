@@ -123,6 +123,63 @@ void DrawPage(TCanvas& canvas, int pageNumber)
     canvas.FillRect(TRect{10, 10, 10 + pageNumber * 10, 30});
 }
 
+// Sheets as real images at the printer's resolution, so a wrong scale
+// between the page and the device shows in the pixels.
+class TImageSheetPrinter : public TPrinterDevice {
+public:
+    explicit TImageSheetPrinter(int dpi) : dpi_(dpi) {}
+    QString Name() const override { return QStringLiteral("Images"); }
+    QSize Resolution() const override { return {dpi_, dpi_}; }
+    std::vector<int> SupportedPaperCodes() const override { return {9}; }
+    std::vector<TPrinterBin> Bins() const override { return {{kBinAuto, "Auto"}}; }
+    int DefaultBin() const override { return kBinAuto; }
+    bool SupportsDuplex() const override { return false; }
+    bool SupportsCopies() const override { return false; }
+
+    std::vector<QImage> sheets;
+
+protected:
+    QMarginsF UnprintableMargins() const override { return {}; }
+    QPainter* DoBeginDoc(const QString&) override
+    {
+        sheets.clear();
+        return StartSheet();
+    }
+    void DoNewPage() override
+    {
+        painter_.end();
+        StartSheet();
+    }
+    void DoEndDoc() override { painter_.end(); }
+    void DoAbort() override { painter_.end(); }
+
+private:
+    QPainter* StartSheet()
+    {
+        QImage image(PageSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const int dotsPerMetre = static_cast<int>(std::lround(dpi_ / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        sheets.push_back(image);
+        painter_.begin(&sheets.back());
+        return &painter_;
+    }
+    int dpi_;
+    QPainter painter_;
+};
+
+class TImageSheetBackend : public TPrinterBackend {
+public:
+    explicit TImageSheetBackend(int dpi) : dpi_(dpi) {}
+    QStringList PrinterNames() const override { return {QStringLiteral("Images")}; }
+    int DefaultIndex() const override { return 0; }
+    std::unique_ptr<TPrinterDevice> CreateDevice(int) const override { return std::make_unique<TImageSheetPrinter>(dpi_); }
+
+private:
+    int dpi_;
+};
+
 class QRPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -481,6 +538,28 @@ TEST_F(QRPrinterTest, PrintsAStoredRangeThroughThePdfPrinter)
     int count = 0;
     for (auto it = pages; it.hasNext(); it.next()) ++count;
     EXPECT_EQ(count, 2);
+}
+
+TEST_F(QRPrinterTest, PrintedSheetsKeepThePageScaleAtAnyResolution)
+{
+    for (int dpi : {96, 300, 600}) {
+        printers_.SetBackend(std::make_unique<TImageSheetBackend>(dpi));
+        TQRPrinter p(&printers_);
+        Run(p, 2);
+        p.Print();
+        auto& device = dynamic_cast<TImageSheetPrinter&>(printers_.Printer());
+        ASSERT_EQ(device.sheets.size(), 2u) << dpi;
+        const QImage& sheet = device.sheets[1];
+        const double stretch = double(sheet.width()) / p.GetPage(2)->Width();
+        // Page 2's bar spans page pixels 10..30 across, 10..30 down.
+        const int row = static_cast<int>(20 * stretch);
+        int right = -1;
+        for (int x = 0; x < sheet.width(); ++x)
+            if (qGray(sheet.pixel(x, row)) < 128)
+                right = x;
+        EXPECT_NEAR(right, 30 * stretch, 2 + stretch) << dpi << " dpi";
+        EXPECT_EQ(qGray(sheet.pixel(sheet.width() - 1, sheet.height() - 1)), 255) << dpi << " dpi";
+    }
 }
 
 TEST_F(QRPrinterTest, CancelStopsPrintingAndThrowsTheJobAway)
