@@ -18,6 +18,10 @@
 
 namespace lum::texttest {
 
+// What Save writes for root, as text and as binary form.
+QByteArray SaveAsText(TComponent* root);
+QByteArray SaveAsBinary(TComponent* root);
+
 // One text drawn on a page, in device pixels (tenths of a millimetre here).
 struct TPageText {
     int page;
