@@ -1,0 +1,43 @@
+// The data side of a headless run: the data sets a report form reaches (its
+// own and those of its linked data modules), database names pointed at
+// SQLite files, query parameters set from text, and opening masters first.
+#pragma once
+
+#include "tools/render_options.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace lum {
+
+class TComponent;
+class TDataSet;
+class TParam;
+
+// The form's data sets, recursing through owned components, then those of
+// every linked data module, each once, in component order.
+std::vector<TDataSet*> ReportDataSets(TComponent* form);
+
+// Every database data set whose DatabaseName is name (without regard to
+// case) opens path instead. ERenderError when path is no file or when no
+// data set uses the name.
+void PointDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path);
+
+// The text as the parameter's type: strings as they are, whole numbers,
+// floats with "." as the decimal point, Booleans as true/false/1/0, dates as
+// yyyy-MM-dd, times as hh:mm[:ss], date-times as "yyyy-MM-dd hh:mm[:ss]"
+// (or with "T"). A parameter of no type takes the text. ERenderError when
+// the text does not convert; the parameter is then unchanged.
+void SetParamFromText(TParam& param, const QString& text);
+
+// Sets every query parameter called name; ERenderError when no query has one.
+void SetQueryParam(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& text);
+
+// Opens the data set after its master, and that after its own master.
+// ERenderError naming the data set when it does not open or the chain of
+// masters turns back on itself.
+void OpenMastersFirst(TDataSet* dataSet);
+
+}  // namespace lum

@@ -1,0 +1,118 @@
+#include "tools/render_generate.h"
+
+#include "engine/export_filter.h"
+#include "engine/qr_bands.h"
+#include "engine/qr_generator.h"
+#include "engine/qr_printer.h"
+#include "engine/quick_report.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace lum {
+
+namespace {
+
+// Counts the prints of the report's own detail band while alive.
+class TDetailCounter {
+public:
+    explicit TDetailCounter(TCustomQReport* report)
+    {
+        for (TQRCustomBand* band : report->BandList()) {
+            if (band->BandType() != rbDetail)
+                continue;
+            hooked_.emplace_back(TWeak<TQRCustomBand>(band), band->AfterPrint);
+            const TQRBandAfterPrintEvent previous = band->AfterPrint;
+            band->AfterPrint = TQRBandAfterPrintEvent::FromFunction([this, previous](TObject* sender, bool printed) {
+                if (printed)
+                    ++count_;
+                if (previous)
+                    previous(sender, printed);
+            });
+        }
+    }
+    ~TDetailCounter()
+    {
+        for (auto& [band, previous] : hooked_)
+            if (TQRCustomBand* b = band.Get())
+                b->AfterPrint = previous;
+    }
+    TDetailCounter(const TDetailCounter&) = delete;
+    TDetailCounter& operator=(const TDetailCounter&) = delete;
+
+    int64_t Count() const { return count_; }
+
+private:
+    std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandAfterPrintEvent>> hooked_;
+    int64_t count_ = 0;
+};
+
+}  // namespace
+
+int ChooseExportFilter(const TRenderOptions& options)
+{
+    TQRExportFilterLibrary& library = QRExportFilterLibrary();
+    QStringList offered;
+    const QString ext = QFileInfo(options.outputFile).suffix();
+    for (int i = 0; i < library.Count(); ++i) {
+        const TQRExportFilterLibraryEntry& entry = library.Entry(i);
+        offered << QStringLiteral("%1 (%2)").arg(entry.filterName, entry.extension);
+        const bool match = options.filterName.isEmpty()
+                               ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
+                               : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
+        if (match)
+            return i;
+    }
+    const QString what = options.filterName.isEmpty()
+                             ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
+                             : QStringLiteral("no export filter is called \"%1\"").arg(options.filterName);
+    throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
+}
+
+void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    TQRPrinter printer;
+    printer.SetDestination(qrdMetafile);
+    TQRPrinter* previous = report->QRPrinter();
+    report->SetQRPrinter(&printer);
+    try {
+        TDetailCounter counter(report);
+        report->CreateReport(false);
+        stats.detailRecords = counter.Count();
+    } catch (...) {
+        report->SetQRPrinter(previous);
+        throw;
+    }
+    report->SetQRPrinter(previous);
+    if (report->Generator().Cancelled() || printer.Status() != mpFinished)
+        throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
+    stats.pages = printer.PageCount();
+    printer.Save(outputFile);
+}
+
+void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)
+{
+    const int index = ChooseExportFilter(options);
+    std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, options.outputFile);
+    const bool existed = QFileInfo::exists(options.outputFile);
+    try {
+        TDetailCounter counter(report);
+        report->ExportToFilter(filter.get());
+        stats.detailRecords = counter.Count();
+        if (report->Generator().Cancelled())
+            throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
+    } catch (...) {
+        // The filters write under a temporary name; a file that appeared
+        // all the same is not a whole one.
+        filter.reset();
+        if (!existed)
+            QFile::remove(options.outputFile);
+        throw;
+    }
+    stats.pages = report->Generator().PageCount();
+}
+
+}  // namespace lum

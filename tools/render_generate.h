@@ -1,0 +1,25 @@
+// Generation for qrlumeno-render: a report run into saved pages or into an
+// export filter chosen from the filter library. Kept apart from the file
+// loading because the page store and the component streams each bring a
+// seek-origin type of their own.
+#pragma once
+
+#include "tools/render_job.h"
+
+namespace lum {
+
+class TQReport;
+
+// Runs the report into stored pages and saves them as a saved-report file.
+// ERenderError when the run did not finish.
+void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats);
+
+// The library's index of the filter for the options: by --filter name, else
+// the first whose extension is the output file's. ERenderError listing the
+// filters when none fits.
+int ChooseExportFilter(const TRenderOptions& options);
+
+// Runs the report into the chosen filter; no file is left behind on failure.
+void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats);
+
+}  // namespace lum

@@ -1,0 +1,37 @@
+// One run of qrlumeno-render: load a report file with its data modules, point
+// database names at files, set query parameters, open the data sets masters
+// first, then generate into saved pages or an export filter, or save the
+// report again. Headless: no window is shown and no question is asked.
+#pragma once
+
+#include "tools/render_options.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+namespace lum {
+
+struct TRenderStats {
+    int pages = 0;
+    int64_t detailRecords = 0;  // prints of the report's own detail band
+    double wallSeconds = 0;
+    int64_t peakMemoryKB = 0;  // of the whole process so far
+};
+
+// Registers the classes reports are made of, the document layer and the
+// text export filters; runs once, later calls do nothing.
+void InitializeRenderTool();
+
+// Does what options ask. Messages the loaders would have shown in a box are
+// collected in messages; one shown while the report loads fails the run.
+// The output file is written completely or not at all.
+TRenderStats RunRender(const TRenderOptions& options, QStringList* messages = nullptr);
+
+// The process's peak resident memory in KiB (0 when unknown).
+int64_t PeakMemoryKB();
+
+// "pages 12, detail records 240, wall 0.41 s, 2.1 pages/s ..., peak memory 61.3 MiB"
+QString FormatRenderStats(const TRenderStats& stats);
+
+}  // namespace lum

@@ -1,0 +1,126 @@
+#include "tools/render_options.h"
+
+#include <QFileInfo>
+
+namespace lum {
+
+namespace {
+
+std::pair<QString, QString> SplitNameValue(const QString& option, const QString& text)
+{
+    const int eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        throw ERenderUsage(QStringLiteral("%1 expects NAME=VALUE, got \"%2\"").arg(option, text));
+    const QString name = text.left(eq).trimmed();
+    if (name.isEmpty())
+        throw ERenderUsage(QStringLiteral("%1 expects NAME=VALUE, the name is empty in \"%2\"").arg(option, text));
+    return {name, text.mid(eq + 1)};
+}
+
+void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
+{
+    if (options.output != TRenderOutput::None)
+        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export and --save may be given").arg(option));
+    if (file.isEmpty())
+        throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
+    options.output = kind;
+    options.outputFile = file;
+}
+
+}  // namespace
+
+QString RenderUsage()
+{
+    return QStringLiteral(
+        "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
+        "                       [--stats]\n"
+        "\n"
+        "  REPORT             a report file (LMT or LMR) with its data modules\n"
+        "  --param NAME=VALUE  the value of every query parameter NAME, instead of asking\n"
+        "  --db NAME=PATH      the database name NAME opens the SQLite file PATH\n"
+        "  --qrp OUT           generate and keep the pages as a saved report\n"
+        "  --export OUT        generate into the export filter whose extension OUT has\n"
+        "  --filter NAME       with --export: the filter of that name instead\n"
+        "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
+        "  --stats             pages, detail records, wall time and peak memory on standard error\n");
+}
+
+TRenderOptions ParseRenderArguments(const QStringList& arguments)
+{
+    TRenderOptions options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        // Switches take their value as the next argument or after "=".
+        QString option = arg;
+        QString inlineValue;
+        bool hasInline = false;
+        if (arg.startsWith(QLatin1String("--"))) {
+            const int eq = arg.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                option = arg.left(eq);
+                inlineValue = arg.mid(eq + 1);
+                hasInline = true;
+            }
+        }
+        const auto value = [&]() -> QString {
+            if (hasInline)
+                return inlineValue;
+            if (i + 1 >= arguments.size())
+                throw ERenderUsage(QStringLiteral("%1 expects a value").arg(option));
+            return arguments[++i];
+        };
+        const auto noValue = [&] {
+            if (hasInline)
+                throw ERenderUsage(QStringLiteral("%1 takes no value").arg(option));
+        };
+
+        if (option == QLatin1String("--param")) {
+            options.params.push_back(SplitNameValue(option, value()));
+        } else if (option == QLatin1String("--db")) {
+            auto db = SplitNameValue(option, value());
+            if (db.second.isEmpty())
+                throw ERenderUsage(QStringLiteral("--db %1= names no file").arg(db.first));
+            options.databases.push_back(std::move(db));
+        } else if (option == QLatin1String("--qrp")) {
+            SetOutput(options, TRenderOutput::Qrp, option, value());
+        } else if (option == QLatin1String("--export")) {
+            SetOutput(options, TRenderOutput::Export, option, value());
+        } else if (option == QLatin1String("--save")) {
+            SetOutput(options, TRenderOutput::Save, option, value());
+        } else if (option == QLatin1String("--filter")) {
+            options.filterName = value();
+            if (options.filterName.isEmpty())
+                throw ERenderUsage(QStringLiteral("--filter expects a filter name"));
+        } else if (option == QLatin1String("--stats")) {
+            noValue();
+            options.stats = true;
+        } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            noValue();
+            options.help = true;
+        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
+            throw ERenderUsage(QStringLiteral("unknown option %1").arg(arg));
+        } else if (options.report.isEmpty()) {
+            options.report = arg;
+        } else {
+            throw ERenderUsage(QStringLiteral("only one report may be given (%1 and %2)").arg(options.report, arg));
+        }
+    }
+    if (options.help)
+        return options;
+    if (options.report.isEmpty())
+        throw ERenderUsage(QStringLiteral("no report file given"));
+    if (options.output == TRenderOutput::None)
+        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
+    if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
+        throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (options.output == TRenderOutput::Save) {
+        const QString ext = QFileInfo(options.outputFile).suffix();
+        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
+            && ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
+            throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
+    }
+    return options;
+}
+
+}  // namespace lum

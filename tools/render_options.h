@@ -1,0 +1,45 @@
+// The command line of qrlumeno-render: the report, the database names and
+// query parameters given for the run, and the one output it makes.
+#pragma once
+
+#include "framework/core/exceptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace lum {
+
+// A command line that cannot be run; the message says what is wrong.
+LUM_EXCEPTION(ERenderUsage, Exception);
+// A run that could not be done; the message names the file, data set,
+// parameter or filter at fault.
+LUM_EXCEPTION(ERenderError, Exception);
+
+enum class TRenderOutput { None, Qrp, Export, Save };
+
+struct TRenderOptions {
+    QString report;
+    // In the order given; a later NAME wins over an earlier one.
+    std::vector<std::pair<QString, QString>> params;
+    std::vector<std::pair<QString, QString>> databases;
+    TRenderOutput output = TRenderOutput::None;
+    QString outputFile;
+    // Picks the export filter by its name instead of by the extension.
+    QString filterName;
+    bool stats = false;
+    bool help = false;
+};
+
+// arguments excludes the program name. ERenderUsage for an unknown switch,
+// a switch without its value, a NAME=VALUE without "=" or without a name,
+// no report, a second report, no output or more than one, --filter without
+// --export, and --save to a file that is not LMT or LMR.
+TRenderOptions ParseRenderArguments(const QStringList& arguments);
+
+// The usage text printed with --help and after a usage error.
+QString RenderUsage();
+
+}  // namespace lum
