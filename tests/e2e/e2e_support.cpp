@@ -1,0 +1,83 @@
+#include "e2e_support.h"
+
+#include "engine/page_list.h"
+#include "framework/graphics/emf_format.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtEndian>
+
+namespace lum::e2e {
+
+TToolRun RunTool(const QStringList& arguments, const QString& workingDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(QStringLiteral(LUM_RENDER_TOOL), arguments);
+    TToolRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished();
+        run.crashed = true;
+        return run;
+    }
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "/samples/") + name; }
+QString SampleDatabase() { return QStringLiteral(LUM_SAMPLE_DATABASE); }
+QString ExpectedPath(const QString& name) { return QStringLiteral(LUM_E2E_EXPECTED "/") + name; }
+bool UpdatingExpected() { return qEnvironmentVariable("LUM_E2E_UPDATE") == QLatin1String("1"); }
+
+QStringList MetafileTexts(const QByteArray& emf)
+{
+    // EMR_EXTTEXTOUTW: the EMRTEXT part begins after the bounds, the graphics
+    // mode and the two scales; its character count and string offset follow
+    // the reference point.
+    constexpr qsizetype kCharsAt = 44;
+    constexpr qsizetype kStringOffsetAt = 48;
+    QStringList out;
+    for (const emf::TRecord& r : emf::ReadRecords(emf)) {
+        if (r.type != emf::EMR_EXTTEXTOUTW || r.size < kStringOffsetAt + 4)
+            continue;
+        const auto* rec = reinterpret_cast<const uchar*>(emf.constData() + r.offset);
+        const quint32 chars = qFromLittleEndian<quint32>(rec + kCharsAt);
+        const quint32 offset = qFromLittleEndian<quint32>(rec + kStringOffsetAt);
+        if (offset > r.size || chars > (r.size - offset) / 2) {
+            out << QStringLiteral("<bad text record>");
+            continue;
+        }
+        QString text(static_cast<qsizetype>(chars), Qt::Uninitialized);
+        for (quint32 i = 0; i < chars; ++i)
+            text[i] = QChar(qFromLittleEndian<quint16>(rec + offset + 2 * i));
+        out << text;
+    }
+    return out;
+}
+
+QString SavedReportText(const QString& fileName)
+{
+    TQRPageList pages;
+    pages.LoadFromFile(fileName);
+    QString out;
+    for (int n = 1; n <= pages.PageCount(); ++n) {
+        out += QStringLiteral("page %1\n").arg(n);
+        for (const QString& line : MetafileTexts(pages.GetPage(n).value()))
+            out += line + QLatin1Char('\n');
+    }
+    out += QStringLiteral("pages %1\n").arg(pages.PageCount());
+    return out;
+}
+
+}  // namespace lum::e2e

@@ -1,0 +1,33 @@
+// Running qrlumeno-render as its own process, and reading what it wrote: the
+// text the pages of a saved report carry.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace lum::e2e {
+
+struct TToolRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QString stdErr;
+};
+
+// The tool with arguments, in the C locale (so numbers and dates print the
+// same everywhere), with the per-user folders of the test program.
+TToolRun RunTool(const QStringList& arguments, const QString& workingDir = QString());
+
+QString SamplePath(const QString& name);
+QString SampleDatabase();
+QString ExpectedPath(const QString& name);
+// Set LUM_E2E_UPDATE=1 to write the expected files from what the tool makes.
+bool UpdatingExpected();
+
+// "page 1" and then the text of each text record in drawing order, one line
+// each, for every page of a saved report; ends with "pages N".
+QString SavedReportText(const QString& fileName);
+// The strings of the text records of one page's metafile bytes.
+QStringList MetafileTexts(const QByteArray& emf);
+
+}  // namespace lum::e2e

@@ -1,0 +1,118 @@
+// Every sample report rendered by the tool into saved pages and each text
+// export, compared with the committed expected files: text outputs byte for
+// byte, saved pages by their count and the text their pages carry.
+#include "e2e_support.h"
+
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lum::e2e {
+namespace {
+
+struct TRenderCase {
+    const char* sample;  // report file in samples/
+    const char* ext;     // QRP, TXT, CSV or HTM
+    const char* param;   // a --param NAME=VALUE, or nullptr
+    const char* expected;  // file in expected/
+};
+
+const TRenderCase kCases[] = {
+    {"customer_list.LMT", "QRP", nullptr, "customer_list.qrp.txt"},
+    {"customer_list.LMT", "TXT", nullptr, "customer_list.TXT"},
+    {"customer_list.LMT", "CSV", nullptr, "customer_list.CSV"},
+    {"customer_list.LMT", "HTM", nullptr, "customer_list.HTM"},
+    {"products_by_category.LMT", "QRP", nullptr, "products_by_category.qrp.txt"},
+    {"products_by_category.LMT", "TXT", nullptr, "products_by_category.TXT"},
+    {"products_by_category.LMT", "CSV", nullptr, "products_by_category.CSV"},
+    {"products_by_category.LMT", "HTM", nullptr, "products_by_category.HTM"},
+    {"customer_orders.LMT", "QRP", nullptr, "customer_orders.qrp.txt"},
+    {"customer_orders.LMT", "TXT", nullptr, "customer_orders.TXT"},
+    {"customer_orders.LMT", "CSV", nullptr, "customer_orders.CSV"},
+    {"customer_orders.LMT", "HTM", nullptr, "customer_orders.HTM"},
+    {"customer_columns.LMT", "QRP", nullptr, "customer_columns.qrp.txt"},
+    {"customer_columns.LMT", "TXT", nullptr, "customer_columns.TXT"},
+    {"customer_columns.LMT", "CSV", nullptr, "customer_columns.CSV"},
+    {"customer_columns.LMT", "HTM", nullptr, "customer_columns.HTM"},
+    {"orders_of_country.LMT", "QRP", nullptr, "orders_of_country.qrp.txt"},
+    {"orders_of_country.LMT", "TXT", nullptr, "orders_of_country.TXT"},
+    {"orders_of_country.LMT", "CSV", nullptr, "orders_of_country.CSV"},
+    {"orders_of_country.LMT", "HTM", nullptr, "orders_of_country.HTM"},
+    // The value given on the command line replaces the stored one.
+    {"orders_of_country.LMT", "QRP", "country=Spain", "orders_of_country_spain.qrp.txt"},
+    {"orders_of_country.LMT", "TXT", "country=Spain", "orders_of_country_spain.TXT"},
+};
+
+class RenderSample : public ::testing::TestWithParam<TRenderCase> {};
+
+TEST_P(RenderSample, MatchesTheExpectedOutput)
+{
+    const TRenderCase& c = GetParam();
+    ASSERT_TRUE(QFileInfo(SampleDatabase()).isFile()) << "the sample database is not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.ext));
+    QStringList args{SamplePath(QLatin1String(c.sample)),
+                     QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + SampleDatabase()};
+    if (c.param)
+        args << QStringLiteral("--param") << QLatin1String(c.param);
+    args << (QLatin1String(c.ext) == QLatin1String("QRP") ? QStringLiteral("--qrp") : QStringLiteral("--export")) << out;
+
+    const TToolRun run = RunTool(args);
+    ASSERT_FALSE(run.crashed) << run.stdErr.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    ASSERT_TRUE(QFileInfo(out).isFile());
+
+    QByteArray actual;
+    if (QLatin1String(c.ext) == QLatin1String("QRP"))
+        actual = SavedReportText(out).toUtf8();
+    else
+        actual = test::ReadFileBytes(out);
+    ASSERT_FALSE(actual.isEmpty());
+
+    const QString expectedFile = ExpectedPath(QLatin1String(c.expected));
+    if (UpdatingExpected()) {
+        QFile f(expectedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(actual);
+    }
+    const QByteArray expected = test::ReadFileBytes(expectedFile);
+    ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedFile.toStdString();
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_EQ(std::string(actual.constData(), actual.size()), std::string(expected.constData(), expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TRenderCase>& info) {
+                             std::string name = QFileInfo(QLatin1String(info.param.sample)).baseName().toStdString() +
+                                                "_" + info.param.ext;
+                             if (info.param.param)
+                                 name += "_param";
+                             return name;
+                         });
+
+// The stats line carries the figures a person reads; the detail count is
+// the number of customers, the pages those of the saved report.
+TEST(RenderStats, PrintsPagesAndDetailRecordsOfTheRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("list.QRP"));
+    const TToolRun run = RunTool({SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--qrp"), out,
+                                  QStringLiteral("--stats")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    const QString text = SavedReportText(out);
+    const QString pages = text.section(QLatin1Char('\n'), -2, -2).section(QLatin1Char(' '), 1);
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("pages %1,").arg(pages))) << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("detail records 240,"))) << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("peak memory"))) << run.stdErr.toStdString();
+}
+
+}  // namespace
+}  // namespace lum::e2e
