@@ -47,4 +47,9 @@ void RegisterQRTextClasses()
                      TQRExpr::StaticClass(), TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
 }
 
+namespace {
+// Files name these classes; they are known once this unit is linked in.
+[[maybe_unused]] const bool kRegistered = (RegisterQRTextClasses(), true);
+}  // namespace
+
 }  // namespace lum

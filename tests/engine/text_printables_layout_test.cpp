@@ -7,12 +7,17 @@
 #include "engine/qr_sys_data.h"
 #include "engine/qr_text_controls.h"
 #include "engine/qr_text_layout.h"
+#include "framework/data/data_source.h"
 #include "framework/format/format_settings.h"
+#include "framework/graphics/painter_canvas.h"
 #include "framework/streams/component_reader.h"
 #include "framework/streams/component_writer.h"
 #include "tests/engine/model_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <limits>
 
@@ -336,6 +341,103 @@ TEST_F(FontSizeStreamTest, FontSizeIsAlwaysWrittenAndWinsAfterLoading)
         EXPECT_EQ(copy->Font()->Size(), c.expected) << c.stored;
         EXPECT_EQ(copy->StoredFontSize(), QByteArray(c.stored).mid(11).toInt()) << c.stored;
     }
+}
+
+}  // namespace
+}  // namespace lum
+
+namespace lum {
+namespace {
+
+// ---------------------------------------------------------------- design look
+
+// Dark pixels of image inside [x1, x2) x [y1, y2).
+int DarkPixels(const QImage& image, int x1, int x2, int y1, int y2)
+{
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST_F(LabelLayoutTest, DesignPaintingPutsTheTextWhereTheAlignmentSays)
+{
+    const struct {
+        const char* sentence;
+        TAlignment alignment;
+        TBiDiMode biDi;
+        bool inLeftHalf;
+        bool inRightHalf;
+    } cases[] = {
+        {"left text in the left half", taLeftJustify, bdLeftToRight, true, false},
+        {"right text in the right half", taRightJustify, bdLeftToRight, false, true},
+        {"centred text across the middle", taCenter, bdLeftToRight, true, true},
+        {"left text read right to left in the right half", taLeftJustify, bdRightToLeft, false, true},
+    };
+    for (const auto& c : cases) {
+        auto* label = new TQRLabel(form_.Get());
+        label->SetName(QStringLiteral("P%1").arg(&c - cases));
+        label->SetParent(band_);
+        label->SetAutoSize(false);
+        label->SetBounds(0, 0, 300, 40);
+        label->Font()->SetName(QStringLiteral("Arial"));
+        label->Font()->SetSize(10);
+        label->SetAlignment(c.alignment);
+        label->SetBiDiMode(c.biDi);
+        label->SetCaption(QStringLiteral("WWW"));
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TPainterCanvas canvas(&image, 96, 96);
+            label->Paint(canvas);
+            canvas.End();
+        }
+        // Inside the corner marks.
+        EXPECT_EQ(DarkPixels(image, 6, 150, 6, 34) > 0, c.inLeftHalf) << c.sentence;
+        EXPECT_EQ(DarkPixels(image, 150, 294, 6, 34) > 0, c.inRightHalf) << c.sentence;
+        EXPECT_GT(DarkPixels(image, 0, 300, 0, 40), 0) << c.sentence;
+    }
+}
+
+TEST_F(LabelLayoutTest, DesignPaintingFillsWithTheColourUnlessTransparent)
+{
+    auto* label = new TQRLabel(form_.Get());
+    label->SetName(QStringLiteral("Coloured"));
+    label->SetParent(band_);
+    label->SetAutoSize(false);
+    label->SetBounds(0, 0, 100, 40);
+    label->SetColor(clYellow);
+    label->SetCaption(QString());
+    for (bool transparent : {false, true}) {
+        label->SetTransparent(transparent);
+        QImage image(100, 40, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        {
+            TPainterCanvas canvas(&image, 96, 96);
+            label->Paint(canvas);
+            canvas.End();
+        }
+        EXPECT_EQ(image.pixel(50, 20) & 0xFFFFFF, transparent ? 0x0000FFu : 0xFFFF00u) << transparent;
+    }
+}
+
+// ---------------------------------------------------------------- older files
+
+TEST_F(LabelLayoutTest, AnOldDataSourceReferenceGivesItsDataSet)
+{
+    RegisterClass(TDataSource::StaticClass());
+    const QByteArray text = test::ReadFileBytes(test::FixturePath(QStringLiteral("text/obsolete_data_source.txt")));
+    ASSERT_FALSE(text.isEmpty());
+    TOwned<TForm> copy(new TForm(nullptr));
+    ComponentFromText(text, copy.Get());
+    auto* field = dynamic_cast<TQRDBText*>(copy->FindComponent(QStringLiteral("Amount1")));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->DataSet(), copy->FindComponent(QStringLiteral("Sales")));
+    EXPECT_EQ(field->DataField(), QStringLiteral("Amount"));
+    // The old name is not written back.
+    EXPECT_FALSE(ComponentToText(copy.Get()).contains("DataSource = "));
+    EXPECT_TRUE(ComponentToText(copy.Get()).contains("DataSet = Sales"));
 }
 
 }  // namespace
