@@ -98,14 +98,32 @@ void LoadForm(TLumReportForm* form, const QString& fileName, TRecordingUiService
     if (!QFileInfo(fileName).isFile())
         throw ERenderError(QStringLiteral("%1: no such file").arg(fileName));
     const qsizetype before = ui.messages.size();
+    // A module file that is not found leaves an empty module in its place,
+    // without a word; the run would print nothing from it.
+    QStringList missingModules;
+    const TDataModuleLoader previous = DataModuleLoaderHook;
+    DataModuleLoaderHook = [&](TComponent* owner, const QString& directory, TLumDataModule*& module,
+                               const QString& moduleFile) {
+        const bool loaded = previous && previous(owner, directory, module, moduleFile);
+        if (!loaded)
+            missingModules << moduleFile;
+        return loaded;
+    };
     try {
-        if (!LoadReportFromFile(form, fileName))
+        const bool loaded = LoadReportFromFile(form, fileName);
+        DataModuleLoaderHook = previous;
+        if (!loaded)
             throw ERenderError(QStringLiteral("%1 could not be read").arg(fileName));
     } catch (const ERenderError&) {
+        DataModuleLoaderHook = previous;
         throw;
     } catch (const Exception& e) {
+        DataModuleLoaderHook = previous;
         throw ERenderError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
     }
+    if (!missingModules.isEmpty())
+        throw ERenderError(QStringLiteral("%1: data module file not found: %2")
+                               .arg(fileName, missingModules.join(QStringLiteral(", "))));
     // The loaders tell of a missing or refused data module in a box; a run
     // without its data would print something else than asked.
     if (ui.messages.size() > before)
