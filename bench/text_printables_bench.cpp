@@ -1,0 +1,153 @@
+// Text printables: word-wrapping a long memo with the screen font, and a
+// 10,000-row listing of data texts with a masked amount and a report total
+// generated into the page store. Counters: words/s, rows/s and pages/s.
+#include "engine/qr_bands.h"
+#include "engine/qr_db_text.h"
+#include "engine/qr_expr.h"
+#include "engine/qr_printer.h"
+#include "engine/qr_text_controls.h"
+#include "engine/qr_utils.h"
+#include "engine/quick_report.h"
+#include "framework/controls/form.h"
+#include "framework/data/table.h"
+
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace lum;
+
+constexpr int kWords = 5000;
+constexpr int kRows = 10000;
+
+QString Words(int count)
+{
+    static const char* const words[] = {"report", "band", "detail", "expression", "a", "of", "summary", "page-break",
+                                        "column", "total"};
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QLatin1String(words[i % 10]) + QLatin1Char(' ');
+    return text;
+}
+
+TQReport* NewReport(TForm* form)
+{
+    auto* report = new TQReport(form);
+    report->SetName(QStringLiteral("Report"));
+    report->SetParent(form);
+    report->Font()->SetName(QStringLiteral("Arial"));
+    report->Font()->SetSize(10);
+    return report;
+}
+
+void BM_WrapLongMemo(benchmark::State& state)
+{
+    RegisterQRClasses();
+    TOwned<TForm> form(new TForm(nullptr));
+    TQReport* report = NewReport(form.Get());
+    TQRCustomBand* band = report->CreateBand(rbDetail);
+    auto* memo = new TQRMemo(form.Get());
+    memo->SetParent(band);
+    memo->SetAutoSize(false);
+    memo->SetBounds(0, 0, 700, 40);
+    memo->Lines()->SetText(Words(kWords));
+    for (auto _ : state) {
+        memo->FormatLines();
+        benchmark::DoNotOptimize(memo->FormattedLines().size());
+    }
+    state.counters["words/s"] = benchmark::Counter(double(kWords) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["lines"] = double(memo->FormattedLines().size());
+}
+BENCHMARK(BM_WrapLongMemo)->Unit(benchmark::kMillisecond);
+
+QString MakeTable(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/sales.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("text-bench"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {};
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE Sales (Id INTEGER, Name VARCHAR(30), Amount FLOAT)"));
+        db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?)"));
+        for (int i = 1; i <= kRows; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("Customer number %1").arg(i));
+            q.addBindValue(i * 1.25);
+            q.exec();
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("text-bench"));
+    return path;
+}
+
+void BM_ListingOfDataTexts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = MakeTable(dir.path());
+    if (path.isEmpty()) {
+        state.SkipWithError("no SQLite table");
+        return;
+    }
+    RegisterQRClasses();
+    RegisterQRTextClasses();
+    TOwned<TForm> form(new TForm(nullptr));
+    TQReport* report = NewReport(form.Get());
+    auto* table = new TTable(form.Get());
+    table->SetName(QStringLiteral("Sales"));
+    table->SetDatabaseName(path);
+    table->SetTableName(QStringLiteral("Sales"));
+    table->Open();
+    report->SetDataSet(table);
+    TQRCustomBand* detail = report->CreateBand(rbDetail);
+    int left = 0;
+    for (const char* field : {"Id", "Name", "Amount"}) {
+        auto* text = new TQRDBText(form.Get());
+        text->SetParent(detail);
+        text->SetDataSet(table);
+        text->SetDataField(QString::fromLatin1(field));
+        text->SetAlignment(left == 0 ? taRightJustify : taLeftJustify);
+        text->SetLeft(left);
+        left += 200;
+    }
+    static_cast<TQRDBText*>(detail->ControlList().back())->SetMask(QStringLiteral("#,##0.00"));
+    TQRCustomBand* summary = report->CreateBand(rbSummary);
+    auto* total = new TQRExpr(form.Get());
+    total->SetParent(summary);
+    total->SetExpression(QStringLiteral("SUM(Sales.Amount)"));
+    int pages = 0;
+    for (auto _ : state) {
+        TQRPrinter printer;
+        report->SetQRPrinter(&printer);
+        report->CreateReport(false);
+        report->SetQRPrinter(nullptr);
+        pages = printer.PageCount();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ListingOfDataTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
