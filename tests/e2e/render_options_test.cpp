@@ -1,0 +1,260 @@
+// The tool's pieces in-process: reading its command line, giving query
+// parameters their values from text, and opening data sets masters first.
+#include "e2e_support.h"
+
+#include "document/report_file.h"
+#include "document/report_form.h"
+#include "framework/core/application.h"
+#include "framework/data/params.h"
+#include "framework/data/query.h"
+#include "tools/render_data.h"
+#include "tools/render_job.h"
+#include "tools/render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lum {
+namespace {
+
+QStringList Args(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* a : list)
+        out << QString::fromUtf8(a);
+    return out;
+}
+
+TEST(RenderOptions, ReadsEveryPartOfAFullCommandLine)
+{
+    const TRenderOptions o = ParseRenderArguments(
+        Args({"r.LMT", "--param", "country=Spain", "--db", "Demo=/tmp/d.db", "--param=limit=5", "--export",
+              "out.TXT", "--filter", "Text file", "--stats"}));
+    EXPECT_EQ(o.report, QStringLiteral("r.LMT"));
+    ASSERT_EQ(o.params.size(), 2u);
+    EXPECT_EQ(o.params[0], std::make_pair(QStringLiteral("country"), QStringLiteral("Spain")));
+    // Only the first "=" splits: a value may hold more.
+    EXPECT_EQ(o.params[1], std::make_pair(QStringLiteral("limit"), QStringLiteral("5")));
+    ASSERT_EQ(o.databases.size(), 1u);
+    EXPECT_EQ(o.databases[0], std::make_pair(QStringLiteral("Demo"), QStringLiteral("/tmp/d.db")));
+    EXPECT_EQ(o.output, TRenderOutput::Export);
+    EXPECT_EQ(o.outputFile, QStringLiteral("out.TXT"));
+    EXPECT_EQ(o.filterName, QStringLiteral("Text file"));
+    EXPECT_TRUE(o.stats);
+}
+
+TEST(RenderOptions, KeepsEqualsSignsInsideAValue)
+{
+    const TRenderOptions o = ParseRenderArguments(Args({"r.LMT", "--param", "expr=a=b", "--qrp", "o.QRP"}));
+    ASSERT_EQ(o.params.size(), 1u);
+    EXPECT_EQ(o.params[0].second, QStringLiteral("a=b"));
+    EXPECT_EQ(o.output, TRenderOutput::Qrp);
+}
+
+TEST(RenderOptions, SaveTakesEitherReportFormInAnyCase)
+{
+    for (const char* name : {"o.LMT", "o.lmr", "o.Lmt"}) {
+        const TRenderOptions o = ParseRenderArguments(Args({"r.LMT", "--save", name}));
+        EXPECT_EQ(o.output, TRenderOutput::Save) << name;
+    }
+}
+
+TEST(RenderOptions, HelpNeedsNothingElse)
+{
+    EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help);
+}
+
+struct TBadLine {
+    const char* why;
+    std::vector<const char*> args;
+    const char* message;
+};
+
+const TBadLine kBadLines[] = {
+    {"two reports", {"a.LMT", "b.LMT", "--qrp", "o.QRP"}, "only one report"},
+    {"a db name without a file", {"a.LMT", "--db", "Demo=", "--qrp", "o.QRP"}, "names no file"},
+    {"a param without a name", {"a.LMT", "--param", "=x", "--qrp", "o.QRP"}, "the name is empty"},
+    {"an empty output name", {"a.LMT", "--qrp", ""}, "--qrp expects a file name"},
+    {"a value given to --stats", {"a.LMT", "--qrp", "o.QRP", "--stats=yes"}, "--stats takes no value"},
+    {"an empty filter name", {"a.LMT", "--export", "o.TXT", "--filter", ""}, "expects a filter name"},
+    {"save to a data module", {"a.LMT", "--save", "o.LMD"}, "LMT or LMR"},
+};
+
+class RenderBadLine : public ::testing::TestWithParam<TBadLine> {};
+
+TEST_P(RenderBadLine, IsRefusedWithItsReason)
+{
+    QStringList args;
+    for (const char* a : GetParam().args)
+        args << QString::fromUtf8(a);
+    try {
+        ParseRenderArguments(args);
+        FAIL() << "accepted " << GetParam().why;
+    } catch (const ERenderUsage& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String(GetParam().message))) << e.Message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RenderBadLine, ::testing::ValuesIn(kBadLines));
+
+// ---- parameter values from text
+
+struct TParamCase {
+    TFieldType type;
+    const char* text;
+    bool ok;
+    const char* shown;  // AsString of the value when ok
+};
+
+const TParamCase kParamCases[] = {
+    {ftString, " Spain ", true, " Spain "},  // strings as they stand
+    {ftUnknown, "x", true, "x"},
+    {ftInteger, "42", true, "42"},
+    {ftInteger, "-2147483648", true, "-2147483648"},
+    {ftInteger, "2147483648", false, nullptr},  // beyond 32 bits
+    {ftInteger, "4.5", false, nullptr},
+    {ftSmallint, "32767", true, "32767"},
+    {ftSmallint, "32768", false, nullptr},
+    {ftWord, "-1", false, nullptr},
+    {ftWord, "65535", true, "65535"},
+    {ftLargeint, "9000000000", true, "9000000000"},
+    {ftFloat, "2.5", true, "2.5"},
+    {ftFloat, "2,5", false, nullptr},  // the command line is not localised
+    {ftFloat, "nan", false, nullptr},
+    {ftBoolean, "TRUE", true, nullptr},
+    {ftBoolean, "0", true, nullptr},
+    {ftBoolean, "yes", false, nullptr},
+    {ftDate, "2024-02-29", true, nullptr},
+    {ftDate, "2023-02-29", false, nullptr},
+    {ftTime, "23:59", true, nullptr},
+    {ftTime, "24:00", false, nullptr},
+    {ftDateTime, "2024-01-02 03:04:05", true, nullptr},
+    {ftDateTime, "2024-01-02T03:04", true, nullptr},
+    {ftDateTime, "2024-01-02", true, nullptr},
+    {ftDateTime, "yesterday", false, nullptr},
+    {ftBlob, "x", false, nullptr},
+};
+
+class RenderParamValue : public ::testing::TestWithParam<TParamCase> {};
+
+TEST_P(RenderParamValue, ConvertsToTheParameterTypeOrLeavesItAlone)
+{
+    const TParamCase& c = GetParam();
+    TParams params;
+    TParam* p = params.CreateParam(c.type, QStringLiteral("p"), ptInput);
+    if (c.ok) {
+        ASSERT_NO_THROW(SetParamFromText(*p, QString::fromUtf8(c.text)));
+        EXPECT_TRUE(p->Bound());
+        EXPECT_FALSE(p->IsNull());
+        if (c.type != ftUnknown) {
+            EXPECT_EQ(p->DataType(), c.type);
+        }
+        if (c.shown) {
+            EXPECT_EQ(p->AsString(), QString::fromUtf8(c.shown));
+        }
+    } else {
+        EXPECT_THROW(SetParamFromText(*p, QString::fromUtf8(c.text)), ERenderError);
+        EXPECT_TRUE(p->IsNull());
+        EXPECT_FALSE(p->Bound());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases));
+
+TEST(RenderParamValue, DatesAndTimesKeepTheirParts)
+{
+    TParams params;
+    TParam* date = params.CreateParam(ftDateTime, QStringLiteral("d"), ptInput);
+    SetParamFromText(*date, QStringLiteral("2024-03-01 06:00:00"));
+    // Days since 1899-12-30 and a quarter of a day.
+    EXPECT_DOUBLE_EQ(date->AsDateTime(), 45352.25);
+    TParam* flag = params.CreateParam(ftBoolean, QStringLiteral("f"), ptInput);
+    SetParamFromText(*flag, QStringLiteral("false"));
+    EXPECT_FALSE(flag->AsBoolean());
+    SetParamFromText(*flag, QStringLiteral("1"));
+    EXPECT_TRUE(flag->AsBoolean());
+}
+
+// ---- the data of a loaded sample
+
+class RenderSampleData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializeRenderTool();
+        form_ = new TLumReportForm(Application());
+        ASSERT_TRUE(LoadReportFromFile(form_, e2e::SamplePath(QStringLiteral("customer_orders.LMT"))));
+        dataSets_ = ReportDataSets(form_);
+    }
+    void TearDown() override
+    {
+        for (auto it = dataSets_.rbegin(); it != dataSets_.rend(); ++it)
+            (*it)->Close();
+        form_->Free();
+    }
+    TDataSet* Find(const char* name) const
+    {
+        for (TDataSet* d : dataSets_)
+            if (d->Name() == QLatin1String(name))
+                return d;
+        return nullptr;
+    }
+
+    TLumReportForm* form_ = nullptr;
+    std::vector<TDataSet*> dataSets_;
+};
+
+TEST_F(RenderSampleData, ListsTheFormsDataSetsInComponentOrder)
+{
+    ASSERT_EQ(dataSets_.size(), 3u);
+    EXPECT_EQ(dataSets_[0]->Name(), QStringLiteral("Customers"));
+    EXPECT_EQ(dataSets_[1]->Name(), QStringLiteral("Orders"));
+    EXPECT_EQ(dataSets_[2]->Name(), QStringLiteral("Items"));
+}
+
+TEST_F(RenderSampleData, OpeningTheSubDetailOpensItsMastersFirst)
+{
+    OpenMastersFirst(Find("Items"));
+    EXPECT_TRUE(Find("Customers")->Active());
+    EXPECT_TRUE(Find("Orders")->Active());
+    EXPECT_TRUE(Find("Items")->Active());
+    // The items follow the first order of the first customer.
+    EXPECT_EQ(Find("Orders")->FieldByName(QStringLiteral("order_id"))->AsInteger(), 10240);
+    EXPECT_EQ(Find("Items")->RecordCount(), 1);
+}
+
+TEST_F(RenderSampleData, ADatabaseNameIsPointedAtAFile)
+{
+    PointDatabaseName(dataSets_, QStringLiteral("lumenodemo"), e2e::SampleDatabase());
+    for (TDataSet* d : dataSets_)
+        EXPECT_EQ(static_cast<TDBDataSet*>(d)->DatabaseName(), e2e::SampleDatabase()) << d->Name().toStdString();
+    OpenMastersFirst(Find("Customers"));
+    EXPECT_EQ(Find("Customers")->RecordCount(), 8);
+}
+
+TEST_F(RenderSampleData, AParameterNamedOnTheCommandLineMustExist)
+{
+    EXPECT_THROW(SetQueryParam(dataSets_, QStringLiteral("country"), QStringLiteral("x")), ERenderError);
+}
+
+TEST(RenderQueryParam, SetsTheNamedParameterOfEveryQueryHavingIt)
+{
+    InitializeRenderTool();
+    auto* form = new TLumReportForm(Application());
+    auto* a = new TQuery(form);
+    a->SQL()->SetText(QStringLiteral("SELECT * FROM t WHERE x = :Country"));
+    auto* b = new TQuery(form);
+    b->SQL()->SetText(QStringLiteral("SELECT * FROM u WHERE y = :country AND z = :n"));
+    b->ParamByName(QStringLiteral("n"))->SetDataType(ftInteger);
+    const std::vector<TDataSet*> dataSets = ReportDataSets(form);
+    SetQueryParam(dataSets, QStringLiteral("COUNTRY"), QStringLiteral("Spain"));
+    EXPECT_EQ(a->ParamByName(QStringLiteral("Country"))->AsString(), QStringLiteral("Spain"));
+    EXPECT_EQ(b->ParamByName(QStringLiteral("country"))->AsString(), QStringLiteral("Spain"));
+    EXPECT_THROW(SetQueryParam(dataSets, QStringLiteral("n"), QStringLiteral("many")), ERenderError);
+    EXPECT_TRUE(b->ParamByName(QStringLiteral("n"))->IsNull());
+    form->Free();
+}
+
+}  // namespace
+}  // namespace lum
