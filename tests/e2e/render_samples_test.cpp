@@ -44,6 +44,10 @@ const TRenderCase kCases[] = {
     {"orders_of_country.LMT", "TXT", nullptr, "orders_of_country.TXT"},
     {"orders_of_country.LMT", "CSV", nullptr, "orders_of_country.CSV"},
     {"orders_of_country.LMT", "HTM", nullptr, "orders_of_country.HTM"},
+    {"big_table_list.LMT", "QRP", nullptr, "big_table_list.qrp.txt"},
+    {"big_table_list.LMT", "TXT", nullptr, "big_table_list.TXT"},
+    {"big_table_list.LMT", "CSV", nullptr, "big_table_list.CSV"},
+    {"big_table_list.LMT", "HTM", nullptr, "big_table_list.HTM"},
     // The value given on the command line replaces the stored one.
     {"orders_of_country.LMT", "QRP", "country=Spain", "orders_of_country_spain.qrp.txt"},
     {"orders_of_country.LMT", "TXT", "country=Spain", "orders_of_country_spain.TXT"},
