@@ -162,10 +162,10 @@ bool TQRControllerRun::Stopped() const
     return generator_.ForDesign() && generator_.PageCount() > 1;
 }
 
+// Every controller tells the report's clients of its record steps; each
+// client keeps only the steps of the controller it aggregates over.
 void TQRControllerRun::NotifyClients()
 {
-    if (!IsReportController())
-        return;
     for (TObject* client : std::vector<TObject*>(generator_.Report().NotifyClients()))
         if (auto* printable = dynamic_cast<TQRPrintable*>(client))
             printable->BandNotify(&controller_, kQRNextRecord);

@@ -24,8 +24,14 @@ TQRExpr::TQRExpr(TComponent* owner) : TQRCustomLabel(owner), evaluator_(std::mak
 
 TQRExpr::~TQRExpr()
 {
-    // The report forgets this client when it is freed (free notification);
-    // until then nothing reaches an unprepared evaluator.
+    Unregister();
+}
+
+void TQRExpr::Unregister()
+{
+    if (TCustomQReport* report = registeredWith_.Get())
+        report->RemoveNotifyClient(this);
+    registeredWith_.Reset();
     registered_ = false;
     sender_ = nullptr;
 }
@@ -73,6 +79,7 @@ void TQRExpr::Register(TCustomQReport* report, const TObject* sender)
     report->AddNotifyClient(this);
     // The report drops the client when this control is freed.
     report->FreeNotification(this);
+    registeredWith_ = report;
     sender_ = sender;
     registered_ = true;
 }
@@ -114,8 +121,7 @@ void TQRExpr::Print(double ofsX, double ofsY)
 
 void TQRExpr::Unprepare()
 {
-    registered_ = false;
-    sender_ = nullptr;
+    Unregister();
     evaluator_->SetDataSets(nullptr);
     evaluator_->SetEnvironment(nullptr);
     if (evaluator_->Prepared())

@@ -49,7 +49,9 @@ private:
     bool resetAfterPrint_ = false;
     std::unique_ptr<TQREvaluator> evaluator_;
     bool registered_ = false;
+    TWeak<TCustomQReport> registeredWith_;
     const TObject* sender_ = nullptr;  // the controller whose records count
+    void Unregister();
 };
 
 }  // namespace lum

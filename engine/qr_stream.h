@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/core/exceptions.h"
+#include "framework/streams/stream.h"  // TSeekOrigin
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +16,6 @@
 class QFile;
 
 namespace lum {
-
-enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TQRStream {
 public:

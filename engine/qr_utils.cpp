@@ -3,6 +3,7 @@
 #include "engine/qr_bands.h"
 #include "engine/qr_controller_bands.h"
 #include "engine/qr_printable.h"
+#include "engine/qr_text_controls.h"
 #include "framework/data/data_set.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
@@ -57,10 +58,10 @@ std::unique_ptr<TStringList> GetDataSetList(TComponent* root, bool withModules)
 
 void RegisterQRClasses()
 {
-    // The expression and shape printables register themselves with their units.
     RegisterClasses({TQReport::StaticClass(), TQRBand::StaticClass(), TQRGroup::StaticClass(),
                      TQRSubDetail::StaticClass(), TTable::StaticClass(), TQuery::StaticClass(),
                      TQRChildBand::StaticClass(), TQRLoopBand::StaticClass(), TQRStringsBand::StaticClass()});
+    RegisterQRTextClasses();
 }
 
 }  // namespace lum

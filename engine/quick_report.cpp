@@ -280,6 +280,11 @@ void TCustomQReport::AddNotifyClient(TObject* client)
         notifyClients_.push_back(client);
 }
 
+void TCustomQReport::RemoveNotifyClient(TObject* client)
+{
+    notifyClients_.erase(std::remove(notifyClients_.begin(), notifyClients_.end(), client), notifyClients_.end());
+}
+
 void TCustomQReport::AddBand(TQRCustomBand* band)
 {
     if (!band || std::find(bandList_.begin(), bandList_.end(), band) != bandList_.end())

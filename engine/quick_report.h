@@ -94,6 +94,7 @@ public:
     virtual void CreateReportComponent();
     // Objects told (BandNotify operation 0) when the controller advances.
     virtual void AddNotifyClient(TObject* client);
+    void RemoveNotifyClient(TObject* client);
 
     TQRUnit Units() const;
     TQRPage* Page() const { return page_.get(); }

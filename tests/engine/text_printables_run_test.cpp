@@ -62,6 +62,26 @@ TEST_F(TextRunTest, ExpressionsSumAndCountPerGroupAndPerReport)
     EXPECT_EQ(Texts(Run()).mid(9), (QStringList{"41.50", "6", "True"}));
 }
 
+TEST_F(TextRunTest, AnExpressionMasteredBySubDetailAddsUpItsRecords)
+{
+    SalesTable({{1, "North", 10, "", ""}, {2, "South", 20, "", ""}});
+    auto* items = new TTable(form_.Get());
+    items->SetName(QStringLiteral("Items"));
+    items->SetDatabaseName(dbPath_);
+    items->SetTableName(QStringLiteral("Sales"));
+    items->Open();
+    AddBand(QStringLiteral("Detail"), rbDetail, 40, false);
+    auto* sub = AddBand<TQRSubDetail>(QStringLiteral("Sub"), rbSubDetail, 40, false);
+    sub->SetDataSet(items);
+    TQRBand* footer = AddBand(QStringLiteral("SubFooter"), rbGroupFooter, 40, false);
+    sub->SetFooterBand(footer);
+    TQRExpr* total = Expr(footer, QStringLiteral("ItemSum"), QStringLiteral("SUM(Items.Amount)"), 0, true);
+    total->SetMaster(sub);
+    total->SetMask(QStringLiteral("0.0"));
+    // Each master record runs the whole sub-detail, whose footer totals it.
+    EXPECT_EQ(Texts(Run()), (QStringList{"30.0", "30.0"}));
+}
+
 TEST_F(TextRunTest, SystemDataShowsPagesDetailsDatesAndTheTitle)
 {
     SalesTable({{1, "A", 1, "", ""}, {2, "B", 2, "", ""}, {3, "C", 3, "", ""}, {4, "D", 4, "", ""},
