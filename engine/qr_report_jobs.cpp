@@ -169,6 +169,7 @@ bool TQRReportJobs::PrinterSetup()
     data.options = kPrintOptPageNums | kPrintOptWarning;
     data.printerIndex = settings.PrinterIndex();
     data.copies = settings.Copies();
+    data.orientation = report_.Page()->Orientation();
     data.minPage = 0;
     data.maxPage = 9999;
     if (TQRPrinter* printer = report_.QRPrinter(); printer && printer->Status() == mpFinished) {
@@ -182,6 +183,9 @@ bool TQRReportJobs::PrinterSetup()
         return false;
     settings.SetCopies(data.copies);
     settings.SetPrinterIndex(data.printerIndex);
+    // The page turns with it, so a paper size from the table swaps its sides.
+    if (data.orientation != report_.Page()->Orientation())
+        report_.Page()->SetOrientation(data.orientation);
     if (data.printRange == TPrintRange::PageNums) {
         settings.SetFirstPage(data.fromPage);
         settings.SetLastPage(data.toPage);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/core/colors.h"
+#include "framework/system/printers.h"
 
 #include <QFont>
 #include <QPoint>
@@ -94,6 +95,7 @@ struct TPrintDialogData {
     bool collate = false;
     bool printToFile = false;
     int printerIndex = -1;  // in TPrinters; -1 the default
+    TPrinterOrientation orientation = poPortrait;
 };
 
 struct TPopupItem {

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -152,6 +153,7 @@ bool TQtUiServices::PrintDialog(TPrintDialogData& data)
         printer.setPrinterName(names[index]);
     printer.setCopyCount(std::max(1, data.copies));
     printer.setCollateCopies(data.collate);
+    printer.setPageOrientation(data.orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintCollateCopies
@@ -181,6 +183,7 @@ bool TQtUiServices::PrintDialog(TPrintDialogData& data)
     data.toPage = dialog.toPage();
     data.copies = printer.copyCount();
     data.collate = printer.collateCopies();
+    data.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     data.printToFile = !printer.outputFileName().isEmpty() && !printers.UsingFallback();
     const int chosen = static_cast<int>(names.indexOf(printer.printerName()));
     data.printerIndex = chosen >= 0 ? chosen : index;

@@ -1,0 +1,71 @@
+// The command line: switches anywhere and in any case, files only when they
+// are regular files, and what each file gets.
+#include "shell/command_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lum {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"a.LMT", "b.lmr", "saved.QRP"}) {
+            QFile f(Path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.LMT")));
+    }
+    // "@x" in a case stands for the file x in the private folder.
+    QStringList Expand(const QStringList& words) const
+    {
+        QStringList out;
+        for (const QString& w : words)
+            out << (w.startsWith(QLatin1Char('@')) ? Path(w.mid(1)) : w);
+        return out;
+    }
+    QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CommandLineTest, SortsArgumentsIntoSwitchesFilesAndTheRest)
+{
+    const struct Case {
+        const char* sentence;
+        QStringList arguments;
+        bool preview;
+        bool print;
+        QStringList files;
+        QStringList missing;
+        bool printsFiles;
+    } cases[] = {
+        {"a file alone is previewed", {"@a.LMT"}, false, false, {"@a.LMT"}, {}, false},
+        {"the print switch in lower case before the files prints both", {"/print", "@a.LMT", "@b.lmr"}, false, true,
+         {"@a.LMT", "@b.lmr"}, {}, true},
+        {"the preview switch in mixed case after the file", {"@saved.QRP", "/PreView"}, true, false, {"@saved.QRP"}, {}, false},
+        {"with both switches only the preview runs", {"/PRINT", "@a.LMT", "/PREVIEW"}, true, true, {"@a.LMT"}, {}, false},
+        {"a file that does not exist is passed over", {"@nothing.LMT", "@a.LMT"}, false, false, {"@a.LMT"}, {"@nothing.LMT"}, false},
+        {"a folder is no file", {"@folder.LMT"}, false, false, {}, {"@folder.LMT"}, false},
+        {"switches alone name no file", {"/PRINT", "/PRINT"}, false, true, {}, {}, true},
+        {"a switch with more letters is no switch", {"/PRINTER"}, false, false, {}, {"/PRINTER"}, false},
+        {"an empty argument is no file", {""}, false, false, {}, {""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const TCommandLine line = ParseCommandLine(Expand(c.arguments));
+        EXPECT_EQ(line.preview, c.preview);
+        EXPECT_EQ(line.print, c.print);
+        EXPECT_EQ(line.files, Expand(c.files));
+        EXPECT_EQ(line.missing, Expand(c.missing));
+        EXPECT_EQ(line.PrintsFiles(), c.printsFiles);
+    }
+}
+
+}  // namespace
+}  // namespace lum

@@ -1,0 +1,83 @@
+// What the shell tests share: an application with the program's classes
+// registered, a scripted user, PDF printers in a private folder, a small
+// customer database, report files built from it, and a preview that keeps
+// the texts of the pages it was shown and then closes.
+#pragma once
+
+#include "document/report_form.h"
+#include "engine/qr_bands.h"
+#include "engine/qr_printer.h"
+#include "engine/quick_report.h"
+#include "framework/data/table.h"
+#include "framework/system/scripted_services.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lum::test {
+
+// The texts a finished printer's pages draw, page by page, in drawing order.
+std::vector<QStringList> PageTexts(TQRPrinter& printer);
+
+// Registers what report files are made of; once per process.
+void RegisterShellClasses();
+
+// Replaces the printer's preview for its lifetime: every preview shown is
+// closed again as soon as its run has finished, after its page texts were
+// kept.
+class TPreviewCatcher {
+public:
+    TPreviewCatcher();
+    ~TPreviewCatcher();
+    TPreviewCatcher(const TPreviewCatcher&) = delete;
+    TPreviewCatcher& operator=(const TPreviewCatcher&) = delete;
+
+    // One entry per preview shown.
+    const std::vector<std::vector<QStringList>>& Previews() const { return previews_; }
+
+private:
+    void WaitAndClose(TQRPrinter* printer);
+
+    std::vector<std::vector<QStringList>> previews_;
+    std::function<void(TQRPrinter&)> saved_;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest();
+    ~ShellTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+    TScriptedUiServices& Ui() { return *ui_; }
+
+    // Customers(Id, Company, Country) with these rows, and Orders(Id,
+    // CustomerId, Item) with two orders per customer, in a fresh SQLite file.
+    void MakeDatabase(const QStringList& companies);
+
+    // A form with a report: a title band with a label "Customer list", and
+    // a detail band printing each customer's Company, over the table
+    // Customers of the database.
+    TLumReportForm* NewCustomerForm();
+    TTable* Customers(TLumReportForm* form) const;
+    TQRBand* DetailBand(TLumReportForm* form) const;
+    // Saves the form as a report file in the private folder and frees it.
+    QString SaveForm(TLumReportForm* form, const QString& name);
+
+    // The printed files in the private printer folder.
+    QStringList PrintedFiles() const;
+
+    QTemporaryDir dir_;
+    QString dbPath_;
+    TScriptedUiServices* ui_ = nullptr;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+}  // namespace lum::test
