@@ -3,6 +3,8 @@
 // byte, saved pages by their count and the text their pages carry.
 #include "e2e_support.h"
 
+#include "engine/qr_printer.h"
+#include "framework/graphics/metafile.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace lum::e2e {
@@ -116,6 +119,24 @@ TEST(RenderStats, PrintsPagesAndDetailRecordsOfTheRun)
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("pages %1,").arg(pages))) << run.stdErr.toStdString();
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("detail records 240,"))) << run.stdErr.toStdString();
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("peak memory"))) << run.stdErr.toStdString();
+}
+
+// What the preview does with a saved report: its pages become the stored
+// pages of a printer, ready to show.
+TEST(RenderSavedPages, OpenAsTheStoredPagesOfAPrinter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("columns.QRP"));
+    const TToolRun run = RunTool({SamplePath(QStringLiteral("customer_columns.LMT")), QStringLiteral("--qrp"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    TQRPrinter printer;
+    printer.Load(out);
+    EXPECT_EQ(printer.PageCount(), 2);
+    EXPECT_EQ(printer.AvailablePages(), 2);
+    const std::unique_ptr<TMetafile> last = printer.GetPage(2);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(printer.GetPage(3), nullptr);
 }
 
 }  // namespace
