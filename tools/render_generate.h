@@ -1,7 +1,5 @@
 // Generation for qrlumeno-render: a report run into saved pages or into an
-// export filter chosen from the filter library. Kept apart from the file
-// loading because the page store and the component streams each bring a
-// seek-origin type of their own.
+// export filter chosen from the filter library.
 #pragma once
 
 #include "tools/render_job.h"
