@@ -61,6 +61,7 @@ int main(int argc, char** argv)
             if (!previewFile) {
                 if (const QString printed = lum::LastPrintedFile(); !printed.isEmpty())
                     std::printf("%s\n", qPrintable(printed));
+                std::fflush(stdout);
             }
         },
         [console](const QString& message) {
