@@ -140,7 +140,8 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height)
 
 void TQRPrintable::Loaded()
 {
-    TCustomControl::Loaded();
+    // The stored bounds go in first: the base's Loaded may take the parent's
+    // font, and a text control re-formats against whatever bounds it has then.
     size_->Loaded();
     const int left = Left() == 0 ? loadLeft_ : Left();
     const int top = Top() == 0 ? loadTop_ : Top();
@@ -151,6 +152,7 @@ void TQRPrintable::Loaded()
         StoreBounds();
     }
     loadLeft_ = loadTop_ = loadWidth_ = loadHeight_ = 0;
+    TCustomControl::Loaded();
 }
 
 void TQRPrintable::SetParent(TWinControl* parent)

@@ -108,5 +108,29 @@ INSTANTIATE_TEST_SUITE_P(TextPrintables, SavedBytesTest,
                                            SaveCase{"exported", TEnd::Exported}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// A control that takes its parent's font gets that font only when loading
+// ends; its stored bounds must already be in place then.
+TEST_F(TextRunTest, LoadingKeepsTheBoundsOfControlsThatFollowTheParentFont)
+{
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 60, false);
+    auto* label = Put<TQRLabel>(detail, QStringLiteral("Fixed"), 120, 5, 220);
+    label->SetCaption(QStringLiteral("right"));
+    label->SetAlignment(taRightJustify);
+    auto* sized = Put<TQRLabel>(detail, QStringLiteral("Sized"), 400, 5, 50);
+    sized->SetCaption(QStringLiteral("grows to its text"));
+    sized->SetAutoSize(true);
+    ASSERT_TRUE(label->ParentFont());
+    const QByteArray saved = SaveAsText(form_.Get());
+
+    TOwned<TForm> again(new TForm(nullptr));
+    LoadFromText(saved, again.Get());
+    auto* loaded = dynamic_cast<TQRLabel*>(again->FindComponent(QStringLiteral("Fixed")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(std::tuple(loaded->Left(), loaded->Top(), loaded->Width()), std::tuple(120, 5, 220));
+    EXPECT_DOUBLE_EQ(loaded->Size()->Native(TQRPrintableSize::kWidth), label->Size()->Native(TQRPrintableSize::kWidth))
+        << "what a save writes keeps the stored width";
+}
+
 }  // namespace
 }  // namespace lum::texttest

@@ -21,6 +21,7 @@ namespace lum::texttest {
 // What Save writes for root, as text and as binary form.
 QByteArray SaveAsText(TComponent* root);
 QByteArray SaveAsBinary(TComponent* root);
+void LoadFromText(const QByteArray& text, TComponent* root);
 
 // One text drawn on a page, in device pixels (tenths of a millimetre here).
 struct TPageText {
