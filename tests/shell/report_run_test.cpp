@@ -4,8 +4,11 @@
 // afterwards, whatever happened.
 #include "document/report_file.h"
 #include "engine/qr_bands.h"
+#include "engine/qr_expr.h"
+#include "document/data_module.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
+#include "framework/data/data_set.h"
 #include "framework/data/field.h"
 #include "shell/open_report.h"
 #include "shell/report_run.h"
@@ -232,6 +235,33 @@ TEST_F(ReportRunTest, ABandHintReplacesTheBandsOwnHandlerWithABeep)
     form->Free();
 }
 
+TEST_F(ReportRunTest, ExpressionsReachTheDataSetsOfLinkedModules)
+{
+    // A shared module with its own table, named by a link on the form.
+    auto* module = new TLumDataModule(Application());
+    module->SetName(QStringLiteral("dmShared"));
+    auto* orders = new TTable(module);
+    orders->SetName(QStringLiteral("SharedOrders"));
+    orders->SetDatabaseName(dbPath_);
+    orders->SetTableName(QStringLiteral("Orders"));
+    TLumReportForm* form = NewCustomerForm();
+    auto* link = new TLumDataModuleLink(form);
+    link->SetDataModule(module);
+    auto* expr = new TQRExpr(form);
+    expr->SetName(QStringLiteral("FirstItem"));
+    expr->SetParent(dynamic_cast<TQRBand*>(form->FindComponent(QStringLiteral("TitleBand"))));
+    expr->SetLeft(400);
+    expr->SetExpression(QStringLiteral("SharedOrders.Item"));
+
+    TPreviewCatcher catcher;
+    RunFormReport(form, FindFormReport(form), true);
+    ASSERT_EQ(catcher.Previews().size(), 1u);
+    EXPECT_EQ(catcher.Previews()[0][0], (QStringList{"Customer list", "Item 1", "Alfa", "Bravo", "Charlie"}));
+    EXPECT_TRUE(orders->Active()) << "the module's data stays open for the next run";
+    EXPECT_FALSE(Customers(form)->Active());
+    form->Free();
+}
+
 // Customers -> Orders -> Lines, each a detail of the one before.
 struct TChain {
     TTable* customers;
@@ -262,11 +292,37 @@ TChain AddOrderChain(TLumReportForm* form, const QString& db)
     return {customers, orders, lines};
 }
 
+// Writes the data set's name to a log each time it opens or closes.
+class TOpenLog : public TDataLink {
+public:
+    TOpenLog(TComponent* form, TDataSet* dataSet, QStringList& log) : log_(log)
+    {
+        auto* source = new TDataSource(form);
+        source->SetDataSet(dataSet);
+        SetDataSource(source);
+    }
+
+protected:
+    void ActiveChanged() override
+    {
+        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
+    }
+
+private:
+    QStringList& log_;
+};
+
 TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 {
     TLumReportForm* form = NewCustomerForm();
     const TChain chain = AddOrderChain(form, dbPath_);
+    QStringList log;
+    TOpenLog customersLog(form, chain.customers, log);
+    TOpenLog ordersLog(form, chain.orders, log);
+    TOpenLog linesLog(form, chain.lines, log);
+    log.clear();  // linking tells of the closed state
     ASSERT_TRUE(OpenDataSetMastersFirst(chain.lines));
+    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"})) << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
     EXPECT_TRUE(chain.lines->Active());
@@ -277,10 +333,9 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     EXPECT_EQ(chain.lines->FieldByName(QStringLiteral("Quantity"))->AsString(), QStringLiteral("10"));
 
     // Closing goes details first, so no detail is left following a closed master.
+    log.clear();
     CloseFormDataSets(form);
-    EXPECT_FALSE(chain.customers->Active());
-    EXPECT_FALSE(chain.orders->Active());
-    EXPECT_FALSE(chain.lines->Active());
+    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"})) << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_EQ(Ui().BeepCount(), 0);
     form->Free();
