@@ -101,7 +101,7 @@ void RepBeforePrint(TCustomQReport* report)
 // one run; the destructor brings it back however the run ended.
 class TRunHooks {
 public:
-    TRunHooks(TComponent* form) : form_(form)
+    explicit TRunHooks(TComponent* form) : form_(form)
     {
         for (TComponent* c : form->ComponentList()) {
             if (auto* report = dynamic_cast<TQReport*>(c)) {
