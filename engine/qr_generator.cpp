@@ -349,8 +349,8 @@ void TQRGenerator::UnprepareAll()
         if (TQRPrintable* printable = p.Get())
             guarded([printable] { printable->Unprepare(); });
     preparedPrintables_.clear();
-    for (auto& [controller, run] : runs_)
-        guarded([&run] { run->Unprepare(); });
+    for (auto& entry : runs_)
+        guarded([&entry] { entry.second->Unprepare(); });
     if (functionsPrepared_) {
         TQREvEnvironment& functions = *report_.Functions();
         guarded([&functions] { functions.Unprepare(); });
