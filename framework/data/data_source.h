@@ -4,6 +4,7 @@
 
 #include "framework/core/component.h"
 
+#include <functional>
 #include <vector>
 
 namespace lum {
@@ -63,6 +64,25 @@ private:
     TDataSet* dataSet_ = nullptr;
     bool enabled_ = true;
     std::vector<TDataLink*> links_;
+};
+
+// The link of a detail data set to its master: every change of the master's
+// state or row calls the detail's handler.
+class TMasterDataLink : public TDataLink {
+public:
+    TMasterDataLink(TDataSet* detail, std::function<void()> masterChanged)
+        : detail_(detail), masterChanged_(std::move(masterChanged))
+    {
+    }
+    TDataSet* Detail() const override { return detail_; }
+
+protected:
+    void ActiveChanged() override { masterChanged_(); }
+    void RecordChanged() override { masterChanged_(); }
+
+private:
+    TDataSet* detail_;
+    std::function<void()> masterChanged_;
 };
 
 }  // namespace lum

@@ -34,14 +34,6 @@ protected:
     TDeclaredType ResultColumnType(const QSqlRecord& record, int column) const override;
 
 private:
-    class TMasterLink : public TDataLink {
-    public:
-        explicit TMasterLink(TQuery* query) : query_(query) {}
-        void ActiveChanged() override { query_->MasterChanged(); }
-        void RecordChanged() override { query_->MasterChanged(); }
-        TDataSet* Detail() const override { return query_; }
-        TQuery* query_;
-    };
     void SQLChanged();
     void MasterChanged();
     // Binds the parameters in their order of occurrence.
@@ -50,7 +42,7 @@ private:
 
     std::unique_ptr<TStringList> sql_;
     std::unique_ptr<TParams> params_;
-    TMasterLink masterLink_{this};
+    TMasterDataLink masterLink_{this, [this] { MasterChanged(); }};
     std::vector<TDeclaredType> describedTypes_;  // declared column types of the open result
 };
 

@@ -40,14 +40,6 @@ protected:
     TDeclaredType ResultColumnType(const QSqlRecord& record, int column) const override;
 
 private:
-    class TMasterLink : public TDataLink {
-    public:
-        explicit TMasterLink(TTable* table) : table_(table) {}
-        void ActiveChanged() override { table_->MasterChanged(); }
-        void RecordChanged() override { table_->MasterChanged(); }
-        TDataSet* Detail() const override { return table_; }
-        TTable* table_;
-    };
     friend class TIndexDefs;
     void MasterChanged();
     void CheckInactiveFor(const char* property) const;
@@ -56,7 +48,7 @@ private:
     QString indexName_;
     QString indexFieldNames_;
     QString masterFields_;
-    TMasterLink masterLink_{this};
+    TMasterDataLink masterLink_{this, [this] { MasterChanged(); }};
     std::unique_ptr<TIndexDefs> indexDefs_;
     std::unique_ptr<TFieldDefs> catalogDefs_;  // the declared column types, read at each Open
 };
