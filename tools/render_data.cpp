@@ -6,6 +6,7 @@
 #include "framework/data/data_set.h"
 #include "framework/data/params.h"
 #include "framework/data/query.h"
+#include "framework/data/session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -110,22 +111,18 @@ std::vector<TDataSet*> ReportDataSets(TComponent* form)
     return out;
 }
 
-void PointDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path)
+void RegisterDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         throw ERenderError(QStringLiteral("database %1: no file %2").arg(name, path));
-    int used = 0;
-    for (TDataSet* dataSet : dataSets) {
+    const bool used = std::any_of(dataSets.begin(), dataSets.end(), [&](TDataSet* dataSet) {
         auto* db = dynamic_cast<TDBDataSet*>(dataSet);
-        if (!db || db->DatabaseName().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        // A name that is no alias but an existing file opens as SQLite.
-        db->SetDatabaseName(file.absoluteFilePath());
-        ++used;
-    }
-    if (used == 0)
+        return db && db->DatabaseName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!used)
         throw ERenderError(QStringLiteral("database %1: no data set of the report uses that name").arg(name));
+    Session()->AddAlias({name, QStringLiteral("QSQLITE"), file.absoluteFilePath(), {}, 0, {}});
 }
 
 void SetParamFromText(TParam& param, const QString& text)

@@ -20,10 +20,10 @@ class TParam;
 // every linked data module, each once, in component order.
 std::vector<TDataSet*> ReportDataSets(TComponent* form);
 
-// Every database data set whose DatabaseName is name (without regard to
-// case) opens path instead. ERenderError when path is no file or when no
-// data set uses the name.
-void PointDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path);
+// Registers name as a database name for the SQLite file at path, ahead of the
+// configured names, so the report's data sets keep their DatabaseName.
+// ERenderError when path is no file or when no data set uses the name.
+void RegisterDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path);
 
 // The text as the parameter's type: strings as they are, whole numbers,
 // floats with "." as the decimal point, Booleans as true/false/1/0, dates as

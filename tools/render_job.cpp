@@ -188,7 +188,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
                 throw ERenderError(QStringLiteral("%1 holds no report").arg(options.report));
             const std::vector<TDataSet*> dataSets = ReportDataSets(form);
             for (const auto& [name, path] : options.databases)
-                PointDatabaseName(dataSets, name, path);
+                RegisterDatabaseName(dataSets, name, path);
             for (const auto& [name, value] : options.params)
                 SetQueryParam(dataSets, name, value);
             for (TDataSet* dataSet : dataSets) {

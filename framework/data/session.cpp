@@ -556,7 +556,22 @@ std::vector<TAlias> TSession::Aliases() const
             put(a);
         }
     }
+    for (const TAlias& a : added_)
+        put(a);
     return out;
+}
+
+void TSession::AddAlias(const TAlias& alias)
+{
+    if (alias.name.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("A database name may not be empty"));
+    const auto same = [&](const TAlias& a) { return a.name.compare(alias.name, Qt::CaseInsensitive) == 0; };
+    if (auto it = std::find_if(added_.begin(), added_.end(), same); it != added_.end())
+        *it = alias;
+    else
+        added_.push_back(alias);
+    if (TDatabase* db = FindDatabase(alias.name))
+        db->SetAlias(alias);
 }
 
 bool TSession::FindAlias(const QString& name, TAlias& alias) const

@@ -75,6 +75,10 @@ public:
     static QStringList AliasFiles();
     std::vector<TAlias> Aliases() const;
     bool FindAlias(const QString& name, TAlias& alias) const;
+    // A database name for this process only, taking precedence over the
+    // configured ones; a database already opened under that name is closed
+    // and follows the new definition when it opens again.
+    void AddAlias(const TAlias& alias);
 
     void GetDatabaseNames(TStrings* list) const;
     // Table names of a database; pattern as "*.*" or "cust*" (without regard to
@@ -93,6 +97,7 @@ public:
 
 private:
     std::vector<TDatabase*> databases_;
+    std::vector<TAlias> added_;
 };
 
 // The default session, made on first use and freed when the application ends.

@@ -7,10 +7,12 @@
 #include "framework/core/application.h"
 #include "framework/data/params.h"
 #include "framework/data/query.h"
+#include "framework/data/session.h"
 #include "tools/render_data.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,11 +226,20 @@ TEST_F(RenderSampleData, OpeningTheSubDetailOpensItsMastersFirst)
     EXPECT_EQ(Find("Items")->RecordCount(), 1);
 }
 
-TEST_F(RenderSampleData, ADatabaseNameIsPointedAtAFile)
+TEST_F(RenderSampleData, ADatabaseNameIsRegisteredForAFile)
 {
-    PointDatabaseName(dataSets_, QStringLiteral("lumenodemo"), e2e::SampleDatabase());
-    for (TDataSet* d : dataSets_)
-        EXPECT_EQ(static_cast<TDBDataSet*>(d)->DatabaseName(), e2e::SampleDatabase()) << d->Name().toStdString();
+    const QStringList before = [&] {
+        QStringList names;
+        for (TDataSet* d : dataSets_)
+            names << static_cast<TDBDataSet*>(d)->DatabaseName();
+        return names;
+    }();
+    RegisterDatabaseName(dataSets_, QStringLiteral("lumenodemo"), e2e::SampleDatabase());
+    TAlias alias;
+    ASSERT_TRUE(Session()->FindAlias(QStringLiteral("LumenoDemo"), alias));
+    EXPECT_EQ(alias.database, QFileInfo(e2e::SampleDatabase()).absoluteFilePath());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(static_cast<TDBDataSet*>(dataSets_[i])->DatabaseName(), before[i]) << "the report keeps its names";
     OpenMastersFirst(Find("Customers"));
     EXPECT_EQ(Find("Customers")->RecordCount(), 8);
 }

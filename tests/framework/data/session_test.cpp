@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         QFile::remove(DataAliasFile());
-        for (const char* n : {"Shop", "Other", "Nowhere"})
+        for (const char* n : {"Shop", "Other", "Nowhere", "RunTimeShop"})
             Session()->CloseDatabase(QString::fromLatin1(n));
     }
 };
@@ -61,6 +61,28 @@ TEST_F(SessionAliases, NamesComeFromTheAliasFiles)
     t.SetTableName(QStringLiteral("customers"));
     t.Open();
     EXPECT_EQ(t.RecordCount(), 3);
+}
+
+TEST_F(SessionAliases, NamesAddedAtRunTimeOverrideTheFilesAndRepointAnOpenDatabase)
+{
+    const QString sqlite = Backend(TBackendKind::SQLite).databaseName;
+    WriteFile(DataAliasFile(), QStringLiteral("[RunTimeShop]\nDatabase=/no/such/folder/shop.db\n"));
+    Session()->AddAlias({QStringLiteral("RunTimeShop"), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}});
+    TAlias found;
+    ASSERT_TRUE(Session()->FindAlias(QStringLiteral("runtimeshop"), found));
+    EXPECT_EQ(found.database, sqlite);
+
+    TTable t(nullptr);
+    t.SetDatabaseName(QStringLiteral("RunTimeShop"));
+    t.SetTableName(QStringLiteral("customers"));
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 3);
+    t.Close();
+
+    // A new definition reaches the database already opened under the name.
+    Session()->AddAlias({QStringLiteral("RUNTIMESHOP"), QStringLiteral("QSQLITE"), QStringLiteral("/no/such/folder/x.db"), {}, 0, {}});
+    EXPECT_THROW(t.Open(), EDatabaseError);
+    EXPECT_THROW(Session()->AddAlias({QStringLiteral(" "), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}}), EDatabaseError);
 }
 
 TEST_F(SessionAliases, OneConnectionPerName)
