@@ -90,7 +90,7 @@ TEST_F(ModelStreamTest, AFullReportReadsBackEqualFromTextAndBinary)
         TForm* copy = ReadBack(binary ? ComponentToBinary(form_.Get()) : text, binary);
         EXPECT_EQ(QString::fromUtf8(ComponentToText(copy)), QString::fromUtf8(text)) << (binary ? "binary" : "text");
 
-        auto* report = dynamic_cast<TQReport*>(copy->FindComponent(QStringLiteral("QuickRep1")));
+        auto* report = dynamic_cast<TQReport*>(copy->FindComponent(QStringLiteral("Report1")));
         ASSERT_NE(report, nullptr);
         TQRPage* page = report->Page();
         EXPECT_EQ(report->Units(), TQRUnit::Inches);
@@ -165,7 +165,7 @@ TEST_F(ModelStreamTest, ACraftedReportWithLinkCyclesLoadsAndLaysOut)
     const QByteArray text = test::ReadFileBytes(test::FixturePath(QStringLiteral("model/link_cycles.txt")));
     ASSERT_FALSE(text.isEmpty());
     TForm* copy = ReadBack(text, false);
-    auto* report = dynamic_cast<TQReport*>(copy->FindComponent(QStringLiteral("QuickRep1")));
+    auto* report = dynamic_cast<TQReport*>(copy->FindComponent(QStringLiteral("Report1")));
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->BandList().size(), 7u);
     auto band = [&](const char* name) { return dynamic_cast<TQRCustomBand*>(copy->FindComponent(QLatin1String(name))); };

@@ -27,7 +27,7 @@ protected:
         form_.Reset(new TForm(nullptr));
         form_->SetName(QStringLiteral("Form1"));
         report_ = new TQReport(form_.Get());
-        report_->SetName(QStringLiteral("QuickRep1"));
+        report_->SetName(QStringLiteral("Report1"));
         report_->SetParent(form_.Get());
     }
     void TearDown() override
