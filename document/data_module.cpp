@@ -25,23 +25,16 @@ void CallOwnershipHook(bool toModule)
         DataModuleOwnershipHook(toModule);
 }
 
-namespace {
-
-// Calls the hook with false however the write ends.
-class TOwnershipScope {
-public:
-    TOwnershipScope() { CallOwnershipHook(true); }
-    ~TOwnershipScope()
-    {
-        try {
-            CallOwnershipHook(false);
-        } catch (...) {
-            // Giving the components back must not hide the write's own outcome.
-        }
+TOwnershipScope::~TOwnershipScope()
+{
+    try {
+        CallOwnershipHook(false);
+    } catch (...) {
+        // Giving the components back must not hide the write's own outcome.
     }
-    TOwnershipScope(const TOwnershipScope&) = delete;
-    TOwnershipScope& operator=(const TOwnershipScope&) = delete;
-};
+}
+
+namespace {
 
 void ShowError(const QString& message)
 {

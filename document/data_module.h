@@ -59,6 +59,17 @@ using TOwnershipSwapHook = std::function<void(bool toModule)>;
 extern TOwnershipSwapHook DataModuleOwnershipHook;
 void CallOwnershipHook(bool toModule);
 
+// Hands the module's components over for a write (hook with true) and back
+// with false however the write ends; a failure giving them back never hides
+// the write's own outcome.
+class TOwnershipScope {
+public:
+    TOwnershipScope() { CallOwnershipHook(true); }
+    ~TOwnershipScope();
+    TOwnershipScope(const TOwnershipScope&) = delete;
+    TOwnershipScope& operator=(const TOwnershipScope&) = delete;
+};
+
 // Writes the module to its FileName (backup first); false for an empty name.
 // A failed write raises, the file stays as it was and the module stays changed.
 bool SaveDataModuleFile(TLumDataModule* module);

@@ -43,22 +43,6 @@ TStreamForm FormOfKind(int kind)
     return TStreamForm::Binary;
 }
 
-// Calls the ownership hook with false however the write ends.
-class TOwnershipScope {
-public:
-    TOwnershipScope() { CallOwnershipHook(true); }
-    ~TOwnershipScope()
-    {
-        try {
-            CallOwnershipHook(false);
-        } catch (...) {
-            // Giving the components back must not hide the write's own outcome.
-        }
-    }
-    TOwnershipScope(const TOwnershipScope&) = delete;
-    TOwnershipScope& operator=(const TOwnershipScope&) = delete;
-};
-
 void WriteBody(TStream& stream, TComponent* form, const QString& fileName, TStreamForm kind, bool lastReport)
 {
     if (kind == TStreamForm::FormFile) {
