@@ -1,5 +1,7 @@
 #include "document/report_form.h"
 
+#include "engine/quick_report.h"
+
 namespace lum {
 
 LUM_REGISTER(TLumReportForm)
@@ -18,6 +20,19 @@ TLumMemo* TLumReportForm::EnsureScriptMemo()
     auto* memo = new TLumMemo(this);
     memo->SetName(QLatin1String(kScriptMemoName));
     return memo;
+}
+
+TQReport* FindFormReport(TComponent* form)
+{
+    if (!form)
+        return nullptr;
+    for (TComponent* c : form->ComponentList()) {
+        if (auto* report = dynamic_cast<TQReport*>(c))
+            return report;
+        if (TQReport* inner = FindFormReport(c))
+            return inner;
+    }
+    return nullptr;
 }
 
 }  // namespace lum

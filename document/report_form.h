@@ -21,4 +21,9 @@ public:
     TLumMemo* EnsureScriptMemo();
 };
 
+class TQReport;
+
+// The form's first report, searching its owned components depth first.
+TQReport* FindFormReport(TComponent* form);
+
 }  // namespace lum

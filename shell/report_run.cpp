@@ -217,41 +217,19 @@ TReportParamsPrompt& ReportParamsPrompt()
     return prompt;
 }
 
-TQReport* FindFormReport(TComponent* form)
-{
-    if (!form)
-        return nullptr;
-    for (TComponent* c : form->ComponentList()) {
-        if (auto* report = dynamic_cast<TQReport*>(c))
-            return report;
-        if (TQReport* inner = FindFormReport(c))
-            return inner;
-    }
-    return nullptr;
-}
-
 bool OpenDataSetMastersFirst(TDataSet* dataSet)
 {
     if (!dataSet)
         return false;
-    std::vector<TDataSet*> chain;
-    for (TDataSet* d = dataSet; d && !d->Active(); d = d->Master()) {
-        if (std::find(chain.begin(), chain.end(), d) != chain.end()) {
-            ShowError(QStringLiteral("Data set %1: its masters lead back to it").arg(dataSet->Name()));
-            return false;
-        }
-        chain.push_back(d);
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        try {
-            (*it)->Open();
-        } catch (const Exception& e) {
-            ShowError(e.Message());
-            return false;
-        } catch (const std::exception& e) {
-            ShowError(QString::fromLocal8Bit(e.what()));
-            return false;
-        }
+    try {
+        for (TDataSet* d : ClosedMasterChain(dataSet))
+            d->Open();
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+        return false;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 // and freed.
 #pragma once
 
+#include "document/report_form.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,9 +31,6 @@ TReportRunSettings& ReportRunSettings();
 // Unset, a run takes the values stored in the report as they are.
 using TReportParamsPrompt = std::function<bool(TComponent* form)>;
 TReportParamsPrompt& ReportParamsPrompt();
-
-// The form's first report, searching its owned components depth first.
-TQReport* FindFormReport(TComponent* form);
 
 // Opens dataSet, its master first and that one's master before it. A data
 // set that does not open is shown to the user and gives false; the ones

@@ -221,17 +221,16 @@ void SetQueryParam(const std::vector<TDataSet*>& dataSets, const QString& name, 
 void OpenMastersFirst(TDataSet* dataSet)
 {
     std::vector<TDataSet*> chain;
-    for (TDataSet* d = dataSet; d && !d->Active(); d = d->Master()) {
-        if (std::find(chain.begin(), chain.end(), d) != chain.end())
-            throw ERenderError(QStringLiteral("data set %1: its masters lead back to it").arg(dataSet->Name()));
-        chain.push_back(d);
+    try {
+        chain = ClosedMasterChain(dataSet);
+    } catch (const Exception& e) {
+        throw ERenderError(e.Message());
     }
-    // The top master first, so each detail finds its master open.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (TDataSet* d : chain) {
         try {
-            (*it)->Open();
+            d->Open();
         } catch (const Exception& e) {
-            throw ERenderError(QStringLiteral("data set %1 does not open: %2").arg((*it)->Name(), e.Message()));
+            throw ERenderError(QStringLiteral("data set %1 does not open: %2").arg(d->Name(), e.Message()));
         }
     }
 }

@@ -64,17 +64,6 @@ private:
 };
 
 // The first report of the form, in component order.
-TQReport* FindReport(TComponent* owner)
-{
-    for (TComponent* c : owner->ComponentList()) {
-        if (auto* report = dynamic_cast<TQReport*>(c))
-            return report;
-        if (TQReport* inner = FindReport(c))
-            return inner;
-    }
-    return nullptr;
-}
-
 void CheckReportKind(const QString& fileName)
 {
     switch (FileKindOfName(fileName)) {
@@ -183,7 +172,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
         } else {
-            TQReport* report = FindReport(form);
+            TQReport* report = FindFormReport(form);
             if (!report)
                 throw ERenderError(QStringLiteral("%1 holds no report").arg(options.report));
             const std::vector<TDataSet*> dataSets = ReportDataSets(form);

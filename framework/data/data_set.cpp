@@ -638,4 +638,16 @@ TDatabase* TDBDataSet::Database() const
     return Session()->OpenDatabase(databaseName_);
 }
 
+std::vector<TDataSet*> ClosedMasterChain(TDataSet* dataSet)
+{
+    std::vector<TDataSet*> chain;
+    for (TDataSet* d = dataSet; d && !d->Active(); d = d->Master()) {
+        if (std::find(chain.begin(), chain.end(), d) != chain.end())
+            throw EDatabaseError(QStringLiteral("Data set %1: its masters lead back to it").arg(dataSet->Name()));
+        chain.push_back(d);
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 }  // namespace lum

@@ -140,4 +140,9 @@ private:
     QString databaseName_;
 };
 
+// The closed data sets from dataSet's top closed master down to dataSet, in
+// the order they must open so that each detail finds its master open; empty
+// when dataSet is open. EDatabaseError when the masters lead back to it.
+std::vector<TDataSet*> ClosedMasterChain(TDataSet* dataSet);
+
 }  // namespace lum

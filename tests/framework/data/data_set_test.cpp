@@ -362,6 +362,23 @@ TEST_P(DataSetTest, DetailTableFollowsTheMasterRow)
     EXPECT_EQ(Column(orders, QStringLiteral("id")), (QStringList{"12", "10"}));
 }
 
+TEST_P(DataSetTest, ClosedMasterChainOpensTheTopMasterFirst)
+{
+    TTable* customers = Table(QStringLiteral("customers"));
+    TTable* orders = Table(QStringLiteral("orders"));
+    TTable* items = Table(QStringLiteral("items"));
+    orders->SetMasterSource(SourceOf(customers));
+    orders->SetMasterFields(QStringLiteral("id"));
+    items->SetMasterSource(SourceOf(orders));
+    items->SetMasterFields(QStringLiteral("id"));
+    EXPECT_EQ(ClosedMasterChain(items), (std::vector<TDataSet*>{customers, orders, items}));
+    customers->Open();
+    EXPECT_EQ(ClosedMasterChain(items), (std::vector<TDataSet*>{orders, items})) << "what is open stays out";
+    orders->Open();
+    items->Open();
+    EXPECT_TRUE(ClosedMasterChain(items).empty());
+}
+
 TEST_P(DataSetTest, DetailOnACompositeKeyFollowsTheLeadingField)
 {
     TTable* orders = Table(QStringLiteral("orders"));
