@@ -504,16 +504,7 @@ void TQRCustomLabel::Paint(TCanvas& canvas)
     }
     canvas.SetTextAlign(savedAlign);
 
-    canvas.Pen()->SetWidth(1);
-    canvas.Pen()->SetStyle(psSolid);
-    canvas.Pen()->SetColor(clBlack);
-    const int r = Width() - 1;
-    const int b = Height() - 1;
-    // Corner marks: two 4-pixel lines at each corner.
-    canvas.MoveTo(0, 4), canvas.LineTo(0, 0), canvas.LineTo(4, 0);
-    canvas.MoveTo(0, b - 4), canvas.LineTo(0, b), canvas.LineTo(4, b);
-    canvas.MoveTo(r - 4, 0), canvas.LineTo(r, 0), canvas.LineTo(r, 4);
-    canvas.MoveTo(r - 4, b), canvas.LineTo(r, b), canvas.LineTo(r, b - 4);
+    PaintCornerMarks(canvas);
     Frame()->PaintIt(canvas, ClientRect(), pixelsPerNative, pixelsPerNative);
 }
 

@@ -179,15 +179,8 @@ void TQRPrintable::SetParent(TWinControl* parent)
     size_->SetParentReport(report_.Get());
 }
 
-void TQRPrintable::Paint(TCanvas& canvas)
+void TQRPrintable::PaintCornerMarks(TCanvas& canvas) const
 {
-    if (isPrinting_)
-        return;
-    if (!Transparent()) {
-        canvas.Brush()->SetStyle(bsSolid);
-        canvas.Brush()->SetColor(clWhite);
-        canvas.FillRect(ClientRect());
-    }
     canvas.Pen()->SetWidth(1);
     canvas.Pen()->SetStyle(psSolid);
     canvas.Pen()->SetColor(clBlack);
@@ -198,6 +191,18 @@ void TQRPrintable::Paint(TCanvas& canvas)
     canvas.MoveTo(0, b - 4), canvas.LineTo(0, b), canvas.LineTo(4, b);
     canvas.MoveTo(r - 4, 0), canvas.LineTo(r, 0), canvas.LineTo(r, 4);
     canvas.MoveTo(r - 4, b), canvas.LineTo(r, b), canvas.LineTo(r, b - 4);
+}
+
+void TQRPrintable::Paint(TCanvas& canvas)
+{
+    if (isPrinting_)
+        return;
+    if (!Transparent()) {
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(clWhite);
+        canvas.FillRect(ClientRect());
+    }
+    PaintCornerMarks(canvas);
     const double f = size_->Zoom() / 100.0 * size_->Resolution() / 254.0;
     frame_->PaintIt(canvas, ClientRect(), f, f);
 }

@@ -66,6 +66,10 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void Paint(TCanvas& canvas) override;
 
+protected:
+    // The design look's marks: two 4-pixel lines at each corner, in black.
+    void PaintCornerMarks(TCanvas& canvas) const;
+
 private:
     // Pixel bounds into Size through Pixels: height, width, top, left.
     void StoreBounds();
