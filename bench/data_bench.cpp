@@ -3,6 +3,7 @@
 #include "framework/data/query.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
+#include "bench/bench_support.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -104,8 +105,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no database for the benchmark\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!lum::bench::RunBenchmarks(argc, argv))
+        return 1;
     return 0;
 }

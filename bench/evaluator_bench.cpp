@@ -3,6 +3,7 @@
 #include "engine/evaluator.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
+#include "bench/bench_support.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -59,10 +60,7 @@ BENCHMARK(BM_EvaluateFiveOperatorsOverAField)->Iterations(1000000)->Unit(benchma
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lum::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
+#include "bench/bench_support.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -31,27 +32,8 @@ QString gDatabase;
 
 QString MakeTable(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("/list.db");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen-bench"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {};
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Items (Id INTEGER, Name VARCHAR(30), Amount FLOAT)"));
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO Items VALUES (?, ?, ?)"));
-        for (int i = 1; i <= kRows; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("Item number %1").arg(i));
-            q.addBindValue(i * 1.25);
-            q.exec();
-        }
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("gen-bench"));
-    return path;
+    return bench::MakeListTable(folder + QStringLiteral("/list.db"), QStringLiteral("Items"),
+                                QStringLiteral("Item number"), kRows);
 }
 
 // Draws one field's text where the control sits, as a data text does.
@@ -142,7 +124,7 @@ BENCHMARK(BM_GenerateListReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lum::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
     QTemporaryDir tmp;
     gDatabase = MakeTable(tmp.path());
@@ -150,11 +132,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no database for the benchmark\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lum::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     lum::Session()->CloseDatabase(gDatabase);
     return 0;
 }

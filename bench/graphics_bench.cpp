@@ -4,6 +4,7 @@
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/metafile_canvas.h"
 #include "framework/graphics/painter_canvas.h"
+#include "bench/bench_support.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -85,12 +86,9 @@ BENCHMARK(BM_ReadRecordsOfTextPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    lum::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lum::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

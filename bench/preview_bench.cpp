@@ -4,6 +4,7 @@
 #include "engine/qr_printer.h"
 #include "engine/ui/qr_preview.h"
 #include "framework/graphics/canvas.h"
+#include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QImage>
@@ -70,11 +71,9 @@ BENCHMARK(BM_PreviewShowPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    lum::bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!lum::bench::RunBenchmarks(argc, argv))
+        return 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "framework/core/application.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
+#include "bench/bench_support.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -51,14 +52,10 @@ BENCHMARK(BM_ListToText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    lum::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lum::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     lum::FreeApplication();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/quick_report.h"
 #include "framework/controls/form.h"
 #include "framework/data/table.h"
+#include "bench/bench_support.h"
 
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -67,27 +68,8 @@ BENCHMARK(BM_WrapLongMemo)->Unit(benchmark::kMillisecond);
 
 QString MakeTable(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("/sales.db");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("text-bench"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {};
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Sales (Id INTEGER, Name VARCHAR(30), Amount FLOAT)"));
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?)"));
-        for (int i = 1; i <= kRows; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("Customer number %1").arg(i));
-            q.addBindValue(i * 1.25);
-            q.exec();
-        }
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("text-bench"));
-    return path;
+    return bench::MakeListTable(folder + QStringLiteral("/sales.db"), QStringLiteral("Sales"),
+                                QStringLiteral("Customer number"), kRows);
 }
 
 void BM_ListingOfDataTexts(benchmark::State& state)
@@ -142,12 +124,9 @@ BENCHMARK(BM_ListingOfDataTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    lum::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lum::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }
