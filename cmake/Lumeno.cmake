@@ -1,6 +1,13 @@
 # Build helpers: every folder is one static library made of the sources in it,
 # and every test folder one GoogleTest program.
 
+# A compiler cache where the machine has one: checkouts of the same tree share hits.
+find_program(LUM_CCACHE ccache)
+if(LUM_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${LUM_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 set(LUM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(LUM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
