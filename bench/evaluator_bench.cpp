@@ -1,6 +1,6 @@
 // Expression evaluation: a prepared five-operator expression over one data
 // field, computed a million times, as a detail band does per record.
-#include "engine/evaluator.h"
+#include "engine/expr/evaluator.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "bench/bench_support.h"

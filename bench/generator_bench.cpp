@@ -1,12 +1,12 @@
 // Generating a list report of 100,000 rows from SQLite into the page store:
 // a title, a page header and footer, and a detail band with one text per
 // row, on A4. Counters: rows/s, pages/s and the process's peak memory.
-#include "engine/qr_bands.h"
-#include "engine/qr_generator.h"
-#include "engine/qr_printable.h"
-#include "engine/qr_printer.h"
-#include "engine/qr_utils.h"
-#include "engine/quick_report.h"
+#include "engine/model/bands.h"
+#include "engine/generate/generator.h"
+#include "engine/printables/printable.h"
+#include "engine/pages/printer.h"
+#include "engine/model/report_helpers.h"
+#include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"

@@ -1,8 +1,8 @@
 // The page code on typical page data: 100 MB of metafile pages coded and
 // expanded, page by page with a fresh tree as the page store does; and the
 // whole store path (add, spill to disk, read back).
-#include "engine/page_list.h"
-#include "engine/qr_compress.h"
+#include "engine/pages/page_list.h"
+#include "engine/pages/compress.h"
 
 #include <QtEndian>
 

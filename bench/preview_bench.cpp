@@ -1,7 +1,7 @@
 // Preview: showing a stored page at the zoom a window opens with (the page
 // fetched from the store and played onto the screen picture), and paging
 // through a long report.
-#include "engine/qr_printer.h"
+#include "engine/pages/printer.h"
 #include "engine/ui/qr_preview.h"
 #include "framework/graphics/canvas.h"
 #include "bench/bench_support.h"

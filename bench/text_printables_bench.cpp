@@ -1,13 +1,13 @@
 // Text printables: word-wrapping a long memo with the screen font, and a
 // 10,000-row listing of data texts with a masked amount and a report total
 // generated into the page store. Counters: words/s, rows/s and pages/s.
-#include "engine/qr_bands.h"
-#include "engine/qr_db_text.h"
-#include "engine/qr_expr.h"
-#include "engine/qr_printer.h"
-#include "engine/qr_text_controls.h"
-#include "engine/qr_utils.h"
-#include "engine/quick_report.h"
+#include "engine/model/bands.h"
+#include "engine/printables/db_text.h"
+#include "engine/printables/expr_text.h"
+#include "engine/pages/printer.h"
+#include "engine/printables/text_controls.h"
+#include "engine/model/report_helpers.h"
+#include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
 #include "framework/data/table.h"
 #include "bench/bench_support.h"

@@ -4,7 +4,7 @@
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
-#include "engine/qr_utils.h"
+#include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 
 namespace lum {

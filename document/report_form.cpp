@@ -1,6 +1,6 @@
 #include "document/report_form.h"
 
-#include "engine/quick_report.h"
+#include "engine/model/quick_report.h"
 
 namespace lum {
 

@@ -3,7 +3,7 @@
 // write the page as a grid of cells.
 #pragma once
 
-#include "engine/export_filter.h"
+#include "engine/pages/export_filter.h"
 #include "framework/graphics/graphics_objects.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // report's font, its empty lines left out.
 #pragma once
 
-#include "engine/export_filter.h"
+#include "engine/pages/export_filter.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "export/register_text_filters.h"
 
-#include "engine/export_filter.h"
+#include "engine/pages/export_filter.h"
 #include "export/ascii_export_filter.h"
 #include "export/csv_filter.h"
 #include "export/html_document_filter.h"

@@ -1,7 +1,7 @@
 #include "shell/open_report.h"
 
-#include "engine/page_list.h"
-#include "engine/qr_printer.h"
+#include "engine/pages/page_list.h"
+#include "engine/pages/printer.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/system/pdf_printer.h"
 

@@ -1,9 +1,9 @@
 #include "shell/start_up.h"
 
 #include "document/document_init.h"
-#include "engine/ev_environment.h"
-#include "engine/qr_text_controls.h"
-#include "engine/qr_utils.h"
+#include "engine/expr/environment.h"
+#include "engine/printables/text_controls.h"
+#include "engine/model/report_helpers.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "export/register_text_filters.h"

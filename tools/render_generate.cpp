@@ -1,10 +1,10 @@
 #include "tools/render_generate.h"
 
-#include "engine/export_filter.h"
-#include "engine/qr_bands.h"
-#include "engine/qr_generator.h"
-#include "engine/qr_printer.h"
-#include "engine/quick_report.h"
+#include "engine/pages/export_filter.h"
+#include "engine/model/bands.h"
+#include "engine/generate/generator.h"
+#include "engine/pages/printer.h"
+#include "engine/model/quick_report.h"
 
 #include <QFile>
 #include <QFileInfo>

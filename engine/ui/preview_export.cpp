@@ -1,8 +1,8 @@
 #include "engine/ui/preview_export.h"
 
-#include "engine/export_filter.h"
-#include "engine/page_list.h"
-#include "engine/qr_printer.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/page_list.h"
+#include "engine/pages/printer.h"
 
 namespace lum {
 

@@ -4,7 +4,7 @@
 // while the pages are still being generated.
 #pragma once
 
-#include "engine/qr_printer.h"
+#include "engine/pages/printer.h"
 #include "framework/core/events.h"
 #include "framework/core/type_info.h"
 #include "framework/graphics/metafile.h"

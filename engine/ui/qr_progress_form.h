@@ -2,7 +2,7 @@
 // a report prints or exports, and cancels it on request.
 #pragma once
 
-#include "engine/qr_printer.h"
+#include "engine/pages/printer.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/qr_progress_install.h"
 
-#include "engine/qr_report_jobs.h"
+#include "engine/generate/report_jobs.h"
 #include "engine/ui/qr_progress_form.h"
 
 #include <QPointer>

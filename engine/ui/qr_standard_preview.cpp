@@ -1,6 +1,6 @@
 #include "engine/ui/qr_standard_preview.h"
 
-#include "engine/page_list.h"
+#include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_ui_errors.h"
 #include "framework/system/ui_services.h"

@@ -3,7 +3,7 @@
 #include "document/document_init.h"
 #include "document/load_save.h"
 #include "document/report_file.h"
-#include "engine/qr_utils.h"
+#include "engine/model/report_helpers.h"
 #include "framework/data/data_source.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"

@@ -5,7 +5,7 @@
 
 #include "document/data_module.h"
 #include "document/report_form.h"
-#include "engine/quick_report.h"
+#include "engine/model/quick_report.h"
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
 #include "tests/support/test_support.h"

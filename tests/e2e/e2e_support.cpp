@@ -1,6 +1,6 @@
 #include "e2e_support.h"
 
-#include "engine/page_list.h"
+#include "engine/pages/page_list.h"
 #include "framework/graphics/emf_format.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // byte, saved pages by their count and the text their pages carry.
 #include "e2e_support.h"
 
-#include "engine/qr_printer.h"
+#include "engine/pages/printer.h"
 #include "framework/graphics/metafile.h"
 #include "tests/support/test_support.h"
 

@@ -2,7 +2,7 @@
 // colour of its own, so a test can tell which page a picture shows.
 #pragma once
 
-#include "engine/qr_printer.h"
+#include "engine/pages/printer.h"
 #include "framework/graphics/canvas.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"

@@ -1,6 +1,6 @@
 // The progress window a printing report gets once the start-up installed
 // it: it follows the printer and goes when the run ends or the user closed it.
-#include "engine/qr_report_jobs.h"
+#include "engine/generate/report_jobs.h"
 #include "engine/ui/qr_progress_form.h"
 #include "engine/ui/qr_progress_install.h"
 #include "tests/engine_ui/preview_test_support.h"

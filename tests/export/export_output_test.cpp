@@ -1,7 +1,7 @@
 // What all three filters share towards the user: their names in the filter
 // library, an output that is there only after a finished run, and a clear
 // error for a file that cannot be made.
-#include "engine/export_filter.h"
+#include "engine/pages/export_filter.h"
 #include "export/ascii_export_filter.h"
 #include "export/csv_filter.h"
 #include "export/html_document_filter.h"

@@ -1,7 +1,7 @@
 // Drives an export filter the way a report run does, from a table of pages.
 #pragma once
 
-#include "engine/export_filter.h"
+#include "engine/pages/export_filter.h"
 #include "framework/graphics/graphics_objects.h"
 
 #include <QByteArray>

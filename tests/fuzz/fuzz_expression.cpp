@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the expression parser and evaluates it, once plainly
 // and once as an aggregation pass: every input must give a value, never a
 // crash, a hang or a runaway allocation.
-#include "engine/ev_environment.h"
-#include "engine/evaluator.h"
+#include "engine/expr/environment.h"
+#include "engine/expr/evaluator.h"
 
 #include <QString>
 

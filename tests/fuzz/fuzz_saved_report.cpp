@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a saved report and reads its pages in a jumping
 // order: every outcome must be pages or a typed error, never a crash, a hang
 // or a huge allocation.
-#include "engine/page_list.h"
+#include "engine/pages/page_list.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // masters first, print conditions on bands, and the form back as it was
 // afterwards, whatever happened.
 #include "document/report_file.h"
-#include "engine/qr_bands.h"
-#include "engine/qr_expr.h"
+#include "engine/model/bands.h"
+#include "engine/printables/expr_text.h"
 #include "document/data_module.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"

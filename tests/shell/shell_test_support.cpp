@@ -2,9 +2,9 @@
 
 #include "document/document_init.h"
 #include "document/report_file.h"
-#include "engine/qr_db_text.h"
-#include "engine/qr_text_controls.h"
-#include "engine/qr_utils.h"
+#include "engine/printables/db_text.h"
+#include "engine/printables/text_controls.h"
+#include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "document/report_form.h"
-#include "engine/qr_bands.h"
-#include "engine/qr_printer.h"
-#include "engine/quick_report.h"
+#include "engine/model/bands.h"
+#include "engine/pages/printer.h"
+#include "engine/model/quick_report.h"
 #include "framework/data/table.h"
 #include "framework/system/scripted_services.h"
 

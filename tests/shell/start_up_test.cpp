@@ -1,9 +1,9 @@
 // The program's start-up: what report files are made of can be read, the
 // text filters are offered, and the preview, progress window and report
 // runner are in place; a second call changes nothing.
-#include "engine/export_filter.h"
-#include "engine/qr_printer.h"
-#include "engine/qr_report_jobs.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
+#include "engine/generate/report_jobs.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/core/application.h"
 #include "framework/core/object.h"

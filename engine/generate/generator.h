@@ -1,0 +1,142 @@
+// TQRGenerator: one report's generation runs. It walks the data through the
+// controllers, prints bands where they belong, starts columns and pages when
+// space runs out, and drives the report's printer and, when exporting, its
+// export filter. Positions are tenths of a millimetre on the page.
+#pragma once
+
+#include "engine/model/band_kinds.h"
+#include "framework/core/object.h"
+#include "framework/graphics/geometry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace lum {
+
+class TCustomQReport;
+class TDataSet;
+class TQRController;
+class TQRControllerRun;
+class TQRCustomBand;
+class TQRExportFilter;
+class TQRPrintable;
+class TQRPrinter;
+
+class TQRGenerator {
+public:
+    explicit TQRGenerator(TCustomQReport& report);
+    TQRGenerator(const TQRGenerator&) = delete;
+    TQRGenerator& operator=(const TQRGenerator&) = delete;
+    ~TQRGenerator();
+
+    TCustomQReport& Report() const { return report_; }
+
+    // One run into the report's printer (a fresh one is made for the run
+    // when the report has none). forDesign prepares at design time.
+    void CreateReport(bool forDesign = false);
+
+    // The run state.
+    bool Available() const { return available_; }
+    bool Cancelled() const { return cancelled_; }
+    bool LastPage() const { return lastPage_; }
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+    void SetCurrentY(double y) { currentY_ = y; }
+    double ColumnTop() const { return columnTop_; }
+    int CurrentColumn() const { return currentColumn_; }
+    int PageCount() const { return pageCount_; }
+    double PageFooterSize() const { return pageFooterSize_; }
+    bool ForDesign() const { return forDesign_; }
+    // The data sets of the run, which expressions search for fields.
+    std::vector<TDataSet*>& DataSets() { return dataSets_; }
+    TQRPrinter* Printer() const;
+    TQRExportFilter* Filter() const;
+    bool FinalPass() const;
+
+    void NewPage();
+    void NewColumn();
+    // Starts page 1 in column 1 when no page exists yet.
+    void EnsurePage();
+    void EndPage();
+    void PrintBand(TQRCustomBand* band);
+    // Whole tenths of a millimetre left above the page footers.
+    int AvailableSpace() const;
+    // Stops the run at its next record and cancels the printer.
+    void Cancel();
+
+    // For printables that grow the band they print in.
+    bool CanExpand(TQRCustomBand* band, double extra) const;
+    bool ExpandBand(TQRCustomBand* band, double& newExtent, bool& hasExpanded, double extra);
+    double Expanded(const TQRCustomBand* band) const;
+    // The band's last frame rectangle in device pixels.
+    TRect BandFrameRect(const TQRCustomBand* band) const;
+
+    // Set after the report's own header so that one forced page right after
+    // the title does not leave an empty page.
+    void SetNoForceNewPage() { noForceNewPage_ = true; }
+    // The controller told when band prints.
+    void SetBandController(TQRCustomBand* band, TQRControllerRun* run);
+    // The run of a controller (made at prepare time), or nullptr.
+    TQRControllerRun* RunOf(const TQRController* controller) const;
+    // Gives waiting messages a turn, so a progress window's Cancel is heard.
+    void ProcessMessages();
+
+    // Called right after the printer's job began, before the first band: the
+    // preview shows here, so page 1 appears while generation goes on.
+    std::function<void()> OnDocBegun;
+
+    // The report's generator; nullptr for no report.
+    static TQRGenerator* Of(const TCustomQReport* report);
+
+private:
+    struct TBandState {
+        double expanded = 0;
+        TRect frame;
+        TQRControllerRun* controller = nullptr;
+    };
+
+    void Run(bool forDesign);
+    void CleanUp();
+    void PassSettingsToPrinter();
+    void CollectDataSets();
+    void BuildRuns();
+    void PrepareAll();
+    void UnprepareAll();
+    void PrintBandAs(TQRCustomBand* band, TQRBandType kind);
+    void PrintContents(TQRCustomBand* band);
+    double NeededSpace(const TQRCustomBand* band) const;
+    void CheckSpace(TQRCustomBand* band, TQRBandType kind);
+    void ForcedPageStep();
+    void ForcedColumnStep();
+    void SetColumnNumber();
+    double PaperLength() const;
+    double PaperWidth() const;
+    TQRCustomBand* BandOfKind(TQRBandType kind) const;
+
+    TCustomQReport& report_;
+    bool available_ = true;
+    bool cancelled_ = false;
+    bool lastPage_ = false;
+    bool forDesign_ = false;
+    double currentX_ = 0;
+    double currentY_ = -1;
+    double columnTop_ = 0;
+    int currentColumn_ = 1;
+    int pageCount_ = 0;
+    double pageFooterSize_ = 0;
+    bool noForceNewPage_ = false;
+    bool newColumnForced_ = false;
+    std::vector<TDataSet*> dataSets_;
+    std::map<const TQRCustomBand*, TBandState> bandStates_;
+    std::map<const TQRController*, std::unique_ptr<TQRControllerRun>> runs_;
+    TQRControllerRun* reportRun_ = nullptr;
+    std::unique_ptr<TQRPrinter> ownPrinter_;
+    std::vector<TWeak<TQRPrintable>> preparedPrintables_;
+    bool globalPrepared_ = false;
+    bool functionsPrepared_ = false;
+    bool docBegun_ = false;
+};
+
+}  // namespace lum

@@ -1,0 +1,93 @@
+// TQRPageList: the generated pages, one enhanced metafile per page, kept in a
+// TQRStream that is at the same time the saved-report (QRP) file: a header,
+// then one linked record per page that can be walked forward and backward.
+#pragma once
+
+#include "engine/pages/page_stream.h"
+#include "framework/core/date_time.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace lum {
+
+// Layout of the saved-report file (little-endian).
+namespace qrp {
+constexpr int kHeaderSize = 128;
+constexpr int kOldHeaderSize = 124;
+constexpr uint16_t kSignature = 3;
+constexpr uint16_t kVersion = 307;
+constexpr int kPageCountOffset = 8;
+constexpr int kTimeOffset = 16;
+constexpr int kCompressionOffset = 25;
+constexpr int kOldTimeOffset = 12;
+constexpr int kOldCompressionOffset = 21;
+// Where an uncompressed first page behind an old header shows its "EMF" signature.
+constexpr int kOldSignatureOffset = 173;
+// Page number, next, and the trailing start of every record.
+constexpr int kRecordOverhead = 12;
+// The largest page a compressed record may claim to expand to.
+constexpr int64_t kMaxPageSize = int64_t(1) << 30;
+constexpr char kDefaultExtension[] = "QRP";
+constexpr char kFileDescription[] = "QReport file";
+}  // namespace qrp
+
+class TQRPageList {
+public:
+    TQRPageList() = default;
+    ~TQRPageList();
+    TQRPageList(const TQRPageList&) = delete;
+    TQRPageList& operator=(const TQRPageList&) = delete;
+
+    // Starts an empty store on stream (the list owns it).
+    void SetStream(std::unique_ptr<TQRStream> stream);
+    TQRStream* Stream() const { return stream_.get(); }
+    // Frees the stream (and its temporary file) and forgets the pages.
+    void ReleaseStream();
+
+    int PageCount() const { return pageCount_; }
+    bool Compression() const { return compression_; }
+    // Changes only a store without pages: one store is coded one way.
+    void SetCompression(bool compression)
+    {
+        if (pageCount_ == 0)
+            compression_ = compression;
+    }
+    TDateTime CreationTime() const { return creationTime_; }
+    // 128, or 124 for a file with the old header.
+    int HeaderSize() const { return headerSize_; }
+
+    // Appends a page's metafile bytes as the next record; the first page
+    // writes the header first. EInvalidOperation without a stream.
+    void AddPage(const QByteArray& metafile);
+    // The metafile bytes of page n, or none when n is not 1..PageCount.
+    // EReadError when the store is corrupt.
+    std::optional<QByteArray> GetPage(int n);
+    // The header at offset 0 with the current page count.
+    void WriteHeader();
+
+    // Opens a saved report as the store, read-only. EFOpenError when it cannot
+    // be opened, EReadError when it is not a sound saved report; the previous
+    // store is kept then.
+    void LoadFromFile(const QString& fileName);
+    // Copies the store into a new file, atomically (the loaded file itself may be the target).
+    void SaveToFile(const QString& fileName) const;
+    void Clear() { pageCount_ = 0; }
+
+private:
+    int64_t FindRecord(int n);
+    [[noreturn]] void Corrupt(const QString& what) const;
+
+    mutable std::recursive_mutex lock_;
+    std::unique_ptr<TQRStream> stream_;
+    int pageCount_ = 0;
+    bool compression_ = false;
+    TDateTime creationTime_ = 0;
+    int headerSize_ = qrp::kHeaderSize;
+};
+
+}  // namespace lum

@@ -1,0 +1,511 @@
+#include "engine/printables/custom_label.h"
+
+#include "engine/pages/export_filter.h"
+#include "engine/model/bands.h"
+#include "engine/pages/printer.h"
+#include "engine/model/quick_report.h"
+#include "framework/core/filer.h"
+#include "framework/graphics/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lum {
+
+namespace {
+
+// Larger sizes read from a file are taken as damage, not as a font.
+constexpr int kMaxStoredFontSize = 1000;
+
+const QString& WText()
+{
+    static const QString w = QStringLiteral("W");
+    return w;
+}
+
+uint32_t TextAlignFlags(TAlignment alignment)
+{
+    switch (alignment) {
+    case taRightJustify: return textalign::kRight | textalign::kTop;
+    case taCenter: return textalign::kCenter | textalign::kTop;
+    case taLeftJustify: break;
+    }
+    return textalign::kLeft | textalign::kTop;
+}
+
+}  // namespace
+
+// What a run may change and puts back, so nothing of it reaches a save.
+struct TQRCustomLabel::TSnapshot {
+    QString caption;
+    QString printCaption;
+    QStringList lines;
+    TRect bounds;
+    double size[4] = {};
+    TFont font;
+    bool parentFont = true;
+};
+
+LUM_REGISTER(TQRCustomLabel)
+
+TQRCustomLabel::TQRCustomLabel(TComponent* owner) : TQRPrintable(owner), lines_(std::make_unique<TStringList>())
+{
+    lines_->OnChange = TNotifyEvent(this, &TQRCustomLabel::LinesChanged);
+}
+
+TQRCustomLabel::~TQRCustomLabel() { lines_->OnChange.Clear(); }
+
+bool TQRCustomLabel::GetCaptionBased() const { return true; }
+
+TMeasureCanvas& TQRCustomLabel::ScreenCanvas() const
+{
+    const int ppi = ScreenPixelsPerInch();
+    if (!screen_ || screen_->PixelsPerInchX() != ppi)
+        screen_ = std::make_unique<TMeasureCanvas>(ppi, ppi);
+    screen_->SetFont(Font());
+    return *screen_;
+}
+
+void TQRCustomLabel::SetCaption(const QString& v)
+{
+    if (v == TControl::Caption()) {
+        printCaption_ = v;
+        FormatLines();
+        return;
+    }
+    TControl::SetCaption(v);  // TextChanged takes it further
+}
+
+void TQRCustomLabel::TextChanged()
+{
+    printCaption_ = TControl::Caption();
+    FormatLines();
+    TQRPrintable::TextChanged();
+}
+
+void TQRCustomLabel::SetPrintCaption(const QString& v)
+{
+    printCaption_ = v;
+    // While printing, Print formats right before it draws.
+    if (!IsPrinting())
+        FormatLines();
+}
+
+void TQRCustomLabel::SetLines(TStrings* lines)
+{
+    lines_->Assign(lines);
+}
+
+void TQRCustomLabel::LinesChanged(TObject*)
+{
+    FormatLines();
+    Invalidate();
+}
+
+void TQRCustomLabel::SetAutoSize(bool v)
+{
+    autoSize_ = v;
+    FormatLines();
+    Invalidate();
+}
+
+void TQRCustomLabel::SetWordWrap(bool v)
+{
+    wordWrap_ = v;
+    FormatLines();
+    Invalidate();
+}
+
+void TQRCustomLabel::SetBiDiMode(TBiDiMode v)
+{
+    biDiMode_ = v;
+    FormatLines();
+    Invalidate();
+}
+
+bool TQRCustomLabel::UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+
+TAlignment TQRCustomLabel::LayoutAlignment() const
+{
+    const TAlignment a = Alignment();
+    if (!UseRightToLeftAlignment())
+        return a;
+    if (a == taLeftJustify)
+        return taRightJustify;
+    if (a == taRightJustify)
+        return taLeftJustify;
+    return a;
+}
+
+void TQRCustomLabel::SetMeasure(TQRLabelMeasure measure)
+{
+    measure_ = std::move(measure);
+    FormatLines();
+}
+
+int TQRCustomLabel::TextWidth(const QString& text) const
+{
+    if (measure_.width)
+        return measure_.width(text);
+    try {
+        const int w = ScreenCanvas().TextWidth(text);
+        if (TCustomQReport* report = ParentReport())
+            return (w + 1) * report->Zoom() / 100;
+        return w;
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
+int TQRCustomLabel::LineHeight() const
+{
+    if (measure_.lineHeight)
+        return measure_.lineHeight();
+    try {
+        const int h = ScreenCanvas().TextHeight(WText());
+        if (TCustomQReport* report = ParentReport())
+            return h * report->Zoom() / 100;
+        return h;
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- formatting
+
+QStringList TQRCustomLabel::SourceLines() const { return lines_->ToStringList(); }
+
+void TQRCustomLabel::FormatText(const QString& text)
+{
+    TQRWrapRules rules;
+    rules.width = Width();
+    rules.autoSize = autoSize_;
+    rules.wordWrap = wordWrap_;
+    QRFormatText(text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
+}
+
+void TQRCustomLabel::FormatLines()
+{
+    if (!Parent() || formatting_)
+        return;
+    formatting_ = true;
+    try {
+        formatted_.clear();
+        if (GetCaptionBased()) {
+            FormatText(printCaption_);
+        } else {
+            const QStringList source = SourceLines();
+            if (!source.isEmpty()) {
+                if (autoSize_)
+                    formatted_ = source;
+                else
+                    for (const QString& line : source)
+                        FormatText(line);
+            } else if (IsDesigning()) {
+                FormatText(Name());
+            }
+        }
+        FinishFormat();
+    } catch (...) {
+        formatting_ = false;
+        throw;
+    }
+    formatting_ = false;
+}
+
+void TQRCustomLabel::FinishFormat()
+{
+    // Bounds follow the text only at design time: a run lays out in its own
+    // terms and leaves the control as it was.
+    const bool mayResize = !IsPrinting() && !IsLoading();
+    const int minHeight = LineHeight() + 1;
+    int left = Left();
+    int width = Width();
+    int height = Height();
+    if (GetCaptionBased() && height < minHeight)
+        height = minHeight;
+    layoutWidth_ = width;
+    if (autoSize_ && ParentReport()) {
+        int widest = 0;
+        for (const QString& line : formatted_)
+            widest = std::max(widest, TextWidth(line));
+        if (Frame()->DrawLeft())
+            widest += Frame()->Width();
+        if (Frame()->DrawRight())
+            widest += Frame()->Width();
+        layoutWidth_ = widest;
+        const int growth = widest - width;
+        switch (LayoutAlignment()) {
+        case taRightJustify: left -= growth; break;
+        case taCenter: left -= growth / 2; break;  // toward zero
+        case taLeftJustify: break;
+        }
+        width = widest;
+        const bool empty = formatted_.join(QString()).isEmpty();
+        if ((empty && IsDesigning()) || height < minHeight)
+            height = minHeight;
+    }
+    if (mayResize && (left != Left() || width != Width() || height != Height()))
+        SetBounds(left, Top(), width, height);
+}
+
+void TQRCustomLabel::SetName(const QString& name)
+{
+    const bool follow = !IsLoading() && (Caption().isEmpty() || Caption() == Name());
+    TQRPrintable::SetName(name);
+    if (follow)
+        SetCaption(name);
+}
+
+void TQRCustomLabel::SetParent(TWinControl* parent)
+{
+    TQRPrintable::SetParent(parent);
+    FormatLines();
+}
+
+void TQRCustomLabel::FontChanged()
+{
+    TQRPrintable::FontChanged();
+    FormatLines();
+}
+
+void TQRCustomLabel::Loaded()
+{
+    TQRPrintable::Loaded();
+    if (fontSize_ > 0 && fontSize_ <= kMaxStoredFontSize && Font()->Size() != fontSize_)
+        Font()->SetSize(fontSize_);
+    FormatLines();
+}
+
+void TQRCustomLabel::DefineProperties(TFiler& filer)
+{
+    TQRPrintable::DefineProperties(filer);
+    filer.DefineProperty(
+        QStringLiteral("FontSize"), [this](TReader& reader) { ReadFontSize(reader); },
+        [this](TWriter& writer) { WriteFontSize(writer); }, true);
+}
+
+void TQRCustomLabel::ReadFontSize(TReader& reader) { fontSize_ = reader.ReadInteger(); }
+
+void TQRCustomLabel::WriteFontSize(TWriter& writer) { writer.WriteInteger(Font()->Size()); }
+
+// ---------------------------------------------------------------- a run
+
+void TQRCustomLabel::Prepare()
+{
+    TQRPrintable::Prepare();
+    snapshot_ = std::make_unique<TSnapshot>();
+    snapshot_->caption = Caption();
+    snapshot_->printCaption = printCaption_;
+    snapshot_->lines = lines_->ToStringList();
+    snapshot_->bounds = BoundsRect();
+    for (int i = 0; i < 4; ++i)
+        snapshot_->size[i] = Size()->Native(i);
+    snapshot_->font.Assign(Font());
+    snapshot_->parentFont = ParentFont();
+    currentLine_ = 0;
+    SetFinished(true);
+}
+
+void TQRCustomLabel::Unprepare()
+{
+    TQRPrintable::Unprepare();
+    currentLine_ = 0;
+    SetFinished(true);
+    std::unique_ptr<TSnapshot> saved = std::move(snapshot_);
+    if (!saved)
+        return;
+    if (!Font()->SameAs(saved->font))
+        Font()->Assign(&saved->font);
+    if (ParentFont() != saved->parentFont)
+        SetParentFont(saved->parentFont);
+    if (lines_->ToStringList() != saved->lines)
+        lines_->SetStringList(saved->lines);
+    if (Caption() != saved->caption)
+        TControl::SetCaption(saved->caption);
+    printCaption_ = saved->printCaption;
+    FormatLines();
+    if (BoundsRect() != saved->bounds)
+        SetBounds(saved->bounds.Left, saved->bounds.Top, saved->bounds.Width(), saved->bounds.Height());
+    for (int i = 0; i < 4; ++i)
+        Size()->SetNative(i, saved->size[i]);
+}
+
+double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
+{
+    if (TCanvas* canvas = printer.Canvas(); canvas && printer.YFactor() > 0) {
+        canvas->SetFont(Font());
+        return canvas->TextHeight(WText()) / printer.YFactor();
+    }
+    // No page to measure on: the screen device stands in.
+    return ScreenCanvas().TextHeight(WText()) * 254.0 / ScreenPixelsPerInch();
+}
+
+void TQRCustomLabel::Print(double ofsX, double ofsY)
+{
+    TCustomQReport* report = ParentReport();
+    TQRPrinter* printer = QRPrinter();
+    if (!IsEnabled() || !report || !printer)
+        return;
+    const bool finalPass = report->FinalPass();
+    double lineHeight = PrinterLineHeight(*printer);
+
+    // OnPrint may change the text for this print only.
+    const QString ownCaption = printCaption_;
+    bool swapped = false;
+    if (OnPrint && !printCaption_.isEmpty()) {
+        QString value = printCaption_;
+        OnPrint(this, value);
+        lineHeight = PrinterLineHeight(*printer);
+        if (value != printCaption_) {
+            printCaption_ = value;
+            swapped = true;
+        }
+    }
+    struct TRestoreCaption {
+        TQRCustomLabel& label;
+        const QString& caption;
+        bool active;
+        ~TRestoreCaption()
+        {
+            if (active)
+                label.printCaption_ = caption;
+        }
+    } restore{*this, ownCaption, swapped};
+
+    FormatLines();
+    TQRPrintableSize& size = *Size();
+    const TAlignment alignment = LayoutAlignment();
+    double left = ofsX + size.Native(TQRPrintableSize::kLeft);
+    const double top = ofsY + size.Native(TQRPrintableSize::kTop);
+    double width = size.Native(TQRPrintableSize::kWidth);
+    const double height = size.Native(TQRPrintableSize::kHeight);
+    if (autoSize_ && layoutWidth_ >= 0 && layoutWidth_ != Width()) {
+        const double growth = size.ToNative(TQRUnit::Pixels, true, layoutWidth_) -
+                              size.ToNative(TQRUnit::Pixels, true, Width());
+        width += growth;
+        if (alignment == taRightJustify)
+            left -= growth;
+        else if (alignment == taCenter)
+            left -= growth / 2;
+    }
+
+    TCanvas* canvas = printer->Canvas();
+    const bool fill = finalPass && canvas && !Transparent();
+    auto fillStrip = [&](double y1, double y2) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(Color());
+        canvas->FillRect(Rect(printer->XPos(left), printer->YPos(y1), printer->XPos(left + width), printer->YPos(y2)));
+    };
+    if (fill)
+        fillStrip(top, top + height);
+
+    double textX = left;
+    double textY = top;
+    if (Frame()->AnyFrame()) {
+        const double offset = std::max(0, QRRound(Frame()->Width() / 72.0 * 254));
+        if (Frame()->DrawTop())
+            textY += offset;
+        if (Frame()->DrawLeft())
+            textX += offset;
+    }
+    double anchor = textX;
+    if (alignment == taRightJustify)
+        anchor = textX + width;
+    else if (alignment == taCenter)
+        anchor = textX + width / 2;
+
+    auto* band = dynamic_cast<TQRCustomBand*>(Parent());
+    TQRExportFilter* filter = report->ExportFilter();
+    const double bottom = top + height + 1;
+    double growth = 0;
+    bool hasExpanded = false;
+    int line = Finished() ? 0 : std::clamp(currentLine_, 0, static_cast<int>(formatted_.size()));
+    uint32_t savedAlign = canvas ? canvas->TextAlign() : 0;
+    double y = textY;
+    while (line < formatted_.size()) {
+        // The band grows by a line at a time while it can.
+        while (y + lineHeight > bottom + growth && autoStretch_ && band) {
+            double extent = growth;
+            report->ExpandBand(band, extent, hasExpanded, lineHeight);
+            if (!(extent > growth))
+                break;
+            if (fill)
+                fillStrip(bottom - 1 + growth, bottom - 1 + extent);
+            growth = extent;
+        }
+        if (y + lineHeight > bottom + growth)
+            break;
+        const QString& text = formatted_.at(line);
+        if (!text.isEmpty()) {
+            if (finalPass && canvas) {
+                canvas->SetFont(Font());
+                canvas->Brush()->SetStyle(bsClear);
+                canvas->SetTextAlign(TextAlignFlags(alignment));
+                canvas->TextOut(printer->XPos(anchor), printer->YPos(y), text);
+            }
+            if (filter)
+                filter->TextOut(anchor, y, Font(), Color(), alignment, text);
+        }
+        y += lineHeight;
+        ++line;
+    }
+    if (canvas)
+        canvas->SetTextAlign(savedAlign);
+    currentLine_ = line;
+    SetFinished(!(line < formatted_.size() && autoStretch_));
+
+    if (finalPass && canvas && Frame()->AnyFrame()) {
+        const TRect r = Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + width),
+                             printer->YPos(top + height + growth));
+        Frame()->PaintIt(*canvas, r, printer->XFactor(), printer->YFactor());
+    }
+}
+
+// ---------------------------------------------------------------- design look
+
+void TQRCustomLabel::Paint(TCanvas& canvas)
+{
+    if (IsPrinting())
+        return;
+    if (!Transparent()) {
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(Color());
+        canvas.FillRect(ClientRect());
+    }
+    const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
+    const double pixelsPerNative = Size()->Zoom() / 100.0 * Size()->Resolution() / 254.0;
+    canvas.SetFont(Font());
+    canvas.Font()->SetHeight(static_cast<int>(std::lround(static_cast<double>(canvas.Font()->Height()) * zoom / 100)));
+    const int lineHeight = canvas.TextHeight(WText());
+    int x = 0;
+    int y = 0;
+    if (Frame()->AnyFrame()) {
+        const int offset = std::max(0, QRRound(Frame()->Width() / 72.0 * 254 * pixelsPerNative));
+        if (Frame()->DrawTop())
+            y += offset;
+        if (Frame()->DrawLeft())
+            x += offset;
+    }
+    const TAlignment alignment = LayoutAlignment();
+    if (alignment == taRightJustify)
+        x += Width();
+    else if (alignment == taCenter)
+        x += Width() / 2;
+    const uint32_t savedAlign = canvas.TextAlign();
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.SetTextAlign(TextAlignFlags(alignment));
+    for (const QString& line : formatted_) {
+        if (y > Height())
+            break;
+        if (!line.isEmpty())
+            canvas.TextOut(x, y, line);
+        y += lineHeight;
+    }
+    canvas.SetTextAlign(savedAlign);
+
+    PaintCornerMarks(canvas);
+    Frame()->PaintIt(canvas, ClientRect(), pixelsPerNative, pixelsPerNative);
+}
+
+}  // namespace lum

@@ -1,0 +1,88 @@
+#include "engine/printables/text_layout.h"
+
+namespace lum {
+
+namespace {
+
+bool EndsWord(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('\r'); }
+
+// The longest prefix of word whose width passes fits(); widths grow with the
+// prefix, so a binary search keeps very long words cheap. A surrogate pair
+// is never split.
+int LongestPrefix(const QString& word, const std::function<bool(const QString&)>& fits)
+{
+    int lo = 0;
+    int hi = static_cast<int>(word.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (fits(word.left(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < word.size() && word.at(lo - 1).isHighSurrogate())
+        --lo;
+    return lo;
+}
+
+void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
+{
+    if (rules.autoSize) {
+        out << piece;
+        return;
+    }
+    QString line;
+    const qsizetype emittedBefore = out.size();
+    const int n = static_cast<int>(piece.size());
+    int pos = 0;
+    while (pos < n) {
+        int end = pos;
+        while (end < n && !EndsWord(piece.at(end)))
+            ++end;
+        if (end < n)
+            ++end;  // the blank or hyphen stays with its word
+        QString word = piece.mid(pos, end - pos);
+        pos = end;
+        if (width(line + word) <= rules.width) {
+            line += word;
+            continue;
+        }
+        if (line.isEmpty()) {
+            // What fits of a word too wide for an empty line; the rest is lost.
+            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
+                return width(s) < rules.width;
+            });
+            out << word.left(keep);
+            if (!rules.wordWrap)
+                return;
+            continue;
+        }
+        out << line;
+        line.clear();
+        if (!rules.wordWrap)
+            return;
+        if (width(word) > rules.width) {
+            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
+                return width(s) <= rules.width;
+            });
+            out << word.left(keep);
+        } else {
+            line = word;
+        }
+    }
+    // An empty piece is an empty line; after a cut word nothing is left over.
+    if (!line.isEmpty() || out.size() == emittedBefore)
+        out << line;
+}
+
+}  // namespace
+
+void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('\n'));
+    for (const QString& piece : clean.split(QLatin1Char('\r')))
+        FormatPiece(piece, rules, width, out);
+}
+
+}  // namespace lum
