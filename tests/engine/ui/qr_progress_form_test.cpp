@@ -1,6 +1,6 @@
 // The progress window: it follows its printer in steps of 5 and cancels it.
 #include "engine/ui/qr_progress_form.h"
-#include "tests/engine_ui/preview_test_support.h"
+#include "tests/engine/ui/preview_test_support.h"
 
 #include <QLabel>
 #include <QProgressBar>

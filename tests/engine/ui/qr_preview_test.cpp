@@ -1,7 +1,7 @@
 // The preview control: zoom arithmetic for fit and width, layout of the page
 // picture, printer binding, and pages appearing while generation runs.
 #include "engine/ui/qr_preview.h"
-#include "tests/engine_ui/preview_test_support.h"
+#include "tests/engine/ui/preview_test_support.h"
 
 #include <QImage>
 #include <QScrollBar>

@@ -3,7 +3,8 @@
 #include "engine/generate/report_jobs.h"
 #include "engine/ui/qr_progress_form.h"
 #include "engine/ui/qr_progress_install.h"
-#include "tests/engine_ui/preview_test_support.h"
+#include "framework/core/scoped_override.h"
+#include "tests/engine/ui/preview_test_support.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,19 +24,12 @@ TQRProgressForm* ShownProgressForm()
 
 class ProgressInstall : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_ = QRProgressInterface();
-        InstallQRProgressForm();
-    }
-    void TearDown() override
-    {
-        QRProgressInterface() = saved_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void SetUp() override { InstallQRProgressForm(); }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // What the install replaced comes back after each test.
+    TScopedOverride<TQRProgressInterface> window_{QRProgressInterface(), QRProgressInterface()};
     test::TPdfPrinters printers_;
-    TQRProgressInterface saved_;
 };
 
 TEST_F(ProgressInstall, AWindowFollowsThePrinterUntilTheRunEnds)

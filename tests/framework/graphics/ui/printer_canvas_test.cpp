@@ -1,6 +1,6 @@
 #include "framework/graphics/metafile_canvas.h"
 #include "framework/graphics/metafile.h"
-#include "framework/graphics/printer_canvas.h"
+#include "framework/graphics/ui/printer_canvas.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -3,7 +3,7 @@
 // for the chosen file and hands it to the report's export.
 #include "engine/pages/export_filter.h"
 #include "engine/ui/preview_export.h"
-#include "tests/engine_ui/preview_test_support.h"
+#include "tests/engine/ui/preview_test_support.h"
 
 #include <gtest/gtest.h>
 

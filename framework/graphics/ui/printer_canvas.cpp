@@ -1,4 +1,4 @@
-#include "framework/graphics/printer_canvas.h"
+#include "framework/graphics/ui/printer_canvas.h"
 
 #include <QPrinter>
 

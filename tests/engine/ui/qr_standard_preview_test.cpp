@@ -5,7 +5,7 @@
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/system/scripted_services.h"
-#include "tests/engine_ui/preview_test_support.h"
+#include "tests/engine/ui/preview_test_support.h"
 
 #include <QAction>
 #include <QApplication>
