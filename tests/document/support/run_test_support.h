@@ -1,13 +1,15 @@
-// What the shell tests share: an application with the program's classes
-// registered, a scripted user, PDF printers in a private folder, a small
-// customer database, report files built from it, and a preview that keeps
-// the texts of the pages it was shown and then closes.
+// What the tests of report runs share: the program's headless start-up, a
+// scripted user, PDF printers in a private folder, a small customer
+// database, report files built from it, and a preview that keeps the texts
+// of the pages it was shown and then closes.
 #pragma once
 
 #include "document/report_form.h"
+#include "document/report_run.h"
 #include "engine/model/bands.h"
-#include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
+#include "engine/pages/printer.h"
+#include "framework/core/scoped_override.h"
 #include "framework/data/table.h"
 #include "framework/system/scripted_services.h"
 
@@ -21,9 +23,6 @@ namespace lum::test {
 
 // The texts a finished printer's pages draw, page by page, in drawing order.
 std::vector<QStringList> PageTexts(TQRPrinter& printer);
-
-// Registers what report files are made of; once per process.
-void RegisterShellClasses();
 
 // Replaces the printer's preview for its lifetime: every preview shown is
 // closed again as soon as its run has finished, after its page texts were
@@ -42,13 +41,13 @@ private:
     void WaitAndClose(TQRPrinter* printer);
 
     std::vector<std::vector<QStringList>> previews_;
-    std::function<void(TQRPrinter&)> saved_;
+    TScopedOverride<TQRPreviewInterface> preview_;
 };
 
-class ShellTest : public ::testing::Test {
+class RunTest : public ::testing::Test {
 protected:
-    ShellTest();
-    ~ShellTest() override;
+    RunTest();
+    ~RunTest() override;
     void SetUp() override;
     void TearDown() override;
 

@@ -10,9 +10,9 @@
 #include "framework/data/data_source.h"
 #include "framework/data/data_set.h"
 #include "framework/data/field.h"
-#include "shell/open_report.h"
-#include "shell/report_run.h"
-#include "tests/shell/shell_test_support.h"
+#include "document/report_run.h"
+#include "document/run_data_sets.h"
+#include "tests/document/support/run_test_support.h"
 
 #include <QFile>
 
@@ -32,13 +32,13 @@ int ReportForms()
     return n;
 }
 
-class ReportRunTest : public ShellTest {
+class ReportRunTest : public RunTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        RunTest::SetUp();
         MakeDatabase(kCompanies);
-        ReportRunSettings() = {false, false};
+        ReportRunSettings() = {false, false, false};
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(ReportRunTest, PreviewShowsTheTitleAndEveryCustomerFromEitherFileKind)
         SCOPED_TRACE(name);
         const QString file = SaveForm(NewCustomerForm(), QString::fromLatin1(name));
         TPreviewCatcher catcher;
-        OpenReportFile(file, true);
+        RunReportFile(file, true);
         ASSERT_EQ(catcher.Previews().size(), 1u);
         ASSERT_EQ(catcher.Previews()[0].size(), 1u);
         EXPECT_EQ(catcher.Previews()[0][0], kAllLines);
@@ -61,14 +61,13 @@ TEST_F(ReportRunTest, PrintWritesTheReportToThePrinter)
 {
     const QString file = SaveForm(NewCustomerForm(), QStringLiteral("customers.LMT"));
     TPreviewCatcher catcher;
-    OpenReportFile(file, false);
+    RunReportFile(file, false);
     EXPECT_TRUE(catcher.Previews().empty());
     const QStringList printed = PrintedFiles();
     ASSERT_EQ(printed.size(), 1);
     QFile pdf(Path(QStringLiteral("printed/")) + printed[0]);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_EQ(LastPrintedFile(), pdf.fileName());
     EXPECT_EQ(ReportForms(), 0);
 }
 
@@ -177,7 +176,7 @@ TEST_F(ReportRunTest, AnEngineErrorPassesOnAfterTheReset)
     TQRBand* detail = DetailBand(form);
     detail->SetHint(QStringLiteral("1=1"));
     ReportParamsPrompt() = [&](TComponent*) {
-        report->OnStartPage = TNotifyEvent::FromFunction([](TObject*) { throw EShellError(QStringLiteral("page refused")); });
+        report->OnStartPage = TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
         return true;
     };
     TPreviewCatcher catcher;

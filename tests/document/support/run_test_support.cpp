@@ -1,20 +1,16 @@
-#include "tests/shell/shell_test_support.h"
+#include "tests/document/support/run_test_support.h"
 
-#include "document/document_init.h"
 #include "document/report_file.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/text_controls.h"
-#include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
-#include "framework/data/field.h"
 #include "framework/data/session.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/metafile.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
-#include "shell/open_report.h"
-#include "shell/report_run.h"
+#include "shell/start_up.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -53,29 +49,17 @@ std::vector<QStringList> PageTexts(TQRPrinter& printer)
     return pages;
 }
 
-void RegisterShellClasses()
-{
-    RegisterFieldClasses();
-    RegisterClasses({TDataSource::StaticClass()});
-    RegisterQRClasses();
-    RegisterQRTextClasses();
-}
-
 // ---- TPreviewCatcher
 
-TPreviewCatcher::TPreviewCatcher() : saved_(QRPreviewInterface())
-{
-    QRPreviewInterface() = [this](TQRPrinter& printer) {
-        printer.SetShowingPreview(true);
-        TQRPrinter* shown = &printer;
-        QTimer::singleShot(0, [this, shown] { WaitAndClose(shown); });
-    };
-}
+TPreviewCatcher::TPreviewCatcher()
+    : preview_(QRPreviewInterface(), [this](TQRPrinter& printer) {
+          printer.SetShowingPreview(true);
+          TQRPrinter* shown = &printer;
+          QTimer::singleShot(0, [this, shown] { WaitAndClose(shown); });
+      })
+{}
 
-TPreviewCatcher::~TPreviewCatcher()
-{
-    QRPreviewInterface() = saved_;
-}
+TPreviewCatcher::~TPreviewCatcher() = default;
 
 void TPreviewCatcher::WaitAndClose(TQRPrinter* printer)
 {
@@ -89,45 +73,43 @@ void TPreviewCatcher::WaitAndClose(TQRPrinter* printer)
     printer->SetShowingPreview(false);
 }
 
-// ---- ShellTest
+// ---- RunTest
 
-struct ShellTest::TState {
+struct RunTest::TState {
     std::unique_ptr<TUiScope> ui;
-    std::unique_ptr<TPrinterBackend> oldBackend;
-    TReportRunSettings settings;
+    // A test's settings and seams go with it.
+    TScopedOverride<TReportRunSettings> settings{ReportRunSettings(), ReportRunSettings()};
+    TScopedOverride<TReportParamsPrompt> prompt{ReportParamsPrompt(), nullptr};
+    TScopedOverride<TReportStartHook> start{ReportStartHook(), nullptr};
+    TScopedOverride<TReportStopHook> stop{ReportStopHook(), nullptr};
+    TScopedOverride<TReportDataSetView> view{ReportDataSetView(), nullptr};
+    TScopedOverride<TReportLabelRun> label{ReportLabelRun(), nullptr};
 };
 
-ShellTest::ShellTest() = default;
-ShellTest::~ShellTest() = default;
+RunTest::RunTest() = default;
+RunTest::~RunTest() = default;
 
-void ShellTest::SetUp()
+void RunTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
+    StartUpCore();
     state_ = std::make_unique<TState>();
-    RegisterShellClasses();
-    InitializeDocuments();
     auto ui = std::make_unique<TScriptedUiServices>();
     ui_ = ui.get();
     state_->ui = std::make_unique<TUiScope>(std::move(ui));
-    state_->settings = ReportRunSettings();
-    InstallReportFileRunner();
     TPrinters::Instance().SetBackend(std::make_unique<TPdfPrinterBackend>(Path(QStringLiteral("printed"))));
 }
 
-void ShellTest::TearDown()
+void RunTest::TearDown()
 {
     FreeApplication();
     if (!dbPath_.isEmpty())
         Session()->CloseDatabase(dbPath_);
-    FinalizeDocuments();
-    ReportRunSettings() = state_->settings;
-    ReportParamsPrompt() = nullptr;
-    ReportFileRunner() = nullptr;
     TPrinters::Instance().SetBackend(nullptr);
     state_.reset();
 }
 
-void ShellTest::MakeDatabase(const QStringList& companies)
+void RunTest::MakeDatabase(const QStringList& companies)
 {
     dbPath_ = Path(QStringLiteral("customers.db"));
     {
@@ -135,7 +117,8 @@ void ShellTest::MakeDatabase(const QStringList& companies)
         db.setDatabaseName(dbPath_);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Customers (Id INTEGER, Company VARCHAR(40), Country VARCHAR(20))")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("CREATE TABLE Customers (Id INTEGER, Company VARCHAR(40), Country VARCHAR(20))")));
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, CustomerId INTEGER, Item VARCHAR(20))")));
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Lines (OrderId INTEGER, Quantity INTEGER)")));
         int order = 0;
@@ -160,7 +143,7 @@ void ShellTest::MakeDatabase(const QStringList& companies)
     QSqlDatabase::removeDatabase(QStringLiteral("shell-make"));
 }
 
-TLumReportForm* ShellTest::NewCustomerForm()
+TLumReportForm* RunTest::NewCustomerForm()
 {
     auto* form = new TLumReportForm(Application());
     form->SetName(QStringLiteral("frmCustomers"));
@@ -203,17 +186,17 @@ TLumReportForm* ShellTest::NewCustomerForm()
     return form;
 }
 
-TTable* ShellTest::Customers(TLumReportForm* form) const
+TTable* RunTest::Customers(TLumReportForm* form) const
 {
     return dynamic_cast<TTable*>(form->FindComponent(QStringLiteral("Customers")));
 }
 
-TQRBand* ShellTest::DetailBand(TLumReportForm* form) const
+TQRBand* RunTest::DetailBand(TLumReportForm* form) const
 {
     return dynamic_cast<TQRBand*>(form->FindComponent(QStringLiteral("DetailBand")));
 }
 
-QString ShellTest::SaveForm(TLumReportForm* form, const QString& name)
+QString RunTest::SaveForm(TLumReportForm* form, const QString& name)
 {
     const QString file = Path(name);
     EXPECT_TRUE(SaveReportToFile(form, file)) << name.toStdString();
@@ -221,7 +204,7 @@ QString ShellTest::SaveForm(TLumReportForm* form, const QString& name)
     return file;
 }
 
-QStringList ShellTest::PrintedFiles() const
+QStringList RunTest::PrintedFiles() const
 {
     return QDir(Path(QStringLiteral("printed"))).entryList(QDir::Files, QDir::Name);
 }

@@ -1,5 +1,6 @@
-#include "shell/open_report.h"
+#include "shell/ui/open_report.h"
 
+#include "document/report_run.h"
 #include "engine/pages/page_list.h"
 #include "engine/pages/printer.h"
 #include "engine/ui/qr_standard_preview.h"
@@ -9,12 +10,6 @@
 
 namespace lum {
 
-TReportFileRunner& ReportFileRunner()
-{
-    static TReportFileRunner runner;
-    return runner;
-}
-
 bool IsSavedReportFile(const QString& fileName)
 {
     return QFileInfo(fileName).suffix().compare(QLatin1String(qrp::kDefaultExtension), Qt::CaseInsensitive) == 0;
@@ -23,15 +18,14 @@ bool IsSavedReportFile(const QString& fileName)
 void OpenReportFile(const QString& fileName, bool preview)
 {
     if (!IsSavedReportFile(fileName)) {
-        if (!ReportFileRunner())
-            throw EShellError(QStringLiteral("%1 cannot be run: this version opens saved reports (*.%2) only")
-                                  .arg(fileName, QLatin1String(qrp::kDefaultExtension)));
-        ReportFileRunner()(fileName, preview);
+        RunReportFile(fileName, preview);
         return;
     }
     // A page store of its own, freed once shown or printed.
     TQRPrinter printer;
     printer.Load(fileName);
+    if (printer.PageCount() == 0)
+        throw EShellError(QStringLiteral("%1 holds no pages").arg(fileName));
     printer.SetTitle(QFileInfo(fileName).completeBaseName());
     if (preview)
         TQRStandardPreviewInterface().ShowModal(printer);
