@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
 #include "engine/ev_environment.h"
 #include "engine/qr_text_controls.h"
@@ -31,6 +32,7 @@ void StartUpProgram()
     RegisterQRTextClasses();
     InitializeDocuments();
     RegisterTextExportFilters();
+    RegisterHighlighters();
     // APPSTARTTIME and APPSTARTDATE are taken when it is made.
     QRGlobalEnvironment();
 

@@ -425,6 +425,38 @@ void TStringList::Delete(int index)
     Changed();
 }
 
+void TStringList::InsertStrings(int index, const QStringList& lines)
+{
+    if (sorted_)
+        throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
+    if (index < 0 || index > Count())
+        IndexError(index);
+    if (lines.isEmpty())
+        return;
+    Changing();
+    std::vector<Item> items;
+    items.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines)
+        items.push_back(Item{line, nullptr});
+    items_.insert(items_.begin() + index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    Changed();
+}
+
+void TStringList::DeleteRange(int index, int count)
+{
+    if (count <= 0)
+        return;
+    CheckIndex(index);
+    CheckIndex(index + count - 1);
+    Changing();
+    const auto first = items_.begin() + index;
+    if (ownsObjects_)
+        for (auto it = first; it != first + count; ++it)
+            delete it->object;
+    items_.erase(first, first + count);
+    Changed();
+}
+
 void TStringList::Clear()
 {
     if (items_.empty())
