@@ -238,12 +238,11 @@ void TceCustomEdit::ScrollLines(int)
 
 void TceCustomEdit::SetCaretXY(TPoint value)
 {
-    int y = std::min(value.Y, LineCount());
+    // The line first, so that the column limit is that of a real line.
+    const int y = std::max(std::min(value.Y, LineCount()) - 1, 0);
     int x = value.X - 1;
-    --y;
     const int limit = options_.Contains(ceoScrollPastEol) ? MaxLeftChar() : DisplayLength(y + 1);
     x = std::max(std::min(x, limit), 0);
-    y = std::max(y, 0);
     const TPoint caret{x + 1, y + 1};
     if (caret == caret_)
         return;
