@@ -392,11 +392,8 @@ void TceCustomEdit::SelectAll()
 bool TceCustomEdit::IsWordChar(QChar c) const
 {
     const char16_t u = c.unicode();
-    if (highlighter_) {
-        TceIdentChars chars;
-        highlighter_->GetIdentChars(chars);
-        return u < 256 && chars.test(u);
-    }
+    if (highlighter_)
+        return u < 256 && identChars_.test(u);
     return u >= 33 && u != 127;
 }
 
@@ -412,9 +409,11 @@ void TceCustomEdit::SetHighLighter(TceCustomHighLighter* value)
         highlighter_->RemoveFreeNotification(this);
     }
     highlighter_ = value;
+    identChars_.reset();
     if (highlighter_) {
         highlighter_->HookAttrChangeEvent(hook);
         highlighter_->FreeNotification(this);
+        highlighter_->GetIdentChars(identChars_);
     }
     ScanAllRanges();
     MeasureFont();

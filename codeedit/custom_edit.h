@@ -235,6 +235,7 @@ private:
     TMarkList marks_;
     std::array<TMark*, 10> bookmarks_{};
     TceCustomHighLighter* highlighter_ = nullptr;
+    TceIdentChars identChars_;  // the highlighter's, taken when it is set
 
     TPoint caret_{1, 1};
     TPoint blockBegin_{1, 1};

@@ -9,6 +9,25 @@ bool SettingIsTrue(const QString& text)
     return text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0 && text != QLatin1String("0");
 }
 
+// Puts what a setting holds into attr; nothing when a colour is missing.
+bool Apply(TceHighLightAttributes& attr, std::optional<TColor> fg, std::optional<TColor> bg, bool bold, bool italic,
+           bool underline)
+{
+    if (!fg || !bg)
+        return false;
+    TFontStyles style;
+    if (bold)
+        style.Include(fsBold);
+    if (italic)
+        style.Include(fsItalic);
+    if (underline)
+        style.Include(fsUnderline);
+    attr.SetForeground(*fg);
+    attr.SetBackground(*bg);
+    attr.SetStyle(style);
+    return true;
+}
+
 }  // namespace
 
 const std::array<TColor, 16>& ColorIndexTable()
@@ -50,19 +69,8 @@ bool ReadOldFormColorSetting(const QString& key, const QString& valueName, TceHi
             fg = ColorFromIndexText(fields[5]);
         if (fields[4].trimmed() != QLatin1String("1"))
             bg = ColorFromIndexText(fields[6]);
-        if (!fg || !bg)
-            return false;
-        TFontStyles style;
-        if (fields[2].contains(QLatin1Char('B')))
-            style.Include(fsBold);
-        if (fields[2].contains(QLatin1Char('I')))
-            style.Include(fsItalic);
-        if (fields[2].contains(QLatin1Char('U')))
-            style.Include(fsUnderline);
-        attr.SetForeground(*fg);
-        attr.SetBackground(*bg);
-        attr.SetStyle(style);
-        return true;
+        return Apply(attr, fg, bg, fields[2].contains(QLatin1Char('B')), fields[2].contains(QLatin1Char('I')),
+                     fields[2].contains(QLatin1Char('U')));
     } catch (const Exception&) {
         return false;
     }
@@ -93,19 +101,7 @@ bool ReadNewFormColorSetting(const QString& key, const QString& settingName, Tce
             fg = indexColor("Foreground Color");
         if (!flag("Default Background"))
             bg = indexColor("Background Color");
-        if (!fg || !bg)
-            return false;
-        TFontStyles style;
-        if (flag("Bold"))
-            style.Include(fsBold);
-        if (flag("Italic"))
-            style.Include(fsItalic);
-        if (flag("Underline"))
-            style.Include(fsUnderline);
-        attr.SetForeground(*fg);
-        attr.SetBackground(*bg);
-        attr.SetStyle(style);
-        return true;
+        return Apply(attr, fg, bg, flag("Bold"), flag("Italic"), flag("Underline"));
     } catch (const Exception&) {
         return false;
     }

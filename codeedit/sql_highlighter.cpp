@@ -39,11 +39,6 @@ const TceKeywordTable& Keywords()
     return table;
 }
 
-bool IsSpaceRunChar(char16_t c)
-{
-    return c >= 1 && c <= 32 && c != 10 && c != 13;
-}
-
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -55,32 +50,17 @@ bool IsNumberChar(char16_t c)
            c == u'x' || c == u'_';
 }
 
-std::unique_ptr<TceHighLightAttributes> NewStyle(const char* name, TFontStyles style = {})
-{
-    auto attr = std::make_unique<TceHighLightAttributes>(QLatin1String(name));
-    attr->SetStyle(style);
-    return attr;
-}
-
 }  // namespace
 
-TwmSQLSyn::TwmSQLSyn(TComponent* owner) : TceCustomHighLighter(owner)
+TwmSQLSyn::TwmSQLSyn(TComponent* owner) : TceLineHighLighter(owner)
 {
-    commentAttri_ = AddAttribute(NewStyle("Comment", {fsItalic}));
-    identifierAttri_ = AddAttribute(NewStyle("Identifier"));
-    keyAttri_ = AddAttribute(NewStyle("Reserved word", {fsBold}));
-    numberAttri_ = AddAttribute(NewStyle("Number"));
-    stringAttri_ = AddAttribute(NewStyle("String"));
-    symbolAttri_ = AddAttribute(NewStyle("Symbol"));
+    commentAttri_ = AddStyle("Comment", {fsItalic});
+    identifierAttri_ = AddStyle("Identifier");
+    keyAttri_ = AddStyle("Reserved word", {fsBold});
+    numberAttri_ = AddStyle("Number");
+    stringAttri_ = AddStyle("String");
+    symbolAttri_ = AddStyle("Symbol");
     SetDefaultFilter(QStringLiteral("SQL files (*.sql)|*.sql"));
-}
-
-void TwmSQLSyn::GetIdentChars(TceIdentChars& chars) const
-{
-    chars.reset();
-    for (int c = 0; c < 256; ++c)
-        if (TceKeywordTable::IsIdentChar(static_cast<char16_t>(c)))
-            chars.set(static_cast<size_t>(c));
 }
 
 TceHighLightAttributes* TwmSQLSyn::GetDefaultAttribute(int index) const
@@ -94,7 +74,7 @@ TceHighLightAttributes* TwmSQLSyn::GetDefaultAttribute(int index) const
 
 TceHighlighterCapabilities TwmSQLSyn::GetCapabilities() const
 {
-    return TceCustomHighLighter::GetCapabilities() + TceHighlighterCapabilities{hcUserSettings, hcLanguage};
+    return TceLineHighLighter::GetCapabilities() + TceHighlighterCapabilities{hcUserSettings, hcLanguage};
 }
 
 QString TwmSQLSyn::GetLanguageName() const
@@ -158,44 +138,14 @@ bool TwmSQLSyn::UseUserSettings(int settingIndex)
     return ok;
 }
 
-void TwmSQLSyn::SetLine(const QString& line, int)
+void TwmSQLSyn::ScanToken()
 {
-    line_ = line;
-    text_ = reinterpret_cast<const char16_t*>(line_.constData());
-    length_ = static_cast<int>(line_.size());
-    run_ = 0;
-    Next();
-}
-
-void TwmSQLSyn::ScanLine(const QString& line, int)
-{
-    line_ = line;
-    text_ = reinterpret_cast<const char16_t*>(line_.constData());
-    length_ = static_cast<int>(line_.size());
-    run_ = 0;
-    NextAndReport();
-}
-
-void TwmSQLSyn::NextAndReport()
-{
-    Next();
-    ReportToken();
-}
-
-void TwmSQLSyn::Next()
-{
-    tokenPos_ = run_;
     if (range_ != rsComment)
         range_ = rsUnknown;
     if (range_ == rsComment)
         ScanBlockComment();
     else
-        ScanToken();
-}
-
-QString TwmSQLSyn::GetToken() const
-{
-    return line_.mid(tokenPos_, run_ - tokenPos_);
+        ScanNormal();
 }
 
 TceHighLightAttributes* TwmSQLSyn::GetTokenAttribute() const
@@ -252,11 +202,11 @@ void TwmSQLSyn::ScanBlockComment()
     }
 }
 
-void TwmSQLSyn::ScanToken()
+void TwmSQLSyn::ScanNormal()
 {
     const char16_t* s = text_;
     const int n = length_;
-    auto at = [&](int i) -> char16_t { return i < n ? s[i] : char16_t(0); };
+    auto at = [this](int i) { return At(i); };
     if (run_ >= n) {
         tokenId_ = tkNull;
         return;

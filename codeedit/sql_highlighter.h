@@ -2,12 +2,12 @@
 // lines is the block comment: range 1 inside one, 2 elsewhere.
 #pragma once
 
-#include "codeedit/highlighter.h"
+#include "codeedit/line_highlighter.h"
 
 namespace lum {
 
-class TwmSQLSyn : public TceCustomHighLighter {
-    LUM_OBJECT(TwmSQLSyn, TceCustomHighLighter)
+class TwmSQLSyn : public TceLineHighLighter {
+    LUM_OBJECT(TwmSQLSyn, TceLineHighLighter)
 public:
     // Token kinds, numbered as stored.
     enum TtkTokenKind : int { tkComment, tkIdentifier, tkKey, tkNull, tkNumber, tkString, tkSymbol, tkUnknown };
@@ -16,20 +16,13 @@ public:
 
     explicit TwmSQLSyn(TComponent* owner);
 
-    void GetIdentChars(TceIdentChars& chars) const override;
     TceHighLightAttributes* GetDefaultAttribute(int index) const override;
     TceHighlighterCapabilities GetCapabilities() const override;
     QString GetLanguageName() const override;
-    void NextAndReport() override;
     bool GetEol() const override { return tokenId_ == tkNull; }
     TceRange GetRange() const override { return range_; }
-    QString GetToken() const override;
     TceHighLightAttributes* GetTokenAttribute() const override;
     int GetTokenKind() const override { return tokenId_; }
-    int GetTokenPos() const override { return tokenPos_; }
-    void Next() override;
-    void SetLine(const QString& line, int lineNumber) override;
-    void ScanLine(const QString& line, int lineNumber) override;
     void SetRange(TceRange value) override { range_ = value; }
     void ResetRange() override { range_ = rsUnknown; }
     // The named settings under the user settings key; using one loads all
@@ -53,15 +46,13 @@ public:
     TceHighLightAttributes* SymbolAttri() const { return symbolAttri_; }
     void SetSymbolAttri(TceHighLightAttributes* v) { symbolAttri_->Assign(v); }
 
+protected:
+    void ScanToken() override;
+
 private:
-    void ScanToken();
+    void ScanNormal();
     void ScanBlockComment();
 
-    QString line_;
-    const char16_t* text_ = nullptr;
-    int length_ = 0;
-    int run_ = 0;
-    int tokenPos_ = 0;
     TtkTokenKind tokenId_ = tkNull;
     TceRange range_ = rsUnknown;
 

@@ -26,39 +26,18 @@ const TceKeywordTable& Keywords()
     return table;
 }
 
-// Control characters and the blank, except line feed and carriage return.
-bool IsSpaceRunChar(char16_t c)
-{
-    return c >= 1 && c <= 32 && c != 10 && c != 13;
-}
-
-std::unique_ptr<TceHighLightAttributes> NewStyle(const char* name, TFontStyles style = {})
-{
-    auto attr = std::make_unique<TceHighLightAttributes>(QLatin1String(name));
-    attr->SetStyle(style);
-    return attr;
-}
-
 }  // namespace
 
-TlbVbsSyn::TlbVbsSyn(TComponent* owner) : TceCustomHighLighter(owner)
+TlbVbsSyn::TlbVbsSyn(TComponent* owner) : TceLineHighLighter(owner)
 {
-    commentAttri_ = AddAttribute(NewStyle("Comment", {fsItalic}));
-    identifierAttri_ = AddAttribute(NewStyle("Identifier"));
-    keyAttri_ = AddAttribute(NewStyle("Reserved word", {fsBold}));
-    numberAttri_ = AddAttribute(NewStyle("Number"));
-    spaceAttri_ = AddAttribute(NewStyle("Space"));
-    stringAttri_ = AddAttribute(NewStyle("String"));
-    symbolAttri_ = AddAttribute(NewStyle("Symbol"));
+    commentAttri_ = AddStyle("Comment", {fsItalic});
+    identifierAttri_ = AddStyle("Identifier");
+    keyAttri_ = AddStyle("Reserved word", {fsBold});
+    numberAttri_ = AddStyle("Number");
+    spaceAttri_ = AddStyle("Space");
+    stringAttri_ = AddStyle("String");
+    symbolAttri_ = AddStyle("Symbol");
     SetDefaultFilter(QStringLiteral("VBScript files (*.vbs)|*.vbs"));
-}
-
-void TlbVbsSyn::GetIdentChars(TceIdentChars& chars) const
-{
-    chars.reset();
-    for (int c = 0; c < 256; ++c)
-        if (TceKeywordTable::IsIdentChar(static_cast<char16_t>(c)))
-            chars.set(static_cast<size_t>(c));
 }
 
 TceHighLightAttributes* TlbVbsSyn::GetDefaultAttribute(int index) const
@@ -73,7 +52,7 @@ TceHighLightAttributes* TlbVbsSyn::GetDefaultAttribute(int index) const
 
 TceHighlighterCapabilities TlbVbsSyn::GetCapabilities() const
 {
-    return TceCustomHighLighter::GetCapabilities() + TceHighlighterCapabilities{hcLanguage};
+    return TceLineHighLighter::GetCapabilities() + TceHighlighterCapabilities{hcLanguage};
 }
 
 QString TlbVbsSyn::GetLanguageName() const
@@ -86,41 +65,6 @@ bool TlbVbsSyn::IsKeyword(const QString& word)
     const auto* text = reinterpret_cast<const char16_t*>(word.constData());
     int length = 0;
     return Keywords().Match(text, text + word.size(), length) && length == word.size();
-}
-
-void TlbVbsSyn::SetLine(const QString& line, int)
-{
-    line_ = line;
-    text_ = reinterpret_cast<const char16_t*>(line_.constData());
-    length_ = static_cast<int>(line_.size());
-    run_ = 0;
-    Next();
-}
-
-void TlbVbsSyn::ScanLine(const QString& line, int)
-{
-    line_ = line;
-    text_ = reinterpret_cast<const char16_t*>(line_.constData());
-    length_ = static_cast<int>(line_.size());
-    run_ = 0;
-    NextAndReport();
-}
-
-void TlbVbsSyn::NextAndReport()
-{
-    Next();
-    ReportToken();
-}
-
-void TlbVbsSyn::Next()
-{
-    tokenPos_ = run_;
-    ScanToken();
-}
-
-QString TlbVbsSyn::GetToken() const
-{
-    return line_.mid(tokenPos_, run_ - tokenPos_);
 }
 
 TceHighLightAttributes* TlbVbsSyn::GetTokenAttribute() const
@@ -143,7 +87,7 @@ void TlbVbsSyn::ScanToken()
 {
     const char16_t* s = text_;
     const int n = length_;
-    auto at = [&](int i) -> char16_t { return i < n ? s[i] : char16_t(0); };
+    auto at = [this](int i) { return At(i); };
     if (run_ >= n) {
         tokenId_ = tkNull;
         return;

@@ -2,12 +2,12 @@
 // so its range state is always 1.
 #pragma once
 
-#include "codeedit/highlighter.h"
+#include "codeedit/line_highlighter.h"
 
 namespace lum {
 
-class TlbVbsSyn : public TceCustomHighLighter {
-    LUM_OBJECT(TlbVbsSyn, TceCustomHighLighter)
+class TlbVbsSyn : public TceLineHighLighter {
+    LUM_OBJECT(TlbVbsSyn, TceLineHighLighter)
 public:
     // Token kinds, numbered as stored.
     enum TtkTokenKind : int { tkComment, tkIdentifier, tkKey, tkNull, tkNumber, tkSpace, tkString, tkSymbol, tkUnknown };
@@ -15,20 +15,13 @@ public:
 
     explicit TlbVbsSyn(TComponent* owner);
 
-    void GetIdentChars(TceIdentChars& chars) const override;
     TceHighLightAttributes* GetDefaultAttribute(int index) const override;
     TceHighlighterCapabilities GetCapabilities() const override;
     QString GetLanguageName() const override;
-    void NextAndReport() override;
     bool GetEol() const override { return tokenId_ == tkNull; }
     TceRange GetRange() const override { return rsUnknown; }
-    QString GetToken() const override;
     TceHighLightAttributes* GetTokenAttribute() const override;
     int GetTokenKind() const override { return tokenId_; }
-    int GetTokenPos() const override { return tokenPos_; }
-    void Next() override;
-    void SetLine(const QString& line, int lineNumber) override;
-    void ScanLine(const QString& line, int lineNumber) override;
     void SetRange(TceRange) override {}
     void ResetRange() override {}
 
@@ -50,14 +43,10 @@ public:
     TceHighLightAttributes* SymbolAttri() const { return symbolAttri_; }
     void SetSymbolAttri(TceHighLightAttributes* v) { symbolAttri_->Assign(v); }
 
-private:
-    void ScanToken();
+protected:
+    void ScanToken() override;
 
-    QString line_;
-    const char16_t* text_ = nullptr;
-    int length_ = 0;
-    int run_ = 0;
-    int tokenPos_ = 0;
+private:
     TtkTokenKind tokenId_ = tkNull;
 
     TceHighLightAttributes* commentAttri_;
