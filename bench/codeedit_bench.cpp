@@ -8,10 +8,10 @@
 #include "codeedit/sql_highlighter.h"
 #include "codeedit/vbs_highlighter.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -19,14 +19,12 @@ using namespace lum;
 
 constexpr int kLines = 100000;
 
-// Resident memory now, in MiB.
-double ResidentMiB()
+// Heap memory in use now, in MiB (freed blocks the allocator keeps do not
+// count, so a text set after others is measured alike).
+double HeapInUseMiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 QString Fit(QString line)
@@ -119,11 +117,11 @@ void BM_SetText100kLinesVbs(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
-        const double before = ResidentMiB();
+        const double before = HeapInUseMiB();
         state.ResumeTiming();
         edit->SetText(text);
         state.PauseTiming();
-        above = std::max(above, ResidentMiB() - before);
+        above = std::max(above, HeapInUseMiB() - before);
         edit.Reset();
         state.ResumeTiming();
     }

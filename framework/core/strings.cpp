@@ -383,7 +383,7 @@ void TStringList::PutObject(int index, TObject* object)
 void TStringList::InsertItem(int index, const QString& s, TObject* object)
 {
     Changing();
-    items_.insert(items_.begin() + index, Item{s, object});
+    items_.insert(index, Item{s, object});
     Changed();
 }
 
@@ -419,7 +419,7 @@ void TStringList::Delete(int index)
     CheckIndex(index);
     Changing();
     TObject* object = items_[index].object;
-    items_.erase(items_.begin() + index);
+    items_.removeAt(index);
     if (ownsObjects_)
         delete object;
     Changed();
@@ -434,11 +434,9 @@ void TStringList::InsertStrings(int index, const QStringList& lines)
     if (lines.isEmpty())
         return;
     Changing();
-    std::vector<Item> items;
-    items.reserve(static_cast<size_t>(lines.size()));
-    for (const QString& line : lines)
-        items.push_back(Item{line, nullptr});
-    items_.insert(items_.begin() + index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    items_.insert(index, lines.size(), Item{});
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        items_[index + i].text = lines[i];
     Changed();
 }
 
@@ -449,20 +447,19 @@ void TStringList::DeleteRange(int index, int count)
     CheckIndex(index);
     CheckIndex(index + count - 1);
     Changing();
-    const auto first = items_.begin() + index;
     if (ownsObjects_)
-        for (auto it = first; it != first + count; ++it)
-            delete it->object;
-    items_.erase(first, first + count);
+        for (int i = index; i < index + count; ++i)
+            delete items_[i].object;
+    items_.remove(index, count);
     Changed();
 }
 
 void TStringList::Clear()
 {
-    if (items_.empty())
+    if (items_.isEmpty())
         return;
     Changing();
-    std::vector<Item> old;
+    QList<Item> old;
     old.swap(items_);
     if (ownsObjects_)
         for (Item& item : old)
@@ -475,7 +472,7 @@ void TStringList::Exchange(int a, int b)
     CheckIndex(a);
     CheckIndex(b);
     Changing();
-    std::swap(items_[a], items_[b]);
+    items_.swapItemsAt(a, b);
     Changed();
 }
 
@@ -488,9 +485,7 @@ void TStringList::Move(int from, int to)
     if (sorted_)
         throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
     Changing();
-    Item item = items_[from];
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, item);
+    items_.move(from, to);
     Changed();
 }
 
@@ -541,7 +536,7 @@ void TStringList::CustomSort(const std::function<int(const TStringList&, int, in
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
-    std::vector<Item> sorted;
+    QList<Item> sorted;
     sorted.reserve(items_.size());
     for (int i : order)
         sorted.push_back(items_[i]);

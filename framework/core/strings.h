@@ -89,6 +89,19 @@ private:
     QString lineBreak_ = QStringLiteral("\n");
 };
 
+// One line of a TStringList. Lines move by copying their bytes, so inserting
+// into a long list (an editor's text) shifts memory instead of every line.
+struct TStringListItem {
+    QString text;
+    TObject* object = nullptr;
+};
+
+}  // namespace lum
+
+Q_DECLARE_TYPEINFO(lum::TStringListItem, Q_RELOCATABLE_TYPE);
+
+namespace lum {
+
 class TStringList : public TStrings {
     LUM_OBJECT(TStringList, TStrings)
 public:
@@ -127,14 +140,11 @@ public:
     void SetOwnsObjects(bool value) { ownsObjects_ = value; }
 
 private:
-    struct Item {
-        QString text;
-        TObject* object = nullptr;
-    };
+    using Item = TStringListItem;
     void CheckIndex(int index) const;
     void InsertItem(int index, const QString& s, TObject* object);
 
-    std::vector<Item> items_;
+    QList<Item> items_;
     bool sorted_ = false;
     bool ownsObjects_ = false;
     TDuplicates duplicates_ = dupIgnore;
