@@ -230,11 +230,14 @@ void TceCustomEdit::DeleteSelection(TPoint& caret)
         const int width = std::max(s.X, e.X) - left;
         for (int y = s.Y; y <= lastLine; ++y) {
             const QString old = lines_->Get(y - 1);
-            QString cut = ExpandTabs(old, tabWidth_);
-            if (cut.size() < left)
-                continue;
-            cut.remove(left - 1, width);
-            cut = TrimRight(cut);
+            QString cut;
+            if (ExpandedLength(old, tabWidth_) < left) {
+                cut = TrimRight(old);  // nothing inside the rectangle
+            } else {
+                cut = ExpandTabs(old, tabWidth_);
+                cut.remove(left - 1, width);
+                cut = TrimRight(cut);
+            }
             if (cut != old)
                 lines_->Put(y - 1, cut);
         }

@@ -183,6 +183,8 @@ TEST(EditText, InsertionPrimitiveDeletesInsertsAndMovesMarks)
         {"insert before a tab", "a\tb", true, smNormal, {2, 1}, {2, 1}, smNormal, "z", {"az\tb"}, {3, 1}, {}, {}},
         {"delete a rectangle", "abcdef\nghijkl\nmn", true, smColumn, {2, 1}, {4, 3}, smNormal, "",
          {"adef", "gjkl", "m"}, {2, 3}, {1, 2, 3}, {1, 2, 3}},
+        {"a line short of the rectangle is only trimmed", "abcdef\ng \nmnop", true, smColumn, {3, 1}, {5, 3},
+         smNormal, "", {"abef", "g", "mn"}, {3, 3}, {}, {}},
         {"insert a rectangle", "abcd\nef", true, smColumn, {4, 1}, {4, 1}, smColumn, "12\n34\n56",
          {"abc12d", "ef 34", "   56"}, {6, 3}, {1, 2}, {1, 2}},
         // The caret of a deleted rectangle stands on the line of its moving
