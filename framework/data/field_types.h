@@ -36,6 +36,13 @@ struct TDeclaredType {
 };
 TDeclaredType FieldTypeFromDeclared(const QString& declared);
 
+// The same for a column of SQLite, where TEXT is the usual string type and a
+// column may have no declared type: both are string fields of kSqliteTextSize,
+// as is a VARCHAR without a length. Only BLOB-like declarations (and CLOB,
+// MEMO) stay memo or binary fields.
+constexpr int kSqliteTextSize = 255;
+TDeclaredType SqliteFieldTypeFromDeclared(const QString& declared);
+
 // The field class made for a column of the type (TStringField for ftString);
 // nullptr for types that get no field.
 const TMetaClass* FieldClassOf(TFieldType type);

@@ -4,6 +4,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,10 +13,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -32,6 +35,8 @@ QStringList FixtureStatements(bool sqlite)
 {
     QString sql = QString::fromUtf8(ReadFileBytes(FixturePath(QStringLiteral("small.sql"))));
     sql.replace(QStringLiteral("{BLOB}"), sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"));
+    sql.replace(QStringLiteral("{MEMO}"), sqlite ? QStringLiteral("CLOB") : QStringLiteral("TEXT"));
+    sql.replace(QStringLiteral(" {UNTYPED}"), sqlite ? QString() : QStringLiteral(" TEXT"));
     static const QRegularExpression hex(QStringLiteral(R"(\{X:([0-9a-f]*)\})"));
     sql.replace(hex, sqlite ? QStringLiteral("X'\\1'") : QStringLiteral("'\\x\\1'::bytea"));
     QStringList out;
@@ -225,7 +230,10 @@ const TBackend& Backend(TBackendKind kind)
     return b.pg;
 }
 
-void ExecOn(TBackendKind kind, const QString& sql)
+namespace {
+
+// Runs fn with a connection of the test's own to the backend's database.
+void WithConnection(TBackendKind kind, const std::function<void(QSqlDatabase&)>& fn)
 {
     const TBackend& backend = Backend(kind);
     if (!backend.skipReason.isEmpty())
@@ -246,10 +254,55 @@ void ExecOn(TBackendKind kind, const QString& sql)
         }
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        ExecAll(db, {sql});
+        fn(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace
+
+void ExecOn(TBackendKind kind, const QString& sql)
+{
+    WithConnection(kind, [&](QSqlDatabase& db) { ExecAll(db, {sql}); });
+}
+
+QStringList QueryOn(TBackendKind kind, const QString& sql)
+{
+    QStringList rows;
+    WithConnection(kind, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw std::runtime_error(("query failed: " + sql + "\n" + q.lastError().text()).toStdString());
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+    });
+    return rows;
+}
+
+QString Fingerprint(TBackendKind kind)
+{
+    const TBackend& backend = Backend(kind);
+    if (!backend.skipReason.isEmpty())
+        return {};
+    if (kind == TBackendKind::SQLite) {
+        const QFileInfo file(backend.databaseName);
+        const QByteArray sum = QCryptographicHash::hash(ReadFileBytes(file.absoluteFilePath()), QCryptographicHash::Sha256);
+        return QString::fromLatin1(sum.toHex()) + QLatin1Char(' ')
+               + file.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','));
+    }
+    QStringList out;
+    for (const QString& table : QueryOn(kind, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                             "WHERE table_schema = 'public' ORDER BY 1")))
+        out << table + QLatin1Char('=') + QueryOn(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).join(QString());
+    out << QStringLiteral("large objects=") + QueryOn(kind, QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata")).join(QString());
+    out << QueryOn(kind, QStringLiteral("SELECT sequencename || '=' || coalesce(last_value::text, 'unused') FROM pg_sequences "
+                                        "WHERE schemaname = 'public' ORDER BY 1"));
+    return out.join(QLatin1Char(' '));
 }
 
 }  // namespace lum::test

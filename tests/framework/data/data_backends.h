@@ -22,4 +22,12 @@ const TBackend& Backend(TBackendKind kind);
 // Runs statements on the backend with a connection of its own (not the session's).
 void ExecOn(TBackendKind kind, const QString& sql);
 
+// The rows of a query run the same way, each row's values joined with "|".
+QStringList QueryOn(TBackendKind kind, const QString& sql);
+
+// What the database holds, to show that nothing changed: for SQLite a checksum
+// of the file and the names of the files beside it, for PostgreSQL the tables
+// with their row counts, the number of large objects and the sequences' values.
+QString Fingerprint(TBackendKind kind);
+
 }  // namespace lum::test

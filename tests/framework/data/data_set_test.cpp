@@ -286,6 +286,38 @@ TEST_P(DataSetTest, ColumnsBecomeFieldsOfTheirType)
     EXPECT_EQ(t->FieldByName(QStringLiteral("memo"))->DisplayText(), QStringLiteral("(Memo)"));
 }
 
+// TEXT is SQLite's usual string type and a column may have none: both read as
+// string fields, so expressions take them as text. PostgreSQL's text stays a memo.
+TEST_P(DataSetTest, SqliteTextColumnsAreStringFields)
+{
+    const QString stringClass = sqlite_ ? QStringLiteral("TStringField") : QStringLiteral("TMemoField");
+    TTable* t = Table(QStringLiteral("notes"));
+    t->Open();
+    for (const char* column : {"body", "loose"}) {
+        TField* f = t->FieldByName(QString::fromLatin1(column));
+        EXPECT_EQ(f->ClassName(), stringClass) << column;
+        EXPECT_EQ(f->DataType(), sqlite_ ? ftString : ftMemo) << column;
+        if (sqlite_) {
+            EXPECT_EQ(f->Size(), kSqliteTextSize) << column;
+        }
+    }
+    EXPECT_EQ(Column(t, QStringLiteral("body")), (QStringList{"first note", ""}));
+    EXPECT_EQ(Column(t, QStringLiteral("loose")), (QStringList{"loose text", "42"}));
+
+    TQuery* q = Query(QStringLiteral("SELECT body, body || '!' AS shout FROM notes ORDER BY id"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("body"))->ClassName(), stringClass);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("shout"))->ClassName(), stringClass);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("shout"))->AsString(), QStringLiteral("first note!"));
+    TStringList names;
+    TQuery* closed = Query(QStringLiteral("SELECT body FROM notes"));
+    closed->GetFieldNames(&names);
+    ASSERT_EQ(closed->FieldDefs()->Count(), 1);
+    if (sqlite_) {
+        EXPECT_EQ(closed->FieldDefs()->Items(0)->DataType(), ftString);
+    }
+}
+
 TEST_P(DataSetTest, CalculatedFieldsTakeTheirValuesPerRow)
 {
     TTable* t = Table(QStringLiteral("customers"));
@@ -603,7 +635,7 @@ TEST_P(DataSetTest, EngineErrorsCarryTheDriversText)
     } catch (const EDBEngineError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("no_such_table"))) << e.Message().toStdString();
     }
-    TQuery* malformed = Query(QStringLiteral("SELEC * FRM customers"));
+    TQuery* malformed = Query(QStringLiteral("SELECT * FRM customers"));
     try {
         malformed->Open();
         ADD_FAILURE() << "malformed SQL opened";

@@ -130,6 +130,12 @@ TEST(SampleDatabase, LumenoDemoPointsAtTheBuiltSample)
     customers.SetTableName(QStringLiteral("customers"));
     customers.Open();
     EXPECT_GT(customers.RecordCount(), 50);
+    // The employees' notes are declared TEXT: a string field reports can name.
+    TTable employees(nullptr);
+    employees.SetDatabaseName(QStringLiteral("LumenoDemo"));
+    employees.SetTableName(QStringLiteral("employees"));
+    employees.Open();
+    EXPECT_EQ(employees.FieldByName(QStringLiteral("notes"))->ClassName(), QStringLiteral("TStringField"));
 }
 
 // ---- catalogue, on both engines
@@ -152,7 +158,8 @@ TEST_P(Catalogue, TableNamesWithAndWithoutSystemTables)
 {
     TStringList list;
     Session()->GetTableNames(name_, QStringLiteral("*.*"), false, false, &list);
-    EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "one_row", "orders"}));
+    EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups",
+                                                 "notes", "one_row", "orders"}));
     Session()->GetTableNames(name_, QStringLiteral("C*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers"}));
     Session()->GetTableNames(name_, QStringLiteral("*"), false, true, &list);
