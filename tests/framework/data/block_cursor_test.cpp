@@ -12,52 +12,19 @@
 namespace lum {
 namespace {
 
-using test::Backend;
 using test::TBackendKind;
 
 constexpr int kManyRows = 6000;
 static_assert(kManyRows > TDataSet::kBlockRows * TDataSet::kWindowBlocks, "the table must not fit the window");
 
-class BlockCursor : public ::testing::TestWithParam<TBackendKind> {
+class BlockCursor : public test::BackendTest {
 protected:
-    void SetUp() override
-    {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        database_ = b.databaseName;
-        form_.Reset(new TComponent(nullptr));
-    }
-
-    TTable* Table(const QString& tableName)
-    {
-        auto* t = new TTable(form_.Get());
-        t->SetDatabaseName(database_);
-        t->SetTableName(tableName);
-        return t;
-    }
-    TQuery* Query(const QString& sql)
-    {
-        auto* q = new TQuery(form_.Get());
-        q->SetDatabaseName(database_);
-        q->SQL()->SetText(sql);
-        return q;
-    }
-    TDataSource* SourceOf(TDataSet* dataSet)
-    {
-        auto* s = new TDataSource(form_.Get());
-        s->SetDataSet(dataSet);
-        return s;
-    }
     static int Id(TDataSet* ds) { return ds->FieldByName(QStringLiteral("id"))->AsInteger(); }
     static void Step(TDataSet* ds, int count)
     {
         for (int i = 0; i < count; ++i)
             ds->Next();
     }
-
-    QString database_;
-    TOwned<TComponent> form_;
 };
 
 TEST_P(BlockCursor, EveryRowIsReadOnceInOrder)
@@ -256,7 +223,7 @@ TEST_P(BlockCursor, AClosedConnectionEndsReadingWithAMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BlockCursor, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum

@@ -18,51 +18,7 @@ namespace {
 using test::Backend;
 using test::TBackendKind;
 
-class DataSetTest : public ::testing::TestWithParam<TBackendKind> {
-protected:
-    void SetUp() override
-    {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        database_ = b.databaseName;
-        sqlite_ = b.sqlite;
-        form_.Reset(new TComponent(nullptr));
-    }
-
-    TTable* Table(const QString& tableName)
-    {
-        auto* t = new TTable(form_.Get());
-        t->SetDatabaseName(database_);
-        t->SetTableName(tableName);
-        return t;
-    }
-    TQuery* Query(const QString& sql)
-    {
-        auto* q = new TQuery(form_.Get());
-        q->SetDatabaseName(database_);
-        q->SQL()->SetText(sql);
-        return q;
-    }
-    TDataSource* SourceOf(TDataSet* dataSet)
-    {
-        auto* s = new TDataSource(form_.Get());
-        s->SetDataSet(dataSet);
-        return s;
-    }
-    // Every row's value of one field, from the first row on.
-    static QStringList Column(TDataSet* ds, const QString& field)
-    {
-        QStringList out;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->FieldByName(field)->AsString();
-        return out;
-    }
-
-    QString database_;
-    bool sqlite_ = false;
-    TOwned<TComponent> form_;
-};
+class DataSetTest : public test::BackendTest {};
 
 // ---- cursor
 
@@ -646,7 +602,7 @@ TEST_P(DataSetTest, EngineErrorsCarryTheDriversText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum

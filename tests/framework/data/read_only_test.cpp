@@ -15,18 +15,15 @@
 namespace lum {
 namespace {
 
-using test::Backend;
 using test::TBackendKind;
 
-class ReadOnlyData : public ::testing::TestWithParam<TBackendKind> {
+class ReadOnlyData : public test::BackendTest {
 protected:
     void SetUp() override
     {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        database_ = b.databaseName;
-        sqlite_ = b.sqlite;
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
         // Files a statement might write land beside the SQLite file, where
         // the fingerprint sees them.
         folder_ = sqlite_ ? QFileInfo(database_).absolutePath() : QDir::tempPath();
@@ -54,9 +51,7 @@ protected:
         return {};
     }
 
-    QString database_;
     QString folder_;
-    bool sqlite_ = false;
 };
 
 constexpr const char* kRefused = "Report data is read-only";
@@ -180,7 +175,7 @@ TEST_P(ReadOnlyData, QueriesStillRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlyData, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum

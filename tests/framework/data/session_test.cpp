@@ -140,29 +140,17 @@ TEST(SampleDatabase, LumenoDemoPointsAtTheBuiltSample)
 
 // ---- catalogue, on both engines
 
-class Catalogue : public ::testing::TestWithParam<TBackendKind> {
-protected:
-    void SetUp() override
-    {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        name_ = b.databaseName;
-        sqlite_ = b.sqlite;
-    }
-    QString name_;
-    bool sqlite_ = false;
-};
+class Catalogue : public test::BackendTest {};
 
 TEST_P(Catalogue, TableNamesWithAndWithoutSystemTables)
 {
     TStringList list;
-    Session()->GetTableNames(name_, QStringLiteral("*.*"), false, false, &list);
+    Session()->GetTableNames(database_, QStringLiteral("*.*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups",
                                                  "notes", "one_row", "orders"}));
-    Session()->GetTableNames(name_, QStringLiteral("C*"), false, false, &list);
+    Session()->GetTableNames(database_, QStringLiteral("C*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers"}));
-    Session()->GetTableNames(name_, QStringLiteral("*"), false, true, &list);
+    Session()->GetTableNames(database_, QStringLiteral("*"), false, true, &list);
     EXPECT_GE(list.IndexOf(sqlite_ ? QStringLiteral("sqlite_master") : QStringLiteral("pg_class")), 0);
     EXPECT_GE(list.IndexOf(QStringLiteral("orders")), 0);
 }
@@ -178,7 +166,7 @@ TEST_P(Catalogue, ColumnDefinitionsCarryDeclaredTypesSizesAndKeys)
     const Col expected[] = {{"id", ftInteger, 0, true},   {"name", ftString, 40, true}, {"city", ftString, 30, false},
                             {"since", ftDate, 0, false},   {"credit", ftBCD, 2, false},  {"active", ftBoolean, 0, false}};
     TTable t(nullptr);
-    t.SetDatabaseName(name_);
+    t.SetDatabaseName(database_);
     t.SetTableName(QStringLiteral("customers"));
     t.FieldDefs()->Update();
     ASSERT_EQ(t.FieldDefs()->Count(), 6);
@@ -207,7 +195,7 @@ TEST_P(Catalogue, IndexesListThePrimaryIndexFirst)
     };
     for (const Ix& c : cases) {
         TTable t(nullptr);
-        t.SetDatabaseName(name_);
+        t.SetDatabaseName(database_);
         t.SetTableName(QString::fromLatin1(c.table));
         t.IndexDefs()->Update();
         ASSERT_EQ(t.IndexDefs()->Count(), c.fields.size()) << c.table;
@@ -231,7 +219,7 @@ TEST_P(Catalogue, IndexesListThePrimaryIndexFirst)
 TEST_P(Catalogue, MissingTablesFailWithTheEnginesText)
 {
     TTable t(nullptr);
-    t.SetDatabaseName(name_);
+    t.SetDatabaseName(database_);
     t.SetTableName(QStringLiteral("ghosts"));
     try {
         t.FieldDefs()->Update();
@@ -245,7 +233,7 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
 {
     // The last column overflows as soon as a row is computed.
     TQuery q(nullptr);
-    q.SetDatabaseName(name_);
+    q.SetDatabaseName(database_);
     q.SQL()->SetText(QStringLiteral("SELECT id, name, abs(id - 9223372036854775807 - 2) AS boom FROM customers WHERE id > :low"));
     TStringList names;
     q.GetFieldNames(&names);
@@ -261,7 +249,7 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Catalogue, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum
