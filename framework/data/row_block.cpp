@@ -33,14 +33,25 @@ bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
     QString iso = t;
     if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
         iso[10] = QLatin1Char('T');
-    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (dt.isValid()) {
-        out = FromQDateTime(dt);
+    // A plain date and time is taken as written, without a time zone: a local
+    // time would cost a look at the zone file per value and move a time that
+    // falls into a daylight-saving gap.
+    const QDate date = QDate::fromString(QStringView(iso).left(10), Qt::ISODate);
+    if (date.isValid() && iso.size() == 10) {
+        out = FromQDate(date);
         return true;
     }
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    if (d.isValid() && iso.size() == 10) {
-        out = FromQDate(d);
+    if (date.isValid() && iso.size() > 11 && iso[10] == QLatin1Char('T')) {
+        const QTime time = QTime::fromString(QStringView(iso).mid(11), Qt::ISODateWithMs);
+        if (time.isValid()) {
+            out = FromQDateTime(QDateTime(date, time, Qt::UTC));
+            return true;
+        }
+    }
+    // With a zone offset ("Z", "+02:00") the time is still the one written.
+    const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (dt.isValid()) {
+        out = FromQDateTime(dt);
         return true;
     }
     return false;

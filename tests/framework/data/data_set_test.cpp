@@ -274,6 +274,23 @@ TEST_P(DataSetTest, SqliteTextColumnsAreStringFields)
     }
 }
 
+// Dates and times are values as written, not local times: one that falls
+// into a daylight-saving gap of the process's time zone is kept.
+TEST_P(DataSetTest, TimesAreReadAsWrittenWhateverTheTimeZone)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Oslo");
+    tzset();
+    TTable* t = Table(QStringLiteral("moments"));
+    t->Open();
+    EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("at"))->AsDateTime(), EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0));
+    if (savedZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedZone);
+    tzset();
+}
+
 TEST_P(DataSetTest, CalculatedFieldsTakeTheirValuesPerRow)
 {
     TTable* t = Table(QStringLiteral("customers"));

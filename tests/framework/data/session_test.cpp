@@ -147,7 +147,7 @@ TEST_P(Catalogue, TableNamesWithAndWithoutSystemTables)
     TStringList list;
     Session()->GetTableNames(database_, QStringLiteral("*.*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups",
-                                                 "notes", "one_row", "orders"}));
+                                                 "moments", "notes", "one_row", "orders"}));
     Session()->GetTableNames(database_, QStringLiteral("C*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers"}));
     Session()->GetTableNames(database_, QStringLiteral("*"), false, true, &list);
