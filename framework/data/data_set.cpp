@@ -70,10 +70,7 @@ TDeclaredType TypeFromMetaType(const QSqlField& f)
 
 }  // namespace
 
-TDataSet::TDataSet(TComponent* owner) : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this))
-{
-    RegisterFieldClasses();
-}
+TDataSet::TDataSet(TComponent* owner) : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this)) {}
 
 TDataSet::~TDataSet()
 {

@@ -68,9 +68,9 @@ TEST_P(Stepping, FollowsTheCursorRules)
 INSTANTIATE_TEST_SUITE_P(Backends, Stepping,
                          ::testing::Combine(::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                                             ::testing::ValuesIn(kCursorCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
-                                    + "_" + std::get<1>(info.param).table;
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
+                                    + "_" + std::get<1>(testInfo.param).table;
                          });
 
 TEST_P(DataSetTest, RecordCountCountsRowsAndFailsWhenClosed)
