@@ -3,10 +3,10 @@
 // when a PostgreSQL test server is given (LUM_TEST_PGHOST..., as
 // scripts/pg-test-server prints them), on the same table loaded there. Data
 // sets read in blocks, so the peak stays flat whatever the row count.
+#include "bench/bench_support.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
-#include "bench/bench_support.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -42,11 +42,13 @@ QString MakeBigTable(const QString& dir)
         if (!db.open())
             return {};
         QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, amount FLOAT, "
-                              "quantity INTEGER, created DATETIME, flag BOOLEAN)"));
+        q.exec(
+            QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, amount FLOAT, "
+                           "quantity INTEGER, created DATETIME, flag BOOLEAN)"));
         q.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-            "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + 1, 5), "
+            "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + 1, "
+            "5), "
             "CASE WHEN i % 101 = 0 THEN NULL ELSE (i * 7919 % 100000) / 100.0 END, i * 31 % 1000, "
             "datetime('2020-01-01', '+' || (i % 1461) || ' days', '+' || (i % 86400) || ' seconds'), i % 2 FROM n"));
         db.close();
@@ -62,7 +64,8 @@ QSqlDatabase PgAdmin(const QString& connection, const QString& database)
     db.setHostName(qEnvironmentVariable("LUM_TEST_PGHOST"));
     db.setPort(qEnvironmentVariable("LUM_TEST_PGPORT", QStringLiteral("5432")).toInt());
     db.setUserName(qEnvironmentVariable("LUM_TEST_PGUSER", QStringLiteral("lumeno")));
-    db.setDatabaseName(database.isEmpty() ? qEnvironmentVariable("LUM_TEST_PGDATABASE", QStringLiteral("postgres")) : database);
+    db.setDatabaseName(database.isEmpty() ? qEnvironmentVariable("LUM_TEST_PGDATABASE", QStringLiteral("postgres"))
+                                          : database);
     return db;
 }
 
@@ -78,17 +81,19 @@ QString LoadPostgres()
         loaded = admin.open() && QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(name));
         QSqlDatabase db = PgAdmin(QStringLiteral("bench-pg"), name);
         QSqlQuery q(db);
-        loaded = loaded && db.open()
-                 && q.exec(QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, "
-                                          "amount DOUBLE PRECISION, quantity INTEGER, created TIMESTAMP, flag BOOLEAN)"))
-                 && q.exec(QStringLiteral(
-                     "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + 1, 5), "
-                     "CASE WHEN i % 101 = 0 THEN NULL ELSE (i::bigint * 7919 % 100000) / 100.0 END, i * 31 % 1000, "
-                     "timestamp '2020-01-01' + (i % 1461) * interval '1 day' + (i % 86400) * interval '1 second', i % 2 = 1 "
-                     "FROM generate_series(1, 1000000) i"))
-                 && q.exec(QStringLiteral("ANALYZE big_table"));
+        loaded = loaded && db.open() &&
+            q.exec(QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, "
+                                  "amount DOUBLE PRECISION, quantity INTEGER, created TIMESTAMP, flag BOOLEAN)")) &&
+            q.exec(QStringLiteral(
+                "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + "
+                "1, 5), "
+                "CASE WHEN i % 101 = 0 THEN NULL ELSE (i::bigint * 7919 % 100000) / 100.0 END, i * 31 % 1000, "
+                "timestamp '2020-01-01' + (i % 1461) * interval '1 day' + (i % 86400) * interval '1 second', i % 2 = 1 "
+                "FROM generate_series(1, 1000000) i")) &&
+            q.exec(QStringLiteral("ANALYZE big_table"));
         if (!loaded)
-            std::fprintf(stderr, "PostgreSQL not loaded: %s\n", qPrintable(q.lastError().text() + admin.lastError().text()));
+            std::fprintf(stderr, "PostgreSQL not loaded: %s\n",
+                         qPrintable(q.lastError().text() + admin.lastError().text()));
         db.close();
         admin.close();
     }

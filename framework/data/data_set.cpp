@@ -13,10 +13,12 @@
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TDataSet,
     Prop("Active", &Self::Active, &Self::SetActive).Stored(false).Default(false))
 LUM_REGISTER(TDBDataSet,
     Prop("DatabaseName", &Self::DatabaseName, &Self::SetDatabaseName))
+// clang-format on
 
 namespace {
 
@@ -199,7 +201,8 @@ void TDataSet::BuildColumns(const QSqlRecord& record)
         TDeclaredType t = ResultColumnType(record, c);
         // A persistent field says how its column is read (an expression
         // column of SQLite has no declared type of its own).
-        if (const TField* f = FindField(record.fieldName(c)); f && f->FieldKind() == fkData && f->DataType() != ftUnknown)
+        if (const TField* f = FindField(record.fieldName(c));
+            f && f->FieldKind() == fkData && f->DataType() != ftUnknown)
             t = {f->DataType(), f->Size()};
         col.type = t.type == ftUnknown ? ftString : t.type;
         col.kind = StorageKindOf(col.type);

@@ -63,7 +63,7 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;  // EListError out of bounds
     const std::vector<TField*>& FieldList() const { return fields_; }
-    TField* FindField(const QString& name) const;  // without regard to case; nullptr when absent
+    TField* FindField(const QString& name) const;    // without regard to case; nullptr when absent
     TField* FieldByName(const QString& name) const;  // EDatabaseError "Field '%s' not found"
     // Whether the fields were made by the data set at Open (not persistent).
     bool DefaultFields() const { return !fields_.empty() && fields_.front()->Owner() == this; }
@@ -75,8 +75,7 @@ public:
     // The value of resultField in the first row whose keyFields ("A;B") equal
     // keyValues; Null when none. The cursor does not move; rows outside the
     // window are read through a reader of their own.
-    Variant Lookup(const QString& keyFields, const std::vector<Variant>& keyValues,
-                   const QString& resultField) const;
+    Variant Lookup(const QString& keyFields, const std::vector<Variant>& keyValues, const QString& resultField) const;
 
     // Calculated fields take their values here, once per row.
     TDataSetNotifyEvent OnCalcFields;

@@ -11,10 +11,10 @@ namespace lum {
 class TMetaClass;
 
 // The order is part of the stream format: files store these names and values.
-LUM_ENUM(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-         ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo,
-         ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray,
-         ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid)
+LUM_ENUM(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,
+         ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,
+         ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference,
+         ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid)
 
 LUM_ENUM(TFieldKind, fkData, fkCalculated, fkLookup)
 
@@ -22,8 +22,8 @@ LUM_ENUM(TFieldKind, fkData, fkCalculated, fkLookup)
 enum class TStorageKind { Integer, Float, String, Bytes };
 TStorageKind StorageKindOf(TFieldType type);
 
-bool IsStringType(TFieldType type);   // string, fixed char, wide string, GUID
-bool IsBlobType(TFieldType type);     // blob, memo, graphic and the other large kinds
+bool IsStringType(TFieldType type);    // string, fixed char, wide string, GUID
+bool IsBlobType(TFieldType type);      // blob, memo, graphic and the other large kinds
 bool IsDateTimeType(TFieldType type);  // date, time, date-time
 
 // A declared column type ("VARCHAR(40)", "numeric(10,2)", "timestamp without

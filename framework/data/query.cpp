@@ -8,11 +8,13 @@
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TQuery,
     // name          getter / setter                        default
     Prop("DataSource", &Self::DataSource, &Self::SetDataSource),
     Prop("SQL",        &Self::SQL, &Self::SetSQL),
     Prop("Params",     &Self::Params, &Self::SetParams))
+// clang-format on
 
 QVariant ParamToSqlValue(const TParam& param, bool sqlite)
 {
@@ -37,10 +39,12 @@ QVariant ParamToSqlValue(const TParam& param, bool sqlite)
         if (param.DataType() == ftDate)
             return sqlite ? QVariant(dt.date().toString(Qt::ISODate)) : QVariant(dt.date());
         if (param.DataType() == ftTime)
-            return sqlite ? QVariant(dt.time().toString(ms ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
-                          : QVariant(dt.time());
+            return sqlite
+                ? QVariant(dt.time().toString(ms ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
+                : QVariant(dt.time());
         // SQLite compares dates as text, so the text must be the canonical one.
-        return sqlite ? QVariant(dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        return sqlite ? QVariant(dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                       : QVariant(dt);
     }
     case ftBytes:
@@ -59,10 +63,7 @@ TQuery::TQuery(TComponent* owner)
     sql_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { SQLChanged(); });
 }
 
-TQuery::~TQuery()
-{
-    sql_->OnChange.Clear();
-}
+TQuery::~TQuery() { sql_->OnChange.Clear(); }
 
 void TQuery::SetSQL(TStrings* lines)
 {

@@ -64,8 +64,8 @@ bool ToInteger(const QVariant& v, TFieldType type, int64_t& n)
         n = v.toBool() ? 1 : 0;
     } else if (v.metaType().id() == QMetaType::QString && type == ftBoolean) {
         const QString s = v.toString().trimmed().toLower();
-        ok = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("false")
-             || s == QLatin1String("f") || s == QLatin1String("1") || s == QLatin1String("0");
+        ok = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("false") ||
+            s == QLatin1String("f") || s == QLatin1String("1") || s == QLatin1String("0");
         n = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1");
     } else {
         n = v.toLongLong(&ok);
@@ -139,15 +139,16 @@ void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReade
             break;
         }
         case TStorageKind::String:
-            col.strings.push_back(null ? QString()
-                                       : v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                                    : v.toString());
+            col.strings.push_back(null                                             ? QString()
+                                      : v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                                   : v.toString());
             break;
         case TStorageKind::Bytes: col.bytes.push_back(null ? QByteArray() : v.toByteArray()); break;
         }
         col.nulls.push_back(null ? 1 : 0);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
+            throw EDatabaseError(
+                QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
     }
     ++rows_;
 }

@@ -20,10 +20,7 @@ namespace lum {
 
 // ---- TRowReader
 
-TRowReader::TRowReader(TDatabase* database) : database_(database)
-{
-    database_->readers_.push_back(this);
-}
+TRowReader::TRowReader(TDatabase* database) : database_(database) { database_->readers_.push_back(this); }
 
 TRowReader::~TRowReader()
 {
@@ -115,7 +112,8 @@ public:
         : TRowReader(database), blockRows_(std::max(blockRows, 1))
     {
         name_ = QStringLiteral("lum_rows_%1").arg(++database->cursorSerial_);
-        const QString sql = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(name_, database->InlineStatement(statement));
+        const QString sql =
+            QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(name_, database->InlineStatement(statement));
         // The first block is fetched under the same guard: most errors of a
         // query show there, and must not take other readers' rows with them.
         database->RunGuarded(

@@ -38,10 +38,7 @@ QString EnvDir(const char* name, const QString& fallbackBelowHome)
     return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
 }
 
-QString ExecutableDir()
-{
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-}
+QString ExecutableDir() { return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(); }
 
 QStringList DataFolders()
 {
@@ -188,8 +185,8 @@ int ReadOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, co
     case kRecursive: return kOk;
     case kFunction: return arg2 && qstricmp(arg2, "load_extension") == 0 ? kDeny : kOk;
     case kPragma: {
-        static const char* const kCatalogue[] = {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo",
-                                                 "foreign_key_list"};
+        static const char* const kCatalogue[] = {"table_info", "table_xinfo", "index_list",
+                                                 "index_info", "index_xinfo", "foreign_key_list"};
         for (const char* name : kCatalogue)
             if (arg1 && qstricmp(arg1, name) == 0)
                 return kOk;
@@ -372,10 +369,12 @@ QStringList TDatabase::TableNames(bool systemTables)
         if (systemTables)
             names << QStringLiteral("sqlite_master");
     } else {
-        QSqlQuery q = Run(this, db, QStringLiteral(
-            "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE c.relkind IN ('r', 'v', 'p', 'm') AND (n.nspname = current_schema() OR (? AND n.nspname = 'pg_catalog'))"),
-            {QVariant(systemTables)});
+        QSqlQuery q =
+            Run(this, db,
+                QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN ('r', 'v', 'p', 'm') AND (n.nspname = current_schema() OR (? AND "
+                               "n.nspname = 'pg_catalog'))"),
+                {QVariant(systemTables)});
         while (q.next())
             names << q.value(0).toString();
     }
@@ -395,17 +394,23 @@ void TDatabase::GetFieldDefs(const QString& tableName, TFieldDefs* defs)
         if (IsSQLite()) {
             QString createSql;
             {
-                QSqlQuery q = Run(this, db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
-                                  {tableName});
+                QSqlQuery q =
+                    Run(this, db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
+                        {tableName});
                 if (q.next())
                     createSql = q.value(0).toString();
             }
             QSqlQuery q = Run(this, db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
             int pkCount = 0;
-            struct Row { QString name, declared; bool notNull; int pk; };
+            struct Row {
+                QString name, declared;
+                bool notNull;
+                int pk;
+            };
             std::vector<Row> rows;
             while (q.next()) {
-                rows.push_back({q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0, q.value(5).toInt()});
+                rows.push_back(
+                    {q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0, q.value(5).toInt()});
                 if (rows.back().pk > 0)
                     ++pkCount;
             }
@@ -418,12 +423,14 @@ void TDatabase::GetFieldDefs(const QString& tableName, TFieldDefs* defs)
                 def->SetDeclaredType(r.declared);
             }
         } else {
-            QSqlQuery q = Run(this, db, QStringLiteral(
-                "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-                "       coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
-                "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                {Quote(db, tableName)});
+            QSqlQuery q =
+                Run(this, db,
+                    QStringLiteral(
+                        "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                        "       coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
+                        "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                        "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                    {Quote(db, tableName)});
             while (q.next()) {
                 const QString declared = q.value(1).toString();
                 TDeclaredType t = FieldTypeFromDeclared(declared);
@@ -444,7 +451,11 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
 {
     QSqlDatabase db = Connection();
     Run(this, db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Quote(db, tableName)));
-    struct Index { QString name; QStringList fields; TIndexOptions options; };
+    struct Index {
+        QString name;
+        QStringList fields;
+        TIndexOptions options;
+    };
     std::vector<Index> found;
     if (IsSQLite()) {
         QSqlQuery list = Run(this, db, QStringLiteral("PRAGMA index_list(%1)").arg(Quote(db, tableName)));
@@ -473,7 +484,8 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
             found.push_back(ix);
         }
         // A rowid key ("id INTEGER PRIMARY KEY") has no index of its own.
-        const bool hasPrimary = std::any_of(found.begin(), found.end(), [](const Index& i) { return i.options.Contains(ixPrimary); });
+        const bool hasPrimary =
+            std::any_of(found.begin(), found.end(), [](const Index& i) { return i.options.Contains(ixPrimary); });
         if (!hasPrimary) {
             QSqlQuery q = Run(this, db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
             std::vector<std::pair<int, QString>> pk;
@@ -489,14 +501,17 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
             }
         }
     } else {
-        QSqlQuery q = Run(this, db, QStringLiteral(
-            "SELECT i.relname, ix.indisprimary, ix.indisunique, "
-            "       array_to_string(ARRAY(SELECT a.attname FROM unnest(ix.indkey::int2[]) WITH ORDINALITY k(attnum, ord) "
-            "                             JOIN pg_attribute a ON a.attrelid = ix.indrelid AND a.attnum = k.attnum "
-            "                             ORDER BY k.ord), ';'), "
-            "       ix.indexprs IS NOT NULL "
-            "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
-            "WHERE ix.indrelid = to_regclass(?)"),
+        QSqlQuery q = Run(
+            this, db,
+            QStringLiteral(
+                "SELECT i.relname, ix.indisprimary, ix.indisunique, "
+                "       array_to_string(ARRAY(SELECT a.attname FROM unnest(ix.indkey::int2[]) WITH ORDINALITY "
+                "k(attnum, ord) "
+                "                             JOIN pg_attribute a ON a.attrelid = ix.indrelid AND a.attnum = k.attnum "
+                "                             ORDER BY k.ord), ';'), "
+                "       ix.indexprs IS NOT NULL "
+                "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
+                "WHERE ix.indrelid = to_regclass(?)"),
             {Quote(db, tableName)});
         while (q.next()) {
             Index ix;

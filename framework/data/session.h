@@ -49,7 +49,7 @@ public:
     bool IsSQLite() const { return alias_.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0; }
 
     bool Connected() const;
-    void Open();   // EDBEngineError with the driver's text when the connection fails
+    void Open();  // EDBEngineError with the driver's text when the connection fails
     void Close();
     QSqlDatabase Connection();  // opens on first use
 

@@ -35,8 +35,8 @@ int OpaqueEnd(const QString& sql, int i)
     const QChar next = i + 1 < n ? sql[i + 1] : QChar();
     if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
         // A doubled quote stays inside; E'..' strings also escape with "\".
-        const bool backslash = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
-                               && (i < 2 || !IsNameChar(sql[i - 2]));
+        const bool backslash = c == QLatin1Char('\'') && i > 0 &&
+            (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) && (i < 2 || !IsNameChar(sql[i - 2]));
         int j = i + 1;
         while (j < n) {
             if (backslash && sql[j] == QLatin1Char('\\')) {
@@ -69,9 +69,9 @@ int OpaqueEnd(const QString& sql, int i)
 
 bool IsComment(const QString& sql, int i)
 {
-    return i + 1 < sql.size()
-           && ((sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-'))
-               || (sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')));
+    return i + 1 < sql.size() &&
+        ((sql[i] == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) ||
+         (sql[i] == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*')));
 }
 
 // Whether the text holds anything but blanks and comments.
@@ -241,16 +241,19 @@ QString ReadingStatement(const QString& sql)
     if (statements.isEmpty())
         throw EDatabaseError(QStringLiteral("No SQL statement available"));
     if (statements.size() > 1)
-        throw EDatabaseError(QStringLiteral("The SQL text holds %1 statements; a query runs only one").arg(statements.size()));
+        throw EDatabaseError(
+            QStringLiteral("The SQL text holds %1 statements; a query runs only one").arg(statements.size()));
     const QString keyword = LeadingSqlKeyword(statements.front());
     static const QStringList kReading{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
                                       QStringLiteral("TABLE")};
     if (keyword.isEmpty())
         throw EDatabaseError(QStringLiteral("Report data is read-only: only queries (SELECT) can run"));
     if (!kReading.contains(keyword))
-        throw EDatabaseError(QStringLiteral("Report data is read-only: %1 statements cannot run, only queries (SELECT)").arg(keyword));
+        throw EDatabaseError(
+            QStringLiteral("Report data is read-only: %1 statements cannot run, only queries (SELECT)").arg(keyword));
     if (const QString word = WritingWord(statements.front()); !word.isEmpty())
-        throw EDatabaseError(QStringLiteral("Report data is read-only: %1 statements cannot run, only queries (SELECT)").arg(word));
+        throw EDatabaseError(
+            QStringLiteral("Report data is read-only: %1 statements cannot run, only queries (SELECT)").arg(word));
     return statements.front();
 }
 

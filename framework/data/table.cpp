@@ -11,6 +11,7 @@
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TTable,
     // name              getter / setter                                      default
     Prop("IndexFieldNames", &Self::IndexFieldNames, &Self::SetIndexFieldNames),
@@ -18,11 +19,11 @@ LUM_REGISTER(TTable,
     Prop("MasterFields",    &Self::MasterFields, &Self::SetMasterFields),
     Prop("MasterSource",    &Self::MasterSource, &Self::SetMasterSource),
     Prop("TableName",       &Self::TableName, &Self::SetTableName))
+// clang-format on
 
 TTable::TTable(TComponent* owner)
     : TDBDataSet(owner), indexDefs_(std::make_unique<TIndexDefs>(this)), catalogDefs_(std::make_unique<TFieldDefs>())
-{
-}
+{}
 
 TTable::~TTable() = default;
 
@@ -148,7 +149,8 @@ TSqlStatement TTable::PrepareStatement(bool requery)
     const auto quote = [&](const QString& id) { return db.driver()->escapeIdentifier(id, QSqlDriver::FieldName); };
 
     TSqlStatement statement;
-    statement.Append(QStringLiteral("SELECT * FROM %1").arg(db.driver()->escapeIdentifier(tableName_, QSqlDriver::TableName)));
+    statement.Append(
+        QStringLiteral("SELECT * FROM %1").arg(db.driver()->escapeIdentifier(tableName_, QSqlDriver::TableName)));
     const QStringList masterFields = SplitFieldNames(masterFields_);
     if (masterLink_.DataSource() && !masterFields.isEmpty()) {
         // The detail's rows: its leading index fields equal the master's fields.

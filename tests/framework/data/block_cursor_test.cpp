@@ -110,9 +110,11 @@ TEST_P(BlockCursor, LookupFindsRowsOutsideTheWindowWithoutMoving)
     Step(t, 5499);
     ASSERT_EQ(Id(t), 5500);
     EXPECT_EQ(t->Lookup(QStringLiteral("id"), {Variant(3)}, QStringLiteral("label")), Variant(QStringLiteral("row 3")));
-    EXPECT_EQ(t->Lookup(QStringLiteral("id"), {Variant(5999)}, QStringLiteral("label")), Variant(QStringLiteral("row 5999")));
-    EXPECT_EQ(t->Lookup(QStringLiteral("grp;label"), {Variant(1), Variant(QStringLiteral("row 2000"))}, QStringLiteral("id")),
-              Variant(2000));
+    EXPECT_EQ(t->Lookup(QStringLiteral("id"), {Variant(5999)}, QStringLiteral("label")),
+              Variant(QStringLiteral("row 5999")));
+    EXPECT_EQ(
+        t->Lookup(QStringLiteral("grp;label"), {Variant(1), Variant(QStringLiteral("row 2000"))}, QStringLiteral("id")),
+        Variant(2000));
     EXPECT_TRUE(t->Lookup(QStringLiteral("id"), {Variant(kManyRows + 1)}, QStringLiteral("label")).IsNull());
     EXPECT_EQ(Id(t), 5500);
     EXPECT_EQ(t->RecNo(), 5500);
@@ -169,7 +171,8 @@ TEST_P(BlockCursor, DetailsLargerThanABlockFollowTheirMaster)
 
 TEST_P(BlockCursor, AValueThatFailsInALaterBlockClosesTheDataSet)
 {
-    TQuery* q = Query(QStringLiteral("SELECT id, CASE WHEN id = 3000 THEN 'x' ELSE '1' END AS n FROM many ORDER BY id"));
+    TQuery* q =
+        Query(QStringLiteral("SELECT id, CASE WHEN id = 3000 THEN 'x' ELSE '1' END AS n FROM many ORDER BY id"));
     auto* id = new TIntegerField(form_.Get());
     id->SetFieldName(QStringLiteral("id"));
     id->SetDataSet(q);
@@ -192,10 +195,11 @@ TEST_P(BlockCursor, AnErrorInOneReaderLeavesTheOthersReading)
 {
     TTable* other = Table(QStringLiteral("many"));
     other->Open();
-    TQuery* failing = Query(GetParam() == TBackendKind::SQLite
-                                ? QStringLiteral("SELECT id, abs(CASE WHEN id = 2500 THEN -9223372036854775807 - 1 ELSE id END) "
-                                                 "AS v FROM many ORDER BY id")
-                                : QStringLiteral("SELECT id, 1 / (id - 2500) AS v FROM many ORDER BY id"));
+    TQuery* failing =
+        Query(GetParam() == TBackendKind::SQLite
+                  ? QStringLiteral("SELECT id, abs(CASE WHEN id = 2500 THEN -9223372036854775807 - 1 ELSE id END) "
+                                   "AS v FROM many ORDER BY id")
+                  : QStringLiteral("SELECT id, 1 / (id - 2500) AS v FROM many ORDER BY id"));
     failing->Open();
     EXPECT_THROW(Step(failing, 2500), EDBEngineError);
     EXPECT_FALSE(failing->Active());

@@ -146,11 +146,16 @@ public:
         for (auto it = line.globalMatch(out); it.hasNext();) {
             const auto m = it.next();
             const QString k = m.captured(1), v = m.captured(2).trimmed();
-            if (k == QLatin1String("LUM_TEST_PGHOST")) server.host = v;
-            if (k == QLatin1String("LUM_TEST_PGPORT")) server.port = v;
-            if (k == QLatin1String("LUM_TEST_PGUSER")) server.user = v;
-            if (k == QLatin1String("LUM_TEST_PGDATABASE")) server.adminDatabase = v;
-            if (k == QLatin1String("LUM_TEST_PGDIR")) server.dir = v;
+            if (k == QLatin1String("LUM_TEST_PGHOST"))
+                server.host = v;
+            if (k == QLatin1String("LUM_TEST_PGPORT"))
+                server.port = v;
+            if (k == QLatin1String("LUM_TEST_PGUSER"))
+                server.user = v;
+            if (k == QLatin1String("LUM_TEST_PGDATABASE"))
+                server.adminDatabase = v;
+            if (k == QLatin1String("LUM_TEST_PGDIR"))
+                server.dir = v;
         }
         server.startedHere = true;
         return !server.host.isEmpty();
@@ -166,11 +171,14 @@ public:
             pg.skipReason = why;
             return;
         }
-        pgDatabase = QStringLiteral("lum_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->bounded(1000000));
+        pgDatabase = QStringLiteral("lum_test_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QRandomGenerator::global()->bounded(1000000));
         {
             QSqlDatabase admin = AdminConnection();
             if (!admin.open()) {
-                pg.skipReason = QStringLiteral("the PostgreSQL test server does not answer: ") + admin.lastError().text();
+                pg.skipReason =
+                    QStringLiteral("the PostgreSQL test server does not answer: ") + admin.lastError().text();
                 pgDatabase.clear();
                 return;
             }
@@ -241,8 +249,8 @@ void WithConnection(TBackendKind kind, const std::function<void(QSqlDatabase&)>&
     TBackends& b = Backends();
     const QString name = QStringLiteral("lum-test-exec");
     {
-        QSqlDatabase db = kind == TBackendKind::SQLite ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name)
-                                                       : QSqlDatabase();
+        QSqlDatabase db =
+            kind == TBackendKind::SQLite ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name) : QSqlDatabase();
         if (kind == TBackendKind::SQLite) {
             db.setDatabaseName(backend.databaseName);
         } else {
@@ -291,17 +299,23 @@ QString Fingerprint(TBackendKind kind)
         return {};
     if (kind == TBackendKind::SQLite) {
         const QFileInfo file(backend.databaseName);
-        const QByteArray sum = QCryptographicHash::hash(ReadFileBytes(file.absoluteFilePath()), QCryptographicHash::Sha256);
-        return QString::fromLatin1(sum.toHex()) + QLatin1Char(' ')
-               + file.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','));
+        const QByteArray sum =
+            QCryptographicHash::hash(ReadFileBytes(file.absoluteFilePath()), QCryptographicHash::Sha256);
+        return QString::fromLatin1(sum.toHex()) + QLatin1Char(' ') +
+            file.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','));
     }
     QStringList out;
-    for (const QString& table : QueryOn(kind, QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                             "WHERE table_schema = 'public' ORDER BY 1")))
-        out << table + QLatin1Char('=') + QueryOn(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).join(QString());
-    out << QStringLiteral("large objects=") + QueryOn(kind, QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata")).join(QString());
-    out << QueryOn(kind, QStringLiteral("SELECT sequencename || '=' || coalesce(last_value::text, 'unused') FROM pg_sequences "
-                                        "WHERE schemaname = 'public' ORDER BY 1"));
+    for (const QString& table : QueryOn(kind,
+                                        QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                       "WHERE table_schema = 'public' ORDER BY 1")))
+        out << table + QLatin1Char('=') +
+                QueryOn(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).join(QString());
+    out << QStringLiteral("large objects=") +
+            QueryOn(kind, QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata")).join(QString());
+    out << QueryOn(
+        kind,
+        QStringLiteral("SELECT sequencename || '=' || coalesce(last_value::text, 'unused') FROM pg_sequences "
+                       "WHERE schemaname = 'public' ORDER BY 1"));
     return out.join(QLatin1Char(' '));
 }
 

@@ -17,7 +17,7 @@ struct TBackend {
     QString name;          // "SQLite" or "PostgreSQL"
     QString databaseName;  // what a data set's DatabaseName is set to
     bool sqlite = false;
-    QString skipReason;    // empty when usable
+    QString skipReason;  // empty when usable
 };
 
 enum class TBackendKind { SQLite, PostgreSQL };

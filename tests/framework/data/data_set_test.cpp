@@ -24,17 +24,26 @@ class DataSetTest : public test::BackendTest {};
 
 struct CursorCase {
     const char* table;
-    const char* ops;  // O open, F first, L last, N next, P prior
+    const char* ops;                                 // O open, F first, L last, N next, P prior
     std::vector<std::tuple<int, bool, bool>> after;  // RecNo, BOF, EOF after each step
 };
 
 const CursorCase kCursorCases[] = {
     {"empty_table", "ONPLF", {{0, true, true}, {0, true, true}, {0, true, true}, {0, true, true}, {0, true, true}}},
-    {"one_row", "ONPNFL", {{1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}, {1, true, false},
-                           {1, false, true}}},
-    {"customers", "ONNNPPPLF",
-     {{1, true, false}, {2, false, false}, {3, false, false}, {3, false, true}, {2, false, false}, {1, false, false},
-      {1, true, false}, {3, false, true}, {1, true, false}}},
+    {"one_row",
+     "ONPNFL",
+     {{1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}}},
+    {"customers",
+     "ONNNPPPLF",
+     {{1, true, false},
+      {2, false, false},
+      {3, false, false},
+      {3, false, true},
+      {2, false, false},
+      {1, false, false},
+      {1, true, false},
+      {3, false, true},
+      {1, true, false}}},
 };
 
 class Stepping : public ::testing::TestWithParam<std::tuple<TBackendKind, CursorCase>> {};
@@ -69,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, Stepping,
                          ::testing::Combine(::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                                             ::testing::ValuesIn(kCursorCases)),
                          [](const auto& testInfo) {
-                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
-                                    + "_" + std::get<1>(testInfo.param).table;
+                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite"
+                                                                                                    : "PostgreSQL") +
+                                 "_" + std::get<1>(testInfo.param).table;
                          });
 
 TEST_P(DataSetTest, RecordCountCountsRowsAndFailsWhenClosed)
@@ -129,9 +139,11 @@ TEST_P(DataSetTest, PersistentFieldsRestrictAndOrderTheColumns)
     EXPECT_FALSE(t->DefaultFields());
     EXPECT_EQ(t->Fields(0), name);
     EXPECT_EQ(t->Fields(1), id);
-    EXPECT_EQ(Column(t, QStringLiteral("name")),
-              (QStringList{QStringLiteral("Alpha Goods"), QStringLiteral("Müller & Søn"), QStringLiteral("Zeta Traders")}));
-    EXPECT_EQ(Column(t, QStringLiteral("id")), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(
+        Column(t, QStringLiteral("name")),
+        (QStringList{QStringLiteral("Alpha Goods"), QStringLiteral("Müller & Søn"), QStringLiteral("Zeta Traders")}));
+    EXPECT_EQ(Column(t, QStringLiteral("id")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
     t->Close();
     EXPECT_EQ(t->FieldCount(), 2);  // persistent fields stay with the closed data set
     EXPECT_TRUE(name->IsNull());
@@ -283,7 +295,8 @@ TEST_P(DataSetTest, TimesAreReadAsWrittenWhateverTheTimeZone)
     tzset();
     TTable* t = Table(QStringLiteral("moments"));
     t->Open();
-    EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("at"))->AsDateTime(), EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("at"))->AsDateTime(),
+                     EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0));
     if (savedZone.isNull())
         qunsetenv("TZ");
     else
@@ -302,9 +315,8 @@ TEST_P(DataSetTest, CalculatedFieldsTakeTheirValuesPerRow)
     upper->SetFieldName(QStringLiteral("upper_name"));
     upper->SetFieldKind(fkCalculated);
     upper->SetDataSet(t);
-    t->OnCalcFields = TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
-        upper->SetValue(Variant(name->AsString().toUpper()));
-    });
+    t->OnCalcFields =
+        TDataSetNotifyEvent::FromFunction([&](TDataSet*) { upper->SetValue(Variant(name->AsString().toUpper())); });
     t->Open();
     EXPECT_EQ(Column(t, QStringLiteral("upper_name")),
               (QStringList{"ZETA TRADERS", "ALPHA GOODS", QStringLiteral("MÜLLER & SØN")}));
@@ -543,8 +555,18 @@ TEST_P(DataSetTest, ParametersOfEveryTypeFindTheirRow)
         {"dt", [](TParam* p) { p->SetAsDateTime(EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 0)); }, ftDateTime},
         {"memo", [](TParam* p) { p->SetAsMemo(QStringLiteral("line one\nline two")); }, ftMemo},
         {"bin", [](TParam* p) { p->SetAsBlob(QByteArray("\x00\xff\x10", 3)); }, ftBlob},
-        {"i", [](TParam* p) { p->SetValue(Variant(QStringLiteral("123456"))); p->SetDataType(ftInteger); }, ftInteger},
-        {"i", [](TParam* p) { p->Clear(); p->SetBound(true); }, ftUnknown},  // NULL equals nothing
+        {"i",
+         [](TParam* p) {
+             p->SetValue(Variant(QStringLiteral("123456")));
+             p->SetDataType(ftInteger);
+         },
+         ftInteger},
+        {"i",
+         [](TParam* p) {
+             p->Clear();
+             p->SetBound(true);
+         },
+         ftUnknown},  // NULL equals nothing
     };
     for (const ParamTypeCase& c : cases) {
         TQuery* q = Query(QStringLiteral("SELECT id FROM kinds WHERE %1 = :p").arg(QLatin1String(c.column)));

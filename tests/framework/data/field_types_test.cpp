@@ -128,13 +128,13 @@ TEST_P(FieldClassForType, IsRegisteredForStreaming)
 }
 
 const ClassCase kClassCases[] = {
-    {ftString, "TStringField"},       {ftFixedChar, "TStringField"},     {ftWideString, "TWideStringField"},
-    {ftSmallint, "TSmallintField"},   {ftInteger, "TIntegerField"},      {ftWord, "TWordField"},
-    {ftAutoInc, "TAutoIncField"},     {ftLargeint, "TLargeintField"},    {ftFloat, "TFloatField"},
-    {ftCurrency, "TCurrencyField"},   {ftBCD, "TBCDField"},              {ftBoolean, "TBooleanField"},
-    {ftDate, "TDateField"},           {ftTime, "TTimeField"},            {ftDateTime, "TDateTimeField"},
-    {ftBytes, "TBytesField"},         {ftVarBytes, "TVarBytesField"},    {ftBlob, "TBlobField"},
-    {ftMemo, "TMemoField"},           {ftFmtMemo, "TMemoField"},         {ftGraphic, "TGraphicField"},
+    {ftString, "TStringField"},     {ftFixedChar, "TStringField"},  {ftWideString, "TWideStringField"},
+    {ftSmallint, "TSmallintField"}, {ftInteger, "TIntegerField"},   {ftWord, "TWordField"},
+    {ftAutoInc, "TAutoIncField"},   {ftLargeint, "TLargeintField"}, {ftFloat, "TFloatField"},
+    {ftCurrency, "TCurrencyField"}, {ftBCD, "TBCDField"},           {ftBoolean, "TBooleanField"},
+    {ftDate, "TDateField"},         {ftTime, "TTimeField"},         {ftDateTime, "TDateTimeField"},
+    {ftBytes, "TBytesField"},       {ftVarBytes, "TVarBytesField"}, {ftBlob, "TBlobField"},
+    {ftMemo, "TMemoField"},         {ftFmtMemo, "TMemoField"},      {ftGraphic, "TGraphicField"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases));

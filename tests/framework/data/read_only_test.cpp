@@ -64,23 +64,31 @@ struct WriteCase {
 };
 
 const WriteCase kWriteCases[] = {
-    {"DELETE FROM customers RETURNING id", "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
+    {"DELETE FROM customers RETURNING id",
+     "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
     {"DROP TABLE one_row", "Report data is read-only: DROP statements cannot run, only queries (SELECT)"},
     {"DELETE FROM orders; SELECT * FROM customers", "The SQL text holds 2 statements; a query runs only one"},
     {"SELECT * FROM customers; DROP TABLE orders;", "The SQL text holds 2 statements; a query runs only one"},
     {"VACUUM INTO '{DIR}/copy.db'", "Report data is read-only: VACUUM statements cannot run, only queries (SELECT)"},
-    {"ATTACH DATABASE '{DIR}/new.db' AS other", "Report data is read-only: ATTACH statements cannot run, only queries (SELECT)"},
-    {"INSERT INTO one_row VALUES (8, 'x')", "Report data is read-only: INSERT statements cannot run, only queries (SELECT)"},
-    {"UPDATE customers SET name = 'x'", "Report data is read-only: UPDATE statements cannot run, only queries (SELECT)"},
+    {"ATTACH DATABASE '{DIR}/new.db' AS other",
+     "Report data is read-only: ATTACH statements cannot run, only queries (SELECT)"},
+    {"INSERT INTO one_row VALUES (8, 'x')",
+     "Report data is read-only: INSERT statements cannot run, only queries (SELECT)"},
+    {"UPDATE customers SET name = 'x'",
+     "Report data is read-only: UPDATE statements cannot run, only queries (SELECT)"},
     {"CREATE TABLE made (a INTEGER)", "Report data is read-only: CREATE statements cannot run, only queries (SELECT)"},
     {"PRAGMA query_only = 0", "Report data is read-only: PRAGMA statements cannot run, only queries (SELECT)"},
     {"PRAGMA user_version = 7", "Report data is read-only: PRAGMA statements cannot run, only queries (SELECT)"},
-    {"WITH gone AS (SELECT 1) DELETE FROM orders", "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
+    {"WITH gone AS (SELECT 1) DELETE FROM orders",
+     "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
     {"WITH d AS (DELETE FROM orders RETURNING *) SELECT * FROM d",
      "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
-    {"  -- a comment first\nDELETE FROM orders", "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
-    {"EXPLAIN ANALYZE DELETE FROM orders", "Report data is read-only: EXPLAIN statements cannot run, only queries (SELECT)"},
-    {"SELECT * FROM customers FOR UPDATE", "Report data is read-only: UPDATE statements cannot run, only queries (SELECT)"},
+    {"  -- a comment first\nDELETE FROM orders",
+     "Report data is read-only: DELETE statements cannot run, only queries (SELECT)"},
+    {"EXPLAIN ANALYZE DELETE FROM orders",
+     "Report data is read-only: EXPLAIN statements cannot run, only queries (SELECT)"},
+    {"SELECT * FROM customers FOR UPDATE",
+     "Report data is read-only: UPDATE statements cannot run, only queries (SELECT)"},
     // What passes the text check meets the connection's own guard.
     {"SELECT nextval('lum_counter')", "Report data is read-only: ...", false, true},
     // A function that writes where a read-only transaction does not look:
@@ -105,7 +113,8 @@ TEST_P(ReadOnlyData, EveryWritingStatementIsRefusedAndNothingChanges)
             if (!c.message)
                 continue;
             if (!expected.endsWith(QLatin1String("..."))) {
-                EXPECT_EQ(message.toStdString(), expected.toStdString()) << c.sql << (describe ? " (asking for its fields)" : "");
+                EXPECT_EQ(message.toStdString(), expected.toStdString())
+                    << c.sql << (describe ? " (asking for its fields)" : "");
             } else if (!describe) {
                 EXPECT_TRUE(message.startsWith(expected.chopped(3))) << c.sql << ": " << message.toStdString();
             }
@@ -147,7 +156,9 @@ TEST_P(ReadOnlyData, TheConnectionRefusesWritesOfItsOwn)
     if (sqlite_)
         statements << QStringLiteral("VACUUM INTO '%1/copy.db'").arg(folder_)
                    << QStringLiteral("ATTACH DATABASE '%1/new.db' AS other").arg(folder_)
-                   << "CREATE TEMP TABLE scratch (a INTEGER)" << "PRAGMA query_only = 0" << "PRAGMA user_version = 7";
+                   << "CREATE TEMP TABLE scratch (a INTEGER)"
+                   << "PRAGMA query_only = 0"
+                   << "PRAGMA user_version = 7";
     for (const QString& sql : statements) {
         QSqlQuery q(db);
         EXPECT_FALSE(q.exec(sql)) << sql.toStdString();

@@ -24,7 +24,10 @@ void WriteFile(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
-QString DataAliasFile() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/qrlumeno/qrlumeno.aliases.ini"); }
+QString DataAliasFile()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/qrlumeno/qrlumeno.aliases.ini");
+}
 
 // Alias files are read at each request; each test writes the data-folder file
 // and leaves the user's file to the PostgreSQL backend.
@@ -41,9 +44,10 @@ protected:
 TEST_F(SessionAliases, NamesComeFromTheAliasFiles)
 {
     const QString sqlite = Backend(TBackendKind::SQLite).databaseName;
-    WriteFile(DataAliasFile(), QStringLiteral("; shared names\n[Shop]\nDriver=QSQLITE\nDatabase=%1\n\n[Other]\nDatabase=other.db\n"
-                                              "[Bad]\nDriver=QODBC\n")
-                                   .arg(sqlite));
+    WriteFile(DataAliasFile(),
+              QStringLiteral("; shared names\n[Shop]\nDriver=QSQLITE\nDatabase=%1\n\n[Other]\nDatabase=other.db\n"
+                             "[Bad]\nDriver=QODBC\n")
+                  .arg(sqlite));
     TStringList names;
     Session()->GetDatabaseNames(&names);
     EXPECT_GE(names.IndexOf(QStringLiteral("Shop")), 0);
@@ -80,9 +84,11 @@ TEST_F(SessionAliases, NamesAddedAtRunTimeOverrideTheFilesAndRepointAnOpenDataba
     t.Close();
 
     // A new definition reaches the database already opened under the name.
-    Session()->AddAlias({QStringLiteral("RUNTIMESHOP"), QStringLiteral("QSQLITE"), QStringLiteral("/no/such/folder/x.db"), {}, 0, {}});
+    Session()->AddAlias(
+        {QStringLiteral("RUNTIMESHOP"), QStringLiteral("QSQLITE"), QStringLiteral("/no/such/folder/x.db"), {}, 0, {}});
     EXPECT_THROW(t.Open(), EDatabaseError);
-    EXPECT_THROW(Session()->AddAlias({QStringLiteral(" "), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}}), EDatabaseError);
+    EXPECT_THROW(Session()->AddAlias({QStringLiteral(" "), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}}),
+                 EDatabaseError);
 }
 
 TEST_F(SessionAliases, OneConnectionPerName)
@@ -108,7 +114,9 @@ TEST_F(SessionAliases, UnknownNamesAndUnreachableServersFailWithAMessage)
     q.SQL()->SetText(QStringLiteral("SELECT 1"));
     EXPECT_THROW(q.Open(), EDatabaseError);
 
-    WriteFile(DataAliasFile(), QStringLiteral("[Nowhere]\nDriver=QPSQL\nDatabase=x\nHost=/nonexistent-lumeno-socket\nPort=5999\nUser=nobody\n"));
+    WriteFile(DataAliasFile(),
+              QStringLiteral(
+                  "[Nowhere]\nDriver=QPSQL\nDatabase=x\nHost=/nonexistent-lumeno-socket\nPort=5999\nUser=nobody\n"));
     try {
         Session()->OpenDatabase(QStringLiteral("Nowhere"));
         ADD_FAILURE() << "connected to nowhere";
@@ -146,8 +154,9 @@ TEST_P(Catalogue, TableNamesWithAndWithoutSystemTables)
 {
     TStringList list;
     Session()->GetTableNames(database_, QStringLiteral("*.*"), false, false, &list);
-    EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups",
-                                                 "moments", "notes", "one_row", "orders"}));
+    EXPECT_EQ(list.ToStringList(),
+              (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups", "moments",
+                           "notes", "one_row", "orders"}));
     Session()->GetTableNames(database_, QStringLiteral("C*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers"}));
     Session()->GetTableNames(database_, QStringLiteral("*"), false, true, &list);
@@ -163,8 +172,8 @@ TEST_P(Catalogue, ColumnDefinitionsCarryDeclaredTypesSizesAndKeys)
         int size;
         bool required;
     };
-    const Col expected[] = {{"id", ftInteger, 0, true},   {"name", ftString, 40, true}, {"city", ftString, 30, false},
-                            {"since", ftDate, 0, false},   {"credit", ftBCD, 2, false},  {"active", ftBoolean, 0, false}};
+    const Col expected[] = {{"id", ftInteger, 0, true},  {"name", ftString, 40, true}, {"city", ftString, 30, false},
+                            {"since", ftDate, 0, false}, {"credit", ftBCD, 2, false},  {"active", ftBoolean, 0, false}};
     TTable t(nullptr);
     t.SetDatabaseName(database_);
     t.SetTableName(QStringLiteral("customers"));
@@ -234,7 +243,8 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
     // The last column overflows as soon as a row is computed.
     TQuery q(nullptr);
     q.SetDatabaseName(database_);
-    q.SQL()->SetText(QStringLiteral("SELECT id, name, abs(id - 9223372036854775807 - 2) AS boom FROM customers WHERE id > :low"));
+    q.SQL()->SetText(
+        QStringLiteral("SELECT id, name, abs(id - 9223372036854775807 - 2) AS boom FROM customers WHERE id > :low"));
     TStringList names;
     q.GetFieldNames(&names);
     EXPECT_EQ(names.ToStringList(), (QStringList{"id", "name", "boom"}));
