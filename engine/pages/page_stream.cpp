@@ -1,8 +1,9 @@
 #include "engine/pages/page_stream.h"
 
+#include "framework/core/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -88,7 +89,8 @@ void TQRStream::Write(const void* buffer, int64_t count)
     if (readOnly_)
         throw EWriteError(QStringLiteral("Stream write error: the saved report is opened read-only"));
     if (file_) {
-        if (file_->write(static_cast<const char*>(buffer), count) != count)
+        // Flushed at once: a full disk shows here, not later as a short page.
+        if (file_->write(static_cast<const char*>(buffer), count) != count || !file_->flush())
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
         return;
     }
@@ -130,7 +132,7 @@ void TQRStream::SpillToFile()
     if (!temp->open())
         throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
                                 .arg(QDir::tempPath(), temp->errorString()));
-    if (temp->write(data_) != data_.size() || !temp->seek(position_))
+    if (temp->write(data_) != data_.size() || !temp->flush() || !temp->seek(position_))
         throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     file_ = std::move(temp);
     data_ = QByteArray();
@@ -142,37 +144,30 @@ void TQRStream::SaveToFile(const QString& fileName) const
     std::lock_guard guard(lock_);
     // Written beside the target and renamed into place, so saving over the
     // file this stream reads from is safe: the open handle keeps the old one.
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, out.errorString()));
+    TAtomicFile out(fileName);
     if (file_) {
         const qint64 keep = file_->pos();
         if (!file_->seek(0))
             throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
         QByteArray block(kCopyBlock, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = file_->read(block.data(), kCopyBlock);
-            if (got < 0) {
-                file_->seek(keep);
-                throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+        try {
+            for (;;) {
+                const qint64 got = file_->read(block.data(), kCopyBlock);
+                if (got < 0)
+                    throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+                if (got == 0)
+                    break;
+                out.Write(block.constData(), got);
             }
-            if (got == 0)
-                break;
-            if (out.write(block.constData(), got) != got) {
-                file_->seek(keep);
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-            }
+        } catch (...) {
+            file_->seek(keep);
+            throw;
         }
         file_->seek(keep);
     } else {
-        for (int64_t at = 0; at < data_.size(); at += kCopyBlock) {
-            const int64_t n = std::min<int64_t>(kCopyBlock, data_.size() - at);
-            if (out.write(data_.constData() + at, n) != n)
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-        }
+        out.Write(data_);
     }
-    if (!out.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
+    out.Commit();
 }
 
 }  // namespace lum
