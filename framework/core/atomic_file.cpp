@@ -126,15 +126,6 @@ void RemoveLeftovers(const QString& folder, const QString& base)
     ::closedir(dir);
 }
 
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);  // the rename itself; a file system that cannot says so, and the file is in place all the same
-    ::close(fd);
-}
-
 // The file as a QIODevice; what fails is kept by the file for Commit.
 class TAtomicFileDevice : public QIODevice {
 public:
@@ -392,7 +383,6 @@ void TAtomicFile::Commit()
             Fail(Reason(errno));
         temp_.clear();  // it is the file now
         ::close(std::exchange(fd_, -1));
-        SyncFolder(FolderOf(target_));
         committed_ = true;
     } catch (...) {
         Cancel();

@@ -4,7 +4,8 @@
 // to a temporary file beside it, are flushed and checked against what was
 // written, and one rename puts them under the name; until then the old file
 // stays whole, and on any failure only the temporary file this object made is
-// removed. A character device or a FIFO is written through (never replaced);
+// removed. (The folder is not synced after the rename: after a power loss
+// the name holds the old or the new file, each whole.) A character device or a FIFO is written through (never replaced);
 // a folder, block device or socket is refused.
 //
 // A failure names the file and the system's reason ("No space left on
