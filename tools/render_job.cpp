@@ -14,6 +14,7 @@
 #include "framework/system/ui_services.h"
 #include "tools/render_data.h"
 #include "tools/render_generate.h"
+#include "tools/render_output.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -169,6 +170,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
         LoadForm(form, options.report, ui);
 
         if (options.output == TRenderOutput::Save) {
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
         } else {
@@ -178,6 +180,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
             const std::vector<TDataSet*> dataSets = ReportDataSets(form);
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(dataSets, name, path);
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             for (const auto& [name, value] : options.params)
                 SetQueryParam(dataSets, name, value);
             for (TDataSet* dataSet : dataSets) {
