@@ -29,13 +29,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"customer_list.LMT", "lumeno_demo.LMD"})
+        for (const char* name : {"customer_list.LMT", "lumeno_demo.LMD"}) {
             ASSERT_TRUE(QFile::copy(SamplePath(QString::fromUtf8(name)), Path(name)));
+        }
         // A hard link costs nothing, and a write that replaces a file takes
         // only the name, never the sample's own bytes.
-        if (::link(QFile::encodeName(SampleDatabase()).constData(), QFile::encodeName(Path("lumeno_demo.db")).constData())
-            != 0)
+        const bool linked = ::link(QFile::encodeName(SampleDatabase()).constData(),
+                                   QFile::encodeName(Path("lumeno_demo.db")).constData()) == 0;
+        if (!linked) {
             ASSERT_TRUE(QFile::copy(SampleDatabase(), Path("lumeno_demo.db")));
+        }
         before_ = Fingerprint();
     }
 
