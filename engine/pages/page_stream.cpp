@@ -16,6 +16,28 @@ namespace {
 
 constexpr int64_t kCopyBlock = 10240;
 
+// The spill file, unbuffered: a write that fails shows at once, with the
+// system's reason.
+class TSpillFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool OpenUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+// A full disk first takes part of a write without a word; the rest is
+// written again, and that attempt fails with the reason.
+bool WriteAll(QFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 }  // namespace
 
 TQRStream::TQRStream(int64_t memoryLimit) : memoryLimit_(memoryLimit) {}
@@ -89,8 +111,7 @@ void TQRStream::Write(const void* buffer, int64_t count)
     if (readOnly_)
         throw EWriteError(QStringLiteral("Stream write error: the saved report is opened read-only"));
     if (file_) {
-        // Flushed at once: a full disk shows here, not later as a short page.
-        if (file_->write(static_cast<const char*>(buffer), count) != count || !file_->flush())
+        if (!WriteAll(*file_, static_cast<const char*>(buffer), count))
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
         return;
     }
@@ -127,12 +148,12 @@ int64_t TQRStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TQRStream::SpillToFile()
 {
-    auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
     temp->setAutoRemove(true);
-    if (!temp->open())
+    if (!temp->OpenUnbuffered())
         throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
                                 .arg(QDir::tempPath(), temp->errorString()));
-    if (temp->write(data_) != data_.size() || !temp->flush() || !temp->seek(position_))
+    if (!WriteAll(*temp, data_.constData(), data_.size()) || !temp->seek(position_))
         throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     file_ = std::move(temp);
     data_ = QByteArray();
