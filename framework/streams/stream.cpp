@@ -170,10 +170,20 @@ int64_t TFileStream::Read(void* buffer, int64_t count)
 
 int64_t TFileStream::Write(const void* buffer, int64_t count)
 {
-    if (count <= 0)
+    // Unbuffered: a full disk first takes part of a write without a word,
+    // and names itself when the rest is written again.
+    if (count <= 0 || !file_.isWritable())
         return 0;
-    const qint64 n = file_.write(static_cast<const char*>(buffer), count);
-    return n < 0 ? 0 : n;
+    const char* data = static_cast<const char*>(buffer);
+    int64_t left = count;
+    while (left > 0) {
+        const qint64 n = file_.write(data, left);
+        if (n <= 0)
+            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, file_.errorString()));
+        data += n;
+        left -= n;
+    }
+    return count;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
