@@ -217,7 +217,7 @@ TEST_P(ReportSaveFault, KeepsTheFileUnderItsName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ReportSaveFault, ::testing::ValuesIn(kSaveFaults),
-                         [](const ::testing::TestParamInfo<TSaveFault>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TSaveFault>& row) { return std::string(row.param.name); });
 
 TEST_F(ReportFiles, TheBackupIsMadeWhileTheFileKeepsItsName)
 {

@@ -126,7 +126,7 @@ TEST_P(RenderOutputOverInput, IsRefusedAndNothingChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RenderOutputOverInput, ::testing::ValuesIn(kInputCases),
-                         [](const ::testing::TestParamInfo<TInputCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TInputCase>& row) { return std::string(row.param.name); });
 
 // Outputs that are not regular files take the bytes and stay what they are;
 // no backup is made of a device.

@@ -130,7 +130,7 @@ TEST_P(AtomicFileFault, KeepsTheOldFileAndRemovesItsTemporary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFault, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TFaultCase>& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, AFullDiskFailsTheWriteAndEveryLaterOne)
 {
