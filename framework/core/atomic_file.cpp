@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -76,12 +76,23 @@ QString TempBase(const QString& target)
     return base;
 }
 
+// Unique enough that two writers rarely meet (the exclusive create settles
+// it when they do); nothing global is used, so a save at exit works after
+// the rest of the program has gone.
 QString RandomTag()
 {
+    static std::atomic<quint64> counter{0};
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20)
+        ^ (++counter * 0x9E3779B97F4A7C15ull);
+    v ^= v >> 29;
+    v *= 0xBF58476D1CE4E5B9ull;
+    v ^= v >> 32;
     QString tag;
-    for (int i = 0; i < kTagLength; ++i)
-        tag += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+    for (int i = 0; i < kTagLength; ++i, v /= sizeof kChars - 1)
+        tag += QLatin1Char(kChars[v % (sizeof kChars - 1)]);
     return tag;
 }
 
@@ -201,6 +212,9 @@ TAtomicFile::TAtomicFile(const QString& fileName, Options options)
         }
         if (!S_ISREG(st.st_mode))
             throw EFCreateError(CreateMessage(fileName, QStringLiteral("It is not a regular file")));
+        // A file its owner made read-only is not replaced behind their back.
+        if (::access(Encoded(target_).constData(), W_OK) != 0)
+            throw EFCreateError(CreateMessage(fileName, Reason(errno)));
         existed_ = true;
         mode_ = st.st_mode & 07777;
         uid_ = st.st_uid;

@@ -4,16 +4,15 @@
 #include "framework/core/cp1252.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,18 +38,14 @@ public:
         fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0)
             return;
-        QElapsedTimer clock;
-        clock.start();
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (unsigned turn = 1; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++turn) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
                 Drop();
                 return;
             }
-            if (clock.elapsed() >= waitMs) {
-                Drop();
-                return;
-            }
-            QThread::usleep(500 + QRandomGenerator::global()->bounded(2000));
+            // 0.5 to 2.5 ms, varied so that waiting writers do not wake in step.
+            std::this_thread::sleep_for(std::chrono::microseconds(500 + (turn * 7919u + unsigned(::getpid())) % 2000));
         }
         held_ = true;
     }

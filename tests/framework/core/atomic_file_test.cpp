@@ -77,6 +77,21 @@ TEST_F(AtomicFile, ReplacesAFileKeepingItsPermissions)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.TXT")});
 }
 
+TEST_F(AtomicFile, AFileItsOwnerMadeReadOnlyIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    Put("ro.TXT", "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("ro.TXT")).constData(), 0444), 0);
+    try {
+        TAtomicFile out(Path("ro.TXT"));
+        FAIL() << "a read-only file was opened for replacing";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file \"%1\". Permission denied").arg(Path("ro.TXT")));
+    }
+    EXPECT_EQ(test::ReadFileBytes(Path("ro.TXT")), QByteArray("kept"));
+}
+
 TEST_F(AtomicFile, SeeksAndResizesInsideWhatItWrote)
 {
     TAtomicFile out(Path("s.bin"));
