@@ -1,10 +1,10 @@
 #include "framework/core/strings.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/filer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -265,9 +265,7 @@ void TStrings::LoadFromFile(const QString& path)
 
 void TStrings::SaveToFile(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Text().toUtf8()) < 0 || !f.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+    WriteFileAtomically(path, Text().toUtf8());
 }
 
 void TStrings::BeginUpdate()

@@ -65,7 +65,7 @@ public:
 
     // Text files: read as UTF-8 or else code page 1252; written as UTF-8.
     void LoadFromFile(const QString& path);  // EFOpenError when unreadable
-    void SaveToFile(const QString& path) const;  // EFCreateError when unwritable
+    void SaveToFile(const QString& path) const;  // replaced whole; EFCreateError / EWriteError
 
     void BeginUpdate();
     void EndUpdate();
