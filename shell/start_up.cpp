@@ -7,6 +7,7 @@
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "export/register_text_filters.h"
+#include "framework/controls/standard_controls.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
@@ -29,6 +30,7 @@ void StartUpProgram()
     RegisterClasses({TDataSource::StaticClass()});
     RegisterQRClasses();
     RegisterQRTextClasses();
+    RegisterStandardControls();
     InitializeDocuments();
     RegisterTextExportFilters();
     // APPSTARTTIME and APPSTARTDATE are taken when it is made.

@@ -4,7 +4,9 @@
 #include "framework/controls/virtual_keys.h"
 #include "framework/graphics/painter_canvas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QToolTip>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -99,6 +101,28 @@ TControl* TControlSurface::ControlAt(const QPoint& pos) const
         return nullptr;
     const TPoint o = Origin();
     return root->FindDeepestControl({pos.x() - o.X, pos.y() - o.Y});
+}
+
+bool TControlSurface::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The deepest control under the mouse that shows a hint, else its
+    // nearest parent that does.
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString hint;
+    for (const TControl* c = ControlAt(help->pos()); c; c = c->Parent())
+        if (c->ShowHint() && !c->Hint().isEmpty()) {
+            hint = c->Hint();
+            break;
+        }
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
 }
 
 void TControlSurface::paintEvent(QPaintEvent* event)
@@ -207,7 +231,8 @@ void TScrollBoxView::ScrolledTo(TScrollBarKind kind, int value)
 
 // ---- TFormHost
 
-TFormHost::TFormHost(TWinControl* root, QWidget* parent) : TControlSurface(this, root, parent)
+TFormHost::TFormHost(TWinControl* root, QWidget* parent)
+    : TControlSurface(this, root, parent), peers_(new TPeerLayer(this))
 {
     if (!root)
         throw EInvalidOperation(QStringLiteral("A host needs a control to show"));
@@ -244,6 +269,7 @@ bool TFormHost::event(QEvent* event)
 
 void TFormHost::RootDestroyed()
 {
+    peers_->Clear();
     root_.Reset();
     hover_.Reset();
     capture_.Reset();
@@ -337,6 +363,8 @@ void TFormHost::SyncViews()
         }
     }
     views_ = std::move(kept);
+    if (!doomed_)
+        peers_->Sync();
 }
 
 void TFormHost::TreeChanged()
@@ -349,6 +377,20 @@ void TFormHost::ScrollChanged(TWinControl* scrollBox)
 {
     if (TScrollBoxView* view = ViewOf(scrollBox))
         view->Sync();
+}
+
+TControlPeer* TFormHost::PeerOf(const TControl* control) const
+{
+    return peers_->PeerOf(control);
+}
+
+void TFormHost::ControlChanged(TControl* control)
+{
+    if (doomed_)
+        return;
+    peers_->ControlChanged(control);
+    if (control->Showing())
+        InvalidateControl(control);
 }
 
 // ---- painting
@@ -463,6 +505,10 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         const bool release = event->type() == QEvent::MouseButtonRelease;
         TControl* hit = surface->ControlAt(event->position().toPoint());
+        // What a windowed control's widget left unused comes up here; the
+        // control had it already.
+        if (!pressed_ && hit && peers_->TakesInput(hit))
+            return;
         if (press && !pressed_) {
             // The keys held at the press hold for the whole gesture.
             pressed_ = true;
@@ -574,49 +620,39 @@ void TFormHost::EndDrag()
         });
 }
 
+bool TFormHost::KeyFromPeer() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != this && isAncestorOf(focus);
+}
+
 void TFormHost::keyPressEvent(QKeyEvent* event)
 {
     TWinControl* root = root_.Get();
-    if (!root || doomed_)
+    if (!root || doomed_ || KeyFromPeer())
         return;
     ++handling_;
-    Guarded("Keys", [&] {
-        TWinControl* target = root->FocusedControl() ? root->FocusedControl() : root;
-        TWeak<TWinControl> weak(target);
-        TMessage m;
-        m.Msg = WM_KEYDOWN;
-        m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
-        m.Shift = KeysOf(event->modifiers());
-        target->Dispatch(m);
-        const QString text = event->text();
-        for (QChar c : text) {
-            if (!weak || !c.isPrint())
-                break;
-            TMessage ch;
-            ch.Msg = WM_CHAR;
-            ch.Char = c;
-            ch.Shift = m.Shift;
-            weak->Dispatch(ch);
-        }
-    });
+    TWinControl* target = peers_->CurrentControl();
+    peers_->KeyPress(target && !peers_->PeerOf(target) ? target : root, event);
     --handling_;
 }
 
 void TFormHost::keyReleaseEvent(QKeyEvent* event)
 {
     TWinControl* root = root_.Get();
-    if (!root || doomed_ || event->isAutoRepeat())
+    if (!root || doomed_ || KeyFromPeer())
         return;
     ++handling_;
-    Guarded("Keys", [&] {
-        TWinControl* target = root->FocusedControl() ? root->FocusedControl() : root;
-        TMessage m;
-        m.Msg = WM_KEYUP;
-        m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
-        m.Shift = KeysOf(event->modifiers());
-        target->Dispatch(m);
-    });
+    TWinControl* target = peers_->CurrentControl();
+    peers_->KeyRelease(target && !peers_->PeerOf(target) ? target : root, event);
     --handling_;
+}
+
+void TFormHost::focusInEvent(QFocusEvent* event)
+{
+    TControlSurface::focusInEvent(event);
+    if (!doomed_)
+        peers_->HostFocusedBy(event->reason());
 }
 
 // ---- the window of a form
@@ -643,13 +679,30 @@ void TFormHost::SyncWindow()
     syncing_ = false;
 }
 
-void TFormHost::FocusWindow()
+void TFormHost::RaiseWindow()
 {
-    if (isWindow()) {
+    if (isWindow() && !isActiveWindow()) {
         raise();
         activateWindow();
     }
-    setFocus(Qt::OtherFocusReason);
+}
+
+void TFormHost::FocusWindow()
+{
+    RaiseWindow();
+    peers_->FocusControl(peers_->CurrentControl());
+}
+
+void TFormHost::FocusControl(TWinControl* control)
+{
+    RaiseWindow();
+    peers_->FocusControl(control);
+}
+
+void TFormHost::ActiveControlChanged()
+{
+    if (!doomed_)
+        peers_->ActiveControlChanged();
 }
 
 int TFormHost::ExecModal()
