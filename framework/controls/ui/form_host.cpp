@@ -727,6 +727,10 @@ int TFormHost::ExecModal()
     loop.exec();
     if (!self)
         return mrCancel;
+    // Hidden while still modal: Qt lets go of a modal window only as it hides.
+    if (TCustomForm* f = Form(); f && !doomed_)
+        Guarded("Closing", [&] { f->SetVisible(false); });
+    hide();
     setWindowModality(Qt::NonModal);
     --handling_;
     if (doomed_)
