@@ -49,12 +49,11 @@ void TBevel::Paint(TCanvas& canvas)
         canvas.LineTo(x2, y2);
     };
     switch (shape_) {
-    case bsBox:
-        line(first, 0, h - 1, 0, 0);
-        line(first, 0, 0, w - 1, 0);
-        line(second, w - 1, 0, w - 1, h - 1);
-        line(second, w - 1, h - 1, 0, h - 1);
+    case bsBox: {
+        TRect r = ClientRect();
+        Frame3D(canvas, r, style_ == bsLowered ? bvLowered : bvRaised, 1);
         break;
+    }
     case bsFrame:
         // Two rings offset by a pixel give the etched look.
         canvas.Brush()->SetStyle(bsClear);

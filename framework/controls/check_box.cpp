@@ -5,6 +5,7 @@
 
 namespace lum {
 
+LUM_REGISTER(TButtonControl)
 LUM_REGISTER(TCustomCheckBox)
 
 LUM_REGISTER(TCheckBox,
@@ -33,34 +34,40 @@ LUM_REGISTER(TRadioButton,
     LUM_PROPS_MOUSE_EVENTS,
     LUM_PROPS_FOCUS_EVENTS)
 
-namespace {
-
-// The caption sits left or right of the box; centred is not a place for it.
-void CheckSide(TAlignment v)
-{
-    if (v == taCenter)
-        throw EPropertyConvertError(QStringLiteral("Invalid property value: the caption goes left or right"));
-}
-
-}  // namespace
-
-TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TWinControl(owner)
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner)
 {
     // A click is a change of the state.
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
-    SetBounds(0, 0, 97, 17);
     SetTabStop(true);
     SetColor(clBtnFace);
     SetParentColor(true);
 }
 
-void TCustomCheckBox::SetAlignment(TAlignment v)
+void TButtonControl::SetAlignment(TAlignment v)
 {
-    CheckSide(v);
+    // The caption sits left or right of the mark; centred is no place for it.
+    if (v == taCenter)
+        throw EPropertyConvertError(QStringLiteral("Invalid property value: the caption goes left or right"));
     if (v == alignment_)
         return;
     alignment_ = v;
     Changed();
+}
+
+bool TButtonControl::DialogChar(QChar c)
+{
+    if (!IsAccel(c, Caption()) || !CanFocus() || IsDesigning())
+        return false;
+    TWeak<TButtonControl> self(this);
+    SetFocus();
+    if (self && Focused())
+        UserClicked();
+    return true;
+}
+
+TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner)
+{
+    SetBounds(0, 0, 97, 17);
 }
 
 void TCustomCheckBox::SetAllowGrayed(bool v)
@@ -90,33 +97,9 @@ void TCustomCheckBox::Toggle()
     }
 }
 
-bool TCustomCheckBox::DialogChar(QChar c)
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner)
 {
-    if (!IsAccel(c, Caption()) || !CanFocus() || IsDesigning())
-        return false;
-    TWeak<TCustomCheckBox> self(this);
-    SetFocus();
-    if (self && Focused())
-        Toggle();
-    return true;
-}
-
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner)
-{
-    SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetBounds(0, 0, 113, 17);
-    SetTabStop(true);
-    SetColor(clBtnFace);
-    SetParentColor(true);
-}
-
-void TRadioButton::SetAlignment(TAlignment v)
-{
-    CheckSide(v);
-    if (v == alignment_)
-        return;
-    alignment_ = v;
-    Changed();
 }
 
 void TRadioButton::SetChecked(bool v)
@@ -136,17 +119,6 @@ void TRadioButton::SetChecked(bool v)
     }
     if (self && !IsLoading())
         Click();
-}
-
-bool TRadioButton::DialogChar(QChar c)
-{
-    if (!IsAccel(c, Caption()) || !CanFocus() || IsDesigning())
-        return false;
-    TWeak<TRadioButton> self(this);
-    SetFocus();
-    if (self && Focused())
-        SetChecked(true);
-    return true;
 }
 
 }  // namespace lum

@@ -9,15 +9,33 @@ namespace lum {
 
 LUM_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
 
-class TCustomCheckBox : public TWinControl {
-    LUM_OBJECT(TCustomCheckBox, TWinControl)
+// What check boxes and radio buttons share: a caption beside the mark, on
+// either side, and an accelerator that focuses the control and presses it.
+class TButtonControl : public TWinControl {
+    LUM_OBJECT(TButtonControl, TWinControl)
+public:
+    explicit TButtonControl(TComponent* owner);
+
+    // Which side the caption is on: taRightJustify (the mark on the left)
+    // or taLeftJustify.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v);
+
+    bool DialogChar(QChar c) override;
+    // A press by the user (a click on the widget, or the accelerator once
+    // the control has the focus): a check box takes its next state, a radio
+    // button is checked.
+    virtual void UserClicked() = 0;
+
+private:
+    TAlignment alignment_ = taRightJustify;
+};
+
+class TCustomCheckBox : public TButtonControl {
+    LUM_OBJECT(TCustomCheckBox, TButtonControl)
 public:
     explicit TCustomCheckBox(TComponent* owner);
 
-    // Which side the caption is on: taRightJustify (the box on the left) or
-    // taLeftJustify.
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment v);
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool v);
     bool Checked() const { return state_ == cbChecked; }
@@ -27,13 +45,11 @@ public:
     // The next state of a click: unchecked, grayed (when allowed), checked.
     void Toggle();
 
-    bool DialogChar(QChar c) override;
-    void UserClicked() { Toggle(); }
+    void UserClicked() override { Toggle(); }
 
     bool IsStateStored() const { return state_ == cbGrayed; }
 
 private:
-    TAlignment alignment_ = taRightJustify;
     bool allowGrayed_ = false;
     TCheckBoxState state_ = cbUnchecked;
 };
@@ -44,23 +60,19 @@ public:
     using TCustomCheckBox::TCustomCheckBox;
 };
 
-class TRadioButton : public TWinControl {
-    LUM_OBJECT(TRadioButton, TWinControl)
+class TRadioButton : public TButtonControl {
+    LUM_OBJECT(TRadioButton, TButtonControl)
 public:
     explicit TRadioButton(TComponent* owner);
 
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment v);
     bool Checked() const { return checked_; }
     // Checking turns off every other radio button of the same parent and
     // fires OnClick; unchecking fires nothing.
     void SetChecked(bool v);
 
-    bool DialogChar(QChar c) override;
-    void UserClicked() { SetChecked(true); }
+    void UserClicked() override { SetChecked(true); }
 
 private:
-    TAlignment alignment_ = taRightJustify;
     bool checked_ = false;
 };
 

@@ -149,13 +149,8 @@ void TSpeedButton::Paint(TCanvas& canvas)
     canvas.FillRect(r);
     // A flat button shows its edge only under the mouse or when down.
     if (!flat_ || hot_ || sunken) {
-        canvas.Pen()->SetColor(sunken ? clBtnShadow : clBtnHighlight);
-        canvas.MoveTo(r.Left, r.Bottom - 1);
-        canvas.LineTo(r.Left, r.Top);
-        canvas.LineTo(r.Right - 1, r.Top);
-        canvas.Pen()->SetColor(sunken ? clBtnHighlight : clBtnShadow);
-        canvas.LineTo(r.Right - 1, r.Bottom - 1);
-        canvas.LineTo(r.Left, r.Bottom - 1);
+        TRect edge = r;
+        Frame3D(canvas, edge, sunken ? bvLowered : bvRaised, 1);
     }
     const int shift = sunken ? 1 : 0;
     int underlined = -1;

@@ -124,13 +124,9 @@ namespace {
 // A lowered frame one pixel wide and the text inside it.
 void PaintPanel(TCanvas& canvas, const TRect& r, const QString& text, TAlignment alignment)
 {
-    canvas.Pen()->SetColor(clBtnShadow);
-    canvas.MoveTo(r.Left, r.Bottom - 1);
-    canvas.LineTo(r.Left, r.Top + 2);
-    canvas.LineTo(r.Right - 2, r.Top + 2);
-    canvas.Pen()->SetColor(clBtnHighlight);
-    canvas.LineTo(r.Right - 2, r.Bottom - 1);
-    canvas.LineTo(r.Left, r.Bottom - 1);
+    TRect frame = Rect(r.Left, r.Top + 2, r.Right - 1, r.Bottom);
+    Frame3D(canvas, frame, bvLowered, 1);
+    canvas.Brush()->SetStyle(bsClear);
     if (text.isEmpty())
         return;
     const TRect inner = Rect(r.Left + 3, r.Top + 3, r.Right - 4, r.Bottom - 1);

@@ -179,13 +179,8 @@ void TUpDown::Paint(TCanvas& canvas)
         canvas.Brush()->SetStyle(bsSolid);
         canvas.Brush()->SetColor(clBtnFace);
         canvas.FillRect(r);
-        canvas.Pen()->SetColor(down ? clBtnShadow : clBtnHighlight);
-        canvas.MoveTo(r.Left, r.Bottom - 1);
-        canvas.LineTo(r.Left, r.Top);
-        canvas.LineTo(r.Right - 1, r.Top);
-        canvas.Pen()->SetColor(down ? clBtnHighlight : clBtnShadow);
-        canvas.LineTo(r.Right - 1, r.Bottom - 1);
-        canvas.LineTo(r.Left, r.Bottom - 1);
+        TRect edge = r;
+        Frame3D(canvas, edge, down ? bvLowered : bvRaised, 1);
         // A small triangle pointing up or down in the middle.
         const int cx = r.Left + r.Width() / 2;
         const int cy = r.Top + r.Height() / 2;

@@ -67,79 +67,55 @@ private:
 
 // ---- check box and radio button
 
-class TCheckBoxPeer : public TControlPeer {
+// A caption beside a mark: the check box's three states or the radio
+// button's one.
+class TMarkPeer : public TControlPeer {
 public:
-    TCheckBoxPeer(TCustomCheckBox* box, QCheckBox* widget) : TControlPeer(box, widget), check_(widget)
-    {
-        QObject::connect(widget, &QCheckBox::clicked, this, [this] {
-            FromUser([this] {
-                if (auto* b = static_cast<TCustomCheckBox*>(Control()))
-                    b->UserClicked();
-            });
-        });
-    }
-
-    static TControlPeer* Make(TWinControl* control, QWidget* parent)
-    {
-        return new TCheckBoxPeer(static_cast<TCustomCheckBox*>(control), new QCheckBox(parent));
-    }
-
-protected:
-    void SyncState() override
-    {
-        auto* b = static_cast<TCustomCheckBox*>(Control());
-        const QSignalBlocker block(check_);
-        SetCaption(check_, b->Caption());
-        const Qt::LayoutDirection side = b->Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight;
-        if (check_->layoutDirection() != side)
-            check_->setLayoutDirection(side);
-        const Qt::CheckState state = b->State() == cbChecked   ? Qt::Checked
-                                     : b->State() == cbGrayed ? Qt::PartiallyChecked
-                                                              : Qt::Unchecked;
-        check_->setTristate(b->AllowGrayed() || state == Qt::PartiallyChecked);
-        if (check_->checkState() != state)
-            check_->setCheckState(state);
-    }
-
-private:
-    QCheckBox* check_;
-};
-
-class TRadioButtonPeer : public TControlPeer {
-public:
-    TRadioButtonPeer(TRadioButton* radio, QRadioButton* widget) : TControlPeer(radio, widget), radio_(widget)
+    TMarkPeer(TButtonControl* control, QAbstractButton* widget) : TControlPeer(control, widget), mark_(widget)
     {
         // Radio buttons of different parents share one widget parent; the
         // model keeps each parent's set exclusive.
         widget->setAutoExclusive(false);
-        QObject::connect(widget, &QRadioButton::clicked, this, [this] {
+        QObject::connect(widget, &QAbstractButton::clicked, this, [this] {
             FromUser([this] {
-                if (auto* r = static_cast<TRadioButton*>(Control()))
-                    r->UserClicked();
+                if (auto* c = static_cast<TButtonControl*>(Control()))
+                    c->UserClicked();
             });
         });
     }
 
     static TControlPeer* Make(TWinControl* control, QWidget* parent)
     {
-        return new TRadioButtonPeer(static_cast<TRadioButton*>(control), new QRadioButton(parent));
+        auto* c = static_cast<TButtonControl*>(control);
+        if (dynamic_cast<TCustomCheckBox*>(c))
+            return new TMarkPeer(c, new QCheckBox(parent));
+        return new TMarkPeer(c, new QRadioButton(parent));
     }
 
 protected:
     void SyncState() override
     {
-        auto* r = static_cast<TRadioButton*>(Control());
-        const QSignalBlocker block(radio_);
-        SetCaption(radio_, r->Caption());
-        const Qt::LayoutDirection side = r->Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight;
-        if (radio_->layoutDirection() != side)
-            radio_->setLayoutDirection(side);
-        if (radio_->isChecked() != r->Checked())
-            radio_->setChecked(r->Checked());
+        auto* c = static_cast<TButtonControl*>(Control());
+        const QSignalBlocker block(mark_);
+        SetCaption(mark_, c->Caption());
+        const Qt::LayoutDirection side = c->Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight;
+        if (mark_->layoutDirection() != side)
+            mark_->setLayoutDirection(side);
+        if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {
+            auto* check = static_cast<QCheckBox*>(mark_);
+            const Qt::CheckState state = box->State() == cbChecked   ? Qt::Checked
+                                         : box->State() == cbGrayed ? Qt::PartiallyChecked
+                                                                    : Qt::Unchecked;
+            check->setTristate(box->AllowGrayed() || state == Qt::PartiallyChecked);
+            if (check->checkState() != state)
+                check->setCheckState(state);
+        } else if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && mark_->isChecked() != radio->Checked()) {
+            mark_->setChecked(radio->Checked());
+        }
     }
 
 private:
-    QRadioButton* radio_;
+    QAbstractButton* mark_;
 };
 
 // ---- radio group
@@ -284,8 +260,7 @@ private:
 void RegisterChoicePeers()
 {
     RegisterPeerClass(TButton::StaticClass(), &TButtonPeer::Make);
-    RegisterPeerClass(TCustomCheckBox::StaticClass(), &TCheckBoxPeer::Make);
-    RegisterPeerClass(TRadioButton::StaticClass(), &TRadioButtonPeer::Make);
+    RegisterPeerClass(TButtonControl::StaticClass(), &TMarkPeer::Make);
     RegisterPeerClass(TCustomRadioGroup::StaticClass(), &TRadioGroupPeer::Make);
     RegisterPeerClass(TCustomListBox::StaticClass(), &TListBoxPeer::Make);
 }

@@ -1,6 +1,7 @@
 #include "framework/controls/ui/form_host.h"
 
 #include "framework/controls/control_painter.h"
+#include "framework/controls/ui/qt_events.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/graphics/painter_canvas.h"
 
@@ -22,30 +23,6 @@ namespace lum {
 
 namespace {
 
-TShiftState KeysOf(Qt::KeyboardModifiers mods)
-{
-    TShiftState s;
-    if (mods & Qt::ShiftModifier)
-        s.Include(ssShift);
-    if (mods & Qt::ControlModifier)
-        s.Include(ssCtrl);
-    if (mods & Qt::AltModifier)
-        s.Include(ssAlt);
-    return s;
-}
-
-TShiftState ButtonsOf(Qt::MouseButtons buttons)
-{
-    TShiftState s;
-    if (buttons & Qt::LeftButton)
-        s.Include(ssLeft);
-    if (buttons & Qt::RightButton)
-        s.Include(ssRight);
-    if (buttons & Qt::MiddleButton)
-        s.Include(ssMiddle);
-    return s;
-}
-
 // The message of a button event; 0 for a button we do not route.
 uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
 {
@@ -58,17 +35,6 @@ uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
     case QEvent::MouseButtonRelease: return base + 1;
     case QEvent::MouseButtonDblClick: return base + 2;
     default: return 0;
-    }
-}
-
-// Nothing thrown by a handler may cross the Qt event loop.
-template <class F>
-void Guarded(const char* what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("%s: %s", what, e.what());
     }
 }
 
@@ -246,6 +212,9 @@ TFormHost::~TFormHost()
 {
     if (TWinControl* root = root_.Get(); root && root->RootHost() == this)
         root->SetHost(nullptr);
+    // Before the widgets go: their events must not reach a half-gone host.
+    delete peers_;
+    peers_ = nullptr;
 }
 
 TFormHost* TFormHost::For(TWinControl* root)
@@ -567,15 +536,15 @@ void TFormHost::RouteWheel(TControlSurface* surface, QWheelEvent* event)
 
 void TFormHost::RouteDrag(TControlSurface* surface, QDropEvent* event, bool drop)
 {
-    const auto* data = qobject_cast<const TDragSourceData*>(event->mimeData());
-    if (!data || doomed_) {
+    const auto* dragData = qobject_cast<const TDragSourceData*>(event->mimeData());
+    if (!dragData || doomed_) {
         event->ignore();
         return;
     }
     ++handling_;
     bool accept = false;
     Guarded("Dragging", [&] {
-        TObject* source = data->Source();
+        TObject* source = dragData->Source();
         TControl* hit = surface->ControlAt(event->position().toPoint());
         TControl* old = dragTarget_.Get();
         TDragState state = dsDragMove;

@@ -2,6 +2,7 @@
 
 #include "framework/controls/form.h"
 #include "framework/controls/ui/form_host.h"
+#include "framework/controls/ui/qt_events.h"
 #include "framework/controls/ui/standard_peers.h"
 #include "framework/controls/virtual_keys.h"
 
@@ -13,32 +14,6 @@
 
 namespace lum {
 
-namespace {
-
-TShiftState KeysOf(Qt::KeyboardModifiers mods)
-{
-    TShiftState s;
-    if (mods & Qt::ShiftModifier)
-        s.Include(ssShift);
-    if (mods & Qt::ControlModifier)
-        s.Include(ssCtrl);
-    if (mods & Qt::AltModifier)
-        s.Include(ssAlt);
-    return s;
-}
-
-template <class F>
-bool Guarded(const char* what, F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        qWarning("%s: %s", what, e.what());
-    }
-    return true;
-}
-
-}  // namespace
 
 TPeerLayer::TPeerLayer(TFormHost* host) : QObject(host), host_(host)
 {
@@ -255,10 +230,7 @@ void TPeerLayer::HostFocusedBy(Qt::FocusReason reason)
             QTimer::singleShot(0, this, [c = TWeak<TWinControl>(c), reason, this] {
                 if (c && c->CanFocus()) {
                     reason_ = reason;
-                    Guarded("Focus", [&] {
-                        c->SetFocus();
-                        return true;
-                    });
+                    Guarded("Focus", [&] { c->SetFocus(); });
                     reason_ = Qt::OtherFocusReason;
                 }
             });
@@ -333,7 +305,7 @@ bool TPeerLayer::KeyPress(TWinControl* target, QKeyEvent* event)
     TWinControl* root = host_->RootControl();
     if (!root || !target)
         return false;
-    return Guarded("Keys", [&] {
+    return Guarded("Keys", [&]() -> bool {
         TWeak<TWinControl> weak(target);
         TMessage m;
         m.Msg = WM_KEYDOWN;
@@ -395,21 +367,24 @@ bool TPeerLayer::KeyPress(TWinControl* target, QKeyEvent* event)
             reinjecting_ = false;
         }
         return true;
-    });
+    }, true);  // a key whose handler failed goes no further
 }
 
 bool TPeerLayer::KeyRelease(TWinControl* target, QKeyEvent* event)
 {
     if (!target || event->isAutoRepeat())
         return false;
-    return Guarded("Keys", [&] {
-        TMessage m;
-        m.Msg = WM_KEYUP;
-        m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
-        m.Shift = KeysOf(event->modifiers());
-        target->Dispatch(m);
-        return m.Key == 0;
-    });
+    return Guarded(
+        "Keys",
+        [&] {
+            TMessage m;
+            m.Msg = WM_KEYUP;
+            m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
+            m.Shift = KeysOf(event->modifiers());
+            target->Dispatch(m);
+            return m.Key == 0;
+        },
+        true);
 }
 
 // ---- the peers' input
@@ -442,15 +417,8 @@ bool TPeerLayer::ForwardMouse(TControlPeer* peer, QWidget* watched, QMouseEvent*
         m.Msg = msg;
         m.Pos = {local.x(), local.y()};
         m.ScreenPos = {global.x(), global.y()};
-        m.Shift = KeysOf(event->modifiers());
-        if (event->buttons() & Qt::LeftButton)
-            m.Shift.Include(ssLeft);
-        if (event->buttons() & Qt::RightButton)
-            m.Shift.Include(ssRight);
-        if (event->buttons() & Qt::MiddleButton)
-            m.Shift.Include(ssMiddle);
+        m.Shift = KeysOf(event->modifiers()) + ButtonsOf(event->buttons());
         control->Dispatch(m);
-        return true;
     });
     return false;  // the widget still does its own work
 }
@@ -478,10 +446,7 @@ bool TPeerLayer::eventFilter(QObject* watched, QEvent* event)
         focused_ = control;
         if (auto* form = dynamic_cast<TCustomForm*>(host_->RootControl()); form && form->ActiveControl() != control) {
             fromQt_ = true;
-            Guarded("Focus", [&] {
-                form->SetActiveControl(control);
-                return true;
-            });
+            Guarded("Focus", [&] { form->SetActiveControl(control); });
             fromQt_ = false;
         }
         if (TControlPeer* still = PeerOf(control))

@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                       static_cast<TMemo*>(c)->SetScrollBars(ssVertical);
                   },
                   [](QWidget* w) {
-                      auto* t = static_cast<QPlainTextEdit*>(w);
-                      return t->lineWrapMode() == QPlainTextEdit::NoWrap &&
-                             t->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-                             t->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+                      auto* text = static_cast<QPlainTextEdit*>(w);
+                      return text->lineWrapMode() == QPlainTextEdit::NoWrap &&
+                             text->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                             text->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
                   }},
         ModelCase{"button caption and default", Control<TButton>(),
                   [](TWinControl* c) {
@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](QWidget* w) { return w->toolTip().isEmpty(); }},
         ModelCase{"bounds", Control<TButton>(), [](TWinControl* c) { c->SetBounds(30, 60, 90, 33); },
                   [](QWidget* w) { return w->geometry() == QRect(30, 60, 90, 33); }}),
-    [](const ::testing::TestParamInfo<ModelCase>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<ModelCase>& param) {
+        std::string name = param.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

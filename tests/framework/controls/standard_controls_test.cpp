@@ -4,8 +4,10 @@
 // enter and exit, default and cancel buttons, accelerators).
 #include "standard_controls_support.h"
 
+#include "framework/controls/control_painter.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/core/properties.h"
+#include "framework/graphics/painter_canvas.h"
 #include "framework/streams/component_writer.h"
 
 #include <QCoreApplication>
@@ -276,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
             b->SetShape(bsTopLine);
             b->SetStyle(bsRaised);
         }}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<RoundTripCase>& param) {
+        std::string name = param.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
@@ -663,6 +665,30 @@ TEST_F(Controls, LabelSizeFollowsItsTextAndItsAcceleratorShowsUnderlined)
     label->SetAutoSize(true);
     EXPECT_EQ(label->Width(), 40) << "a wrapping label keeps its width";
     EXPECT_GE(label->Height(), 2 * lineHeight) << "and grows down";
+}
+
+// Painted text lies on its control's colour, also after a filled parent (a
+// painter that kept the last fill's background mode boxed it in white).
+TEST_F(Controls, PaintedCaptionsLieOnTheirControlsColour)
+{
+    form->SetBounds(0, 0, 300, 200);
+    auto* group = Make<TGroupBox>(form.Get(), "Group");
+    group->SetBounds(0, 0, 200, 120);
+    group->SetCaption(QStringLiteral("Wide caption"));
+    auto* label = Make<TLabel>(group, "Label");
+    label->SetBounds(10, 40, 10, 10);
+    label->SetCaption(QStringLiteral("Hi"));
+    form->SetVisible(true);
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    {
+        TScreenCanvas canvas(&image);
+        PaintControlTree(canvas, form.Get());
+    }
+    const QColor face = ToQColor(clBtnFace);
+    EXPECT_EQ(image.pixelColor(label->Left() + label->Width() - 1, label->Top() + 1), face);
+    EXPECT_EQ(image.pixelColor(label->Left() + 1, label->Top() + 1), face);
+    EXPECT_EQ(image.pixelColor(60, 1), face) << "the group's caption";
 }
 
 // ---- the form's keyboard model
