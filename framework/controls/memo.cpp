@@ -98,6 +98,14 @@ void TCustomMemo::SetScrollBars(TScrollStyle v)
     Changed();
 }
 
+void TCustomMemo::SetWantTabs(bool v)
+{
+    if (v == wantTabs_)
+        return;
+    wantTabs_ = v;
+    Changed();
+}
+
 bool TCustomMemo::WantsKey(uint16_t key, TShiftState shift) const
 {
     if (key == VK_RETURN)

@@ -27,7 +27,7 @@ public:
     bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool v) { wantReturns_ = v; }
     bool WantTabs() const { return wantTabs_; }
-    void SetWantTabs(bool v) { wantTabs_ = v; }
+    void SetWantTabs(bool v);
 
     // Enter makes a new line (Ctrl+Enter always does); Tab is typed when
     // WantTabs (Ctrl+Tab still moves on).

@@ -144,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                       e->SetSelLength(3);
                   },
                   [](QWidget* w) { return static_cast<QLineEdit*>(w)->selectedText() == "bcd"; }},
+        ModelCase{"edit upper case", Control<TEdit>(),
+                  [](TWinControl* c) {
+                      static_cast<TEdit*>(c)->SetText("mixed Case");
+                      static_cast<TEdit*>(c)->SetCharCase(ecUpperCase);
+                  },
+                  [](QWidget* w) { return static_cast<QLineEdit*>(w)->text() == "MIXED CASE"; }},
+        ModelCase{"memo read-only with tabs", Control<TMemo>(),
+                  [](TWinControl* c) {
+                      static_cast<TMemo*>(c)->SetReadOnly(true);
+                      static_cast<TMemo*>(c)->SetWantTabs(true);
+                  },
+                  [](QWidget* w) {
+                      auto* text = static_cast<QPlainTextEdit*>(w);
+                      return text->isReadOnly() && !text->tabChangesFocus();
+                  }},
         ModelCase{"memo lines", Control<TMemo>(),
                   [](TWinControl* c) { static_cast<TMemo*>(c)->Lines()->SetText("one\ntwo"); },
                   [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText() == "one\ntwo"; }},
@@ -176,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                       static_cast<TCheckBox*>(c)->SetAlignment(taLeftJustify);
                   },
                   [](QWidget* w) { return w->layoutDirection() == Qt::RightToLeft && static_cast<QCheckBox*>(w)->text() == "Paid"; }},
+        ModelCase{"check box allowing gray", Control<TCheckBox>(),
+                  [](TWinControl* c) { static_cast<TCheckBox*>(c)->SetAllowGrayed(true); },
+                  [](QWidget* w) { return static_cast<QCheckBox*>(w)->isTristate(); }},
         ModelCase{"radio button checked", Control<TRadioButton>(),
                   [](TWinControl* c) { static_cast<TRadioButton*>(c)->SetChecked(true); },
                   [](QWidget* w) { return static_cast<QRadioButton*>(w)->isChecked(); }},
@@ -208,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
                       return b->count() == 3 && b->currentIndex() == 1 && b->currentText() == "two" &&
                              b->maxVisibleItems() == 3 && b->isEditable();
                   }},
+        ModelCase{"combo box sorted", Control<TComboBox>(),
+                  [](TWinControl* c) {
+                      static_cast<TComboBox*>(c)->Items()->SetText("pear\napple");
+                      static_cast<TComboBox*>(c)->SetSorted(true);
+                  },
+                  [](QWidget* w) { return static_cast<QComboBox*>(w)->itemText(0) == "apple"; }},
+        ModelCase{"combo box text", Control<TComboBox>(),
+                  [](TWinControl* c) { static_cast<TComboBox*>(c)->SetText("typed"); },
+                  [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText() == "typed"; }},
         ModelCase{"combo box as a list", Control<TComboBox>(),
                   [](TWinControl* c) { static_cast<TComboBox*>(c)->SetStyle(csDropDownList); },
                   [](QWidget* w) { return !static_cast<QComboBox*>(w)->isEditable(); }},
@@ -234,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                       auto* e = static_cast<QDateTimeEdit*>(w);
                       return e->time() == QTime(14, 30, 15) && e->date() == QDate(2024, 3, 1) && !e->calendarPopup();
                   }},
+        ModelCase{"list box sorted, one selected", Control<TListBox>(),
+                  [](TWinControl* c) {
+                      auto* l = static_cast<TListBox*>(c);
+                      l->Items()->SetText("b\na");
+                      l->SetSorted(true);
+                      l->SetItemIndex(1);
+                  },
+                  [](QWidget* w) {
+                      auto* l = static_cast<QListWidget*>(w);
+                      return l->item(0)->text() == "a" && l->currentRow() == 1 && l->item(1)->isSelected() &&
+                             l->selectionMode() == QAbstractItemView::SingleSelection;
+                  }},
+        ModelCase{"long date format", Control<TDateTimePicker>(),
+                  [](TWinControl* c) { static_cast<TDateTimePicker*>(c)->SetDateFormat(dfLong); },
+                  [](QWidget* w) { return static_cast<QDateTimeEdit*>(w)->displayFormat().contains("MMMM"); }},
         ModelCase{"date picker", Control<TDateTimePicker>(),
                   [](TWinControl* c) { static_cast<TDateTimePicker*>(c)->SetDate(EncodeDate(1999, 12, 31)); },
                   [](QWidget* w) {
@@ -242,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         ModelCase{"disabled", Control<TEdit>(), [](TWinControl* c) { c->SetEnabled(false); },
                   [](QWidget* w) { return !w->isEnabled(); }},
+        ModelCase{"disabled through its parent", Control<TEdit>(), [](TWinControl* c) { c->Parent()->SetEnabled(false); },
+                  [](QWidget* w) { return !w->isEnabled(); }},
+        ModelCase{"hidden", Control<TButton>(), [](TWinControl* c) { c->Hide(); },
+                  [](QWidget* w) { return !w->isVisible(); }},
         ModelCase{"font and colours", Control<TEdit>(),
                   [](TWinControl* c) {
                       c->Font()->SetHeight(-20);
