@@ -22,6 +22,16 @@ protected:
     bool FindMethod(TComponent*, const QString&) override { return true; }
 };
 
+// A control named name, owned by parent's form (or parent) and shown in it.
+template <class T>
+T* Make(TWinControl* parent, const char* name)
+{
+    auto* c = new T(GetParentForm(parent) ? static_cast<TComponent*>(GetParentForm(parent)) : parent);
+    c->SetName(QLatin1String(name));
+    c->SetParent(parent);
+    return c;
+}
+
 // A form read from a text stream; the reader's complaints land in errors.
 TForm* ReadForm(const QByteArray& text, QStringList* errors = nullptr);
 TForm* ReadBinaryForm(const QByteArray& bytes, QStringList* errors = nullptr);
