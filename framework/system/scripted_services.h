@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace lum {
@@ -39,6 +40,11 @@ public:
     // The data the user leaves in the dialog; nullopt: cancelled.
     void QueuePrint(std::optional<TPrintDialogData> data) { prints_.push_back(data); }
     void QueuePopup(int index) { popups_.push_back(index); }
+    // Plays the user on the next dialog form: fills its controls, presses
+    // its buttons, and gives the modal result the dialog ends with (the
+    // form's ModalResult once a button set it).
+    using TDialogAnswer = std::function<int(TCustomForm& form)>;
+    void QueueDialog(TDialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
 
     // Desktop facts.
     void SetScreen(const QSize& size, int pixelsPerInch) { screen_ = size, ppi_ = pixelsPerInch; }
@@ -53,6 +59,7 @@ public:
     const QList<TPopupCall>& Popups() const { return popupCalls_; }
     const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
     int GuidCount() const { return guids_; }
+    int DialogCount() const { return dialogsRun_; }
     // True when every queued answer was used.
     bool AllAnswersUsed() const;
 
@@ -64,6 +71,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    int RunDialog(TCustomForm& form) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
     bool ShiftDown() override { return shift_; }
@@ -84,6 +92,7 @@ private:
     std::deque<std::optional<TFontChoice>> fonts_;
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
+    std::deque<TDialogAnswer> dialogs_;
 
     QList<TMessageCall> messages_;
     QList<TFileDialogOptions> openCalls_;
@@ -92,6 +101,7 @@ private:
     QList<TPrintDialogData> printCalls_;
     int beeps_ = 0;
     int guids_ = 0;
+    int dialogsRun_ = 0;
 
     QSize screen_{1024, 768};
     int ppi_ = 96;

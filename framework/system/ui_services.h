@@ -1,7 +1,8 @@
 // Every blocking user interaction and every question the program asks the
 // desktop goes through one injectable service, so that the program runs and
 // is tested without a window: message boxes, beep, file, colour, font and
-// print dialogs, popup menus, screen, keyboard, GUIDs, OS and memory.
+// print dialogs, the program's own dialog forms, popup menus, screen,
+// keyboard, GUIDs, OS and memory.
 // framework/system/ui installs the real dialogs; tests install the scripted
 // variant (scripted_services.h).
 #pragma once
@@ -17,9 +18,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 namespace lum {
+
+class TCustomForm;
 
 // Message box buttons and icons, combined as in MB_YESNO | MB_ICONQUESTION.
 constexpr int MB_OK = 0x00;
@@ -132,6 +136,10 @@ public:
     virtual bool PrintDialog(TPrintDialogData& data) = 0;
     // The index of the chosen item, -1 when the menu was dismissed.
     virtual int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) = 0;
+    // Runs one of the program's dialog forms modally and gives its modal
+    // result (mrOk, mrCancel, ... which equal IDOK, IDCANCEL, ...). Without
+    // a user to answer, the dialog is cancelled.
+    virtual int RunDialog(TCustomForm& form);
 
     virtual QSize ScreenSize() = 0;
     virtual int PixelsPerInch() = 0;
@@ -175,6 +183,13 @@ public:
     QString CreateGuid() override;
     TSystemInfo SystemInfo() override;
 };
+
+// The application's display of an error nobody raised further: a message
+// box with the error icon and the error's message.
+void ShowException(const QString& message);
+void ShowException(const std::exception& error);
+// Inside a catch block: shows the error being handled, of whatever kind.
+void ShowCurrentException();
 
 // The desktop facts, shared by the real and headless services.
 QString NewGuidString();

@@ -1,5 +1,6 @@
 // The real user interaction on Qt Widgets: message boxes, beep, file, colour,
-// font and print dialogs, popup menus. The desktop facts come from the
+// font and print dialogs, the program's dialog forms in their windows, popup
+// menus. The desktop facts come from the
 // headless set.
 #pragma once
 
@@ -19,6 +20,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    int RunDialog(TCustomForm& form) override;
 
 private:
     TFileDialogResult FileDialog(const TFileDialogOptions& options, bool save);
