@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace lum {
 
@@ -194,6 +195,7 @@ void UseBuiltInTexts()
     s.language.clear();
     s.baseId = kLanguageBaseId;
     s.prefix.clear();
+    Notify();
 }
 
 int AddLanguageNotify(std::function<void()> callback)
