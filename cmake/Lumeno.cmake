@@ -37,7 +37,9 @@ function(lum_library name)
 endfunction()
 
 # lum_test(NAME [DIRS dir...] DEPS target...): a GoogleTest program from the .cpp
-# files of the current folder (or of DIRS), run headless; each test case is its own CTest entry.
+# files of the current folder (or of DIRS), run headless; each test case is its own CTest entry,
+# named as the program names it (no parameter bytes appended) and labelled with the program,
+# so CTest's label summary gives one line per program.
 function(lum_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -65,6 +67,9 @@ function(lum_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    NO_PRETTY_VALUES
+    NO_PRETTY_TYPES
+    PROPERTIES LABELS ${name}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
                TIMEOUT 300)
 endfunction()

@@ -32,6 +32,7 @@ TToolRun RunTool(const QStringList& arguments, const QString& workingDir)
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    run.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
 

@@ -12,6 +12,7 @@ struct TToolRun {
     int exitCode = -1;
     bool crashed = false;
     QString stdErr;
+    QString stdOut;
 };
 
 // The tool with arguments, in the C locale (so numbers and dates print the

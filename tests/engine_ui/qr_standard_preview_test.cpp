@@ -6,6 +6,7 @@
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/system/scripted_services.h"
 #include "tests/engine_ui/preview_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,7 +288,7 @@ TEST_P(StandardPreviewSave, DialogIndexChoosesSaveOrFilter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases));
+INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases), test::NamedBy(&SaveCase::sentence));
 
 TEST_F(StandardPreview, LoadingASavedReportShowsItsPagesAndDisablesPrinterSetup)
 {

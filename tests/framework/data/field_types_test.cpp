@@ -1,5 +1,6 @@
 #include "framework/data/field.h"
 #include "framework/data/field_types.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ const DeclaredCase kDeclaredCases[] = {
     {"VARCHAR(99999999999999999999)", ftString, 999999999},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeclaredTypeMapping, ::testing::ValuesIn(kDeclaredCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DeclaredTypeMapping, ::testing::ValuesIn(kDeclaredCases),
+                         test::NamedBy(&DeclaredCase::declared));
 
 TEST(FieldType, NamesAreTheStreamIdentifiersInOrder)
 {
@@ -109,7 +111,10 @@ const ClassCase kClassCases[] = {
     {ftMemo, "TMemoField"},           {ftFmtMemo, "TMemoField"},         {ftGraphic, "TGraphicField"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases),
+                         [](const ::testing::TestParamInfo<ClassCase>& info) {
+                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(info.param.type));
+                         });
 
 }  // namespace
 }  // namespace lum

@@ -1,4 +1,5 @@
 #include "framework/data/sql_params.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ const ParamCase kParamCases[] = {
     {"unterminated comment", "SELECT /* :x", {}, "SELECT /* :x"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlParamScan, ::testing::ValuesIn(kParamCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SqlParamScan, ::testing::ValuesIn(kParamCases), test::NamedBy(&ParamCase::what));
 
 TEST(SqlParamNames, DistinctWithoutRegardToCaseInFirstOrder)
 {

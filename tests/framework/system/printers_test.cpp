@@ -2,6 +2,7 @@
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui/qt_printers.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{19, 98.43, 225.4, 19}, PaperCase{20, 104.8, 241.3, 20},
                       PaperCase{21, 114.3, 263.5, 21}, PaperCase{22, 120.7, 279.4, 22},
                       PaperCase{23, 127, 292.1, 23}, PaperCase{24, 431.8, 558.8, 24}, PaperCase{25, 558.8, 863.6, 25},
-                      PaperCase{26, 863.6, 1117.6, 26}));
+                      PaperCase{26, 863.6, 1117.6, 26}),
+    [](const ::testing::TestParamInfo<PaperCase>& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST(PaperCodesTest, CodesWithoutAPageSize)
 {

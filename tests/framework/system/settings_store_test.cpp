@@ -44,6 +44,7 @@ TEST_F(SettingsStoreTest, KeyPathsIgnoreLeadingAndDoubledSeparators)
 }
 
 struct TypedCase {
+    const char* why;
     const char* stored;
     int asInteger;  // with default 7
     int asBool;     // 1 true, 0 false, -1 the default
@@ -66,15 +67,24 @@ TEST_P(SettingsStoreTypedRead, MalformedValuesGiveTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreTypedRead,
-                         ::testing::Values(TypedCase{"10", 10, 1}, TypedCase{" 42 ", 42, 1}, TypedCase{"0", 0, 0},
-                                           TypedCase{"-5", -5, 1}, TypedCase{"$1F", 31, 1},
-                                           TypedCase{"0x10", 16, 1}, TypedCase{"$FFFFFFFF", -1, 1},
-                                           TypedCase{"2147483647", INT_MAX, 1},
-                                           TypedCase{"-2147483648", INT_MIN, 1},
-                                           TypedCase{"2147483648", 7, -1}, TypedCase{"12abc", 7, -1},
-                                           TypedCase{"", 7, -1}, TypedCase{"- 5", 7, -1},
-                                           TypedCase{"true", 7, 1}, TypedCase{"TRUE", 7, 1},
-                                           TypedCase{"False", 7, 0}, TypedCase{"yes", 7, -1}));
+                         ::testing::Values(TypedCase{"number", "10", 10, 1},
+                                           TypedCase{"blanks around", " 42 ", 42, 1},
+                                           TypedCase{"zero", "0", 0, 0},
+                                           TypedCase{"negative", "-5", -5, 1},
+                                           TypedCase{"dollar hexadecimal", "$1F", 31, 1},
+                                           TypedCase{"C hexadecimal", "0x10", 16, 1},
+                                           TypedCase{"hexadecimal all ones", "$FFFFFFFF", -1, 1},
+                                           TypedCase{"largest", "2147483647", INT_MAX, 1},
+                                           TypedCase{"smallest", "-2147483648", INT_MIN, 1},
+                                           TypedCase{"beyond the largest", "2147483648", 7, -1},
+                                           TypedCase{"letters after digits", "12abc", 7, -1},
+                                           TypedCase{"empty", "", 7, -1},
+                                           TypedCase{"blank after the sign", "- 5", 7, -1},
+                                           TypedCase{"true", "true", 7, 1},
+                                           TypedCase{"true in capitals", "TRUE", 7, 1},
+                                           TypedCase{"false", "False", 7, 0},
+                                           TypedCase{"yes", "yes", 7, -1}),
+                         test::NamedBy(&TypedCase::why));
 
 TEST_F(SettingsStoreTest, MissingValuesGiveTheDefault)
 {
@@ -95,11 +105,16 @@ TEST_F(SettingsStoreTest, BooleansAreWrittenAsOneAndZero)
     EXPECT_EQ(store.ReadString(QStringLiteral("K"), QStringLiteral("off")), QStringLiteral("0"));
 }
 
-class SettingsStoreValueRoundTrip : public SettingsStoreTest, public ::testing::WithParamInterface<const char*> {};
+struct TRoundTripCase {
+    const char* why;
+    const char* value;
+};
+
+class SettingsStoreValueRoundTrip : public SettingsStoreTest, public ::testing::WithParamInterface<TRoundTripCase> {};
 
 TEST_P(SettingsStoreValueRoundTrip, ValuesReadBackVerbatimFromTheFile)
 {
-    const QString value = QString::fromUtf8(GetParam());
+    const QString value = QString::fromUtf8(GetParam().value);
     {
         TSettingsStore writer(Path());
         writer.WriteString(QStringLiteral("K"), QStringLiteral("v"), value);
@@ -111,10 +126,21 @@ TEST_P(SettingsStoreValueRoundTrip, ValuesReadBackVerbatimFromTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreValueRoundTrip,
-                         ::testing::Values("C:\\DATA\\X.LMD", "a=b=c", "  leading blanks", "trailing blanks  ",
-                                           "\"quoted\"", "two\nlines", "cr\r\nlf", "", "back\\nslash n",
-                                           "\\\"", "Stra\xc3\x9f" "e \xe2\x82\xac", "[not a section",
-                                           ";not a comment", "tab\tinside"));
+                         ::testing::Values(TRoundTripCase{"backslashes", "C:\\DATA\\X.LMD"},
+                                           TRoundTripCase{"equals signs", "a=b=c"},
+                                           TRoundTripCase{"leading blanks", "  leading blanks"},
+                                           TRoundTripCase{"trailing blanks", "trailing blanks  "},
+                                           TRoundTripCase{"quotes", "\"quoted\""},
+                                           TRoundTripCase{"line break", "two\nlines"},
+                                           TRoundTripCase{"CR LF", "cr\r\nlf"},
+                                           TRoundTripCase{"empty", ""},
+                                           TRoundTripCase{"backslash n", "back\\nslash n"},
+                                           TRoundTripCase{"backslash quote", "\\\""},
+                                           TRoundTripCase{"non ASCII", "Stra\xc3\x9f" "e \xe2\x82\xac"},
+                                           TRoundTripCase{"bracket", "[not a section"},
+                                           TRoundTripCase{"semicolon", ";not a comment"},
+                                           TRoundTripCase{"tab", "tab\tinside"}),
+                         test::NamedBy(&TRoundTripCase::why));
 
 TEST_F(SettingsStoreTest, NamesTheFileCannotHoldAreRefused)
 {
@@ -210,16 +236,18 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersKeys)
     EXPECT_EQ(second.ReadString(QStringLiteral("First"), QStringLiteral("v")), QStringLiteral("1"));
 }
 
-// Run as a child process by the test below; skipped in a normal run.
-TEST(SettingsStoreChild, WritesItsKeys)
+// The other writer of the test below, in a process of its own.
+int WriteChildKeys()
 {
     const QByteArray file = qgetenv("LUM_STORE_CHILD_FILE");
     if (file.isEmpty())
-        GTEST_SKIP() << "only run as a child process";
+        return 2;
     TSettingsStore store(QString::fromLocal8Bit(file));
     for (int i = 0; i < 40; ++i)
         store.WriteInteger(QStringLiteral("Child"), QStringLiteral("v%1").arg(i), i);
+    return 0;
 }
+const bool kChildRegistered = test::RegisterChild("settings-store-writer", &WriteChildKeys);
 
 TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
 {
@@ -230,8 +258,8 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUM_STORE_CHILD_FILE"), Path());
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SettingsStoreChild.WritesItsKeys")});
+    ASSERT_TRUE(kChildRegistered);
+    child.start(QCoreApplication::applicationFilePath(), test::ChildArguments("settings-store-writer"));
     ASSERT_TRUE(child.waitForStarted(10000));
     for (int i = 0; i < 40; ++i)
         store.WriteInteger(QStringLiteral("Parent"), QStringLiteral("v%1").arg(i), i);

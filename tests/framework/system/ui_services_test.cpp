@@ -2,6 +2,7 @@
 #include "framework/system/scripted_services.h"
 #include "framework/system/ui/qt_services.h"
 #include "framework/system/ui_services.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -302,6 +303,7 @@ void WhenModal(std::function<void(QWidget*)> act)
 }
 
 struct BoxCase {
+    const char* name;
     int flags;
     QMessageBox::StandardButton click;  // NoButton: Escape
     int result;
@@ -325,13 +327,14 @@ TEST_P(QtMessageBoxTest, ButtonsGiveTheirResultCodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, QtMessageBoxTest,
-                         ::testing::Values(BoxCase{MB_OK, QMessageBox::Ok, IDOK},
-                                           BoxCase{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::No, IDNO},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
-                                           BoxCase{MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
-                                           BoxCase{MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO}));
+                         ::testing::Values(BoxCase{"OkOfOk", MB_OK, QMessageBox::Ok, IDOK},
+                                           BoxCase{"CancelOfOkCancel", MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+                                           BoxCase{"YesOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+                                           BoxCase{"NoOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::No, IDNO},
+                                           BoxCase{"EscapeOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+                                           BoxCase{"RetryOfAbortRetryIgnore", MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
+                                           BoxCase{"NoOfAQuestion", MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO}),
+                         test::NamedBy(&BoxCase::name));
 
 TEST(QtFileDialogTest, SaveAppliesFilterIndexAndDefaultExtension)
 {
