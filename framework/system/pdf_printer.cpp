@@ -57,7 +57,7 @@ std::vector<TPrinterBin> TPdfPrinterDevice::Bins() const
     return {{kBinAuto, QStringLiteral("Automatically Select")}};
 }
 
-QString TPdfPrinterDevice::UniqueTarget(const QString& title) const
+QString TPdfPrinterDevice::OutputFileFor(const QString& title) const
 {
     QString base;
     for (QChar c : title.left(80)) {
@@ -82,7 +82,7 @@ QPainter* TPdfPrinterDevice::DoBeginDoc(const QString& title)
 {
     if (!QDir().mkpath(folder_))
         throw EPrinter(QStringLiteral("Cannot create the folder %1").arg(folder_));
-    target_ = UniqueTarget(title);
+    target_ = OutputFileFor(title);
     auto job = std::make_unique<Job>(target_);
     if (!job->file.open(QIODevice::WriteOnly))
         throw EPrinter(QStringLiteral("Cannot write %1").arg(target_));

@@ -132,6 +132,26 @@ TEST_F(PdfPrinterTest, JobsNeverOverwriteEarlierFiles)
     EXPECT_EQ(device_.LastOutputFile(), Folder() + QStringLiteral("/Report.pdf"));
 }
 
+// Every finished job says where it went, to whoever listens at the time;
+// an aborted job says nothing.
+TEST_F(PdfPrinterTest, AFinishedJobTellsItsListenersWhichFileItWrote)
+{
+    QStringList heard;
+    {
+        const TPrintListener listener([&heard](const QString& notice) { heard << notice; });
+        EXPECT_EQ(device_.OutputFileFor(QStringLiteral("Orders")), Folder() + QStringLiteral("/Orders.pdf"));
+        device_.BeginDoc(QStringLiteral("Orders"));
+        device_.EndDoc();
+        device_.BeginDoc(QStringLiteral("Orders"));
+        device_.Abort();
+        EXPECT_EQ(device_.OutputFileFor(QStringLiteral("Orders")), Folder() + QStringLiteral("/Orders (2).pdf"));
+    }
+    device_.BeginDoc(QStringLiteral("Unheard"));
+    device_.EndDoc();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("Printed to ") + Folder() + QStringLiteral("/Orders.pdf")});
+    EXPECT_EQ(device_.Destination(), Folder() + QStringLiteral("/Unheard.pdf"));
+}
+
 TEST_F(PdfPrinterTest, AnAbortedJobLeavesNoFile)
 {
     device_.BeginDoc(QStringLiteral("Aborted"));

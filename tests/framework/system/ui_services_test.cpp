@@ -1,4 +1,6 @@
 #include "framework/system/file_filter.h"
+#include "framework/system/pdf_printer.h"
+#include "framework/system/printers.h"
 #include "framework/system/scripted_services.h"
 #include "framework/system/ui/qt_services.h"
 #include "framework/system/ui_services.h"
@@ -6,6 +8,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -387,6 +391,45 @@ TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
     ASSERT_TRUE(ui.ColorDialog(color));
     EXPECT_EQ(shown, QColor(0, 0, 128));
     EXPECT_EQ(color, 0x563412);
+}
+
+// A machine without printers prints into PDF files: the printer dialog
+// lists that printer, not an empty list, with the file it will write.
+TEST(QtPrintDialogTest, WithoutPrintersThePdfPrinterIsListedWithItsFile)
+{
+    TPrinters& printers = TPrinters::Instance();
+    printers.SetBackend(nullptr);
+    ASSERT_TRUE(printers.UsingFallback());
+    auto* pdf = dynamic_cast<TPdfPrinterDevice*>(&printers.Printer());
+    ASSERT_NE(pdf, nullptr);
+    const QString file = pdf->OutputFileFor(QStringLiteral("Customer list"));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/printed/Customer list.pdf"))) << file.toStdString();
+
+    QStringList listed;
+    QString shownFile;
+    bool fileEditable = true;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        if (auto* names = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            for (int i = 0; i < names->count(); ++i)
+                listed << names->itemText(i);
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            shownFile = edit->text();
+            fileEditable = edit->isEnabled();
+        }
+        dialog->reject();
+    });
+    TQtUiServices ui;
+    TPrintDialogData data;
+    data.options = kPrintOptPageNums | kPrintOptWarning;
+    data.title = QStringLiteral("Customer list");
+    EXPECT_FALSE(ui.PrintDialog(data));
+    ASSERT_EQ(listed.size(), 1) << listed.join('|').toStdString();
+    EXPECT_TRUE(listed[0].contains(QStringLiteral("PDF"))) << listed[0].toStdString();
+    EXPECT_EQ(shownFile, file);
+    EXPECT_FALSE(fileEditable) << "the PDF printer names its files itself";
 }
 
 TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
