@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -187,6 +188,8 @@ void TQRGenerator::CreateReport(bool forDesign)
     if (!givenPrinter)
         report_.SetQRPrinter(nullptr);
     report_.SetVisible(visible);
+    assert(!globalPrepared_ && !functionsPrepared_ && preparedPrintables_.empty() &&
+           "the clean-up unprepares whatever was prepared");
     available_ = true;
     if (error)
         std::rethrow_exception(error);
@@ -385,6 +388,7 @@ void TQRGenerator::EnsurePage()
 
 void TQRGenerator::NewPage()
 {
+    assert(!available_ && "a page starts only inside a run");
     EndPage();
     if (TQRExportFilter* filter = Filter())
         filter->NewPage();
@@ -425,6 +429,7 @@ void TQRGenerator::NewColumn()
         currentY_ = columnTop_;
         ++currentColumn_;
     }
+    assert(currentColumn_ >= 1 && currentColumn_ <= std::max(page.Columns(), 1));
     SetColumnNumber();
     if (!(currentColumn_ == 1 && pageCount_ == 1)) {
         PrintBand(BandOfKind(rbColumnHeader));

@@ -36,7 +36,8 @@ namespace {
 std::vector<std::string> SampleReports()
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(e2e::SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         QDir(e2e::SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }
@@ -59,10 +60,7 @@ bool IsHeaderBand(const TQRCustomBand& band)
     return band.BandType() == rbColumnHeader || band.BandType() == rbPageHeader;
 }
 
-bool IsDataBand(const TQRCustomBand& band)
-{
-    return band.BandType() == rbDetail || band.BandType() == rbSubDetail;
-}
+bool IsDataBand(const TQRCustomBand& band) { return band.BandType() == rbDetail || band.BandType() == rbSubDetail; }
 
 // The values a detail row shows: data fields and expressions, not captions.
 bool IsField(const TControl* control)
@@ -158,8 +156,9 @@ TEST_P(SampleLayout, EachColumnHeadingSitsOnTheXOfTheFieldBelowIt)
                 const TQRPrintableSize& f = *field->Size();
                 const double fieldLeft = f.Native(TQRPrintableSize::kLeft);
                 const double fieldRight = fieldLeft + f.Native(TQRPrintableSize::kWidth);
-                if (fieldLeft < right && left < fieldRight && (!below || std::abs(AnchorX(*field) - AnchorX(*heading)) <
-                                                                           std::abs(AnchorX(*below) - AnchorX(*heading))))
+                if (fieldLeft < right && left < fieldRight &&
+                    (!below ||
+                     std::abs(AnchorX(*field) - AnchorX(*heading)) < std::abs(AnchorX(*below) - AnchorX(*heading))))
                     below = field;
             }
             ASSERT_NE(below, nullptr) << Name(heading).toStdString() << " heads no field";
@@ -200,11 +199,12 @@ TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out.CSV"));
-    const e2e::TToolRun run = e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
-                                            QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(),
-                                            QStringLiteral("--export"), out});
+    const e2e::TToolRun run =
+        e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
+                      QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(), QStringLiteral("--export"), out});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
-    const QStringList lines = QString::fromLatin1(test::ReadFileBytes(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(test::ReadFileBytes(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
 
     // A full page has a column per field; a last page that fills fewer
@@ -224,8 +224,8 @@ TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
     if (headings.isEmpty())
         return;
     // Page 1 reads as a user lays it out: the title, then the headings.
-    const qsizetype titleRow = lines.indexOf(QRegularExpression(QStringLiteral("^\"%1\"").arg(
-        QRegularExpression::escape(report_->ReportTitle()))));
+    const qsizetype titleRow = lines.indexOf(
+        QRegularExpression(QStringLiteral("^\"%1\"").arg(QRegularExpression::escape(report_->ReportTitle()))));
     int headingRows = 0;
     for (qsizetype row = 0; row < lines.size(); ++row) {
         const QStringList cells = CsvCells(lines[row]);
@@ -257,9 +257,9 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out.HTM"));
-    const e2e::TToolRun run = e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
-                                            QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(),
-                                            QStringLiteral("--export"), out});
+    const e2e::TToolRun run =
+        e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
+                      QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(), QStringLiteral("--export"), out});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     const QByteArray bytes = test::ReadFileBytes(out);
     ASSERT_FALSE(bytes.isEmpty());
@@ -270,10 +270,11 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
     check.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), out});
     ASSERT_TRUE(check.waitForFinished(30000));
     // What the format leaves out on purpose: no document frame, FONT tags.
-    const QStringList expected{QStringLiteral("missing <!DOCTYPE> declaration"), QStringLiteral("inserting implicit <body>"),
-                               QStringLiteral("inserting missing 'title' element"),
-                               QStringLiteral("<font> element removed from HTML5")};
-    for (const QString& line : QString::fromLocal8Bit(check.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList expected{
+        QStringLiteral("missing <!DOCTYPE> declaration"), QStringLiteral("inserting implicit <body>"),
+        QStringLiteral("inserting missing 'title' element"), QStringLiteral("<font> element removed from HTML5")};
+    for (const QString& line :
+         QString::fromLocal8Bit(check.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         bool known = false;
         for (const QString& e : expected)
             known = known || line.endsWith(e);
@@ -282,8 +283,8 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleLayout, ::testing::ValuesIn(SampleReports()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return test::CaseName(QFileInfo(QString::fromStdString(info.param)).completeBaseName());
+                         [](const ::testing::TestParamInfo<std::string>& testInfo) {
+                             return test::CaseName(QFileInfo(QString::fromStdString(testInfo.param)).completeBaseName());
                          });
 
 }  // namespace

@@ -1,88 +1,17 @@
-// Test entry: a headless application with private per-user folders, so no test
-// ever reads or writes the real user's settings. Started with the arguments
-// of a child process (test_support.h), it runs that child instead.
-#include "tests/support/test_support.h"
+// Entry of a headless test program: a QGuiApplication, so nothing it tests
+// can reach for a widget. Started as a child process of a test, it runs that
+// child instead of the tests.
+#include "tests/support/test_environment.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
-
-#include <cctype>
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-// A case name a person reads: more than an index, only the characters a
-// test name can hold.
-bool ReadableCaseName(const std::string& name)
-{
-    bool allDigits = true;
-    for (const char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-        allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
-    }
-    return !name.empty() && !allDigits;
-}
-
-}  // namespace
-
-// The names are what the test runner lists: a parameterised case is named
-// for what it holds, not numbered and not printed as raw bytes.
-class TReadableNamesTest : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-        for (int s = 0; s < unit.total_test_suite_count(); ++s) {
-            const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
-            for (int t = 0; t < suite.total_test_count(); ++t) {
-                const ::testing::TestInfo& info = *suite.GetTestInfo(t);
-                if (!info.value_param())
-                    continue;
-                const std::string name = info.name();
-                const std::string caseName = name.substr(name.rfind('/') + 1);
-                EXPECT_TRUE(ReadableCaseName(caseName)) << suite.name() << "." << name;
-            }
-        }
-    }
-};
-
-// One such test per program, named for the program, so the names stay unique.
-void RegisterReadableNamesTest(const char* argv0)
-{
-    const std::string program = QFileInfo(QString::fromLocal8Bit(argv0)).fileName().toStdString();
-    ::testing::RegisterTest(program.c_str(), "EveryParameterisedCaseHasAReadableName", nullptr, nullptr, __FILE__,
-                            __LINE__, []() -> ::testing::Test* { return new TReadableNamesTest; });
-}
 
 int main(int argc, char** argv)
 {
-    const lum::test::TChildMain child = lum::test::ChildOf(argc, argv);
-    if (!child) {
-        ::testing::InitGoogleTest(&argc, argv);
-        RegisterReadableNamesTest(argv[0]);
-    }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const lum::test::TChildMain child = lum::test::BeginTestProgram(argc, argv);
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!lum::test::UsePrivateUserFolders(home))
         return 2;
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
-    setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
-    setenv("TMPDIR", home.path().toLocal8Bit().constData(), 1);
-    // Private to the user, as Qt expects, so it does not warn on every start.
-    const QString runtime = home.path() + QStringLiteral("/runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-    if (child)
-        return child();
-    return RUN_ALL_TESTS();
+    QGuiApplication app(argc, argv);
+    return child ? child() : RUN_ALL_TESTS();
 }

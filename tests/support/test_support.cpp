@@ -35,10 +35,7 @@ std::string CaseName(std::string_view text)
     return name.empty() ? std::string("empty") : name;
 }
 
-std::string CaseName(const char* text)
-{
-    return CaseName(std::string_view(text ? text : ""));
-}
+std::string CaseName(const char* text) { return CaseName(std::string_view(text ? text : "")); }
 
 std::string CaseName(const QString& text)
 {
@@ -58,15 +55,9 @@ std::map<std::string, TChildMain>& Children()
 
 }  // namespace
 
-bool RegisterChild(const char* name, TChildMain main)
-{
-    return Children().emplace(name, main).second;
-}
+bool RegisterChild(const char* name, TChildMain main) { return Children().emplace(name, main).second; }
 
-QStringList ChildArguments(const char* name)
-{
-    return {QString::fromLatin1(kChildSwitch), QString::fromUtf8(name)};
-}
+QStringList ChildArguments(const char* name) { return {QString::fromLatin1(kChildSwitch), QString::fromUtf8(name)}; }
 
 TChildMain ChildOf(int argc, char** argv)
 {

@@ -112,8 +112,8 @@ const ClassCase kClassCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases),
-                         [](const ::testing::TestParamInfo<ClassCase>& info) {
-                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(info.param.type));
+                         [](const ::testing::TestParamInfo<ClassCase>& testInfo) {
+                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(testInfo.param.type));
                          });
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include "framework/system/paper_sizes.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
-#include "framework/system/ui/qt_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -52,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{21, 114.3, 263.5, 21}, PaperCase{22, 120.7, 279.4, 22},
                       PaperCase{23, 127, 292.1, 23}, PaperCase{24, 431.8, 558.8, 24}, PaperCase{25, 558.8, 863.6, 25},
                       PaperCase{26, 863.6, 1117.6, 26}),
-    [](const ::testing::TestParamInfo<PaperCase>& info) { return "Code" + std::to_string(info.param.code); });
+    [](const ::testing::TestParamInfo<PaperCase>& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 TEST(PaperCodesTest, CodesWithoutAPageSize)
 {
@@ -280,29 +277,6 @@ TEST_F(PrinterListTest, NoPrinterAtAllRaises)
     printers_.SetFallback(nullptr);
     EXPECT_EQ(printers_.Count(), 0);
     EXPECT_THROW(printers_.Printer(), EPrinter);
-}
-
-TEST(QtPrinterBackendTest, ListsWhatCupsLists)
-{
-    TQtPrinterBackend backend;
-    EXPECT_EQ(backend.PrinterNames(), QPrinterInfo::availablePrinterNames());
-    EXPECT_EQ(backend.CreateDevice(backend.PrinterNames().size()), nullptr);
-}
-
-TEST(QtPrinterBackendTest, BinCodesAndPaperSourcesMapBothWays)
-{
-    const struct {
-        int bin;
-        int source;
-    } cases[] = {{kBinUpper, QPrinter::OnlyOne},       {kBinLower, QPrinter::Lower},
-                 {kBinManual, QPrinter::Manual},       {kBinAuto, QPrinter::Auto},
-                 {kBinLargeCapacity, QPrinter::LargeCapacity}, {kBinCassette, QPrinter::Cassette}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(PaperSourceOfBinCode(c.bin), c.source) << c.bin;
-        EXPECT_EQ(BinCodeOfPaperSource(c.source), c.bin) << c.bin;
-    }
-    EXPECT_EQ(PaperSourceOfBinCode(12), -1);
-    EXPECT_EQ(BinCodeOfPaperSource(QPrinter::CustomSource), kBinAuto);
 }
 
 }  // namespace

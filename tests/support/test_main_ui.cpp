@@ -1,0 +1,16 @@
+// Entry of a test program of window code: a QApplication. Started as a child
+// process of a test, it runs that child instead of the tests.
+#include "tests/support/test_environment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    const lum::test::TChildMain child = lum::test::BeginTestProgram(argc, argv);
+    QTemporaryDir home;
+    if (!lum::test::UsePrivateUserFolders(home))
+        return 2;
+    QApplication app(argc, argv);
+    return child ? child() : RUN_ALL_TESTS();
+}
