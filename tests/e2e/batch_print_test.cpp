@@ -59,7 +59,8 @@ TEST(BatchPrint, SaysOnStandardOutputWhereThePdfWent)
     ASSERT_EQ(program.exitCode, 0) << program.stdErr.toStdString();
     EXPECT_TRUE(program.stdErr.isEmpty()) << program.stdErr.toStdString();
 
-    const QRegularExpression line(QStringLiteral("^Printed to (/.*/qrlumeno/printed/Customer list( \\(\\d+\\))?\\.pdf)\n$"));
+    const QRegularExpression line(
+        QStringLiteral("^Printed to (/.*/qrlumeno/printed/Customer list( \\(\\d+\\))?\\.pdf)\n$"));
     const QRegularExpressionMatch said = line.match(program.stdOut);
     ASSERT_TRUE(said.hasMatch()) << program.stdOut.toStdString();
     const QString pdf = said.captured(1);

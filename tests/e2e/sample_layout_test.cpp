@@ -284,7 +284,8 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleLayout, ::testing::ValuesIn(SampleReports()),
                          [](const ::testing::TestParamInfo<std::string>& testInfo) {
-                             return test::CaseName(QFileInfo(QString::fromStdString(testInfo.param)).completeBaseName());
+                             return test::CaseName(
+                                 QFileInfo(QString::fromStdString(testInfo.param)).completeBaseName());
                          });
 
 }  // namespace
