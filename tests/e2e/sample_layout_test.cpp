@@ -104,6 +104,18 @@ protected:
             form_->Free();
     }
 
+    // The sample exported by the render tool into a file of that extension.
+    QByteArray Export(const QString& ext) const
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.") + ext);
+        const e2e::TToolRun run =
+            e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
+                          QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(), QStringLiteral("--export"), out});
+        EXPECT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        return test::ReadFileBytes(out);
+    }
+
     TLumReportForm* form_ = nullptr;
     TQReport* report_ = nullptr;
 };
@@ -196,15 +208,8 @@ QStringList CsvCells(const QString& line)
 TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
 {
     ASSERT_TRUE(QFileInfo(e2e::SampleDatabase()).isFile()) << "the sample database is not built";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("out.CSV"));
-    const e2e::TToolRun run =
-        e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
-                      QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(), QStringLiteral("--export"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     const QStringList lines =
-        QString::fromLatin1(test::ReadFileBytes(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QString::fromLatin1(Export(QStringLiteral("CSV"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
 
     // A full page has a column per field; a last page that fills fewer
@@ -254,20 +259,15 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
         GTEST_SKIP() << "tidy is not installed (scripts/install-deps installs it)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("out.HTM"));
-    const e2e::TToolRun run =
-        e2e::RunTool({e2e::SamplePath(QString::fromStdString(GetParam())), QStringLiteral("--db"),
-                      QStringLiteral("LumenoDemo=") + e2e::SampleDatabase(), QStringLiteral("--export"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
-    const QByteArray bytes = test::ReadFileBytes(out);
+    const QByteArray bytes = Export(QStringLiteral("HTM"));
     ASSERT_FALSE(bytes.isEmpty());
     for (qsizetype i = 0; i < bytes.size(); ++i)
         ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << "byte " << i << " is not ASCII";
 
     QProcess check;
-    check.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), out});
+    check.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e")});
+    check.write(bytes);
+    check.closeWriteChannel();
     ASSERT_TRUE(check.waitForFinished(30000));
     // What the format leaves out on purpose: no document frame, FONT tags.
     const QStringList expected{
