@@ -209,7 +209,7 @@ TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
 {
     ASSERT_TRUE(QFileInfo(e2e::SampleDatabase()).isFile()) << "the sample database is not built";
     const QStringList lines =
-        QString::fromLatin1(Export(QStringLiteral("CSV"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QString::fromUtf8(Export(QStringLiteral("CSV"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
 
     // A full page has a column per field; a last page that fills fewer
