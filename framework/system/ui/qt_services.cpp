@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -201,6 +202,17 @@ int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& scree
     }
     QAction* chosen = menu.exec(screenPoint);
     return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void InstallQtSystemServices()

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +101,7 @@ TEST(HeadlessServicesTest, NobodyAnswersSoDialogsAreCancelled)
     EXPECT_FALSE(ui.ColorDialog(color));
     EXPECT_EQ(color, clRed);
     EXPECT_EQ(ui.PopupMenu({{QStringLiteral("a"), true}}, {}), -1);
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Name?"), {}, QStringLiteral("x")), std::nullopt);
 }
 
 TEST(HeadlessServicesTest, DesktopFactsAreReal)
@@ -267,6 +269,20 @@ TEST_F(ScriptedServicesTest, PopupsChooseOnlyRealItems)
     EXPECT_EQ(ui_.Popups()[0].point, QPoint(10, 20));
 }
 
+TEST_F(ScriptedServicesTest, InputBoxesAnswerInOrderAndAreRecorded)
+{
+    ui_.QueueInput(QStringLiteral("Smith"));
+    ui_.QueueInput(std::nullopt);
+    EXPECT_EQ(ui_.InputBox(QStringLiteral("Customer?"), QStringLiteral("Find"), QStringLiteral("A")),
+              QStringLiteral("Smith"));
+    EXPECT_EQ(ui_.InputBox(QStringLiteral("Again?"), {}, {}), std::nullopt);
+    ASSERT_EQ(ui_.InputBoxes().size(), 2);
+    EXPECT_EQ(ui_.InputBoxes()[0].title, QStringLiteral("Find"));
+    EXPECT_EQ(ui_.InputBoxes()[0].defaultText, QStringLiteral("A"));
+    EXPECT_TRUE(ui_.AllAnswersUsed());
+    EXPECT_THROW(ui_.InputBox(QStringLiteral("Unexpected"), {}, {}), EScriptedUiError);
+}
+
 TEST_F(ScriptedServicesTest, DesktopFactsAreWhatTheTestSets)
 {
     ui_.SetScreen({800, 600}, 120);
@@ -367,6 +383,28 @@ TEST(QtFileDialogTest, CancelGivesNoFile)
     const TFileDialogResult r = ui.OpenFileDialog({});
     EXPECT_FALSE(r.accepted);
     EXPECT_EQ(r.fileName, QString());
+}
+
+TEST(QtInputBoxTest, GivesTheTypedTextOrNothingWhenCancelled)
+{
+    QString shownLabel, shownText, shownTitle;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shownLabel = dialog->labelText();
+        shownText = dialog->textValue();
+        shownTitle = dialog->windowTitle();
+        dialog->setTextValue(QStringLiteral("Smith"));
+        dialog->accept();
+    });
+    TQtUiServices ui;
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), QStringLiteral("Find"), QStringLiteral("A")), QStringLiteral("Smith"));
+    EXPECT_EQ(shownLabel, QStringLiteral("Customer?"));
+    EXPECT_EQ(shownText, QStringLiteral("A"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Find"));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), {}, QStringLiteral("A")), std::nullopt);
 }
 
 TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
