@@ -116,7 +116,7 @@ TVbsValue Arith(TArith op, const TVbsValue& x, const TVbsValue& y)
     }
     case kSingle: {
         const double a = DoubleOf(x), b = DoubleOf(y);
-        return FromSingle(static_cast<float>(op == TArith::Add ? a + b : op == TArith::Subtract ? a - b : a * b));
+        return FromSingle(op == TArith::Add ? a + b : op == TArith::Subtract ? a - b : a * b);
     }
     case kCurrency: {
         const __int128 a = CurrencyOf(x), b = CurrencyOf(y);
@@ -219,6 +219,7 @@ TVbsValue VbsAdd(const TVbsValue& a, const TVbsValue& b, int64_t maxString)
     }
     const TVbsValue& x0 = a.Deref();
     const TVbsValue& y0 = b.Deref();
+    if (x0.IsNull() || y0.IsNull()) return TVbsValue::Null();
     if (x0.IsString() && (y0.IsString() || y0.IsEmpty())) return VbsConcat(x0, y0, maxString);
     if (x0.IsEmpty() && y0.IsString()) return y0;
     return Arith(TArith::Add, Operand(x0), Operand(y0));

@@ -79,7 +79,8 @@ private:
     TVbsStmtPtr ParseReDim();
     TVbsStmtPtr ParseErase();
     TVbsStmtPtr ParseOnError();
-    TVbsStmtPtr ParseAssignOrCall(bool isSet, bool isCall);
+    // `at` is the statement's first token (Set and Call included).
+    TVbsStmtPtr ParseAssignOrCall(bool isSet, bool isCall, const TVbsToken& at);
     TVbsStmtPtr MakeAssign(TVbsExprPtr target, TVbsExprPtr value, bool isSet, const TVbsToken& at);
     void ExpectEnd(TVbsTok what, int missingEnd, int missingWord);
     void DeclareLocal(const TVbsToken& name, const QString& key);

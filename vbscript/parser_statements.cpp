@@ -195,10 +195,10 @@ TVbsStmtPtr TVbsParser::ParseStatement()
     case TVbsTok::On: return ParseOnError();
     case TVbsTok::Set:
         Advance();
-        return ParseAssignOrCall(true, false);
+        return ParseAssignOrCall(true, false, at);
     case TVbsTok::Call:
         Advance();
-        return ParseAssignOrCall(false, true);
+        return ParseAssignOrCall(false, true, at);
     case TVbsTok::Option:
         Advance();
         if (!IsWord("explicit") || scope_->routine) Fail(kVbsSyntax);
@@ -213,7 +213,7 @@ TVbsStmtPtr TVbsParser::ParseStatement()
     case TVbsTok::New:
     case TVbsTok::Me: Unsupported(at);
     case TVbsTok::Identifier:
-    case TVbsTok::Dot: return ParseAssignOrCall(false, false);
+    case TVbsTok::Dot: return ParseAssignOrCall(false, false, at);
     case TVbsTok::Next: Fail(kVbsUnexpectedNext);
     case TVbsTok::Loop: Fail(1038);
     default: Fail(kVbsExpectedStatement);
@@ -622,16 +622,16 @@ TVbsStmtPtr TVbsParser::ParseOnError()
     return stmt;
 }
 
-TVbsStmtPtr TVbsParser::ParseAssignOrCall(bool isSet, bool isCall)
+TVbsStmtPtr TVbsParser::ParseAssignOrCall(bool isSet, bool isCall, const TVbsToken& at)
 {
-    const TVbsToken at = Cur();
     TVbsExprPtr chain;
     if (Kind() == TVbsTok::Dot) {
         if (withSlots_.empty()) Fail(505);
+        const TVbsToken dot = Cur();
         Advance();
-        auto object = Node<TVbsWithObjectExpr>(at);
+        auto object = Node<TVbsWithObjectExpr>(dot);
         object->slot = withSlots_.back();
-        auto m = Node<TVbsMemberExpr>(at);
+        auto m = Node<TVbsMemberExpr>(dot);
         m->object = std::move(object);
         m->name = MemberName();
         chain = std::move(m);
