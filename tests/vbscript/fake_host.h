@@ -45,6 +45,7 @@ public:
     void SetTypeName(const QString& name) { typeName_ = name; }
     void SetRecording(bool on) { recording_ = on; }
     const std::vector<TCall>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
     int Lookups() const { return lookups_; }
 
     TVbsDispId GetIDsOfNames(const QString& name) override
