@@ -8,47 +8,6 @@
 namespace lum::vbstest {
 namespace {
 
-struct TCase {
-    const char* expression;
-    const char* type;   // TypeName of the result; null when an error is expected
-    const char* value;  // the value as Show writes it, or "number text" of the error
-};
-
-// Evaluates `expression` as a function result through the engine.
-QString Evaluate(const char* expression, QString& type)
-{
-    TScript s;
-    s.site.errors.clear();
-    const QString text = QStringLiteral("Function F()\nF = %1\nEnd Function").arg(QString::fromUtf8(expression));
-    if (!s.Load(text)) {
-        type.clear();
-        const TVbsScriptError& e = s.site.errors.back();
-        return QStringLiteral("%1 %2").arg(e.number).arg(e.description);
-    }
-    const TVbsValue v = s.Call(QStringLiteral("F"));
-    if (!s.site.errors.empty()) {
-        type.clear();
-        const TVbsScriptError& e = s.site.errors.back();
-        return QStringLiteral("%1 %2").arg(e.number).arg(e.description);
-    }
-    type = v.TypeName();
-    return Show(v);
-}
-
-void Check(std::initializer_list<TCase> cases)
-{
-    TPinnedSettings pin;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.expression);
-        QString type;
-        const QString value = Evaluate(c.expression, type);
-        EXPECT_EQ(value, QString::fromUtf8(c.value));
-        EXPECT_EQ(type, c.type ? QString::fromUtf8(c.type) : QString());
-    }
-}
-
-constexpr const char* kErr = nullptr;
-
 TEST(Expressions, ArithmeticTakesTheWiderSubtypeAndPromotesOnOverflow)
 {
     Check({

@@ -9,6 +9,7 @@
 #include "vbscript/engine.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
@@ -97,6 +98,44 @@ inline QString Show(const TVbsValue& v)
         return u'(' + items.join(QStringLiteral(", ")) + u')';
     }
     default: return VbsToString(v);
+    }
+}
+
+// A row of an expression table: the subtype and value it gives, or (type
+// null) "number text" of its error.
+struct TCase {
+    const char* expression;
+    const char* type;
+    const char* value;
+};
+constexpr const char* kErr = nullptr;
+
+// Evaluates an expression as a function result through the engine: the
+// value as Show writes it and its TypeName, or the error and no type.
+inline QString Evaluate(const char* expression, QString& type)
+{
+    TScript s;
+    const QString text = QStringLiteral("Function F()\nF = %1\nEnd Function").arg(QString::fromUtf8(expression));
+    TVbsValue v;
+    if (s.Load(text)) v = s.Call(QStringLiteral("F"));
+    if (!s.site.errors.empty()) {
+        type.clear();
+        const TVbsScriptError& e = s.site.errors.back();
+        return QStringLiteral("%1 %2").arg(e.number).arg(e.description);
+    }
+    type = v.TypeName();
+    return Show(v);
+}
+
+inline void Check(std::initializer_list<TCase> cases, const TFormatSettings& settings = test::PointSettings())
+{
+    TPinnedSettings pin(settings);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.expression);
+        QString type;
+        const QString value = Evaluate(c.expression, type);
+        EXPECT_EQ(value, QString::fromUtf8(c.value));
+        EXPECT_EQ(type, c.type ? QString::fromUtf8(c.type) : QString());
     }
 }
 
