@@ -61,6 +61,7 @@ public:
     TVbsParenExpr() = default;
     explicit TVbsParenExpr(TVbsExprPtr e) : inner(std::move(e)) {}
     TVbsValue Eval(TVbsFrame& f) const override { return inner->Eval(f); }
+    const TVbsValue& EvalRef(TVbsFrame& f, TVbsValue& scratch) const override { return inner->EvalRef(f, scratch); }
     TVbsExprPtr inner;
 };
 

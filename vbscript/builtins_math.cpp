@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace lum {
 
@@ -55,18 +54,25 @@ double RoundDecimal(double value, int decimals)
     for (int i = keep + 1; i < d.Count(); ++i) restNonZero |= d.Digit(i) != u'0';
     const int last = keep > 0 ? d.Digit(keep - 1).unicode() - u'0' : 0;
     const bool up = first > 5 || (first == 5 && (restNonZero || (last & 1)));
-    std::string digits;
-    for (int i = 0; i < keep; ++i) digits += static_cast<char>(d.Digit(i).unicode());
-    if (digits.empty()) digits = "0";
-    if (up) {
-        int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
-        if (i >= 0) ++digits[static_cast<size_t>(i)];
-        else digits.insert(digits.begin(), '1');
+    // "[-][1]digits" then "e-decimals", read back as the nearest double.
+    char digits[TDecimalDigits::kSignificant + 2] = {};
+    int count = 0;
+    for (int i = 0; i < keep; ++i) digits[count++] = static_cast<char>(d.Digit(i).unicode());
+    if (count == 0) digits[count++] = '0';
+    bool carry = up;
+    for (int i = count - 1; carry && i >= 0; --i) {
+        carry = digits[i] == '9';
+        digits[i] = carry ? '0' : static_cast<char>(digits[i] + 1);
     }
-    const std::string text = (d.Negative() ? "-" : "") + digits + "e" + std::to_string(-decimals);
+    char text[64];
+    char* p = text;
+    if (d.Negative()) *p++ = '-';
+    if (carry) *p++ = '1';
+    for (int i = 0; i < count; ++i) *p++ = digits[i];
+    *p++ = 'e';
+    p = std::to_chars(p, text + sizeof text, -decimals).ptr;
     double out = 0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    std::from_chars(text, p, out);
     return out;
 }
 

@@ -338,6 +338,21 @@ TVbsValue TVbsBinaryExpr::Eval(TVbsFrame& f) const
             return VbsIntResult(static_cast<int64_t>(a.IntegralValue()) - b.IntegralValue(),
                                 a.Type() == TVbsType::Long || b.Type() == TVbsType::Long);
         return VbsSubtract(a, b);
+    case TVbsBinaryOp::Multiply:
+        if (VbsSmallInts(a, b))
+            return VbsIntResult(static_cast<int64_t>(a.IntegralValue()) * b.IntegralValue(),
+                                a.Type() == TVbsType::Long || b.Type() == TVbsType::Long);
+        return VbsMultiply(a, b);
+    case TVbsBinaryOp::Mod:
+    case TVbsBinaryOp::IntDivide:
+        // Whole numbers need no rounding; a zero divisor and the one
+        // quotient that overflows take the general road.
+        if (VbsSmallInts(a, b) && b.IntegralValue() != 0 && b.IntegralValue() != -1) {
+            const int32_t x = a.IntegralValue(), y = b.IntegralValue();
+            return VbsIntResult(op == TVbsBinaryOp::Mod ? x % y : x / y,
+                                a.Type() == TVbsType::Long || b.Type() == TVbsType::Long);
+        }
+        return VbsBinary(op, a, b, f.in->Limits().maxStringLength);
     case TVbsBinaryOp::Equal:
     case TVbsBinaryOp::NotEqual:
     case TVbsBinaryOp::Less:

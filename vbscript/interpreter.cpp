@@ -192,10 +192,7 @@ void TVbsInterp::SetErr(const TVbsError& e)
 
 void TVbsInterp::Enter()
 {
-    if (entries_++ == 0) {
-        char probe = 0;
-        stackBase_ = &probe;
-    }
+    if (entries_++ == 0) stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
 }
 
 void TVbsInterp::Leave()
@@ -205,9 +202,8 @@ void TVbsInterp::Leave()
 
 void TVbsInterp::EnterCall()
 {
-    char probe = 0;
-    if (depth_ + 1 > limits_.maxCallDepth
-        || (stackBase_ && static_cast<size_t>(stackBase_ - &probe) > limits_.maxStackBytes))
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (depth_ + 1 > limits_.maxCallDepth || (stackBase_ && static_cast<size_t>(stackBase_ - here) > limits_.maxStackBytes))
         ThrowVbs(kVbsOutOfStack);
     ++depth_;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -64,14 +65,11 @@ public:
         else
             u_.i64 = o.u_.i64;
     }
+    // Qt strings may be moved in memory as bytes (they are relocatable), so
+    // a move copies the payload and leaves the source Empty.
     TVbsValue(TVbsValue&& o) noexcept : type_(o.type_)
     {
-        if (o.type_ == TVbsType::String) {
-            new (u_.s) QString(std::move(*o.Str()));
-            o.Str()->~QString();
-        } else {
-            u_.i64 = o.u_.i64;
-        }
+        std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&o.u_), sizeof u_);
         o.type_ = TVbsType::Empty;
     }
     TVbsValue& operator=(const TVbsValue& o)
