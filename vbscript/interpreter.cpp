@@ -5,7 +5,10 @@
 #include "vbscript/conversions.h"
 #include "vbscript/err_object.h"
 
+#include <algorithm>
 #include <exception>
+
+#include <pthread.h>
 
 namespace lum {
 
@@ -46,6 +49,20 @@ struct TWriteBack {
     std::vector<int32_t> indices;
     size_t slot;
 };
+
+// The bytes of this thread's stack below `here`, so that a thread with a
+// small stack stops recursion before it runs out.
+size_t StackRoom(const char* here)
+{
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return SIZE_MAX;
+    void* low = nullptr;
+    size_t size = 0;
+    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!known || here <= static_cast<const char*>(low)) return SIZE_MAX;
+    return static_cast<size_t>(here - static_cast<const char*>(low));
+}
 
 TVbsDispId ProbeMember(IVbsDispatch* object, const QString& name)
 {
@@ -192,7 +209,14 @@ void TVbsInterp::SetErr(const TVbsError& e)
 
 void TVbsInterp::Enter()
 {
-    if (entries_++ == 0) stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
+    if (entries_++ == 0) {
+        stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
+        // A quarter of a megabyte stays free for what runs below a call:
+        // expressions, built-ins and the host's own code.
+        const size_t room = StackRoom(stackBase_);
+        constexpr size_t kReserve = 256u << 10;
+        stackBudget_ = std::min(limits_.maxStackBytes, room > kReserve ? room - kReserve : 0);
+    }
 }
 
 void TVbsInterp::Leave()
@@ -203,7 +227,7 @@ void TVbsInterp::Leave()
 void TVbsInterp::EnterCall()
 {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (depth_ + 1 > limits_.maxCallDepth || (stackBase_ && static_cast<size_t>(stackBase_ - here) > limits_.maxStackBytes))
+    if (depth_ + 1 > limits_.maxCallDepth || (stackBase_ && static_cast<size_t>(stackBase_ - here) > stackBudget_))
         ThrowVbs(kVbsOutOfStack);
     ++depth_;
 }

@@ -168,6 +168,7 @@ private:
     int depth_ = 0;
     int entries_ = 0;
     const char* stackBase_ = nullptr;
+    size_t stackBudget_ = 0;
 
     TVbsErrState err_;
     TVbsErrObject* errObject_ = nullptr;

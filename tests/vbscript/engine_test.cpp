@@ -6,6 +6,7 @@
 #include "tests/vbscript/fake_host.h"
 #include "tests/vbscript/vbs_test_support.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -406,6 +407,25 @@ TEST_F(EngineTest, LimitsGiveErrorsInsteadOfExhaustingTheMachine)
         EXPECT_EQ(Show(s_.Call(QStringLiteral("Try"), {I(what)})), expected);
     }
     EXPECT_TRUE(s_.site.errors.empty());
+}
+
+TEST(EngineStack, RecursionStopsBeforeASmallThreadStackRunsOut)
+{
+    TPinnedSettings pin;
+    std::vector<TVbsScriptError> errors;
+    std::unique_ptr<QThread> thread(QThread::create([&errors] {
+        TScript s;
+        s.engine.Limits().maxCallDepth = 100000;
+        s.Load(Lines({"Function Deep(n)", "  Deep = Len(CStr(n)) + Deep((n + 1) * 1)", "End Function"}));
+        s.Call(QStringLiteral("Deep"), {TVbsValue::Integer(0)});
+        errors = s.site.errors;
+    }));
+    thread->setStackSize(1u << 20);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, 28);
+    EXPECT_EQ(errors[0].line, 1);
 }
 
 TEST_F(EngineTest, StatesGuardWhatMayHappenWhen)
