@@ -31,6 +31,15 @@ TVbsExprPtr TVbsParser::Binary(TVbsBinaryOp op, TVbsExprPtr l, TVbsExprPtr r, co
     return b;
 }
 
+TVbsExprPtr TVbsParser::Parenthesized(TVbsExprPtr inner)
+{
+    auto p = std::make_unique<TVbsParenExpr>(std::move(inner));
+    p->line = p->inner->line;
+    p->character = p->inner->character;
+    p->depth = p->inner->depth + 1;
+    return p;
+}
+
 TVbsExprPtr TVbsParser::ParseExpression()
 {
     TNesting nesting(*this);
@@ -208,9 +217,9 @@ TVbsExprPtr TVbsParser::ParsePrimary()
         Advance();
         TVbsExprPtr inner = ParseExpression();
         Expect(TVbsTok::RParen, kVbsExpectedCloseParen);
-        auto p = Node<TVbsParenExpr>(open);
-        p->depth = inner->depth + 1;
-        p->inner = std::move(inner);
+        TVbsExprPtr p = Parenthesized(std::move(inner));
+        p->line = open.line;
+        p->character = open.character;
         CheckDepth(*p, open);
         return p;
     }

@@ -72,6 +72,11 @@ private:
     TVbsBlock ParseSingleLine();
     TVbsStmtPtr ParseSelect();
     TVbsStmtPtr ParseFor();
+    // What follows a For head up to its Next, whose place is kept for the
+    // error of a loop that never started.
+    TVbsBlock ParseForBody(int& nextLine, int& nextCharacter);
+    // "While cond" or "Until cond" of a Do or Loop.
+    void ParseLoopTest(TVbsDoStmt& stmt);
     TVbsStmtPtr ParseDo();
     TVbsStmtPtr ParseWhile();
     TVbsStmtPtr ParseWith();
@@ -106,6 +111,8 @@ private:
     TVbsExprPtr ParseUnary();
     TVbsExprPtr ParsePower();
     TVbsExprPtr ParsePrimary();
+    // "(x)": the value of x, at x's place.
+    TVbsExprPtr Parenthesized(TVbsExprPtr inner);
     // Member access and argument lists after a primary.
     // `lastParen` (when given) is set to the node that took the last
     // argument list when that list ended the chain and was its first.

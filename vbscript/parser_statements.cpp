@@ -456,13 +456,7 @@ TVbsStmtPtr TVbsParser::ParseFor()
         stmt->variable = NameNode(var);
         Expect(TVbsTok::In, kVbsExpectedIn);
         stmt->collection = ParseExpression();
-        ExpectStatementEnd();
-        ++loopFor_;
-        stmt->body = ParseBlock();
-        --loopFor_;
-        stmt->nextLine = Cur().line;
-        stmt->nextCharacter = Cur().character;
-        Expect(TVbsTok::Next, kVbsExpectedNext);
+        stmt->body = ParseForBody(stmt->nextLine, stmt->nextCharacter);
         return stmt;
     }
     auto stmt = Node<TVbsForStmt>(at);
@@ -474,14 +468,27 @@ TVbsStmtPtr TVbsParser::ParseFor()
     Expect(TVbsTok::To, kVbsExpectedTo);
     stmt->to = ParseExpression();
     if (Accept(TVbsTok::Step)) stmt->step = ParseExpression();
+    stmt->body = ParseForBody(stmt->nextLine, stmt->nextCharacter);
+    return stmt;
+}
+
+TVbsBlock TVbsParser::ParseForBody(int& nextLine, int& nextCharacter)
+{
     ExpectStatementEnd();
     ++loopFor_;
-    stmt->body = ParseBlock();
+    TVbsBlock body = ParseBlock();
     --loopFor_;
-    stmt->nextLine = Cur().line;
-    stmt->nextCharacter = Cur().character;
+    nextLine = Cur().line;
+    nextCharacter = Cur().character;
     Expect(TVbsTok::Next, kVbsExpectedNext);
-    return stmt;
+    return body;
+}
+
+void TVbsParser::ParseLoopTest(TVbsDoStmt& stmt)
+{
+    stmt.until = Kind() == TVbsTok::Until;
+    Advance();
+    stmt.condition = ParseExpression();
 }
 
 TVbsStmtPtr TVbsParser::ParseDo()
@@ -490,9 +497,7 @@ TVbsStmtPtr TVbsParser::ParseDo()
     Advance();
     auto stmt = Node<TVbsDoStmt>(at);
     if (Kind() == TVbsTok::While || Kind() == TVbsTok::Until) {
-        stmt->until = Kind() == TVbsTok::Until;
-        Advance();
-        stmt->condition = ParseExpression();
+        ParseLoopTest(*stmt);
     } else if (!AtStatementEnd()) {
         Fail(1028);
     }
@@ -503,9 +508,7 @@ TVbsStmtPtr TVbsParser::ParseDo()
     Expect(TVbsTok::Loop, kVbsExpectedLoop);
     if (Kind() == TVbsTok::While || Kind() == TVbsTok::Until) {
         if (stmt->condition) Fail(kVbsExpectedEndOfStatement);
-        stmt->until = Kind() == TVbsTok::Until;
-        Advance();
-        stmt->condition = ParseExpression();
+        ParseLoopTest(*stmt);
         stmt->testFirst = false;
     }
     return stmt;
@@ -655,13 +658,7 @@ TVbsStmtPtr TVbsParser::ParseAssignOrCall(bool isSet, bool isCall, const TVbsTok
             TVbsExprList& args = name ? name->args : member->args;
             if (args.size() >= 2) Fail(kVbsParenthesesOnSub, at);
             // "Foo(x)" passes the value of x, as "(x)" is an expression.
-            if (args.size() == 1 && !dynamic_cast<TVbsMissingExpr*>(args[0].get())) {
-                auto paren = std::make_unique<TVbsParenExpr>(std::move(args[0]));
-                paren->line = paren->inner->line;
-                paren->character = paren->inner->character;
-                paren->depth = paren->inner->depth + 1;
-                args[0] = std::move(paren);
-            }
+            if (args.size() == 1 && !dynamic_cast<TVbsMissingExpr*>(args[0].get())) args[0] = Parenthesized(std::move(args[0]));
         }
         stmt->call = std::move(chain);
         return stmt;
@@ -674,13 +671,9 @@ TVbsStmtPtr TVbsParser::ParseAssignOrCall(bool isSet, bool isCall, const TVbsTok
     TVbsExprList list;
     if (lastParen == chain.get()) {
         if (args.size() != 1 || dynamic_cast<TVbsMissingExpr*>(args[0].get())) Fail(kVbsParenthesesOnSub, at);
-        auto paren = std::make_unique<TVbsParenExpr>(std::move(args[0]));
-        paren->line = paren->inner->line;
-        paren->character = paren->inner->character;
-        paren->depth = paren->inner->depth + 1;
+        seed_ = Parenthesized(std::move(args[0]));
         args.clear();
         parens = false;
-        seed_ = std::move(paren);
         list.push_back(ParseExpression());
     } else if (!args.empty() || parens) {
         Fail(kVbsExpectedEndOfStatement);

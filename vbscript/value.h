@@ -95,56 +95,16 @@ public:
     }
 
     static TVbsValue Null() { return TVbsValue(TVbsType::Null); }
-    static TVbsValue Boolean(bool v)
-    {
-        TVbsValue r(TVbsType::Boolean);
-        r.u_.b = v;
-        return r;
-    }
-    static TVbsValue Byte(uint8_t v)
-    {
-        TVbsValue r(TVbsType::Byte);
-        r.u_.by = v;
-        return r;
-    }
-    static TVbsValue Integer(int16_t v)
-    {
-        TVbsValue r(TVbsType::Integer);
-        r.u_.i16 = v;
-        return r;
-    }
-    static TVbsValue Long(int32_t v)
-    {
-        TVbsValue r(TVbsType::Long);
-        r.u_.i32 = v;
-        return r;
-    }
-    static TVbsValue Single(float v)
-    {
-        TVbsValue r(TVbsType::Single);
-        r.u_.f = v;
-        return r;
-    }
-    static TVbsValue Double(double v)
-    {
-        TVbsValue r(TVbsType::Double);
-        r.u_.d = v;
-        return r;
-    }
+    static TVbsValue Boolean(bool v) { return Scalar<&U::b>(TVbsType::Boolean, v); }
+    static TVbsValue Byte(uint8_t v) { return Scalar<&U::by>(TVbsType::Byte, v); }
+    static TVbsValue Integer(int16_t v) { return Scalar<&U::i16>(TVbsType::Integer, v); }
+    static TVbsValue Long(int32_t v) { return Scalar<&U::i32>(TVbsType::Long, v); }
+    static TVbsValue Single(float v) { return Scalar<&U::f>(TVbsType::Single, v); }
+    static TVbsValue Double(double v) { return Scalar<&U::d>(TVbsType::Double, v); }
     // Ten-thousandths.
-    static TVbsValue Currency(int64_t scaled)
-    {
-        TVbsValue r(TVbsType::Currency);
-        r.u_.i64 = scaled;
-        return r;
-    }
+    static TVbsValue Currency(int64_t scaled) { return Scalar<&U::i64>(TVbsType::Currency, scaled); }
     // Days since 1899-12-30.
-    static TVbsValue Date(double v)
-    {
-        TVbsValue r(TVbsType::Date);
-        r.u_.d = v;
-        return r;
-    }
+    static TVbsValue Date(double v) { return Scalar<&U::d>(TVbsType::Date, v); }
     static TVbsValue String(QString v)
     {
         TVbsValue r(TVbsType::String);
@@ -161,26 +121,11 @@ public:
     }
     static TVbsValue Nothing() { return Object(nullptr); }
     // Takes over the caller's reference.
-    static TVbsValue AdoptArray(TVbsArray* v)
-    {
-        TVbsValue r(TVbsType::Array);
-        r.u_.arr = v;
-        return r;
-    }
-    static TVbsValue Error(int32_t code)
-    {
-        TVbsValue r(TVbsType::Error);
-        r.u_.i32 = code;
-        return r;
-    }
+    static TVbsValue AdoptArray(TVbsArray* v) { return Scalar<&U::arr>(TVbsType::Array, v); }
+    static TVbsValue Error(int32_t code) { return Scalar<&U::i32>(TVbsType::Error, code); }
     // An argument left out of a call ("f(1, , 3)").
     static TVbsValue Missing() { return Error(DISP_E_PARAMNOTFOUND); }
-    static TVbsValue RefTo(TVbsValue* target)
-    {
-        TVbsValue r(TVbsType::Ref);
-        r.u_.ref = target;
-        return r;
-    }
+    static TVbsValue RefTo(TVbsValue* target) { return Scalar<&U::ref>(TVbsType::Ref, target); }
 
     TVbsType Type() const { return type_; }
     bool IsHeap() const { return type_ >= TVbsType::String; }
@@ -248,8 +193,7 @@ private:
     void CopyHeap(const TVbsValue& o);
     void ReleaseHeap();
 
-    TVbsType type_;
-    union {
+    union U {
         bool b;
         uint8_t by;
         int16_t i16;
@@ -261,7 +205,18 @@ private:
         TVbsArray* arr;
         TVbsValue* ref;
         alignas(QString) unsigned char s[sizeof(QString)];
-    } u_;
+    };
+
+    template <auto Member, class T>
+    static TVbsValue Scalar(TVbsType type, T v)
+    {
+        TVbsValue r(type);
+        r.u_.*Member = v;
+        return r;
+    }
+
+    TVbsType type_;
+    U u_;
 };
 
 // An array of values with zero-based bounds in up to 60 dimensions, stored
