@@ -2,7 +2,8 @@
 # The script engine against Perl 5 as the reference tree-walking
 # interpreter: each program of bench/vbscript/ runs as VBScript through the
 # engine (vbscript_bench, Google Benchmark) and as the same Perl script
-# (best of three runs, timed inside the script). Prints one table row per
+# (timed inside the script); each side counts its best of five runs, so that
+# a busy machine disturbs the comparison least. Prints one table row per
 # program with both times and their ratio, then the parse benchmark.
 #
 #   bench/vbscript-bench.sh [BUILD_DIR]     (default build/bench)
@@ -22,14 +23,14 @@ if [[ ! -x "$program" ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 
-csv="$("$program" --benchmark_format=csv --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null)"
-# The median real time in milliseconds of one benchmark.
+csv="$("$program" --benchmark_format=csv --benchmark_repetitions=5 2>/dev/null)"
+# The best real time in milliseconds of one benchmark's runs.
 engine_ms() {
-  awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' <<<"$csv"
+  awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 } END { printf "%.1f", best }' <<<"$csv"
 }
 perl_ms() {
   local best=""
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     local t
     t="$(perl "$scripts/$1.pl" | awk '{ printf "%.1f", $1 * 1000 }')"
     if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$t"; fi

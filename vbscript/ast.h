@@ -16,6 +16,7 @@
 namespace lum {
 
 struct TVbsFrame;
+class TVbsIndices;
 struct TVbsRoutineSlot;
 struct TVbsBuiltin;
 
@@ -104,9 +105,9 @@ public:
 
     // A ByRef argument that is an array item ("Foo a(1)"): its indices and
     // value, when the name is a variable holding an array.
-    bool ReadArrayItem(TVbsFrame& f, std::vector<int32_t>& indices, TVbsValue& value) const;
+    bool ReadArrayItem(TVbsFrame& f, TVbsIndices& indices, TVbsValue& value) const;
     // Puts the item back after the call; nothing when the array lost it.
-    void WriteBackArrayItem(TVbsFrame& f, const std::vector<int32_t>& indices, TVbsValue value) const;
+    void WriteBackArrayItem(TVbsFrame& f, const TVbsIndices& indices, TVbsValue value) const;
 
     QString name;  // as written, for messages
     QString key;   // lower case

@@ -43,36 +43,36 @@ int VbsCompareText(const QString& a, const QString& b, bool text)
 bool TVbsBuiltinCall::AnyNull(int n) const
 {
     for (int i = 0; i < n && i < Count(); ++i)
-        if (args_[i].IsNull()) return true;
+        if (args_[i]->IsNull()) return true;
     return false;
 }
 
 int32_t TVbsBuiltinCall::Long(int i, int32_t absent) const
 {
     if (!Has(i)) return absent;
-    if (args_[i].IsNull()) ThrowVbs(kVbsInvalidNull, Name());
-    return VbsToLong(args_[i]);
+    if (args_[i]->IsNull()) ThrowVbs(kVbsInvalidNull, Name());
+    return VbsToLong(*args_[i]);
 }
 
 double TVbsBuiltinCall::Double(int i) const
 {
     if (!Has(i)) return 0;
-    if (args_[i].IsNull()) ThrowVbs(kVbsInvalidNull, Name());
-    return VbsToDouble(args_[i]);
+    if (args_[i]->IsNull()) ThrowVbs(kVbsInvalidNull, Name());
+    return VbsToDouble(*args_[i]);
 }
 
 QString TVbsBuiltinCall::String(int i, const QString& absent) const
 {
     if (!Has(i)) return absent;
-    if (args_[i].IsNull()) ThrowVbs(kVbsInvalidNull, Name());
-    return VbsToString(args_[i]);
+    if (args_[i]->IsNull()) ThrowVbs(kVbsInvalidNull, Name());
+    return VbsToString(*args_[i]);
 }
 
 bool TVbsBuiltinCall::Boolean(int i, bool absent) const
 {
     if (!Has(i)) return absent;
-    if (args_[i].IsNull()) ThrowVbs(kVbsInvalidNull, Name());
-    return VbsToBoolean(args_[i]);
+    if (args_[i]->IsNull()) ThrowVbs(kVbsInvalidNull, Name());
+    return VbsToBoolean(*args_[i]);
 }
 
 bool TVbsBuiltinCall::TextCompare(int i) const

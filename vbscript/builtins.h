@@ -16,17 +16,19 @@ struct TVbsBuiltin;
 
 // One call of a built-in: its evaluated arguments and typed access to them.
 // An argument that is absent or left out ("f(1, , 3)") counts as missing.
+//
+// The arguments are the script's variables themselves where an argument is
+// one (built-ins only read them), which spares copying texts and arrays.
 class TVbsBuiltinCall {
 public:
-    TVbsBuiltinCall(TVbsInterp& interp, const TVbsBuiltin& builtin, std::span<TVbsValue> args)
+    TVbsBuiltinCall(TVbsInterp& interp, const TVbsBuiltin& builtin, std::span<const TVbsValue* const> args)
         : in(interp), fn(builtin), args_(args)
     {
     }
 
     int Count() const { return static_cast<int>(args_.size()); }
-    bool Has(int i) const { return i < Count() && !args_[i].IsMissing(); }
-    const TVbsValue& operator[](int i) const { return args_[i]; }
-    TVbsValue& Arg(int i) { return args_[i]; }
+    bool Has(int i) const { return i < Count() && !args_[i]->IsMissing(); }
+    const TVbsValue& operator[](int i) const { return *args_[i]; }
     // True when any of the first n present arguments is Null.
     bool AnyNull(int n) const;
 
@@ -50,7 +52,7 @@ public:
     const TVbsBuiltin& fn;
 
 private:
-    std::span<TVbsValue> args_;
+    std::span<const TVbsValue* const> args_;
 };
 
 using TVbsBuiltinFn = TVbsValue (*)(TVbsBuiltinCall& call);

@@ -78,6 +78,24 @@ QString FloatText(double value, int significant, QChar sep)
 
 [[noreturn]] void Mismatch() { ThrowVbs(kVbsTypeMismatch); }
 
+// A whole number's digits, written straight into one string of its size.
+QString WholeNumberText(int32_t value)
+{
+    char16_t digits[12];
+    int n = 0;
+    uint32_t a = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    const int sign = value < 0 ? 1 : 0;
+    QString s(n + sign, Qt::Uninitialized);
+    QChar* out = s.data();
+    if (sign) *out++ = u'-';
+    while (n) *out++ = QChar(digits[--n]);
+    return s;
+}
+
 }  // namespace
 
 bool VbsParseNumber(QStringView text, double& out, const TFormatSettings& settings)
@@ -305,7 +323,7 @@ QString VbsToString(const TVbsValue& value)
     case TVbsType::Boolean: return v.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
     case TVbsType::Byte:
     case TVbsType::Integer:
-    case TVbsType::Long: return QString::number(v.IntegralValue());
+    case TVbsType::Long: return WholeNumberText(v.IntegralValue());
     case TVbsType::Single: return VbsSingleText(v.AsSingle());
     case TVbsType::Double: return VbsDoubleText(v.AsDouble());
     case TVbsType::Currency: return VbsCurrencyText(v.AsCurrency());

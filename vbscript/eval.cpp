@@ -44,9 +44,9 @@ int PutFlags(bool isSet) { return isSet ? DISPATCH_PROPERTYPUTREF : DISPATCH_PRO
 TVbsValue Apply(TVbsFrame& f, const TVbsValue& v, const TVbsExprList& args, const QString& name, int flags)
 {
     if (v.IsArray()) {
-        std::vector<int32_t> indices;
-        VbsIndices(f, args, indices);
-        return VbsArrayItem(*v.AsArray(), indices);
+        TVbsIndices indices;
+        indices.Evaluate(f, args);
+        return VbsArrayItem(*v.AsArray(), indices.Span());
     }
     if (v.IsObject()) {
         if (!v.AsObject()) ThrowVbs(kVbsObjectNotSet, name);
@@ -64,12 +64,12 @@ void Store(TVbsFrame& f, TVbsValue& variable, const TVbsExprList& args, TVbsValu
            const QString& name)
 {
     if (variable.IsArray()) {
-        std::vector<int32_t> indices;
-        VbsIndices(f, args, indices);
+        TVbsIndices indices;
+        indices.Evaluate(f, args);
         value = StoredValue(std::move(value), isSet, name);
         if (!variable.IsArray()) ThrowVbs(kVbsTypeMismatch, name);  // the indices changed it
         TVbsArray* a = variable.MutableArray();
-        const int64_t flat = a->FlatIndex(indices);
+        const int64_t flat = a->FlatIndex(indices.Span());
         if (flat < 0) ThrowVbs(kVbsSubscript, name);
         if (!a->Set(static_cast<size_t>(flat), std::move(value))) ThrowVbs(kVbsOutOfMemory, name);
         return;
@@ -155,6 +155,10 @@ TVbsValue* TVbsNameExpr::VariableSlot(TVbsFrame& f) const
 
 void TVbsNameExpr::Assign(TVbsFrame& f, TVbsValue value, bool isSet) const
 {
+    if (kind == TVbsNameKind::Local && !parens && !fixedArray && !isSet && !value.IsObject()) {
+        f.locals[slot].Deref() = std::move(value);
+        return;
+    }
     TVbsValue* variable = nullptr;
     switch (kind) {
     case TVbsNameKind::Local: variable = &f.locals[slot].Deref(); break;
@@ -237,26 +241,26 @@ void TVbsNameExpr::Call(TVbsFrame& f) const
     ThrowVbs(kVbsTypeMismatch, name);
 }
 
-bool TVbsNameExpr::ReadArrayItem(TVbsFrame& f, std::vector<int32_t>& indices, TVbsValue& value) const
+bool TVbsNameExpr::ReadArrayItem(TVbsFrame& f, TVbsIndices& indices, TVbsValue& value) const
 {
     if (kind != TVbsNameKind::Local && kind != TVbsNameKind::Global && kind != TVbsNameKind::Dynamic) return false;
     TVbsValue* variable = kind == TVbsNameKind::Local    ? &f.locals[slot].Deref()
                         : kind == TVbsNameKind::Global ? global
                                                          : f.in->DynamicVariable(*this, f);
     if (!variable || !variable->IsArray()) return false;
-    VbsIndices(f, args, indices);
+    indices.Evaluate(f, args);
     if (!variable->IsArray()) return false;
-    value = VbsArrayItem(*variable->AsArray(), indices);
+    value = VbsArrayItem(*variable->AsArray(), indices.Span());
     return true;
 }
 
-void TVbsNameExpr::WriteBackArrayItem(TVbsFrame& f, const std::vector<int32_t>& indices, TVbsValue value) const
+void TVbsNameExpr::WriteBackArrayItem(TVbsFrame& f, const TVbsIndices& indices, TVbsValue value) const
 {
     TVbsValue* variable = kind == TVbsNameKind::Local    ? &f.locals[slot].Deref()
                         : kind == TVbsNameKind::Global ? global
                                                          : f.in->DynamicVariable(*this, f);
     if (!variable || !variable->IsArray()) return;
-    const int64_t flat = variable->AsArray()->FlatIndex(indices);
+    const int64_t flat = variable->AsArray()->FlatIndex(indices.Span());
     if (flat < 0) return;
     variable->MutableArray()->Set(static_cast<size_t>(flat), std::move(value));
 }

@@ -46,7 +46,7 @@ private:
 // A ByRef argument that is an array item: copied in, written back after.
 struct TWriteBack {
     const TVbsNameExpr* name;
-    std::vector<int32_t> indices;
+    TVbsIndices indices;
     size_t slot;
 };
 
@@ -342,11 +342,24 @@ TVbsValue TVbsInterp::CallRoutine(const TVbsRoutine& r, std::span<const TVbsValu
 
 TVbsValue TVbsInterp::CallBuiltin(TVbsFrame& f, const TVbsBuiltin& b, const TVbsExprList& args)
 {
-    const int n = static_cast<int>(args.size());
-    if (n < b.minArgs || n > b.maxArgs) ThrowVbs(kVbsWrongArguments, QString::fromLatin1(b.name));
-    TLocals values(n);
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = args[static_cast<size_t>(i)]->Eval(f);
-    TVbsBuiltinCall call(*this, b, std::span<TVbsValue>(values.Data(), static_cast<size_t>(n)));
+    const size_t n = args.size();
+    if (static_cast<int>(n) < b.minArgs || static_cast<int>(n) > b.maxArgs)
+        ThrowVbs(kVbsWrongArguments, QString::fromLatin1(b.name));
+    constexpr size_t kInline = 4;
+    TVbsValue inlineValues[kInline];
+    const TVbsValue* inlinePointers[kInline];
+    std::vector<TVbsValue> moreValues(n > kInline ? n : 0);
+    std::vector<const TVbsValue*> morePointers(n > kInline ? n : 0);
+    TVbsValue* values = n > kInline ? moreValues.data() : inlineValues;
+    const TVbsValue** pointers = n > kInline ? morePointers.data() : inlinePointers;
+    for (size_t i = 0; i < n; ++i) {
+        const TVbsValue& v = args[i]->EvalRef(f, values[i]);
+        // An object is held for the call: asking it for its value may run
+        // script code that drops the variable's reference.
+        if (&v != &values[i] && v.IsObject()) values[i] = v;
+        pointers[i] = &v != &values[i] && !v.IsObject() ? &v : &values[i];
+    }
+    TVbsBuiltinCall call(*this, b, std::span<const TVbsValue* const>(pointers, n));
     return b.fn(call);
 }
 
@@ -365,14 +378,18 @@ void TVbsInterp::Clear()
 
 // ---- arrays
 
-void VbsIndices(TVbsFrame& f, const TVbsExprList& args, std::vector<int32_t>& out)
+void TVbsIndices::Evaluate(TVbsFrame& f, const TVbsExprList& args)
 {
-    out.clear();
+    count_ = 0;
+    more_.clear();
+    if (args.size() > kInline) more_.reserve(args.size());
     for (const TVbsExprPtr& a : args) {
         TVbsValue scratch;
         const TVbsValue& v = a->EvalRef(f, scratch);
         if (v.IsMissing()) ThrowVbs(kVbsSubscript);
-        out.push_back(VbsToLong(v));
+        const int32_t index = VbsToLong(v);
+        if (args.size() > kInline) more_.push_back(index);
+        else inline_[count_++] = index;
     }
 }
 

@@ -176,8 +176,22 @@ private:
     float rndLast_ = 0;
 };
 
-// Indices of an array access, each rounded to a Long.
-void VbsIndices(TVbsFrame& f, const TVbsExprList& args, std::vector<int32_t>& out);
+// The indices of one array access, each rounded to a Long; the few that
+// most accesses have stay off the heap.
+class TVbsIndices {
+public:
+    void Evaluate(TVbsFrame& f, const TVbsExprList& args);
+    std::span<const int32_t> Span() const
+    {
+        return more_.empty() ? std::span<const int32_t>(inline_, count_) : std::span<const int32_t>(more_);
+    }
+
+private:
+    static constexpr size_t kInline = 4;
+    int32_t inline_[kInline] = {};
+    size_t count_ = 0;
+    std::vector<int32_t> more_;
+};
 // An array item by evaluated indices; error 9 outside the bounds.
 const TVbsValue& VbsArrayItem(const TVbsArray& a, std::span<const int32_t> indices);
 

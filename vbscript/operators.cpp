@@ -3,6 +3,7 @@
 #include "vbscript/conversions.h"
 #include "vbscript/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -294,18 +295,30 @@ TVbsValue VbsNegate(const TVbsValue& a)
     }
 }
 
+namespace {
+
+// One allocation of the exact size.
+TVbsValue Joined(QStringView l, QStringView r, int64_t maxString)
+{
+    if (l.size() + r.size() > maxString) ThrowVbs(kVbsOutOfMemory);
+    QString s(l.size() + r.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    std::copy(l.begin(), l.end(), out);
+    std::copy(r.begin(), r.end(), out + l.size());
+    return TVbsValue::String(std::move(s));
+}
+
+}  // namespace
+
 TVbsValue VbsConcat(const TVbsValue& a, const TVbsValue& b, int64_t maxString)
 {
     const TVbsValue& x = a.Deref();
     const TVbsValue& y = b.Deref();
     if (x.IsNull() && y.IsNull()) return TVbsValue::Null();
-    if (x.IsString() && y.IsString()) {
-        if (x.AsString().size() + y.AsString().size() > maxString) ThrowVbs(kVbsOutOfMemory);
-        return TVbsValue::String(x.AsString() + y.AsString());
-    }
-    const QString l = VbsToText(x), r = VbsToText(y);
-    if (l.size() + r.size() > maxString) ThrowVbs(kVbsOutOfMemory);
-    return TVbsValue::String(l + r);
+    if (x.IsString() && y.IsString()) return Joined(x.AsString(), y.AsString(), maxString);
+    if (x.IsString()) return Joined(x.AsString(), VbsToText(y), maxString);
+    if (y.IsString()) return Joined(VbsToText(x), y.AsString(), maxString);
+    return Joined(VbsToText(x), VbsToText(y), maxString);
 }
 
 TVbsValue VbsNot(const TVbsValue& a)

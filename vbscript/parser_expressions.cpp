@@ -200,18 +200,7 @@ TVbsExprPtr TVbsParser::ParsePrimary()
         Advance();
         return n;
     }
-    case TVbsTok::Dot: {
-        if (withSlots_.empty()) Fail(505);
-        const TVbsToken dot = at;
-        Advance();
-        auto object = Node<TVbsWithObjectExpr>(dot);
-        object->slot = withSlots_.back();
-        auto m = Node<TVbsMemberExpr>(dot);
-        m->object = std::move(object);
-        m->name = MemberName();
-        m->depth = 2;
-        return m;
-    }
+    case TVbsTok::Dot: return ParseWithMember();
     case TVbsTok::LParen: {
         const TVbsToken open = at;
         Advance();
@@ -229,6 +218,20 @@ TVbsExprPtr TVbsParser::ParsePrimary()
     case TVbsTok::Property: Unsupported(at);
     default: Fail(kVbsExpectedExpression);
     }
+}
+
+TVbsExprPtr TVbsParser::ParseWithMember()
+{
+    if (withSlots_.empty()) Fail(505);
+    const TVbsToken dot = Cur();
+    Advance();
+    auto object = Node<TVbsWithObjectExpr>(dot);
+    object->slot = withSlots_.back();
+    auto m = Node<TVbsMemberExpr>(dot);
+    m->object = std::move(object);
+    m->name = MemberName();
+    m->depth = 2;
+    return m;
 }
 
 void TVbsParser::ParseArguments(TVbsExprList& args, bool allowMissing)

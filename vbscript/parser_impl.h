@@ -111,6 +111,8 @@ private:
     TVbsExprPtr ParseUnary();
     TVbsExprPtr ParsePower();
     TVbsExprPtr ParsePrimary();
+    // ".name" inside With.
+    TVbsExprPtr ParseWithMember();
     // "(x)": the value of x, at x's place.
     TVbsExprPtr Parenthesized(TVbsExprPtr inner);
     // Member access and argument lists after a primary.

@@ -627,20 +627,7 @@ TVbsStmtPtr TVbsParser::ParseOnError()
 
 TVbsStmtPtr TVbsParser::ParseAssignOrCall(bool isSet, bool isCall, const TVbsToken& at)
 {
-    TVbsExprPtr chain;
-    if (Kind() == TVbsTok::Dot) {
-        if (withSlots_.empty()) Fail(505);
-        const TVbsToken dot = Cur();
-        Advance();
-        auto object = Node<TVbsWithObjectExpr>(dot);
-        object->slot = withSlots_.back();
-        auto m = Node<TVbsMemberExpr>(dot);
-        m->object = std::move(object);
-        m->name = MemberName();
-        chain = std::move(m);
-    } else {
-        chain = NameNode(ExpectIdentifier());
-    }
+    TVbsExprPtr chain = Kind() == TVbsTok::Dot ? ParseWithMember() : NameNode(ExpectIdentifier());
     TVbsExpr* lastParen = nullptr;
     chain = ParsePostfix(std::move(chain), &lastParen);
 
