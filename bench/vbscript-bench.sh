@@ -2,7 +2,7 @@
 # The script engine against Perl 5 as the reference tree-walking
 # interpreter: each program of bench/vbscript/ runs as VBScript through the
 # engine (vbscript_bench, Google Benchmark) and as the same Perl script
-# (timed inside the script); each side counts its best of five runs, so that
+# (timed inside the script); each side counts its best of seven runs, so that
 # a busy machine disturbs the comparison least. Prints one table row per
 # program with both times and their ratio, then the parse benchmark.
 #
@@ -23,14 +23,14 @@ if [[ ! -x "$program" ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 
-csv="$("$program" --benchmark_format=csv --benchmark_repetitions=5 2>/dev/null)"
+csv="$("$program" --benchmark_format=csv --benchmark_repetitions=7 --benchmark_min_time=0.01 2>/dev/null)"
 # The best real time in milliseconds of one benchmark's runs.
 engine_ms() {
   awk -F, -v name="\"$1\"" '$1 == name && (best == "" || $3 < best) { best = $3 } END { printf "%.1f", best }' <<<"$csv"
 }
 perl_ms() {
   local best=""
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5 6 7; do
     local t
     t="$(perl "$scripts/$1.pl" | awk '{ printf "%.1f", $1 * 1000 }')"
     if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$t"; fi

@@ -133,7 +133,12 @@ TVbsFlow TVbsForStmt::Exec(TVbsFrame& f) const
         if (flow == TVbsFlow::ExitFor) break;
         if (flow != TVbsFlow::Normal) return flow;
         f.in->Poll();
-        *var = VbsAdd(*var, stepValue, limit);
+        if (VbsSmallInts(*var, stepValue)) {
+            const bool wide = var->Type() == TVbsType::Long || stepValue.Type() == TVbsType::Long;
+            *var = VbsIntResult(static_cast<int64_t>(var->IntegralValue()) + stepValue.IntegralValue(), wide);
+        } else {
+            *var = VbsAdd(*var, stepValue, limit);
+        }
     }
     return TVbsFlow::Normal;
 }
