@@ -44,7 +44,8 @@ TVbsValue Fix(TVbsBuiltinCall& c) { return WholePart(c, false); }
 // 2.665 round as they read, not as their binary approximations fall.
 double RoundDecimal(double value, int decimals)
 {
-    if (!std::isfinite(value) || value == 0) return value;
+    // A double has no digits past 10^-330; more decimals change nothing.
+    if (!std::isfinite(value) || value == 0 || decimals > 400) return value;
     TDecimalDigits d(value);
     const int keep = d.Exponent() + decimals;  // digits left of the cut
     if (keep >= d.Count()) return value;

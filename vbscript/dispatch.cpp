@@ -100,6 +100,9 @@ TVbsDispId VbsMemberId(IVbsDispatch* object, const QString& name)
 TVbsValue VbsDefaultValue(IVbsDispatch* object)
 {
     if (!object) ThrowVbs(kVbsObjectNotSet);
+    // Held for the call: the object may run script code that drops the
+    // variable it came from.
+    const TVbsRef<IVbsDispatch> keep(object);
     TVbsValue result;
     VbsInvoke(object, DISPID_VALUE, DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, result, QString());
     if (result.IsObject()) ThrowVbs(kVbsNoSuchMember);  // a default value must be a value

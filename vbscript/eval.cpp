@@ -46,6 +46,7 @@ TVbsValue Apply(TVbsFrame& f, const TVbsValue& v, const TVbsExprList& args, cons
     if (v.IsArray()) {
         TVbsIndices indices;
         indices.Evaluate(f, args);
+        if (!v.IsArray()) ThrowVbs(kVbsTypeMismatch, name);  // the indices changed the variable
         return VbsArrayItem(*v.AsArray(), indices.Span());
     }
     if (v.IsObject()) {
