@@ -119,6 +119,9 @@ TEST(ScriptErrors, RuntimeErrorsNameTheStatementThatFailed)
             {"Const a = 1\na = 2", 501, "Illegal assignment: 'a'", 1, 0},
             {"Dim o\nSet o = Nothing\nx = o + 1", 91, "Object variable not set", 2, 0},
             {"x = 1\nIf x Then y = 1 / 0", 11, "Division by zero", 1, 10},
+            // An index that replaces the array it indexes.
+            {"a = Array(1, 2)\nFunction Change()\n  a = 5\n  Change = 0\nEnd Function\nx = a(Change())", 13,
+             "Type mismatch: 'a'", 5, 0},
         },
         "VBScript runtime error");
 }
