@@ -91,6 +91,30 @@ TEST(ScriptErrors, CompileErrorsStopTheParseAtTheirToken)
         "VBScript compilation error");
 }
 
+// Nesting the parser or the interpreter would have to follow on its stack is
+// refused as it is read.
+TEST(ScriptErrors, TooDeepNestingIsACompileError)
+{
+    const QString parens = QStringLiteral("x = ") + QString(150, u'(') + u'1' + QString(150, u')');
+    QString chain = QStringLiteral("x = 1");
+    for (int i = 0; i < 1100; ++i) chain += QStringLiteral(" + 1");
+    QString blocks;
+    for (int i = 0; i < 150; ++i) blocks += QStringLiteral("If x Then\n");
+    const QString nots = QStringLiteral("x = ") + QStringLiteral("Not ").repeated(150) + u'1';
+    for (const QString& text : {parens, chain, blocks, nots}) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        TScript s;
+        EXPECT_FALSE(s.Parse(text));
+        ASSERT_EQ(s.site.errors.size(), 1u);
+        EXPECT_EQ(s.site.errors[0].number, 28);
+        EXPECT_EQ(s.site.errors[0].description, QStringLiteral("Out of stack space"));
+        EXPECT_EQ(s.site.errors[0].source, QStringLiteral("VBScript compilation error"));
+    }
+    // Well inside the bounds, the same shapes parse and run.
+    TScript s;
+    EXPECT_TRUE(s.Load(QStringLiteral("x = ") + QString(50, u'(') + u'1' + QString(50, u')')));
+}
+
 TEST(ScriptErrors, RuntimeErrorsNameTheStatementThatFailed)
 {
     CheckErrors(
