@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -210,6 +211,9 @@ std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QStr
     dialog.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    // Room for a name or a value without scrolling (the dialog sizes itself
+    // to its contents).
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMinimumWidth(320);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
