@@ -5,6 +5,8 @@
 #include "vbscript/conversions.h"
 #include "vbscript/err_object.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <exception>
 
@@ -221,7 +223,11 @@ void TVbsInterp::Enter()
 
 void TVbsInterp::Leave()
 {
-    if (--entries_ == 0) stackBase_ = nullptr;
+    Q_ASSERT(entries_ > 0);
+    if (--entries_ == 0) {
+        Q_ASSERT(depth_ == 0);  // every call of the entry has returned
+        stackBase_ = nullptr;
+    }
 }
 
 void TVbsInterp::EnterCall()
