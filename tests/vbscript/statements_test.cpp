@@ -117,6 +117,18 @@ TEST(Statements, ArraysReDimPreserveAndErase)
     });
 }
 
+TEST(Statements, ArraysTakeUpToSixtyDimensions)
+{
+    TPinnedSettings pin;
+    auto zeros = [](int n) { return QStringList(n, QStringLiteral("0")).join(u','); };
+    TScript s;
+    ASSERT_TRUE(s.Load(QStringLiteral("Function F()\nReDim a(%1)\na(%1) = 5\nF = a(%1) & UBound(a, 60)\nEnd Function").arg(zeros(60))));
+    EXPECT_EQ(Show(s.Call(QStringLiteral("F"))), QStringLiteral("50"));
+    EXPECT_FALSE(s.Parse(QStringLiteral("ReDim b(%1)").arg(zeros(61))));
+    ASSERT_EQ(s.site.errors.size(), 1u);
+    EXPECT_EQ(s.site.errors[0].number, 9);
+}
+
 TEST(Statements, WithReachesOneObjectWithoutRepeatingIt)
 {
     // Err is an object every script has; With works on any object.
