@@ -29,6 +29,11 @@ public:
         QList<TPopupItem> items;
         QPoint point;
     };
+    struct TInputCall {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
 
     // Answers, used in order.
     void QueueMessageResult(int result) { messageResults_.push_back(result); }
@@ -45,6 +50,7 @@ public:
     // form's ModalResult once a button set it).
     using TDialogAnswer = std::function<int(TCustomForm& form)>;
     void QueueDialog(TDialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+    void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
 
     // Desktop facts.
     void SetScreen(const QSize& size, int pixelsPerInch) { screen_ = size, ppi_ = pixelsPerInch; }
@@ -58,6 +64,7 @@ public:
     const QList<TFileDialogOptions>& SaveDialogs() const { return saveCalls_; }
     const QList<TPopupCall>& Popups() const { return popupCalls_; }
     const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
+    const QList<TInputCall>& InputBoxes() const { return inputCalls_; }
     int GuidCount() const { return guids_; }
     int DialogCount() const { return dialogsRun_; }
     // True when every queued answer was used.
@@ -72,6 +79,7 @@ public:
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
     int RunDialog(TCustomForm& form) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
     bool ShiftDown() override { return shift_; }
@@ -93,12 +101,14 @@ private:
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
     std::deque<TDialogAnswer> dialogs_;
+    std::deque<std::optional<QString>> inputs_;
 
     QList<TMessageCall> messages_;
     QList<TFileDialogOptions> openCalls_;
     QList<TFileDialogOptions> saveCalls_;
     QList<TPopupCall> popupCalls_;
     QList<TPrintDialogData> printCalls_;
+    QList<TInputCall> inputCalls_;
     int beeps_ = 0;
     int guids_ = 0;
     int dialogsRun_ = 0;
