@@ -106,7 +106,7 @@ int main(int argc, char** argv)
             // The console services write it out themselves.
             if (!console)
                 PrintError(message);
-            lum::Ui().MessageBox(message, QString(), lum::MB_OK | lum::MB_ICONERROR);
+            lum::ShowException(message);
         });
     queue.OnIdle = [] { QCoreApplication::quit(); };
     // Each print says where it went ("Printed to <file>").

@@ -34,7 +34,7 @@ TEST_F(Helpers, CharacterSetNames)
         const char* name;
         int value;
     } cases[] = {
-        {"ANSI_CHARSET", 0}, {"symbol_charset", 2}, {"EASTEUROPE_CHARSET", 238},
+        {"ANSI_CHARSET", 0},  {"symbol_charset", 2},  {"EASTEUROPE_CHARSET", 238},
         {"OEM_CHARSET", 255}, {"NO_SUCH_CHARSET", 1}, {"", 1},
     };
     for (const Case& c : cases)
@@ -60,8 +60,9 @@ TEST_F(Helpers, FontSizesAndModifierKeys)
     auto* sizes = new TComboBox(form);
     sizes->Items()->Add(QStringLiteral("old"));
     FillFontSizes(sizes);
-    EXPECT_EQ(sizes->Items()->Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"}));
+    EXPECT_EQ(
+        sizes->Items()->Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"}));
     Ui().SetModifiers(true, false, false);
     EXPECT_TRUE(ShiftDown());
     EXPECT_FALSE(CtrlDown());

@@ -98,9 +98,10 @@ TEST_F(ParamPrompt, AsksNothingWithoutTheAskBitOrWithoutBoundParameters)
 
 TEST_F(ParamPrompt, TwoQueriesGiveTwoBoldHeadingsEachWithItsRowsLaidOutToThePixel)
 {
-    AddQuery(form_, QStringLiteral("Customers"), {{"country", ftString, Variant(QStringLiteral("Spain"))},
-                                                  {"unasked", ftString, Variant()},
-                                                  {"since", ftDate, Variant::Null()}});
+    AddQuery(form_, QStringLiteral("Customers"),
+             {{"country", ftString, Variant(QStringLiteral("Spain"))},
+              {"unasked", ftString, Variant()},
+              {"since", ftDate, Variant::Null()}});
     AddQuery(form_, QStringLiteral("Orders"), {{"minimum", ftInteger, Variant(10)}});
     QStringList captions;
     ASSERT_FALSE(Ask([&](TfrmParamSet& dialog) {
@@ -174,8 +175,12 @@ TEST_F(ParamPrompt, TheFormTakesTheSizeOfItsRowsWithinTheScreen)
         int height;
     } cases[] = {
         {"a narrow form is widened to the buttons' 237", {1920, 1080}, 1, "n", 237, 0},
-        {"a small screen caps width and height 25 inside it", {300, 200}, 30,
-         "a_parameter_with_a_very_long_name_", 275, 225},
+        {"a small screen caps width and height 25 inside it",
+         {300, 200},
+         30,
+         "a_parameter_with_a_very_long_name_",
+         275,
+         225},
         {"a large screen takes the rows as they are", {1920, 1080}, 12, "a_parameter_with_a_long_name_", 0, 0},
     };
     for (const Case& c : cases) {
@@ -232,8 +237,8 @@ TEST_F(ParamPrompt, EditsShowTheValueAndConvertTheTextToTheParametersType)
         {"a small integer at its bottom", ftSmallint, Variant(5), "5", "-32768", "-32768"},
         {"an integer at its top", ftInteger, Variant::Null(), "", "2147483647", "2147483647"},
         {"a word at its top", ftWord, Variant(7), "7", "65535", "65535"},
-        {"a large integer keeps 64 bits", ftLargeint, Variant(int64_t{9000000000}), "9000000000",
-         "-9000000000000", "-9000000000000"},
+        {"a large integer keeps 64 bits", ftLargeint, Variant(int64_t{9000000000}), "9000000000", "-9000000000000",
+         "-9000000000000"},
         {"a float", ftFloat, Variant(2.5), "2.5", "3.25", "3.25"},
         {"currency", ftCurrency, Variant(1.5), "1.5", "10.75", "10.75"},
         {"BCD", ftBCD, Variant(1.25), "1.25", "-4.5", "-4.5"},
@@ -311,13 +316,12 @@ TEST_F(ParamPrompt, DatesAndTimesArePickersOfTheirKind)
         TFieldType type;
         TDateTimeKind kind;
         TDateTime initial;
-        TDateTime entered;   // the picker's new value
+        TDateTime entered;  // the picker's new value
         TDateTime applied;
     } cases[] = {
         {"a date edits the day", ftDate, dtkDate, day, otherDay + otherTime, otherDay},
         {"a time edits the time of day", ftTime, dtkTime, time, otherDay + otherTime, otherTime},
-        {"a date-time keeps its time", ftDateTime, dtkDateTime, day + time, otherDay + otherTime,
-         otherDay + otherTime},
+        {"a date-time keeps its time", ftDateTime, dtkDateTime, day + time, otherDay + otherTime, otherDay + otherTime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -360,8 +364,9 @@ TEST_F(ParamPrompt, DatesAndTimesArePickersOfTheirKind)
 
 TEST_F(ParamPrompt, OkAppliesEveryValueAndCancelChangesNothing)
 {
-    TQuery* query = AddQuery(form_, QStringLiteral("Q"), {{"country", ftString, Variant(QStringLiteral("Denmark"))},
-                                                          {"minimum", ftInteger, Variant(1)}});
+    TQuery* query =
+        AddQuery(form_, QStringLiteral("Q"),
+                 {{"country", ftString, Variant(QStringLiteral("Denmark"))}, {"minimum", ftInteger, Variant(1)}});
     const auto fill = [](TfrmParamSet& dialog) {
         EditOf(dialog.Rows().Items(1))->SetText(QStringLiteral("Spain"));
         EditOf(dialog.Rows().Items(2))->SetText(QStringLiteral("42"));
@@ -397,7 +402,8 @@ TEST_F(ParamPrompt, AValueThatDoesNotConvertKeepsTheDialogOpenAndAppliesNothing)
     } cases[] = {
         {"letters for an integer", ftInteger, "abc",
          "Parameter n: \"abc\" is not a whole number from -2147483648 to 2147483647"},
-        {"beyond a small integer", ftSmallint, "70000", "Parameter n: \"70000\" is not a whole number from -32768 to 32767"},
+        {"beyond a small integer", ftSmallint, "70000",
+         "Parameter n: \"70000\" is not a whole number from -32768 to 32767"},
         {"below a word", ftWord, "-1", "Parameter n: \"-1\" is not a whole number from 0 to 65535"},
         {"beyond 32 bits", ftInteger, "4294967296",
          "Parameter n: \"4294967296\" is not a whole number from -2147483648 to 2147483647"},
@@ -409,8 +415,8 @@ TEST_F(ParamPrompt, AValueThatDoesNotConvertKeepsTheDialogOpenAndAppliesNothing)
         SCOPED_TRACE(c.sentence);
         TLumReportForm* form = NewForm();
         form->SetTag(kTagAskParams);
-        TQuery* query = AddQuery(form, QStringLiteral("Q"), {{"s", ftString, Variant(QStringLiteral("before"))},
-                                                             {"n", c.type, Variant(1)}});
+        TQuery* query = AddQuery(form, QStringLiteral("Q"),
+                                 {{"s", ftString, Variant(QStringLiteral("before"))}, {"n", c.type, Variant(1)}});
         const qsizetype shown = Ui().Messages().size();
         Ui().QueueMessageResult(IDOK);
         Ui().QueueDialog([&](TCustomForm& f) {

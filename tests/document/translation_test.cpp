@@ -228,8 +228,14 @@ TEST_F(Translation, TextFilesAreUtf8Or1252WithAnyLineEnds)
         QByteArray bytes;
         QStringList texts;
     } cases[] = {
-        {"UTF-8 with LF", "Gr\xC3\xBC\xC3\x9F" "e\nzwei\n", {"Grüße", "zwei"}},
-        {"UTF-8 with a byte-order mark and CR LF", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nzwei\r\n", {"café", "zwei"}},
+        {"UTF-8 with LF",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\nzwei\n",
+         {"Grüße", "zwei"}},
+        {"UTF-8 with a byte-order mark and CR LF",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\nzwei\r\n",
+         {"café", "zwei"}},
         {"1252 when not valid UTF-8, CR ends", "caf\xE9\rzwei", {"café", "zwei"}},
         {"an empty line keeps its place", "one\n\nthree", {"one", "", "three"}},
     };
@@ -243,7 +249,8 @@ TEST_F(Translation, TextFilesAreUtf8Or1252WithAnyLineEnds)
         for (int i = 0; i < c.texts.size(); ++i)
             texts << LngText(kLanguageBaseId + i);
         EXPECT_EQ(texts, c.texts);
-        EXPECT_EQ(LngText(kLanguageBaseId + static_cast<int>(c.texts.size())), BuiltinText(33000 + static_cast<int>(c.texts.size())));
+        EXPECT_EQ(LngText(kLanguageBaseId + static_cast<int>(c.texts.size())),
+                  BuiltinText(33000 + static_cast<int>(c.texts.size())));
     }
 }
 
@@ -252,7 +259,8 @@ TEST_F(Translation, ATranslatedTemplateWithOtherSpecifiersGivesAnErrorText)
     QStringList lines(27);
     lines[26] = QStringLiteral("Tabelle %s kann nicht %d geöffnet werden");
     Language(QStringLiteral("DEU"), lines);
-    EXPECT_EQ(LngFormat(33026, {Variant(QStringLiteral("Kunden"))}), QStringLiteral("Can't open table  Kunden. exception "))
+    EXPECT_EQ(LngFormat(33026, {Variant(QStringLiteral("Kunden"))}),
+              QStringLiteral("Can't open table  Kunden. exception "))
         << "the built-in template";
     ASSERT_TRUE(SelectLanguage(QStringLiteral("DEU"), kLanguageBaseId));
     const QString text = LngFormat(33026, {Variant(QStringLiteral("Kunden"))});
@@ -311,9 +319,14 @@ TEST_F(Translation, TheBuiltInTextsOfTheCommonButtonsAndSharedNames)
         int id;
         const char* text;
     } cases[] = {
-        {kTextOk, "&Ok"},          {kTextCancel, "&Cancel"},  {kTextHelp, "&Help"},
-        {33032, "None"},           {33033, "Untitled"},       {33038, "Lumeno Report"},
-        {33039, "Lumeno Datamodule"}, {33392, "Datamodule %S has changed.|Save ?"},
+        {kTextOk, "&Ok"},
+        {kTextCancel, "&Cancel"},
+        {kTextHelp, "&Help"},
+        {33032, "None"},
+        {33033, "Untitled"},
+        {33038, "Lumeno Report"},
+        {33039, "Lumeno Datamodule"},
+        {33392, "Datamodule %S has changed.|Save ?"},
         {33634, "Apply a etiket format"},
     };
     for (const Case& c : cases)

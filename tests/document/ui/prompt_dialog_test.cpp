@@ -174,7 +174,8 @@ TEST_F(PromptDialog, EscapeCancelsAndABadValueKeepsTheWindowUp)
 TEST_F(PromptDialog, TheConfiguredLanguageGivesTheButtonsTheFilesTexts)
 {
     SetExecutablePath(FixturePath(QStringLiteral("qrlumeno")));
-    TSettingsStore::Instance().WriteString(QLatin1String(kConfigKey), QStringLiteral("Language"), QStringLiteral("XYZ"));
+    TSettingsStore::Instance().WriteString(QLatin1String(kConfigKey), QStringLiteral("Language"),
+                                           QStringLiteral("XYZ"));
     QString error;
     ASSERT_TRUE(ApplyConfiguredLanguage(&error)) << error.toStdString();
     EXPECT_EQ(CurrentLanguage(), QStringLiteral("XYZ"));
@@ -194,7 +195,8 @@ TEST_F(PromptDialog, TheConfiguredLanguageGivesTheButtonsTheFilesTexts)
 
     // A configured language without its file leaves the built-in texts.
     UseBuiltInTexts();
-    TSettingsStore::Instance().WriteString(QLatin1String(kConfigKey), QStringLiteral("Language"), QStringLiteral("NOF"));
+    TSettingsStore::Instance().WriteString(QLatin1String(kConfigKey), QStringLiteral("Language"),
+                                           QStringLiteral("NOF"));
     EXPECT_FALSE(ApplyConfiguredLanguage(&error));
     EXPECT_TRUE(error.contains(QLatin1String("Layout.NOF"))) << error.toStdString();
     EXPECT_EQ(LngText(33264), QStringLiteral("&Ok"));
