@@ -291,26 +291,6 @@ TChain AddOrderChain(TLumReportForm* form, const QString& db)
     return {customers, orders, lines};
 }
 
-// Writes the data set's name to a log each time it opens or closes.
-class TOpenLog : public TDataLink {
-public:
-    TOpenLog(TComponent* form, TDataSet* dataSet, QStringList& log) : log_(log)
-    {
-        auto* source = new TDataSource(form);
-        source->SetDataSet(dataSet);
-        SetDataSource(source);
-    }
-
-protected:
-    void ActiveChanged() override
-    {
-        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
-    }
-
-private:
-    QStringList& log_;
-};
-
 TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 {
     TLumReportForm* form = NewCustomerForm();
