@@ -2,11 +2,21 @@
 // controllers, prints bands where they belong, starts columns and pages when
 // space runs out, and drives the report's printer and, when exporting, its
 // export filter. Positions are tenths of a millimetre on the page.
+//
+// Page breaks: breakDepth_ counts the NewPage, NewColumn and EndPage calls
+// under way. Bands printed inside one (page header and footer, column
+// header, group headers printed again) are the page's furniture: they print
+// where they stand, never start a page, a column or another round of their
+// own, so a break can never start another one. columnFresh_ is true from the
+// end of a break until a band takes room on the column: a band that does not
+// fit a fresh column will fit no other, so it prints there, clipped, once.
 #pragma once
 
 #include "engine/model/band_kinds.h"
 #include "framework/core/object.h"
 #include "framework/graphics/geometry.h"
+
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -114,6 +124,8 @@ private:
     double PaperLength() const;
     double PaperWidth() const;
     TQRCustomBand* BandOfKind(TQRBandType kind) const;
+    class TBreakScope;
+    friend class TBreakScope;
 
     TCustomQReport& report_;
     bool available_ = true;
@@ -128,6 +140,9 @@ private:
     double pageFooterSize_ = 0;
     bool noForceNewPage_ = false;
     bool newColumnForced_ = false;
+    int breakDepth_ = 0;
+    bool columnFresh_ = false;
+    QString printingName_;  // the band printing last, for the break guard's message
     std::vector<TDataSet*> dataSets_;
     std::map<const TQRCustomBand*, TBandState> bandStates_;
     std::map<const TQRController*, std::unique_ptr<TQRControllerRun>> runs_;
