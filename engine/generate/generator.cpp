@@ -648,8 +648,12 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
             break;
         // A control that did not grow the band on a fresh column never will:
         // it is clipped rather than printed on column after column. Nor
-        // does the furniture of a break start another break.
-        if ((round > 1 && state.expanded == 0) || round >= kMaxRounds || breakDepth_ > 0) {
+        // does the furniture of a break start another break. A text going
+        // on over many pages can still be cancelled between them.
+        if (round > 1)
+            ProcessMessages();
+        if ((round > 1 && state.expanded == 0) || round >= kMaxRounds || breakDepth_ > 0 || cancelled_ ||
+            printer->Cancelled()) {
             for (const TWeak<TQRPrintable>& weak : printables)
                 if (TQRPrintable* p = weak.Get())
                     p->SetFinished(true);

@@ -261,6 +261,20 @@ TEST_F(GeneratorTest, AControlThatCanNeverFinishIsClippedInsteadOfLooping)
     EXPECT_EQ(printer_->PageCount(), 3);
 }
 
+// One band going on over page after page is one record: cancelling stops
+// it between pages, not only at the next record.
+TEST_F(GeneratorTest, CancellingStopsAControlGoingOnOverManyPages)
+{
+    report_->SetDataSet(PeopleTable(Rows(2)));
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    auto* chunks = new TChunkedPrintable(form_.Get(), log_, 40);
+    chunks->cancelOnPage = 2;
+    chunks->SetParent(detail);
+    AddBand(QStringLiteral("Summary"), rbSummary, 50);
+    Generate();
+    EXPECT_EQ(log_, (TLog{"chunk p1 y100", "chunk p2 y100"}));
+}
+
 struct ExpandCase {
     const char* name;
     double expandedBefore;  // grown so far

@@ -73,10 +73,13 @@ class TChunkedPrintable : public TQRPrintable {
 public:
     TChunkedPrintable(TComponent* owner, TLog& log, int chunks) : TQRPrintable(owner), log_(log), left_(chunks) {}
     bool never = false;
+    int cancelOnPage = 0;  // cancels the run when it prints on this page
     void Print(double ofsX, double ofsY) override
     {
         TQRGenerator& gen = ParentReport()->Generator();
         log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(QRRound(ofsY)));
+        if (gen.PageCount() == cancelOnPage)
+            gen.Cancel();
         if (never) {
             SetFinished(false);
             return;
