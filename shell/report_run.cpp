@@ -2,6 +2,7 @@
 
 #include "document/data_module.h"
 #include "document/file_kinds.h"
+#include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "engine/expr/evaluator.h"
@@ -294,8 +295,11 @@ void RunReportFile(const QString& fileName, bool preview)
     if (!QFileInfo(fileName).isFile())
         throw EShellError(QStringLiteral("%1: no such file").arg(fileName));
     TRunForm form;
+    TSkippedOnLoad skipped;
     if (!LoadReportFromFile(form.Get(), fileName))
         throw EShellError(QStringLiteral("%1 could not be read").arg(fileName));
+    if (!skipped.IsEmpty())
+        Ui().ShowMessage(skipped.Message(fileName));
     TQReport* report = FindFormReport(form.Get());
     if (!report)
         throw EShellError(QStringLiteral("%1 holds no report").arg(fileName));

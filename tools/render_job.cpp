@@ -2,6 +2,7 @@
 
 #include "document/document_init.h"
 #include "document/file_kinds.h"
+#include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "engine/printables/text_controls.h"
@@ -98,6 +99,7 @@ void LoadForm(TLumReportForm* form, const QString& fileName, TRecordingUiService
             missingModules << moduleFile;
         return loaded;
     };
+    TSkippedOnLoad skipped;
     try {
         const bool loaded = LoadReportFromFile(form, fileName);
         DataModuleLoaderHook = previous;
@@ -117,6 +119,9 @@ void LoadForm(TLumReportForm* form, const QString& fileName, TRecordingUiService
     // without its data would print something else than asked.
     if (ui.messages.size() > before)
         throw ERenderError(QStringLiteral("%1: %2").arg(fileName, ui.messages.mid(before).join(QStringLiteral("; "))));
+    // What the reader skipped goes to standard error with the notes.
+    if (!skipped.IsEmpty())
+        ui.messages << skipped.Message(fileName);
 }
 
 }  // namespace
