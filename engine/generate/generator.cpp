@@ -466,7 +466,10 @@ void TQRGenerator::EndPage()
     TBreakScope scope(*this);
     if (pageCount_ > 0) {
         const TQRPage& page = *report_.Page();
-        currentY_ = page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin) - pageFooterSize_;
+        // Footers taller than the room between the margins start at the top
+        // margin, not above the page where nothing of them would show.
+        currentY_ = std::max(page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin) - pageFooterSize_,
+                             page.Native(TQRPage::kTopMargin));
         currentX_ = page.Native(TQRPage::kLeftMargin);
         if (!lastPage_ || report_.Options().Contains(LastPageFooter))
             PrintBand(BandOfKind(rbPageFooter));

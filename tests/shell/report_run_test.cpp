@@ -88,6 +88,35 @@ TEST_F(ReportRunTest, WhatTheReaderLeftOutIsToldOnceAndTheReportStillRuns)
     EXPECT_EQ(catcher.Previews()[0][0], kAllLines);
 }
 
+// A page header and a page footer taller than the page: both roads print
+// every page and end.
+TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
+{
+    TLumReportForm* form = NewCustomerForm();
+    TQReport* report = FindFormReport(form);
+    ASSERT_TRUE(report);
+    auto* header = new TQRBand(form);
+    header->SetName(QStringLiteral("HeaderBand"));
+    header->SetBandType(rbPageHeader);
+    header->SetParent(report);
+    header->Size()->SetNativeLength(50);
+    auto* footer = new TQRBand(form);
+    footer->SetName(QStringLiteral("FooterBand"));
+    footer->SetBandType(rbPageFooter);
+    footer->SetParent(report);
+    footer->Size()->SetNativeLength(report->Page()->Native(TQRPage::kLength) + 100);
+    const QString file = SaveForm(form, QStringLiteral("tall_footer.LMT"));
+    {
+        TPreviewCatcher catcher;
+        OpenReportFile(file, true);
+        ASSERT_EQ(catcher.Previews().size(), 1u);
+        EXPECT_EQ(catcher.Previews()[0].size(), kCompanies.size() + 1) << "the title's page and one page each";
+    }
+    OpenReportFile(file, false);
+    EXPECT_EQ(PrintedFiles().size(), 1);
+    EXPECT_TRUE(Ui().Messages().isEmpty());
+}
+
 TEST_F(ReportRunTest, PrintWritesTheReportToThePrinter)
 {
     const QString file = SaveForm(NewCustomerForm(), QStringLiteral("customers.LMT"));

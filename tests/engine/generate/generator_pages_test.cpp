@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Bands that cannot fit a fresh page, in every place a band can stand. Each
 // prints once where a fresh page or column puts it (clipped) and the run goes
 // on: no page turns for a band that fits no page, and a page or column break
-// never starts another. The page holds 800 between margins of 100; three
-// details of 100 unless a row says otherwise.
+// never starts another; page footers taller than the room start at the top
+// margin. The page holds 800 between margins of 100; three details of 100
+// unless a row says otherwise.
 struct OversizeCase {
     const char* name;
     int title = 0;
@@ -164,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     Generator, OversizeBandTest,
     ::testing::Values(
         OversizeCase{.name = "pageFooterTallerThanThePage", .pageHeader = 50, .pageFooter = 900,
-                     .expected = {"PageHeader p1 c1 x50 y100", "Detail p1 c1 x50 y150", "PageFooter p1 c1 x50 y0",
-                                  "PageHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y0",
-                                  "PageHeader p3 c1 x50 y100", "Detail p3 c1 x50 y150", "PageFooter p3 c1 x50 y0"},
+                     .expected = {"PageHeader p1 c1 x50 y100", "Detail p1 c1 x50 y150", "PageFooter p1 c1 x50 y100",
+                                  "PageHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y100",
+                                  "PageHeader p3 c1 x50 y100", "Detail p3 c1 x50 y150", "PageFooter p3 c1 x50 y100"},
                      .pages = 3},
         OversizeCase{.name = "storedMarginsLeaveTooLittleRoom", .pageHeader = 50, .pageFooter = 60, .margin = 450,
                      .expected = {"PageHeader p1 c1 x50 y450", "Detail p1 c1 x50 y500", "PageFooter p1 c1 x50 y490",
@@ -196,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         OversizeCase{.name = "pageFooterTallerThanThePageWithColumns", .columnHeader = 50, .pageFooter = 900,
                      .columns = 2,
                      .expected = {"ColumnHeader p1 c1 x50 y100", "Detail p1 c1 x50 y150",
-                                  "ColumnHeader p1 c2 x510 y100", "Detail p1 c2 x510 y150", "PageFooter p1 c1 x50 y0",
-                                  "ColumnHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y0"},
+                                  "ColumnHeader p1 c2 x510 y100", "Detail p1 c2 x510 y150", "PageFooter p1 c1 x50 y100",
+                                  "ColumnHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y100"},
                      .pages = 2},
         OversizeCase{.name = "pageHeaderThatNeverFinishes", .pageHeader = 50, .stuckHeader = true,
                      .expected = {"PageHeader p1 c1 x50 y100", "chunk p1 y100", "Detail p1 c1 x50 y150",
