@@ -1,11 +1,11 @@
 // Report files: saving and loading a form of many data sets and sources in
 // both forms, header and atomic replacement included.
-#include "document/document_init.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
+#include "shell/start_up.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -35,8 +35,7 @@ void Setup()
     if (done)
         return;
     done = true;
-    InitializeDocuments();
-    RegisterClasses({TTable::StaticClass(), TDataSource::StaticClass()});
+    StartUpCore();
 }
 
 void SaveBench(benchmark::State& state, const char* ext)

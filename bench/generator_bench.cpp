@@ -5,13 +5,13 @@
 #include "engine/generate/generator.h"
 #include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
-#include "engine/model/report_helpers.h"
 #include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
 #include "bench/bench_support.h"
+#include "shell/start_up.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -78,7 +78,7 @@ long PeakKilobytes()
 
 void BM_GenerateListReport(benchmark::State& state)
 {
-    RegisterQRClasses();
+    StartUpCore();
     TOwned<TForm> form(new TForm(nullptr));
     form->SetName(QStringLiteral("BenchForm"));
     auto* table = new TTable(form.Get());

@@ -9,11 +9,11 @@
 #include "engine/printables/expr_text.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/text_controls.h"
-#include "engine/model/report_helpers.h"
 #include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
 #include "framework/data/table.h"
 #include "bench/bench_support.h"
+#include "shell/start_up.h"
 
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -51,7 +51,7 @@ TQReport* NewReport(TForm* form)
 
 void BM_WrapLongMemo(benchmark::State& state)
 {
-    RegisterQRClasses();
+    StartUpCore();
     TOwned<TForm> form(new TForm(nullptr));
     TQReport* report = NewReport(form.Get());
     TQRCustomBand* band = report->CreateBand(rbDetail);
@@ -143,8 +143,7 @@ void BM_ListingOfDataTexts(benchmark::State& state)
         state.SkipWithError("no SQLite table");
         return;
     }
-    RegisterQRClasses();
-    RegisterQRTextClasses();
+    StartUpCore();
     TOwned<TForm> form(new TForm(nullptr));
     TQReport* report = NewReport(form.Get());
     auto* table = new TTable(form.Get());

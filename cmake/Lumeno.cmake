@@ -1,5 +1,7 @@
 # Build helpers: every folder is one static library made of the sources in it,
-# and every test folder one GoogleTest program.
+# and every test folder one GoogleTest program. A library in a ui/ folder may
+# use QtWidgets and QtPrintSupport; every other one is headless, and
+# configuring fails when a headless target includes or links them.
 
 # A compiler cache where the machine has one: checkouts of the same tree share hits.
 find_program(LUM_CCACHE ccache)
@@ -8,24 +10,144 @@ if(LUM_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
-set(LUM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Warnings are fatal in the test and CI builds (tests are on by default).
+# Unused parameters are not warned of: handlers and overrides keep the
+# signature of their event whether or not they read every argument.
+option(LUM_WERROR "Treat compiler warnings as errors" ${LUM_BUILD_TESTS})
+set(LUM_WARNINGS -Wall -Wextra -Wshadow -Woverloaded-virtual -Wno-unused-parameter)
+if(LUM_WERROR)
+  list(APPEND LUM_WARNINGS -Werror)
+endif()
 if(LUM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ---- the headless rule
+
+# The folders whose headers a headless source must not include.
+set(LUM_UI_QT_HEADER_DIRS)
+foreach(module Widgets PrintSupport)
+  get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir ${dirs})
+    if(dir MATCHES "/Qt${module}$")
+      list(APPEND LUM_UI_QT_HEADER_DIRS ${dir})
+    endif()
+  endforeach()
+endforeach()
+
+# Fails the configuration when a source of target includes a QtWidgets or
+# QtPrintSupport header, either as <QWidget> or as <QtWidgets/QWidget>.
+function(lum_scan_headless_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  foreach(src ${srcs})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${srcdir}/${src})
+    endif()
+    if(NOT src MATCHES "\\.(cpp|h)$" OR NOT EXISTS ${src})
+      continue()
+    endif()
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<Qt?[A-Za-z0-9_/]+(\\.h)?>")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header "${line}")
+      if(header MATCHES "^Qt(Widgets|PrintSupport)/")
+        message(FATAL_ERROR "${src}: headless target ${target} includes <${header}>; "
+                            "window and printer code belongs in a ui/ folder")
+      endif()
+      foreach(dir ${LUM_UI_QT_HEADER_DIRS})
+        if(EXISTS ${dir}/${header})
+          message(FATAL_ERROR "${src}: headless target ${target} includes <${header}> of "
+                              "${dir}; window and printer code belongs in a ui/ folder")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Marks target headless: its sources are scanned now, its links once the
+# whole tree is read (lum_check_headless_links).
+function(lum_headless target)
+  set_property(GLOBAL APPEND PROPERTY LUM_HEADLESS_TARGETS ${target})
+  lum_scan_headless_sources(${target})
+endfunction()
+
+# Every target reached through the link interface of target, into out.
+function(lum_link_closure target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(aliased ${t} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+    endif()
+    set(links)
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${t} ${prop})
+      if(value)
+        list(APPEND links ${value})
+      endif()
+    endforeach()
+    foreach(link ${links})
+      # A static library's private dependencies appear as $<LINK_ONLY:...>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(NOT link MATCHES "^\\$<" AND TARGET ${link})
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(lum_check_headless_links)
+  get_property(targets GLOBAL PROPERTY LUM_HEADLESS_TARGETS)
+  foreach(target ${targets})
+    lum_link_closure(${target} closure)
+    foreach(ui Qt6::Widgets Qt6::PrintSupport Qt::Widgets Qt::PrintSupport)
+      if(ui IN_LIST closure)
+        message(FATAL_ERROR "headless target ${target} links ${ui}; "
+                            "only libraries in ui/ folders and the program may reach it")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL lum_check_headless_links)
+
+# True in out when target reaches QtWidgets through its links.
+function(lum_reaches_widgets target out)
+  lum_link_closure(${target} closure)
+  if(Qt6::Widgets IN_LIST closure OR Qt::Widgets IN_LIST closure)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ---- libraries and test programs
+
+function(lum_glob_sources out)
+  set(srcs)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND srcs ${found})
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # lum_library(NAME [DIRS dir...] [DEPS target...])
 # Sources are the .cpp files of the current folder (or of DIRS, relative to it).
+# A library in a ui/ folder gets the meta-object compiler; any other is headless.
 function(lum_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
-  set(srcs)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND srcs ${found})
-  endforeach()
+  lum_glob_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()  # a folder whose first sources are still to come
   endif()
@@ -33,35 +155,44 @@ function(lum_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${LUM_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/ui$")
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    lum_headless(${name})
+  endif()
 endfunction()
 
 # lum_test(NAME [DIRS dir...] DEPS target...): a GoogleTest program from the .cpp
-# files of the current folder (or of DIRS), run headless; each test case is its own CTest entry.
+# files of the current folder (or of DIRS); each test case is its own CTest
+# entry. A program that reaches QtWidgets runs under a QApplication, any other
+# under a QGuiApplication and is held to the headless rule.
 function(lum_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
-  set(srcs)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND srcs ${found})
-  endforeach()
+  lum_glob_sources(srcs ${ARG_DIRS})
   if(NOT srcs)
     return()
   endif()
   foreach(dep ${ARG_DEPS})
     if(NOT TARGET ${dep})
-      return()  # what it tests is not there yet
+      message(FATAL_ERROR "${name}: the library ${dep} it tests is not built")
     endif()
   endforeach()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${LUM_WARNINGS})
   target_compile_definitions(${name} PRIVATE LUM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                              LUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE lum_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  lum_reaches_widgets(${name} ui)
+  if(ui)
+    target_link_libraries(${name} PRIVATE lum_test_main_ui)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    target_link_libraries(${name} PRIVATE lum_test_main)
+    lum_headless(${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -281,11 +281,13 @@ bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataMod
     bool loaded = false;
     try {
         QString found;
+        // A relative name is the report's neighbour first: a module of that
+        // name in the current folder is someone else's.
         const bool relative = QDir::isRelativePath(fileName);
-        if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
-            found = QFileInfo(fileName).absoluteFilePath();
-        else if (relative && !directory.isEmpty() && QFileInfo(directory + fileName).isFile())
+        if (relative && !fileName.isEmpty() && !directory.isEmpty() && QFileInfo(directory + fileName).isFile())
             found = directory + fileName;
+        else if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+            found = QFileInfo(fileName).absoluteFilePath();
         // A name from another machine or an older file: its file part, in the
         // report's folder and then the program's data folders.
         const QString filePart = LegacyFileName(fileName);

@@ -51,9 +51,10 @@ using TDataModuleLoader =
     std::function<bool(TComponent* owner, const QString& directory, TLumDataModule*& module, const QString& fileName)>;
 extern TDataModuleLoader DataModuleLoaderHook;
 
-// Creates a module owned by owner and loads it from fileName, else from the
-// file's name (without regard to case) in directory and then in the program's
-// data folders. On failure the module is freed again and module is nullptr.
+// Creates a module owned by owner and loads it from fileName (a relative
+// name in directory, the report's folder, first), else from the file's name
+// (without regard to case) in directory and then in the program's data
+// folders. On failure the module is freed again and module is nullptr.
 bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataModule*& module,
                         const QString& fileName);
 

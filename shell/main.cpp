@@ -1,13 +1,14 @@
 // qrlumeno: opens the report files named on the command line and previews
-// them, or prints them with "/PRINT".
+// them, or prints them with "/PRINT". Without a display it runs headless.
+#include "document/report_run.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
 #include "shell/console_ui.h"
-#include "shell/open_report.h"
-#include "shell/report_run.h"
 #include "shell/run_queue.h"
-#include "shell/start_up.h"
+#include "shell/ui/desktop_start_up.h"
+#include "shell/ui/open_report.h"
+#include "shell/ui/preview_journal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,15 +24,51 @@ bool Interactive()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+void PrintError(const QString& message) { std::fprintf(stderr, "qrlumeno: %s\n", qPrintable(message)); }
+
+// Qt's notes about the desktop session mean nothing to the person reading
+// the program's one line.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    PrintError(message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // No display to connect to: start headless rather than abort, so that
+    // a print from a terminal or a script works.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(&QuietMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrlumeno"));
     // The runs end the program, not the last preview window closing.
     QApplication::setQuitOnLastWindowClosed(false);
-    lum::StartUpProgram();
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const lum::TCommandLine line = lum::ParseCommandLine(arguments);
+    if (line.help) {
+        std::fputs(qPrintable(lum::CommandLineUsage()), stdout);
+        return 0;
+    }
+    if (!line.unknown.isEmpty()) {
+        for (const QString& unknown : line.unknown)
+            PrintError(QStringLiteral("unknown switch %1").arg(unknown));
+        std::fputs(qPrintable(lum::CommandLineUsage()), stderr);
+        return 2;
+    }
+    if (line.files.isEmpty() && line.missing.isEmpty()) {
+        std::fputs(qPrintable(lum::CommandLineUsage()), stderr);
+        return line.preview || line.print ? 2 : 0;
+    }
+    lum::StartUpDesktop();
+    lum::StartPreviewJournal(qEnvironmentVariable("QRLUMENO_PREVIEW_JOURNAL"));
 
     const bool interactive = Interactive();
     lum::TConsoleUiServices* console = nullptr;
@@ -40,16 +77,14 @@ int main(int argc, char** argv)
         console = services.get();
         lum::SetUi(std::move(services));
         // Nobody could answer the printer dialog: a print goes to the
-        // printer the report names.
-        lum::ReportRunSettings().setUpPreview = false;
-        lum::ReportRunSettings().setupPrint = false;
+        // printer the report names; and a report whose data does not open
+        // is not printed without it.
+        lum::ReportRunSettings() = {false, false, true};
     }
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    const lum::TCommandLine line = lum::ParseCommandLine(arguments);
-    if (line.files.isEmpty() && line.missing.isEmpty() && !line.preview && !line.print)
-        std::fprintf(stderr, "usage: qrlumeno FILE... [/PREVIEW | /PRINT]\n");
+    // A name that is no file is said once, and the program ends non-zero.
+    for (const QString& missing : line.missing)
+        PrintError(lum::NotAFileMessage(missing));
 
     const bool preview = !line.PrintsFiles();
     lum::TReportRunQueue queue(
@@ -67,7 +102,7 @@ int main(int argc, char** argv)
         [console](const QString& message) {
             // The console services write it out themselves.
             if (!console)
-                std::fprintf(stderr, "qrlumeno: %s\n", qPrintable(message));
+                PrintError(message);
             lum::Ui().MessageBox(message, QString(), lum::MB_OK | lum::MB_ICONERROR);
         });
     queue.OnIdle = [] { QCoreApplication::quit(); };
@@ -77,7 +112,8 @@ int main(int argc, char** argv)
     int status = 0;
     if (queue.Pending() > 0)
         status = app.exec();
-    const bool failed = status != 0 || queue.Failures() > 0 || (console && console->ErrorCount() > 0);
+    const bool failed =
+        status != 0 || queue.Failures() > 0 || (console && console->ErrorCount() > 0) || !line.missing.isEmpty();
     lum::FreeApplication();
     return failed ? 1 : 0;
 }

@@ -1,12 +1,11 @@
 #include "shell/run_queue.h"
 
 #include "framework/core/exceptions.h"
-#include "shell/open_report.h"
 
 namespace lum {
 
 TReportRunQueue::TReportRunQueue(TRun run, TErrorSink onError)
-    : run_(run ? std::move(run) : TRun(&OpenReportFile)), onError_(std::move(onError))
+    : run_(std::move(run)), onError_(std::move(onError))
 {
 }
 

@@ -16,9 +16,9 @@ public:
     using TRun = std::function<void(const QString& fileName, bool preview)>;
     using TErrorSink = std::function<void(const QString& message)>;
 
-    // run does the work (OpenReportFile when empty); an error it raises
-    // goes to onError and the queue goes on with the next request.
-    explicit TReportRunQueue(TRun run = {}, TErrorSink onError = {});
+    // run does the work; an error it raises goes to onError and the queue
+    // goes on with the next request.
+    explicit TReportRunQueue(TRun run, TErrorSink onError = {});
     ~TReportRunQueue() override;
 
     // Queues a run; it starts from the event loop once the events posted

@@ -2,45 +2,49 @@
 
 #include "document/document_init.h"
 #include "engine/expr/environment.h"
+#include "engine/expr/function_library.h"
+#include "engine/model/bands.h"
+#include "engine/model/controller_bands.h"
+#include "engine/model/quick_report.h"
+#include "engine/printables/db_text.h"
+#include "engine/printables/expr_memo.h"
+#include "engine/printables/expr_text.h"
+#include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
-#include "engine/model/report_helpers.h"
-#include "engine/ui/qr_progress_install.h"
-#include "engine/ui/qr_standard_preview.h"
 #include "export/register_text_filters.h"
-#include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"
-#include "framework/system/ui/qt_services.h"
-#include "shell/report_run.h"
-
-#include <QGuiApplication>
+#include "framework/data/query.h"
+#include "framework/data/table.h"
 
 namespace lum {
 
-void StartUpProgram()
+void StartUpCore()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
 
+    // What report and data-module files name, by class.
     RegisterFieldClasses();
-    RegisterClasses({TDataSource::StaticClass()});
-    RegisterQRClasses();
-    RegisterQRTextClasses();
+    RegisterClasses({TTable::StaticClass(), TQuery::StaticClass(), TDataSource::StaticClass()});
+    RegisterClasses({TQReport::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
+                     TQRGroup::StaticClass(), TQRSubDetail::StaticClass(), TQRLoopBand::StaticClass(),
+                     TQRStringsBand::StaticClass()});
+    RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
+                     TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();
-    RegisterTextExportFilters();
-    // APPSTARTTIME and APPSTARTDATE are taken when it is made.
+    // The function registry fills itself with the built-ins and the program's
+    // own when made; APPSTARTTIME and APPSTARTDATE are taken when the global
+    // environment is made.
+    QRFunctionLibrary();
     QRGlobalEnvironment();
+    RegisterTextExportFilters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
-    QGuiApplication::setApplicationDisplayName(Application()->Title());
-    InstallQtSystemServices();
-    InstallFormHosts();
-    InstallQRStandardPreview();
-    InstallQRProgressForm();
-    InstallReportFileRunner();
 }
 
 }  // namespace lum

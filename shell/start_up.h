@@ -1,13 +1,15 @@
-// The program's start-up, in the order the layers depend on each other:
-// what reports are made of registers for streaming, the document layer
-// and the export filters come in, the program's expression environment
-// starts its clock, the desktop's services, form windows, the preview, the
-// progress window and the report-file runner are installed.
+// The program's start-up, the one place that says what the program is made
+// of. StartUpCore registers everything the headless core knows: the classes
+// report and module files name (reports, bands, printables, data sets and
+// their fields, data modules and links), the expression functions and the
+// global environment, the export filters and the document layer's component
+// lookup. The render tool, the tests and the benchmarks call it; the desktop
+// program calls StartUpDesktop (shell/ui), which adds only its windows.
 #pragma once
 
 namespace lum {
 
-// Runs once; later calls do nothing. Needs the QApplication.
-void StartUpProgram();
+// Runs once; later calls do nothing. Needs a QGuiApplication.
+void StartUpCore();
 
 }  // namespace lum

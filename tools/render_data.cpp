@@ -1,6 +1,5 @@
 #include "tools/render_data.h"
 
-#include "document/data_module.h"
 #include "framework/core/date_time.h"
 #include "framework/core/type_info.h"
 #include "framework/data/data_set.h"
@@ -17,27 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace lum {
 
 namespace {
-
-void CollectOwned(TComponent* owner, std::vector<TDataSet*>& out, std::set<TComponent*>& seen,
-                  std::vector<TLumDataModule*>& modules)
-{
-    for (TComponent* c : owner->ComponentList()) {
-        if (!seen.insert(c).second)
-            continue;
-        if (auto* dataSet = dynamic_cast<TDataSet*>(c))
-            out.push_back(dataSet);
-        if (auto* link = dynamic_cast<TLumDataModuleLink*>(c); link && link->DataModule())
-            modules.push_back(link->DataModule());
-        // Fields are owned by their data set; nothing below them is a data set.
-        if (!dynamic_cast<TDataSet*>(c))
-            CollectOwned(c, out, seen, modules);
-    }
-}
 
 QString ParamDescription(const TParam& param)
 {
@@ -94,22 +76,6 @@ QDateTime ToDateTime(const QString& text)
 }
 
 }  // namespace
-
-std::vector<TDataSet*> ReportDataSets(TComponent* form)
-{
-    std::vector<TDataSet*> out;
-    std::set<TComponent*> seen;
-    std::vector<TLumDataModule*> modules;
-    if (!form)
-        return out;
-    CollectOwned(form, out, seen, modules);
-    std::set<TLumDataModule*> seenModules;
-    // A module's own links lead on to further modules.
-    for (size_t i = 0; i < modules.size(); ++i)
-        if (seenModules.insert(modules[i]).second)
-            CollectOwned(modules[i], out, seen, modules);
-    return out;
-}
 
 void RegisterDatabaseName(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& path)
 {
@@ -216,23 +182,6 @@ void SetQueryParam(const std::vector<TDataSet*>& dataSets, const QString& name, 
     }
     if (found == 0)
         throw ERenderError(QStringLiteral("parameter %1: no query of the report has it").arg(name));
-}
-
-void OpenMastersFirst(TDataSet* dataSet)
-{
-    std::vector<TDataSet*> chain;
-    try {
-        chain = ClosedMasterChain(dataSet);
-    } catch (const Exception& e) {
-        throw ERenderError(e.Message());
-    }
-    for (TDataSet* d : chain) {
-        try {
-            d->Open();
-        } catch (const Exception& e) {
-            throw ERenderError(QStringLiteral("data set %1 does not open: %2").arg(d->Name(), e.Message()));
-        }
-    }
 }
 
 }  // namespace lum

@@ -1,6 +1,5 @@
-// The data side of a headless run: the data sets a report form reaches (its
-// own and those of its linked data modules), database names pointed at
-// SQLite files, query parameters set from text, and opening masters first.
+// What the command line gives a run's data: database names pointed at SQLite
+// files and query parameters set from text.
 #pragma once
 
 #include "tools/render_options.h"
@@ -12,13 +11,8 @@
 
 namespace lum {
 
-class TComponent;
 class TDataSet;
 class TParam;
-
-// The form's data sets, recursing through owned components, then those of
-// every linked data module, each once, in component order.
-std::vector<TDataSet*> ReportDataSets(TComponent* form);
 
 // Registers name as a database name for the SQLite file at path, ahead of the
 // configured names, so the report's data sets keep their DatabaseName.
@@ -34,10 +28,5 @@ void SetParamFromText(TParam& param, const QString& text);
 
 // Sets every query parameter called name; ERenderError when no query has one.
 void SetQueryParam(const std::vector<TDataSet*>& dataSets, const QString& name, const QString& text);
-
-// Opens the data set after its master, and that after its own master.
-// ERenderError naming the data set when it does not open or the chain of
-// masters turns back on itself.
-void OpenMastersFirst(TDataSet* dataSet);
 
 }  // namespace lum

@@ -1,23 +1,18 @@
 #include "tools/render_job.h"
 
-#include "document/document_init.h"
-#include "document/file_kinds.h"
-#include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
-#include "engine/printables/text_controls.h"
-#include "engine/model/report_helpers.h"
-#include "engine/model/quick_report.h"
-#include "export/register_text_filters.h"
+#include "document/report_run.h"
+#include "document/run_data_sets.h"
 #include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
-#include "framework/data/data_source.h"
 #include "framework/system/ui_services.h"
+#include "shell/start_up.h"
 #include "tools/render_data.h"
 #include "tools/render_generate.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <sys/resource.h>
 
@@ -40,104 +35,23 @@ public:
     QStringList messages;
 };
 
-// The report form of one run, freed with everything it owns; its data
-// modules stay with the application, as they do in the program.
-class TFormHolder {
-public:
-    TFormHolder() : form_(new TLumReportForm(Application())) {}
-    ~TFormHolder()
-    {
-        // Details before their masters.
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
-            if (TDataSet* dataSet = it->Get())
-                dataSet->Close();
-        form_->Free();
-    }
-    TFormHolder(const TFormHolder&) = delete;
-    TFormHolder& operator=(const TFormHolder&) = delete;
-
-    TLumReportForm* Form() const { return form_; }
-    void Opened(TDataSet* dataSet) { opened_.push_back(dataSet); }
-
-private:
-    TLumReportForm* form_;
-    std::vector<TWeak<TDataSet>> opened_;
-};
-
-// The first report of the form, in component order.
-void CheckReportKind(const QString& fileName)
+// The report loaded for the run. The loaders tell of a refused data module
+// in a box; a run without its data would print something else than asked.
+std::unique_ptr<TRunReportFile> LoadReport(const QString& fileName, TRecordingUiServices& ui)
 {
-    switch (FileKindOfName(fileName)) {
-    case fkReportText:
-    case fkReportBinary:
-    case fkQrEditor:
-    case fkFormFile:
-        return;
-    case fkPreview:
-        throw ERenderError(QStringLiteral("%1 is a saved report: its pages are already made").arg(fileName));
-    case fkDataModule:
-        throw ERenderError(QStringLiteral("%1 is a data module, not a report").arg(fileName));
-    default:
-        throw ERenderError(QStringLiteral("%1 is not a report file (LMT or LMR)").arg(fileName));
-    }
-}
-
-void LoadForm(TLumReportForm* form, const QString& fileName, TRecordingUiServices& ui)
-{
-    CheckReportKind(fileName);
-    if (!QFileInfo(fileName).isFile())
-        throw ERenderError(QStringLiteral("%1: no such file").arg(fileName));
     const qsizetype before = ui.messages.size();
-    // A module file that is not found leaves an empty module in its place,
-    // without a word; the run would print nothing from it.
-    QStringList missingModules;
-    const TDataModuleLoader previous = DataModuleLoaderHook;
-    DataModuleLoaderHook = [&](TComponent* owner, const QString& directory, TLumDataModule*& module,
-                               const QString& moduleFile) {
-        const bool loaded = previous && previous(owner, directory, module, moduleFile);
-        if (!loaded)
-            missingModules << moduleFile;
-        return loaded;
-    };
-    TSkippedOnLoad skipped;
-    try {
-        const bool loaded = LoadReportFromFile(form, fileName);
-        DataModuleLoaderHook = previous;
-        if (!loaded)
-            throw ERenderError(QStringLiteral("%1 could not be read").arg(fileName));
-    } catch (const ERenderError&) {
-        DataModuleLoaderHook = previous;
-        throw;
-    } catch (const Exception& e) {
-        DataModuleLoaderHook = previous;
-        throw ERenderError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
-    }
-    if (!missingModules.isEmpty())
-        throw ERenderError(QStringLiteral("%1: data module file not found: %2")
-                               .arg(fileName, missingModules.join(QStringLiteral(", "))));
-    // The loaders tell of a missing or refused data module in a box; a run
-    // without its data would print something else than asked.
+    auto file = std::make_unique<TRunReportFile>(fileName);
     if (ui.messages.size() > before)
         throw ERenderError(QStringLiteral("%1: %2").arg(fileName, ui.messages.mid(before).join(QStringLiteral("; "))));
-    // What the reader skipped goes to standard error with the notes.
-    if (!skipped.IsEmpty())
-        ui.messages << skipped.Message(fileName);
+    // What the reader left out goes to standard error with the notes.
+    if (!file->SkippedMessage().isEmpty())
+        ui.messages << file->SkippedMessage();
+    return file;
 }
 
 }  // namespace
 
-void InitializeRenderTool()
-{
-    static const bool done = [] {
-        InitializeDocuments();
-        RegisterQRClasses();
-        RegisterQRTextClasses();
-        RegisterClasses({TDataSource::StaticClass()});
-        RegisterTextExportFilters();
-        return true;
-    }();
-    (void)done;
-}
+void InitializeRenderTool() { StartUpCore(); }
 
 int64_t PeakMemoryKB()
 {
@@ -167,40 +81,47 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
     auto ownUi = std::make_unique<TRecordingUiServices>();
     TRecordingUiServices& ui = *ownUi;
     TUiScope scope(std::move(ownUi));
+    // The program's batch road: no printer dialog, and no run without its data.
+    TScopedOverride settings(ReportRunSettings(), TReportRunSettings{false, false, true});
     TRenderStats stats;
     try {
-        TFormHolder holder;
-        TLumReportForm* form = holder.Form();
-        LoadForm(form, options.report, ui);
-
+        const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
+        TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
         } else {
-            TQReport* report = FindFormReport(form);
-            if (!report)
-                throw ERenderError(QStringLiteral("%1 holds no report").arg(options.report));
-            const std::vector<TDataSet*> dataSets = ReportDataSets(form);
+            TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
-                RegisterDatabaseName(dataSets, name, path);
-            for (const auto& [name, value] : options.params)
-                SetQueryParam(dataSets, name, value);
-            for (TDataSet* dataSet : dataSets) {
-                const bool wasActive = dataSet->Active();
-                OpenMastersFirst(dataSet);
-                if (!wasActive)
-                    holder.Opened(dataSet);
-            }
+                RegisterDatabaseName(FormDataSets(form), name, path);
+            // The values the command line gives take the place of the prompt.
+            TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
+                const std::vector<TDataSet*> dataSets = FormDataSets(asking);
+                for (const auto& [name, value] : options.params)
+                    SetQueryParam(dataSets, name, value);
+                return true;
+            });
+            TRunOutcome outcome;
             try {
-                if (options.output == TRenderOutput::Qrp)
-                    GenerateQrp(report, options.outputFile, stats);
-                else
-                    GenerateExport(report, options, stats);
+                outcome = RunFormReport(form, report, false, [&](TQReport* run) {
+                    if (options.output == TRenderOutput::Qrp)
+                        GenerateQrp(run, options.outputFile, stats);
+                    else
+                        GenerateExport(run, options, stats);
+                });
             } catch (const ERenderError&) {
+                throw;
+            } catch (const ERunError&) {
                 throw;
             } catch (const Exception& e) {
                 throw ERenderError(QStringLiteral("%1: %2").arg(options.report, e.Message()));
             }
+            if (outcome == TRunOutcome::Vetoed)
+                throw ERenderError(
+                    QStringLiteral("%1: the report's start ended the run; nothing was written").arg(options.report));
+            if (outcome == TRunOutcome::Cancelled)
+                throw ERenderError(
+                    QStringLiteral("%1: the run was cancelled; nothing was written").arg(options.report));
         }
     } catch (...) {
         if (messages)

@@ -1,7 +1,7 @@
-// One run of qrlumeno-render: load a report file with its data modules, point
-// database names at files, set query parameters, open the data sets masters
-// first, then generate into saved pages or an export filter, or save the
-// report again. Headless: no window is shown and no question is asked.
+// One run of qrlumeno-render: the report file loaded and run by the program's
+// run road, with the database names and query parameters of the command line,
+// into saved pages or an export filter; or the report saved again. Headless:
+// no window is shown and no question is asked.
 #pragma once
 
 #include "tools/render_options.h"
@@ -19,8 +19,7 @@ struct TRenderStats {
     int64_t peakMemoryKB = 0;  // of the whole process so far
 };
 
-// Registers the classes reports are made of, the document layer and the
-// text export filters; runs once, later calls do nothing.
+// The program's headless start-up (StartUpCore); later calls do nothing.
 void InitializeRenderTool();
 
 // Does what options ask. Messages the loaders would have shown in a box are

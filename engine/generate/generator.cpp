@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -211,6 +212,9 @@ void TQRGenerator::CreateReport(bool forDesign)
     if (!givenPrinter)
         report_.SetQRPrinter(nullptr);
     report_.SetVisible(visible);
+    assert(!globalPrepared_ && !functionsPrepared_ && preparedPrintables_.empty() &&
+           "the clean-up unprepares whatever was prepared");
+    assert(breakDepth_ == 0 && "every page break ended with the run");
     available_ = true;
     if (error)
         std::rethrow_exception(error);
@@ -409,6 +413,7 @@ void TQRGenerator::EnsurePage()
 
 void TQRGenerator::NewPage()
 {
+    assert(!available_ && "a page starts only inside a run");
     TBreakScope scope(*this);
     EndPage();
     if (TQRExportFilter* filter = Filter())
@@ -452,6 +457,7 @@ void TQRGenerator::NewColumn()
         currentY_ = columnTop_;
         ++currentColumn_;
     }
+    assert(currentColumn_ >= 1 && currentColumn_ <= std::max(page.Columns(), 1));
     SetColumnNumber();
     if (!(currentColumn_ == 1 && pageCount_ == 1)) {
         PrintBand(BandOfKind(rbColumnHeader));

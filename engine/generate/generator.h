@@ -3,13 +3,39 @@
 // space runs out, and drives the report's printer and, when exporting, its
 // export filter. Positions are tenths of a millimetre on the page.
 //
-// Page breaks: breakDepth_ counts the NewPage, NewColumn and EndPage calls
-// under way. Bands printed inside one (page header and footer, column
-// header, group headers printed again) are the page's furniture: they print
-// where they stand, never start a page, a column or another round of their
-// own, so a break can never start another one. columnFresh_ is true from the
-// end of a break until a band takes room on the column: a band that does not
-// fit a fresh column will fit no other, so it prints there, clipped, once.
+// Run state (debug builds assert what is said here):
+// - available_: no run is going on. CreateReport clears it first and sets it
+//   again last, whatever happened; a CreateReport while it is clear does
+//   nothing. Every other flag is meaningful only while it is clear.
+// - cancelled_: Cancel() was called; the controllers stop at their next
+//   record and the job is aborted instead of ended.
+// - docBegun_: the printer's BeginDoc ran for this run (Run sets it), so the
+//   clean-up must end or abort the job.
+// - pageCount_, currentColumn_: the page being filled (0 before the first
+//   band starts page 1, which EnsurePage or the first space check does) and
+//   its column, 1..Page.Columns. NewPage counts up and resets the column to
+//   1 by way of NewColumn; NewColumn moves right or, past the last column,
+//   starts a page.
+// - currentY_: the top of the next band on the page, -1 before page 1;
+//   NewPage puts it below the page header, NewColumn back at columnTop_,
+//   EndPage above the page footers, PrintBand below the band it printed.
+// - columnTop_: where a column starts on this page (below the header and,
+//   on page 1, the title).
+// - lastPage_: the run is past its data; EndPage then prints the last page
+//   footer only with LastPageFooter.
+// - noForceNewPage_, newColumnForced_: a forced page or column right after
+//   the report's own header is skipped once (ForcedPageStep and
+//   ForcedColumnStep clear them).
+// - globalPrepared_, functionsPrepared_: the environments were prepared and
+//   UnprepareAll owes them an Unprepare.
+// - breakDepth_: the NewPage, NewColumn and EndPage calls under way. Bands
+//   printed inside one (page header and footer, column header, group headers
+//   printed again) are the page's furniture: they print where they stand and
+//   start no page, column or round of their own, so a break never starts
+//   another. 0 outside a break; TBreakScope counts it.
+// - columnFresh_: true from the end of a break until a band takes room on
+//   the column. A band that does not fit a fresh column fits no other, so it
+//   prints there, clipped, once.
 #pragma once
 
 #include "engine/model/band_kinds.h"

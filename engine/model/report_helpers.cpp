@@ -1,12 +1,7 @@
 #include "engine/model/report_helpers.h"
 
-#include "engine/model/bands.h"
-#include "engine/model/controller_bands.h"
-#include "engine/printables/printable.h"
-#include "engine/printables/text_controls.h"
+#include "framework/controls/win_control.h"
 #include "framework/data/data_set.h"
-#include "framework/data/query.h"
-#include "framework/data/table.h"
 
 namespace lum {
 
@@ -54,14 +49,6 @@ std::unique_ptr<TStringList> GetDataSetList(TComponent* root, bool withModules)
         }
     }
     return list;
-}
-
-void RegisterQRClasses()
-{
-    RegisterClasses({TQReport::StaticClass(), TQRBand::StaticClass(), TQRGroup::StaticClass(),
-                     TQRSubDetail::StaticClass(), TTable::StaticClass(), TQuery::StaticClass(),
-                     TQRChildBand::StaticClass(), TQRLoopBand::StaticClass(), TQRStringsBand::StaticClass()});
-    RegisterQRTextClasses();
 }
 
 }  // namespace lum

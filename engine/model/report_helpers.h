@@ -1,5 +1,5 @@
-// Helpers of the setup forms and dialogs: the font sizes offered, the data
-// sets a report can use, and the engine's classes registered for streaming.
+// Helpers of the setup forms and dialogs: the font sizes offered and the data
+// sets a report can use.
 #pragma once
 
 #include "framework/core/strings.h"
@@ -25,8 +25,5 @@ TQRDataModuleSource& QRDataModuleSource();
 // object), recursing only into windowed controls; then, withModules, the
 // data sets that sit directly in each open data module.
 std::unique_ptr<TStringList> GetDataSetList(TComponent* root, bool withModules);
-
-// The report, its bands and the data sets, for streaming. Idempotent.
-void RegisterQRClasses();
 
 }  // namespace lum

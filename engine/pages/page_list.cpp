@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -97,6 +98,7 @@ void TQRPageList::AddPage(const QByteArray& metafile)
         pageCount_ = 0;
     }
     const int64_t start = stream_->Seek(0, TSeekOrigin::soEnd);
+    assert(start >= headerSize_ && "records follow the header");
     const uint32_t start32 = Offset32(start);
     QByteArray payload;
     if (compression_) {
@@ -115,9 +117,12 @@ void TQRPageList::AddPage(const QByteArray& metafile)
     }
     WriteU32(*stream_, start32);
     const int64_t next = stream_->Position();
+    assert(next == start + qrp::kRecordOverhead + (compression_ ? 4 + payload.size() : metafile.size()) &&
+           "a record is its number, next, payload and start");
     stream_->Seek(start + 4, TSeekOrigin::soBeginning);
     WriteU32(*stream_, Offset32(next));
     stream_->Seek(next, TSeekOrigin::soBeginning);
+    assert(stream_->Size() == next && "the last record ends the file, so its last 4 bytes find it");
     pageCount_ = newCount;
 }
 
@@ -142,8 +147,10 @@ int64_t TQRPageList::FindRecord(int n)
         if (pos < headerSize_ || pos > lastStart)
             Corrupt(QStringLiteral("a page record lies outside the file"));
         const uint32_t number = ReadU32(*stream_, pos);
-        if (number == static_cast<uint32_t>(n))
+        if (number == static_cast<uint32_t>(n)) {
+            assert(pos >= headerSize_ && pos <= lastStart);
             return pos;
+        }
         if (steps >= pageCount_)
             Corrupt(QStringLiteral("the page records do not lead to page %1").arg(n));
         if (number < static_cast<uint32_t>(n)) {
@@ -224,6 +231,10 @@ void TQRPageList::LoadFromFile(const QString& fileName)
     const int headerSize = old ? qrp::kOldHeaderSize : qrp::kHeaderSize;
     if (size < headerSize)
         throw EReadError(QStringLiteral("\"%1\" is not a saved report: the file is too short").arg(fileName));
+    if (const uint16_t signature = qFromLittleEndian<uint16_t>(h); signature != qrp::kSignature)
+        throw EReadError(QStringLiteral("\"%1\" is not a saved report: it does not start with the signature %2")
+                             .arg(fileName)
+                             .arg(qrp::kSignature));
     const uint32_t count = qFromLittleEndian<uint32_t>(h + qrp::kPageCountOffset);
     uint64_t timeBits = qFromLittleEndian<uint64_t>(h + (old ? qrp::kOldTimeOffset : qrp::kTimeOffset));
     TDateTime time;

@@ -1,6 +1,22 @@
 // TQRPageList: the generated pages, one enhanced metafile per page, kept in a
 // TQRStream that is at the same time the saved-report (QRP) file: a header,
 // then one linked record per page that can be walked forward and backward.
+//
+// The format (little-endian; debug builds assert what AddPage writes):
+// - Header, 128 bytes at offset 0: signature 3 (2 bytes), version 307 (2),
+//   page count at 8 (4), creation time at 16 (a date-time double), the
+//   compression flag at 25 (1); the rest is zero. Older files have a
+//   124-byte header with the count at 8, the time at 12 and the flag at 21;
+//   they are told apart by the "EMF" of an uncompressed first page at 173.
+// - Records, from the header's end in page order: page number (4), next
+//   (4: the offset of the byte after the record), the payload (the page's
+//   EMF bytes; compressed, the expanded length (4) and the coded bytes), and
+//   start (4: the record's own offset). So the file's last 4 bytes give the
+//   last record, "next" walks forward and the 4 bytes before a record walk
+//   backward.
+// - Invariants: record n holds page n; next > start and next <= file size;
+//   every offset fits 32 bits (4 GB at most); the header's count is the
+//   number of records once the run ended (WriteHeader rewrites it).
 #pragma once
 
 #include "engine/pages/page_stream.h"

@@ -4,6 +4,7 @@
 #include "engine/model/bands.h"
 #include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
+#include "engine/printables/text_box.h"
 #include "framework/core/filer.h"
 #include "framework/graphics/canvas.h"
 
@@ -426,21 +427,18 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     // Lines set meanwhile were laid out as they were set.
     if (!continuing || (GetCaptionBased() && !SameText(printCaption_, laidOutCaption_)))
         FormatLines();
-    TQRPrintableSize& size = *Size();
     const TAlignment alignment = LayoutAlignment();
-    double left = ofsX + size.Native(TQRPrintableSize::kLeft);
-    const double top = ofsY + size.Native(TQRPrintableSize::kTop);
-    double width = size.Native(TQRPrintableSize::kWidth);
-    const double height = size.Native(TQRPrintableSize::kHeight);
+    double layoutGrowth = 0;
     if (autoSize_ && layoutWidth_ >= 0 && layoutWidth_ != Width()) {
-        const double growth = size.ToNative(TQRUnit::Pixels, true, layoutWidth_) -
-                              size.ToNative(TQRUnit::Pixels, true, Width());
-        width += growth;
-        if (alignment == taRightJustify)
-            left -= growth;
-        else if (alignment == taCenter)
-            left -= growth / 2;
+        const TQRPrintableSize& size = *Size();
+        layoutGrowth =
+            size.ToNative(TQRUnit::Pixels, true, layoutWidth_) - size.ToNative(TQRUnit::Pixels, true, Width());
     }
+    const TQRTextBox box = QRTextBox(*this, ofsX, ofsY, alignment, layoutGrowth);
+    const double left = box.left;
+    const double top = box.top;
+    const double width = box.width;
+    const double height = box.height;
 
     TCanvas* canvas = printer->Canvas();
     const bool fill = finalPass && canvas && !Transparent();
@@ -451,21 +449,7 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     };
     if (fill)
         fillStrip(top, top + height);
-
-    double textX = left;
-    double textY = top;
-    if (Frame()->AnyFrame()) {
-        const double offset = std::max(0, QRRound(Frame()->Width() / 72.0 * 254));
-        if (Frame()->DrawTop())
-            textY += offset;
-        if (Frame()->DrawLeft())
-            textX += offset;
-    }
-    double anchor = textX;
-    if (alignment == taRightJustify)
-        anchor = textX + width;
-    else if (alignment == taCenter)
-        anchor = textX + width / 2;
+    const double anchor = box.anchor;
 
     auto* band = dynamic_cast<TQRCustomBand*>(Parent());
     TQRExportFilter* filter = report->ExportFilter();
@@ -474,7 +458,7 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     bool hasExpanded = false;
     int line = Finished() ? 0 : std::clamp(currentLine_, 0, static_cast<int>(formatted_.size()));
     uint32_t savedAlign = canvas ? canvas->TextAlign() : 0;
-    double y = textY;
+    double y = box.textY;
     while (line < formatted_.size()) {
         // The band grows by a line at a time while it can.
         while (y + lineHeight > bottom + growth && autoStretch_ && band) {

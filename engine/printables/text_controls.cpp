@@ -41,15 +41,4 @@ void TQRMemo::Unprepare()
     SetCaption(Name());
 }
 
-void RegisterQRTextClasses()
-{
-    RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(),
-                     TQRExpr::StaticClass(), TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
-}
-
-namespace {
-// Files name these classes; they are known once this unit is linked in.
-[[maybe_unused]] const bool kRegistered = (RegisterQRTextClasses(), true);
-}  // namespace
-
 }  // namespace lum

@@ -23,7 +23,4 @@ public:
     void Unprepare() override;
 };
 
-// The text printables, registered for streaming. Idempotent.
-void RegisterQRTextClasses();
-
 }  // namespace lum

@@ -121,6 +121,15 @@ const TMetaClass* GetClass(const QString& name)
     return Registry().value(name.toLower(), nullptr);
 }
 
+QStringList RegisteredClassNames()
+{
+    QStringList names;
+    for (const TMetaClass* meta : Registry())
+        names << meta->ClassName();
+    names.sort();
+    return names;
+}
+
 const TMetaClass* FindClass(const QString& name)
 {
     const TMetaClass* meta = GetClass(name);

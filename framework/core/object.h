@@ -5,6 +5,7 @@
 #include "framework/core/type_info.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -103,6 +104,8 @@ void RegisterClasses(std::initializer_list<const TMetaClass*> metas);
 void UnRegisterClass(const TMetaClass* meta);
 const TMetaClass* GetClass(const QString& name);   // nullptr when unknown
 const TMetaClass* FindClass(const QString& name);  // EClassNotFound when unknown
+// The names of the registered classes, sorted.
+QStringList RegisteredClassNames();
 
 // Used by the factories below; defined where TComponent and TCollection are.
 TComponent* OwnerAsComponent(TObject* owner);

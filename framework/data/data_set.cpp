@@ -120,10 +120,7 @@ bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
 
 }  // namespace
 
-TDataSet::TDataSet(TComponent* owner) : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this))
-{
-    RegisterFieldClasses();
-}
+TDataSet::TDataSet(TComponent* owner) : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this)) {}
 
 TDataSet::~TDataSet()
 {

@@ -55,6 +55,7 @@ public:
     QStringList Names() const;
     // Reads the definitions again from the data set's catalogue.
     void Update();
+    using TCollection::Update;
 
 private:
     TDataSet* dataSet_;
@@ -95,6 +96,7 @@ public:
     TIndexDef* Find(const QString& name) const;  // EDatabaseError "Index '%s' not found"
     TIndexDef* Primary() const;                  // nullptr when the table has no primary key
     void Update();
+    using TCollection::Update;
 
 private:
     TDataSet* dataSet_;

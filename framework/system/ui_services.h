@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/core/colors.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/printers.h"
 
 #include <QFont>
@@ -150,15 +151,9 @@ TUiServices& Ui();
 std::unique_ptr<TUiServices> SetUi(std::unique_ptr<TUiServices> services);
 
 // Installs services for a scope and puts the previous ones back.
-class TUiScope {
+class TUiScope : public TScopedOverride<std::unique_ptr<TUiServices>> {
 public:
-    explicit TUiScope(std::unique_ptr<TUiServices> services) : previous_(SetUi(std::move(services))) {}
-    ~TUiScope() { SetUi(std::move(previous_)); }
-    TUiScope(const TUiScope&) = delete;
-    TUiScope& operator=(const TUiScope&) = delete;
-
-private:
-    std::unique_ptr<TUiServices> previous_;
+    explicit TUiScope(std::unique_ptr<TUiServices> services) : TScopedOverride(&SetUi, std::move(services)) {}
 };
 
 // The headless answers, for use by other implementations.

@@ -2,6 +2,8 @@
 // save dialogs, links restored by name and reports that open their modules.
 #include "document_fixture.h"
 
+#include "framework/core/scoped_override.h"
+
 #include "document/document_init.h"
 #include "document/lum_reader.h"
 #include "document/report_file.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace lum::test {
 namespace {
@@ -268,22 +271,42 @@ TEST_F(DataModules, ModulesAreFoundByTheirFilePartInTheReportFolderAndTheDataFol
     EXPECT_EQ(Application()->ComponentCount(), 0);
 }
 
+// A relative module name is the report's own module first: a module of that
+// name in the current folder must not take its place.
+TEST_F(DataModules, ARelativeModuleNameIsFoundBesideTheReportBeforeTheCurrentFolder)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(FixturePath(QStringLiteral("module_beside_report/elsewhere"))));
+    const bool loaded = LoadReportFromFile(NewForm(), FixturePath(QStringLiteral("module_beside_report/report/module_beside.LMT")));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(loaded);
+    auto* module = dynamic_cast<TLumDataModule*>(Application()->FindComponent(QStringLiteral("DMBeside")));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(QFileInfo(module->FileName()).canonicalFilePath(),
+              QFileInfo(FixturePath(QStringLiteral("module_beside_report/report/beside.LMD"))).canonicalFilePath());
+    auto* rows = dynamic_cast<TTable*>(module->FindComponent(QStringLiteral("Rows")));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->TableName(), QStringLiteral("the_report_s_table"));
+}
+
 TEST_F(DataModules, TheLookupFindsApplicationComponentsFirstThenAsksThePreviousOne)
 {
-    FinalizeDocuments();
-    TComponent fallback(nullptr);
-    fallback.SetName(QStringLiteral("Fallback"));
-    TFindGlobalComponent before = SetFindGlobalComponent([&fallback](const QString& name) -> TComponent* {
-        return name == QStringLiteral("Fallback") || name == QStringLiteral("Shadowed") ? &fallback : nullptr;
-    });
-    InstallFindAppComponent();
-    TLumDataModule* module = NewModule(QStringLiteral("Shadowed"));
-    EXPECT_EQ(FindGlobalComponent(QStringLiteral("shadowed")), module);
-    EXPECT_EQ(FindGlobalComponent(QStringLiteral("Fallback")), &fallback);
-    EXPECT_EQ(FindGlobalComponent(QStringLiteral("Nobody")), nullptr);
+    // The start-up's lookup steps aside while the test builds its own chain.
     UninstallFindAppComponent();
-    EXPECT_EQ(FindGlobalComponent(QStringLiteral("Shadowed")), &fallback);
-    SetFindGlobalComponent(std::move(before));
+    {
+        TComponent fallback(nullptr);
+        fallback.SetName(QStringLiteral("Fallback"));
+        TScopedOverride lookup(&SetFindGlobalComponent, [&fallback](const QString& name) -> TComponent* {
+            return name == QStringLiteral("Fallback") || name == QStringLiteral("Shadowed") ? &fallback : nullptr;
+        });
+        InstallFindAppComponent();
+        TLumDataModule* module = NewModule(QStringLiteral("Shadowed"));
+        EXPECT_EQ(FindGlobalComponent(QStringLiteral("shadowed")), module);
+        EXPECT_EQ(FindGlobalComponent(QStringLiteral("Fallback")), &fallback);
+        EXPECT_EQ(FindGlobalComponent(QStringLiteral("Nobody")), nullptr);
+        UninstallFindAppComponent();
+        EXPECT_EQ(FindGlobalComponent(QStringLiteral("Shadowed")), &fallback);
+    }
     InstallFindAppComponent();
 }
 

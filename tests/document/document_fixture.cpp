@@ -1,13 +1,9 @@
 #include "document_fixture.h"
 
-#include "document/document_init.h"
 #include "document/load_save.h"
 #include "document/report_file.h"
-#include "engine/model/report_helpers.h"
-#include "framework/data/data_source.h"
-#include "framework/data/query.h"
-#include "framework/data/table.h"
 #include "framework/system/ui_services.h"
+#include "shell/start_up.h"
 
 #include <QFile>
 
@@ -24,9 +20,7 @@ TQReport* NewReport(TLumReportForm* form, const QString& title)
 void DocumentTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
-    InitializeDocuments();
-    RegisterQRClasses();
-    RegisterClasses({TTable::StaticClass(), TQuery::StaticClass(), TDataSource::StaticClass()});
+    StartUpCore();
     auto ui = std::make_unique<TScriptedUiServices>();
     ui_ = ui.get();
     scope_ = std::make_unique<TUiScope>(std::move(ui));
@@ -35,10 +29,6 @@ void DocumentTest::SetUp()
 void DocumentTest::TearDown()
 {
     FreeApplication();
-    FinalizeDocuments();
-    DataModuleOwnershipHook = nullptr;
-    DataModuleLoaderHook = &FindDataModuleFile;
-    FormExportHook = nullptr;
     SetReportDirectory(QString());
     scope_.reset();
 }

@@ -5,8 +5,10 @@
 
 #include "document/data_module.h"
 #include "document/report_form.h"
+#include "document/report_file.h"
 #include "engine/model/quick_report.h"
 #include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/scripted_services.h"
 #include "tests/support/test_support.h"
 
@@ -36,6 +38,12 @@ protected:
     QTemporaryDir dir_;
     TScriptedUiServices* ui_ = nullptr;
     std::unique_ptr<TUiScope> scope_;
+
+private:
+    // Whatever a test installs, the next one starts from the program's own.
+    TScopedOverride<TDataModuleLoader> loader_{DataModuleLoaderHook, DataModuleLoaderHook};
+    TScopedOverride<TOwnershipSwapHook> ownership_{DataModuleOwnershipHook, DataModuleOwnershipHook};
+    TScopedOverride<TFormExporter> exporter_{FormExportHook, FormExportHook};
 };
 
 // Header bytes as the file layout defines them, built by hand.

@@ -274,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyFiles, ::testing::Values(
     LegacyCase{"old_resource.LMR", true},
     LegacyCase{"old_form.DFM", true},
     LegacyCase{"old_headerless.LMT", false}),
-    [](const auto& info) {
-        std::string name = info.param.fixture;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.fixture;
         for (char& ch : name)
             if (ch == '.')
                 ch = '_';

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, HeaderBytes, ::testing::Values(
     HeaderCase{"OnePairText", true, nullptr, {{"DMSales", "/data/sales.LMD"}}},
     HeaderCase{"TwoPairsBinary", false, "Two", {{"DMA", "/d/a.LMD"}, {"DMB", "/d/b.LMD"}}},
     HeaderCase{"TwoPairsText", true, "Two", {{"DMA", "/d/a.LMD"}, {"DMB", "/d/b.LMD"}}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(DocumentTest, EmptyReportHeadersAreExactlyTheDocumentedBytes)
 {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, HeaderLine, ::testing::Values(
     LineCase{"LoneCrInsideIsDropped", QByteArray("ab\rcd\r\n"), QStringLiteral("abcd"), 7},
     LineCase{"DoubledLfThenCrEnds", QByteArray("ab\n\n\rx"), QStringLiteral("ab"), 5},
     LineCase{"Cp1252Byte", QByteArray("K\xF6ln\n\r"), QStringLiteral("K\u00F6ln"), 6}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(HeaderLineEnd, AFileEndingInsideALineIsAnInvalidHeaderNotAHang)
 {
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, HeaderVersions, ::testing::Values(
     VersionCase{"EmptyNameKeepsTheList", false, "Lumeno File 4" + BinaryString({}) + BinaryString({}) +
                 BinaryString("only.LMD") + BinaryString({}) + BinaryString({}), 4, false, QString(),
                 {{QString(), QStringLiteral("only.LMD")}}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(HeaderTruncated, ABinaryHeaderCutShortEndsTheListInsteadOfLooping)
 {

@@ -10,18 +10,26 @@
 
 namespace lum::e2e {
 
-TToolRun RunTool(const QStringList& arguments, const QString& workingDir)
+namespace {
+
+TToolRun Run(const QString& program, const QStringList& arguments, const QString& workingDir, bool display)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     env.remove(QStringLiteral("LANGUAGE"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        // As from a terminal without a desktop: the program finds its way alone.
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(name));
+    }
     process.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(LUM_RENDER_TOOL), arguments);
+    process.start(program, arguments);
     TToolRun run;
     if (!process.waitForStarted(30000) || !process.waitForFinished(240000)) {
         process.kill();
@@ -31,8 +39,21 @@ TToolRun RunTool(const QStringList& arguments, const QString& workingDir)
     }
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
+    run.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+}  // namespace
+
+TToolRun RunTool(const QStringList& arguments, const QString& workingDir)
+{
+    return Run(QStringLiteral(LUM_RENDER_TOOL), arguments, workingDir, true);
+}
+
+TToolRun RunProgram(const QStringList& arguments, const QString& workingDir)
+{
+    return Run(QStringLiteral(LUM_PROGRAM), arguments, workingDir, false);
 }
 
 QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "/samples/") + name; }

@@ -11,12 +11,15 @@ namespace lum::e2e {
 struct TToolRun {
     int exitCode = -1;
     bool crashed = false;
+    QString stdOut;
     QString stdErr;
 };
 
 // The tool with arguments, in the C locale (so numbers and dates print the
 // same everywhere), with the per-user folders of the test program.
 TToolRun RunTool(const QStringList& arguments, const QString& workingDir = QString());
+// The same for the program qrlumeno, with no display and no platform named.
+TToolRun RunProgram(const QStringList& arguments, const QString& workingDir = QString());
 
 QString SamplePath(const QString& name);
 QString SampleDatabase();

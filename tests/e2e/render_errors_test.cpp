@@ -41,7 +41,7 @@ const TErrorCase kCases[] = {
      "data module file not found: nowhere.LMD"},
     {"NoReportOnTheForm", {"{fixture:no_report.LMT}", "--qrp", "{out}"}, 1, "holds no report"},
     {"TableNotInDatabase", {"{fixture:table_not_in_database.LMT}", "--qrp", "{out}"}, 1,
-     "data set Missing does not open"},
+     "Data set Missing does not open"},
     {"UnknownParameter", {"{sample:orders_of_country.LMT}", "--param", "cuntry=Spain", "--qrp", "{out}"}, 1,
      "parameter cuntry: no query of the report has it"},
     {"NoFilterForExtension", {"{sample:customer_list.LMT}", "--export", "{out}.PDF"}, 1,
@@ -90,7 +90,7 @@ TEST_P(RenderError, FailsClearlyAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RenderError, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TErrorCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TErrorCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // A run that fails part-way leaves what was there before untouched.
 TEST(RenderFailure, KeepsAnOlderOutputFileAsItWas)

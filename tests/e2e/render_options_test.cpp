@@ -4,6 +4,7 @@
 
 #include "document/report_file.h"
 #include "document/report_form.h"
+#include "document/run_data_sets.h"
 #include "framework/core/application.h"
 #include "framework/data/params.h"
 #include "framework/data/query.h"
@@ -187,7 +188,7 @@ protected:
         InitializeRenderTool();
         form_ = new TLumReportForm(Application());
         ASSERT_TRUE(LoadReportFromFile(form_, e2e::SamplePath(QStringLiteral("customer_orders.LMT"))));
-        dataSets_ = ReportDataSets(form_);
+        dataSets_ = FormDataSets(form_);
     }
     void TearDown() override
     {
@@ -217,7 +218,7 @@ TEST_F(RenderSampleData, ListsTheFormsDataSetsInComponentOrder)
 
 TEST_F(RenderSampleData, OpeningTheSubDetailOpensItsMastersFirst)
 {
-    OpenMastersFirst(Find("Items"));
+    OpenDataSetMastersFirstOrRaise(Find("Items"));
     EXPECT_TRUE(Find("Customers")->Active());
     EXPECT_TRUE(Find("Orders")->Active());
     EXPECT_TRUE(Find("Items")->Active());
@@ -240,7 +241,7 @@ TEST_F(RenderSampleData, ADatabaseNameIsRegisteredForAFile)
     EXPECT_EQ(alias.database, QFileInfo(e2e::SampleDatabase()).absoluteFilePath());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(static_cast<TDBDataSet*>(dataSets_[i])->DatabaseName(), before[i]) << "the report keeps its names";
-    OpenMastersFirst(Find("Customers"));
+    OpenDataSetMastersFirstOrRaise(Find("Customers"));
     EXPECT_EQ(Find("Customers")->RecordCount(), 8);
 }
 
@@ -258,7 +259,7 @@ TEST(RenderQueryParam, SetsTheNamedParameterOfEveryQueryHavingIt)
     auto* b = new TQuery(form);
     b->SQL()->SetText(QStringLiteral("SELECT * FROM u WHERE y = :country AND z = :n"));
     b->ParamByName(QStringLiteral("n"))->SetDataType(ftInteger);
-    const std::vector<TDataSet*> dataSets = ReportDataSets(form);
+    const std::vector<TDataSet*> dataSets = FormDataSets(form);
     SetQueryParam(dataSets, QStringLiteral("COUNTRY"), QStringLiteral("Spain"));
     EXPECT_EQ(a->ParamByName(QStringLiteral("Country"))->AsString(), QStringLiteral("Spain"));
     EXPECT_EQ(b->ParamByName(QStringLiteral("country"))->AsString(), QStringLiteral("Spain"));

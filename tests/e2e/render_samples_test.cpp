@@ -51,6 +51,11 @@ const TRenderCase kCases[] = {
     {"big_table_list.LMT", "TXT", nullptr, "big_table_list.TXT"},
     {"big_table_list.LMT", "CSV", nullptr, "big_table_list.CSV"},
     {"big_table_list.LMT", "HTM", nullptr, "big_table_list.HTM"},
+    // The detail band prints only where its print condition holds.
+    {"products_to_reorder.LMT", "QRP", nullptr, "products_to_reorder.qrp.txt"},
+    {"products_to_reorder.LMT", "TXT", nullptr, "products_to_reorder.TXT"},
+    {"products_to_reorder.LMT", "CSV", nullptr, "products_to_reorder.CSV"},
+    {"products_to_reorder.LMT", "HTM", nullptr, "products_to_reorder.HTM"},
     // The value given on the command line replaces the stored one.
     {"orders_of_country.LMT", "QRP", "country=Spain", "orders_of_country_spain.qrp.txt"},
     {"orders_of_country.LMT", "TXT", "country=Spain", "orders_of_country_spain.TXT"},
@@ -96,10 +101,10 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TRenderCase>& info) {
-                             std::string name = QFileInfo(QLatin1String(info.param.sample)).baseName().toStdString() +
-                                                "_" + info.param.ext;
-                             if (info.param.param)
+                         [](const ::testing::TestParamInfo<TRenderCase>& testInfo) {
+                             std::string name = QFileInfo(QLatin1String(testInfo.param.sample)).baseName().toStdString() +
+                                                "_" + testInfo.param.ext;
+                             if (testInfo.param.param)
                                  name += "_param";
                              return name;
                          });

@@ -79,7 +79,7 @@ TEST_P(AsciiFilter, WritesThePagesAsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AsciiFilter, testing::ValuesIn(kAsciiCases),
-                         [](const testing::TestParamInfo<AsciiCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AsciiCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(AsciiFilterState, StartMeasuresThePaperInLines)
 {

@@ -136,7 +136,7 @@ TEST_P(EachTextFilter, CancelledFirstRunLeavesNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EachTextFilter, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<FilterKind>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FilterKind>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TextFilterRegistration, AddsCsvHtmlTextInThatOrder)
 {

@@ -138,7 +138,7 @@ TEST_P(GridFilters, HtmlDocumentHoldsOneTablePerPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridFilters, testing::ValuesIn(kGridCases),
-                         [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<GridCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(HtmlDocumentFilter, SizeClassesHaveNoSix)
 {

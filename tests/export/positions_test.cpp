@@ -58,7 +58,7 @@ const NumberingCase kNumberingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionsNumbering, testing::ValuesIn(kNumberingCases),
-                         [](const testing::TestParamInfo<NumberingCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NumberingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Positions, CountsOccurrencesAndKeepsTheFirstExactValue)
 {

@@ -44,6 +44,8 @@ TEST_F(CommandLineTest, SortsArgumentsIntoSwitchesFilesAndTheRest)
         QStringList files;
         QStringList missing;
         bool printsFiles;
+        QStringList unknown = {};
+        bool help = false;
     } cases[] = {
         {"a file alone is previewed", {"@a.LMT"}, false, false, {"@a.LMT"}, {}, false},
         {"the print switch in lower case before the files prints both", {"/print", "@a.LMT", "@b.lmr"}, false, true,
@@ -53,7 +55,10 @@ TEST_F(CommandLineTest, SortsArgumentsIntoSwitchesFilesAndTheRest)
         {"a file that does not exist is passed over", {"@nothing.LMT", "@a.LMT"}, false, false, {"@a.LMT"}, {"@nothing.LMT"}, false},
         {"a folder is no file", {"@folder.LMT"}, false, false, {}, {"@folder.LMT"}, false},
         {"switches alone name no file", {"/PRINT", "/PRINT"}, false, true, {}, {}, true},
-        {"a switch with more letters is no switch", {"/PRINTER"}, false, false, {}, {"/PRINTER"}, false},
+        {"a switch with more letters is an unknown one", {"/PRINTER"}, false, false, {}, {}, false, {"/PRINTER"}},
+        {"a dash starts an unknown switch", {"-x", "--fast", "@a.LMT"}, false, false, {"@a.LMT"}, {}, false, {"-x", "--fast"}},
+        {"a path under the root is a missing file, not a switch", {"/no/such.LMT"}, false, false, {}, {"/no/such.LMT"}, false},
+        {"help in any of its spellings", {"--HELP", "-?"}, false, false, {}, {}, false, {}, true},
         {"an empty argument is no file", {""}, false, false, {}, {""}, false},
     };
     for (const Case& c : cases) {
@@ -64,7 +69,17 @@ TEST_F(CommandLineTest, SortsArgumentsIntoSwitchesFilesAndTheRest)
         EXPECT_EQ(line.files, Expand(c.files));
         EXPECT_EQ(line.missing, Expand(c.missing));
         EXPECT_EQ(line.PrintsFiles(), c.printsFiles);
+        EXPECT_EQ(line.unknown, c.unknown);
+        EXPECT_EQ(line.help, c.help);
     }
+}
+
+TEST_F(CommandLineTest, SaysWhyAnArgumentIsNoFile)
+{
+    EXPECT_EQ(NotAFileMessage(Path(QStringLiteral("gone.LMT"))), Path(QStringLiteral("gone.LMT")) + ": no such file");
+    EXPECT_EQ(NotAFileMessage(Path(QStringLiteral("folder.LMT"))),
+              Path(QStringLiteral("folder.LMT")) + " is a folder, not a report file");
+    EXPECT_EQ(NotAFileMessage(QStringLiteral("/dev/zero")), QStringLiteral("/dev/zero is not a regular file"));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // came, one at a time even when a run handles events itself, and a failed
 // run does not stop the ones after it.
 #include "framework/core/exceptions.h"
-#include "shell/open_report.h"
+#include "shell/ui/open_report.h"
 #include "shell/run_queue.h"
 
 #include <QCoreApplication>
@@ -82,20 +82,6 @@ TEST(RunQueue, AFailedRunIsReportedAndTheNextStillRuns)
         EXPECT_EQ(queue.Failures(), 1);
         EXPECT_FALSE(queue.Running());
     }
-}
-
-TEST(RunQueue, WithoutARunnerAReportFileIsRefusedByName)
-{
-    const TReportFileRunner saved = ReportFileRunner();
-    ReportFileRunner() = nullptr;
-    QStringList errors;
-    TReportRunQueue queue({}, [&](const QString& message) { errors << message; });
-    queue.Post(QStringLiteral("/no/such/report.LMT"), true);
-    Pump();
-    ReportFileRunner() = saved;
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("/no/such/report.LMT"))) << errors[0].toStdString();
-    EXPECT_EQ(queue.Failures(), 1);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // loads with its data module, finds the sample database by its name and
 // previews pages with its data.
 #include "framework/data/session.h"
-#include "shell/open_report.h"
-#include "tests/shell/shell_test_support.h"
+#include "shell/ui/open_report.h"
+#include "tests/document/support/run_test_support.h"
 
 #include <QDir>
 
 namespace lum::test {
 namespace {
 
-class SampleReportsTest : public ShellTest {};
+class SampleReportsTest : public RunTest {};
 
 TEST_F(SampleReportsTest, EverySampleReportPreviewsItsTitleAndData)
 {

@@ -1,16 +1,19 @@
 // The program's start-up: what report files are made of can be read, the
-// text filters are offered, and the preview, progress window and report
-// runner are in place; a second call changes nothing.
+// functions and text filters are there, the desktop adds only its windows
+// (so the program and the render tool know the same classes, functions and
+// filters), and a second call changes nothing.
+#include "engine/expr/function_library.h"
+#include "engine/generate/report_jobs.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
-#include "engine/generate/report_jobs.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/core/application.h"
 #include "framework/core/object.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
-#include "shell/open_report.h"
-#include "shell/start_up.h"
+#include "shell/ui/desktop_start_up.h"
+#include "tools/render_job.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -18,38 +21,61 @@
 namespace lum {
 namespace {
 
-TEST(StartUp, InstallsWhatARunNeedsOnce)
-{
-    const TQRProgressInterface savedProgress = QRProgressInterface();
-    const TQRPreviewInterface savedPreview = QRPreviewInterface();
-    const TQRPreviewInterfaceClass savedPreviewClass = QRPreviewInterfaceClass();
-    const TReportFileRunner savedRunner = ReportFileRunner();
-    const int filtersBefore = QRExportFilterLibrary().Count();
+// What a run can name: classes, functions and filters.
+struct TKnown {
+    QStringList classes;
+    QStringList functions;
+    QStringList filters;
+};
 
-    StartUpProgram();
-    StartUpProgram();
+TKnown Known()
+{
+    TKnown known;
+    known.classes = RegisteredClassNames();
+    const TQRFunctionLibrary& library = QRFunctionLibrary();
+    for (int i = 0; i < library.Count(); ++i)
+        known.functions << library.EntryAt(i)->Name;
+    const TQRExportFilterLibrary& filters = QRExportFilterLibrary();
+    for (int i = 0; i < filters.Count(); ++i)
+        known.filters << filters.Entry(i).filterName;
+    return known;
+}
+
+TEST(StartUp, TheProgramKnowsWhatTheRenderToolKnowsAndAddsOnlyWindows)
+{
+    // The desktop's installs are put back once the test is over.
+    TScopedOverride progress(QRProgressInterface(), QRProgressInterface());
+    TScopedOverride preview(QRPreviewInterface(), QRPreviewInterface());
+    TScopedOverride previewClass(QRPreviewInterfaceClass(), QRPreviewInterfaceClass());
+
+    InitializeRenderTool();
+    const TKnown tool = Known();
+    StartUpDesktop();
+    StartUpDesktop();
     // The desktop's dialogs would wait for a user here.
     SetUi(nullptr);
     TPrinters::Instance().SetBackend(nullptr);
+    const TKnown program = Known();
 
-    for (const char* name : {"TQReport", "TQRBand", "TQRChildBand", "TQRGroup", "TQRSubDetail", "TQRLabel", "TQRMemo",
-                             "TQRDBText", "TQRExpr", "TQRSysData", "TQRExprMemo", "TTable", "TQuery", "TDataSource",
-                             "TStringField", "TIntegerField", "TDateField", "TCurrencyField", "TLumMemo",
-                             "TLumDataModule", "TLumDataModuleLink", "TLumReportForm"}) {
-        EXPECT_NE(GetClass(QString::fromLatin1(name)), nullptr) << name << " cannot be read from a report file";
+    EXPECT_EQ(program.classes, tool.classes);
+    EXPECT_EQ(program.functions, tool.functions);
+    EXPECT_EQ(program.filters, tool.filters);
+
+    for (const char* name : {"TQReport",    "TQRBand",        "TQRChildBand",       "TQRGroup",      "TQRSubDetail",
+                             "TQRLoopBand", "TQRStringsBand", "TQRLabel",           "TQRMemo",       "TQRDBText",
+                             "TQRExpr",     "TQRSysData",     "TQRExprMemo",        "TTable",        "TQuery",
+                             "TDataSource", "TStringField",   "TIntegerField",      "TDateField",    "TCurrencyField",
+                             "TLumMemo",    "TLumDataModule", "TLumDataModuleLink", "TLumReportForm"}) {
+        EXPECT_TRUE(program.classes.contains(QLatin1String(name))) << name << " cannot be read from a report file";
     }
-    EXPECT_EQ(QRExportFilterLibrary().Count() - filtersBefore, 3) << "the text filters, added once";
-    EXPECT_TRUE(ReportFileRunner());
+    for (const char* name : {"IF", "SUM", "FORMATNUMERIC", "LUMSUM", "LUMSET"})
+        EXPECT_TRUE(program.functions.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(program.filters.size(), 3) << program.filters.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(QRProgressInterface());
     EXPECT_TRUE(QRPreviewInterface());
     EXPECT_TRUE(QRPreviewInterfaceClass());
     EXPECT_EQ(Application()->Title(), QStringLiteral("QReport Lumeno"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("QReport Lumeno"));
-
-    QRProgressInterface() = savedProgress;
-    QRPreviewInterface() = savedPreview;
-    QRPreviewInterfaceClass() = savedPreviewClass;
-    ReportFileRunner() = savedRunner;
     FreeApplication();
 }
 

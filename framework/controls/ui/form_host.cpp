@@ -521,15 +521,15 @@ void TFormHost::RouteWheel(TControlSurface* surface, QWheelEvent* event)
 
 void TFormHost::RouteDrag(TControlSurface* surface, QDropEvent* event, bool drop)
 {
-    const auto* data = qobject_cast<const TDragSourceData*>(event->mimeData());
-    if (!data || doomed_) {
+    const auto* dragged = qobject_cast<const TDragSourceData*>(event->mimeData());
+    if (!dragged || doomed_) {
         event->ignore();
         return;
     }
     ++handling_;
     bool accept = false;
     Guarded("Dragging", [&] {
-        TObject* source = data->Source();
+        TObject* source = dragged->Source();
         TControl* hit = surface->ControlAt(event->position().toPoint());
         TControl* old = dragTarget_.Get();
         TDragState state = dsDragMove;

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Region p1 c1 x50 y100 =Ann", "Region p2 c1 x50 y100 =Cid",
                                    "Region p2 c1 x50 y500 =Dan"}},
                       ReprintCase{"notReprinted", false, {"Region p1 c1 x50 y100 =Ann", "Region p2 c1 x50 y400 =Dan"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct SubDetailCase {
     const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SubDetailCase{"after", false,
                                     {"D =Ann", "SubHead", "S =1", "S =1", "SubFoot", "D =Bob", "SubHead", "S =1",
                                      "S =1", "SubFoot"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, SubDetailOverItsOwnDataSet)
 {

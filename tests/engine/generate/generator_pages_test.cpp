@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageOptionCase{"noLastFooter", true, false,
                        {"Header p1 c1 x50 y100", "Footer p1 c1 x50 y850", "Header p2 c1 x50 y100"}},
         PageOptionCase{"neither", false, false, {"Footer p1 c1 x50 y850", "Header p2 c1 x50 y100"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, DetailsFillThePageDownToThePageFooter)
 {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Detail p3 c1 x50 y100"}},
                       ForcedPageCase{"withoutTitle", false,
                                      {"Detail p1 c1 x50 y100", "Detail p2 c1 x50 y100", "Detail p3 c1 x50 y100"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Bands that cannot fit a fresh page, in every place a band can stand. Each
 // prints once where a fresh page or column puts it (clipped) and the run goes
@@ -307,7 +307,7 @@ TEST_P(AlignToBottomTest, SummarySitsAtTheBottom)
 INSTANTIATE_TEST_SUITE_P(Generator, AlignToBottomTest,
                          ::testing::Values(AlignCase{"aboveTheFooter", true, 1000 - 100 - 60 - 50},
                                            AlignCase{"onTheMargin", false, 1000 - 100 - 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, AnAlignedBandThatNoLongerFitsStartsTheNextPage)
 {
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyCase{"emptyTablePrintIfEmpty", true, true,
                   {"Title p1 c1 x50 y100", "Detail p1 c1 x50 y200", "Summary p1 c1 x50 y300"}},
         EmptyCase{"emptyTable", true, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, OnNeedDataWithoutADataSetGetsTrueFirstAndFalseAfter)
 {

@@ -87,7 +87,7 @@ TEST_P(InterruptedRunTest, LeavesTheReportAsBeforeAndTheNextRunWorks)
 
 INSTANTIATE_TEST_SUITE_P(Generator, InterruptedRunTest,
                          ::testing::Values(StopCase{"veto", TStop::Veto}, StopCase{"exception", TStop::Throw}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct CancelCase {
     const char* name;
@@ -122,7 +122,7 @@ TEST_P(CancelTest, CancellingStopsAtTheNextRecordWithoutFooters)
 
 INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
                          ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
 {
@@ -192,7 +192,7 @@ TEST_P(PassTest, BandColoursAndFramesOnlyOnTheFinalPass)
 
 INSTANTIATE_TEST_SUITE_P(Generator, PassTest,
                          ::testing::Values(PassCase{"final", true, true, true}, PassCase{"export", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, ExportFilterGetsItsCallsInOrder)
 {
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{"firstAskBelowTheGrowthTakesIt", 300, false, 100, true, 300, 300},
                       ExpandCase{"tooMuchChangesNothing", 100, false, 701, false, -1, 100},
                       ExpandCase{"exactlyTheSpaceLeft", 0, false, 700, false, 700, 700}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------- jobs
 
@@ -340,11 +340,12 @@ TEST_F(GeneratorTest, PreviewShowsAfterTheJobBeganAndKeepsThePagesUntilItCloses)
 {
     report_->SetDataSet(PeopleTable(Rows(9)));
     AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
-    TQRPreviewInterface saved = QRPreviewInterface();
     std::vector<std::pair<int, int>> shown;  // status and pages when shown
-    QRPreviewInterface() = [&](TQRPrinter& p) { shown.emplace_back(p.Status(), p.PageCount()); };
-    report_->Preview();
-    QRPreviewInterface() = saved;
+    {
+        TScopedOverride preview(QRPreviewInterface(),
+                                [&](TQRPrinter& p) { shown.emplace_back(p.Status(), p.PageCount()); });
+        report_->Preview();
+    }
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{mpBusy, 0}}));
     TQRPrinter* pages = report_->Jobs().PreviewPrinter();
     ASSERT_NE(pages, nullptr);
@@ -432,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(Generator, PrinterSetupTest,
                                            SetupCase{"pages", true, TPrintRange::PageNums, 2, 3, 3},
                                            SetupCase{"all", true, TPrintRange::AllPages, 0, 0, 3},
                                            SetupCase{"selection", true, TPrintRange::Selection, 0, 0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, PrinterSetupOffersThePagesOfAFinishedRun)
 {
@@ -474,12 +475,12 @@ TEST_P(PrintTest, PrintsThroughAFreshPrinter)
         EXPECT_EQ(sender, report_);
         ++afterPrint;
     });
-    TQRProgressInterface saved = QRProgressInterface();
     std::vector<std::string> progress;
-    QRProgressInterface() = [&](TQRPrinter& p, const QString& title) -> std::function<void()> {
+    std::optional<TScopedOverride<TQRProgressInterface>> window;
+    window.emplace(QRProgressInterface(), [&](TQRPrinter& p, const QString& title) -> std::function<void()> {
         progress.push_back("show " + title.toStdString() + (p.Destination() == qrdPrinter ? " printer" : ""));
         return [&progress] { progress.push_back("close"); };
-    };
+    });
     TQRPrinter* before = printer_.get();
     report_->SetQRPrinter(before);
     if (GetParam().byNotice) {
@@ -488,7 +489,7 @@ TEST_P(PrintTest, PrintsThroughAFreshPrinter)
     } else {
         report_->Print();
     }
-    QRProgressInterface() = saved;
+    window.reset();
     EXPECT_EQ(afterPrint, 1);
     EXPECT_EQ(progress, (std::vector<std::string>{"show Printing progress printer", "close"}));
     EXPECT_EQ(report_->QRPrinter(), before);
@@ -498,21 +499,19 @@ TEST_P(PrintTest, PrintsThroughAFreshPrinter)
 
 INSTANTIATE_TEST_SUITE_P(Generator, PrintTest,
                          ::testing::Values(PrintCase{"direct", false}, PrintCase{"byNotice", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, NoProgressWindowWithoutShowProgress)
 {
     report_->SetDataSet(PeopleTable(Rows(1)));
     AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
     report_->SetShowProgress(false);
-    TQRProgressInterface saved = QRProgressInterface();
     int shown = 0;
-    QRProgressInterface() = [&](TQRPrinter&, const QString&) -> std::function<void()> {
+    TScopedOverride window(QRProgressInterface(), [&](TQRPrinter&, const QString&) -> std::function<void()> {
         ++shown;
         return {};
-    };
+    });
     report_->Print();
-    QRProgressInterface() = saved;
     EXPECT_EQ(shown, 0);
 }
 

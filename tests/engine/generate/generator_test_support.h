@@ -12,12 +12,13 @@
 #include "engine/model/paper.h"
 #include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
-#include "engine/model/report_helpers.h"
 #include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
+#include "framework/core/scoped_override.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
+#include "shell/start_up.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -131,6 +132,10 @@ private:
 
 class GeneratorTest : public ::testing::Test {
 protected:
+    // No printer's paper and no designer's names, whatever the test installs.
+    TScopedOverride<TQRPrinterPaperHook> paper_{QRPrinterPaper(), [] { return std::optional<TQRPaperSize>(); }};
+    TScopedOverride<TQRDesignerNameHook> names_{QRDesignerUniqueName(), nullptr};
+
     // Page: 1000 wide and long; margins 100 top and bottom, 50 left and
     // right; so 800 of length is there for bands.
     static constexpr int kTop = 100;
@@ -143,11 +148,7 @@ protected:
         savedPpi_ = ScreenPixelsPerInch();
         SetScreenPixelsPerInch(254);
         SetQRImperialLocale(false);
-        savedPaper_ = QRPrinterPaper();
-        QRPrinterPaper() = [] { return std::optional<TQRPaperSize>(); };
-        savedNames_ = QRDesignerUniqueName();
-        QRDesignerUniqueName() = nullptr;
-        RegisterQRClasses();
+        StartUpCore();
         form_.Reset(new TForm(nullptr));
         form_->SetName(QStringLiteral("Form1"));
         report_ = new TQReport(form_.Get());
@@ -172,8 +173,6 @@ protected:
         printer_.reset();
         if (!dbPath_.isEmpty())
             Session()->CloseDatabase(dbPath_);
-        QRPrinterPaper() = savedPaper_;
-        QRDesignerUniqueName() = savedNames_;
         SetScreenPixelsPerInch(savedPpi_);
     }
 
@@ -283,8 +282,6 @@ protected:
 
 private:
     int savedPpi_ = 96;
-    TQRPrinterPaperHook savedPaper_;
-    TQRDesignerNameHook savedNames_;
 };
 
 }  // namespace lum::gentest

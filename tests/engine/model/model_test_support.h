@@ -6,9 +6,10 @@
 #include "engine/model/design_paint.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/paper.h"
-#include "engine/model/report_helpers.h"
 #include "engine/model/quick_report.h"
 #include "framework/controls/form.h"
+#include "framework/core/scoped_override.h"
+#include "shell/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,14 @@ namespace lum::test {
 
 class ModelTest : public ::testing::Test {
 protected:
+    // No printer's paper and no designer's names, whatever the test installs.
+    TScopedOverride<TQRPrinterPaperHook> paper_{QRPrinterPaper(), [] { return std::optional<TQRPaperSize>(); }};
+    TScopedOverride<TQRDesignerNameHook> names_{QRDesignerUniqueName(), nullptr};
+
     void SetUp() override
     {
         SetQRImperialLocale(false);
-        savedPaper_ = QRPrinterPaper();
-        QRPrinterPaper() = [] { return std::optional<TQRPaperSize>(); };
-        savedNames_ = QRDesignerUniqueName();
-        QRDesignerUniqueName() = nullptr;
-        RegisterQRClasses();
+        StartUpCore();
         form_.Reset(new TForm(nullptr));
         form_->SetName(QStringLiteral("Form1"));
         report_ = new TQReport(form_.Get());
@@ -33,8 +34,6 @@ protected:
     void TearDown() override
     {
         form_.Reset();
-        QRPrinterPaper() = savedPaper_;
-        QRDesignerUniqueName() = savedNames_;
     }
 
     template <class T = TQRBand>
@@ -58,8 +57,6 @@ protected:
 
     TOwned<TForm> form_;
     TQReport* report_ = nullptr;
-    TQRPrinterPaperHook savedPaper_;
-    TQRDesignerNameHook savedNames_;
 };
 
 }  // namespace lum::test

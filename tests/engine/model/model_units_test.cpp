@@ -2,6 +2,8 @@
 #include "engine/model/frame.h"
 #include "engine/model/paper.h"
 #include "engine/model/quick_report.h"
+#include "engine/model/report_helpers.h"
+#include "framework/core/scoped_override.h"
 #include "framework/graphics/painter_canvas.h"
 #include "tests/engine/model/model_test_support.h"
 
@@ -178,8 +180,7 @@ struct LocaleCase {
 
 TEST(ModelLocale, ANewPageTakesTheLocaleDefaults)
 {
-    const TQRPrinterPaperHook saved = QRPrinterPaper();
-    QRPrinterPaper() = [] { return std::optional<TQRPaperSize>(); };
+    TScopedOverride paper(QRPrinterPaper(), [] { return std::optional<TQRPaperSize>(); });
     const LocaleCase cases[] = {
         {false, TQRUnit::MM, TQRPaperSize::A4, 100},
         {true, TQRUnit::Inches, TQRPaperSize::Letter, 127},
@@ -197,14 +198,13 @@ TEST(ModelLocale, ANewPageTakesTheLocaleDefaults)
         EXPECT_EQ(page->PrintOrder(), TQRPrintOrder::ColByCol);
     }
     // The printer's paper wins over the locale's; units and margins stay.
-    QRPrinterPaper() = [] { return std::optional<TQRPaperSize>(TQRPaperSize::A5); };
+    TScopedOverride a5(QRPrinterPaper(), [] { return std::optional<TQRPaperSize>(TQRPaperSize::A5); });
     SetQRImperialLocale(true);
     TOwned<TQReport> report(new TQReport(nullptr));
     EXPECT_EQ(report->Page()->PaperSize(), TQRPaperSize::A5);
     EXPECT_EQ(report->Units(), TQRUnit::Inches);
     EXPECT_DOUBLE_EQ(report->Page()->Native(TQRPage::kLeftMargin), 127);
     SetQRImperialLocale(false);
-    QRPrinterPaper() = saved;
 }
 
 struct ThicknessCase {

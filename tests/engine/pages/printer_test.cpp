@@ -1,6 +1,7 @@
 // The report printer: coordinates, the job's states and notices, stored
 // pages with their saved-report file, and printing with a page range.
 #include "engine/pages/printer.h"
+#include "framework/core/scoped_override.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/metafile.h"
 #include "framework/system/pdf_printer.h"
@@ -646,7 +647,7 @@ TEST_F(QRPrinterTest, PreviewGoesToTheHandlerElseToThePreviewInterface)
 {
     TQRPrinter p(&printers_);
     TQRPrinter* shown = nullptr;
-    QRPreviewInterface() = [&](TQRPrinter& printer) { shown = &printer; };
+    TScopedOverride preview(QRPreviewInterface(), [&](TQRPrinter& printer) { shown = &printer; });
     p.Preview();
     EXPECT_EQ(shown, &p);
     shown = nullptr;
@@ -655,7 +656,6 @@ TEST_F(QRPrinterTest, PreviewGoesToTheHandlerElseToThePreviewInterface)
     p.Preview();
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(shown, nullptr);
-    QRPreviewInterface() = nullptr;
 }
 
 TEST_F(QRPrinterTest, SelectingAPrinterReadsItsSettings)

@@ -12,6 +12,7 @@
 #include "framework/graphics/painter_canvas.h"
 #include "framework/streams/component_reader.h"
 #include "framework/streams/component_writer.h"
+#include "shell/start_up.h"
 #include "tests/engine/model/model_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -128,7 +129,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        RegisterQRTextClasses();
+        StartUpCore();
         band_ = AddBand(QStringLiteral("Detail1"));
         band_->SetBounds(band_->Left(), band_->Top(), 600, 200);
     }
@@ -476,7 +477,6 @@ TEST_F(LabelLayoutTest, DesignPaintingFillsWithTheColourUnlessTransparent)
 
 TEST_F(LabelLayoutTest, AnOldDataSourceReferenceGivesItsDataSet)
 {
-    RegisterClass(TDataSource::StaticClass());
     const QByteArray text = test::ReadFileBytes(test::FixturePath(QStringLiteral("text/obsolete_data_source.txt")));
     ASSERT_FALSE(text.isEmpty());
     TOwned<TForm> copy(new TForm(nullptr));

@@ -106,7 +106,7 @@ TEST_P(SavedBytesTest, SavingAfterTheRunGivesTheBytesOfBefore)
 INSTANTIATE_TEST_SUITE_P(TextPrintables, SavedBytesTest,
                          ::testing::Values(SaveCase{"finished", TEnd::Finished}, SaveCase{"failed", TEnd::Failed},
                                            SaveCase{"exported", TEnd::Exported}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 
 // A control that takes its parent's font gets that font only when loading

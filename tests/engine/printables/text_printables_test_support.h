@@ -12,6 +12,7 @@
 #include "engine/printables/text_controls.h"
 #include "framework/format/format_settings.h"
 #include "framework/graphics/metafile.h"
+#include "shell/start_up.h"
 #include "tests/engine/generate/generator_test_support.h"
 
 #include <optional>
@@ -113,18 +114,13 @@ protected:
     void SetUp() override
     {
         GeneratorTest::SetUp();
-        RegisterQRTextClasses();
-        savedFormat_ = FormatSettings();
-        FormatSettings() = TFormatSettings::Invariant();
+        StartUpCore();
         report_->Font()->SetName(QStringLiteral("Arial"));
         report_->Font()->SetSize(10);
     }
-    void TearDown() override
-    {
-        QRSysDataClock() = nullptr;
-        FormatSettings() = savedFormat_;
-        GeneratorTest::TearDown();
-    }
+    // Fixed number formats and the real clock, whatever a test installs.
+    TScopedOverride<TFormatSettings> format_{FormatSettings(), TFormatSettings::Invariant()};
+    TScopedOverride<TQRClock> clock_{QRSysDataClock(), nullptr};
 
     // Sales(Id, Region, Amount, Day, Notes) in a fresh SQLite file, opened
     // as the report's data set.
@@ -196,7 +192,6 @@ protected:
     }
 
 private:
-    TFormatSettings savedFormat_;
 };
 
 }  // namespace lum::texttest

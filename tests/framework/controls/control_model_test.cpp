@@ -423,7 +423,7 @@ TEST_F(ControlTree, CloseAsksFirstAndTheActionDecides)
     bool allow = false;
     TCloseAction action = caHide;
     form->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& canClose) { canClose = allow; });
-    form->OnClose = TCloseEvent::FromFunction([&](TObject*, TCloseAction& a) { a = action; });
+    form->OnClose = TCloseEvent::FromFunction([&](TObject*, TCloseAction& chosen) { chosen = action; });
     form->Close();
     EXPECT_TRUE(form->Visible()) << "refused";
     allow = true;

@@ -112,9 +112,9 @@ TEST_P(Stepping, FollowsTheCursorRules)
 INSTANTIATE_TEST_SUITE_P(Backends, Stepping,
                          ::testing::Combine(::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                                             ::testing::ValuesIn(kCursorCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
-                                    + "_" + std::get<1>(info.param).table;
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
+                                    + "_" + std::get<1>(testInfo.param).table;
                          });
 
 TEST_P(DataSetTest, RecordCountCountsRowsAndFailsWhenClosed)
@@ -614,7 +614,7 @@ TEST_P(DataSetTest, EngineErrorsCarryTheDriversText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto& testInfo) { return testInfo.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
 
 }  // namespace
 }  // namespace lum

@@ -37,6 +37,7 @@ Built MakeForm()
 {
     RegisterClasses({TDataTestForm::StaticClass(), TTable::StaticClass(), TQuery::StaticClass(),
                      TDataSource::StaticClass()});
+    RegisterFieldClasses();  // persistent fields are streamed by class
     Built b;
     b.form.Reset(new TDataTestForm(nullptr));
     b.form->SetName(QStringLiteral("Module1"));

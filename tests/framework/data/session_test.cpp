@@ -254,7 +254,7 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Catalogue, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& info) { return info.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto& testInfo) { return testInfo.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
 
 }  // namespace
 }  // namespace lum

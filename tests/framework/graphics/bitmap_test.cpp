@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(AllDepths, BmpDepth,
                          ::testing::Values(DepthCase{4, pf4bit, 0}, DepthCase{8, pf8bit, 0},
                                            DepthCase{15, pf15bit, 8}, DepthCase{16, pf16bit, 8},
                                            DepthCase{24, pf24bit, 0}, DepthCase{32, pf32bit, 0}),
-                         [](const auto& info) { return std::to_string(info.param.bits) + "bit"; });
+                         [](const auto& testInfo) { return std::to_string(testInfo.param.bits) + "bit"; });
 
 TEST(Bmp, OneBitKeepsBlackAndWhite)
 {

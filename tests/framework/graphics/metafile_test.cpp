@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RecordAndPlay,
                          ::testing::Values(SceneCase{"Shapes", Shapes}, SceneCase{"Texts", Texts},
                                            SceneCase{"Rotated", Rotated}, SceneCase{"PathText", PathText},
                                            SceneCase{"Images", Images}, SceneCase{"Clipping", Clipping}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EmfRecorder, WritesAValidEnhancedMetafile)
 {

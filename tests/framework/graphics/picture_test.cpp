@@ -28,13 +28,13 @@ public:
                         bool) override
     {
     }
-    void DefineBinaryProperty(const QString& name, const std::function<void(const QByteArray&)>& readData,
-                              const std::function<QByteArray()>& writeData, bool hasData) override
+    void DefineBinaryProperty(const QString& propertyName, const std::function<void(const QByteArray&)>& readData,
+                              const std::function<QByteArray()>& writeData, bool storesData) override
     {
-        this->name = name;
+        name = propertyName;
         read = readData;
         write = writeData;
-        this->hasData = hasData;
+        hasData = storesData;
     }
     QString name;
     std::function<void(const QByteArray&)> read;

@@ -1,6 +1,7 @@
 #include "test_printers.h"
 #include "test_components.h"
 
+#include "framework/core/scoped_override.h"
 #include "framework/streams/binary_form.h"
 #include "framework/streams/component_reader.h"
 #include "framework/streams/component_writer.h"
@@ -8,6 +9,8 @@
 #include "framework/streams/text_form.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace lum {
 namespace {
@@ -61,7 +64,7 @@ protected:
         test::RegisterTestClasses();
         app_.Reset(new TComponent(nullptr));
         TComponent* app = app_.Get();
-        previous_ = SetFindGlobalComponent([app](const QString& name) { return app->FindComponent(name); });
+        lookup_.emplace(&SetFindGlobalComponent, [app](const QString& name) { return app->FindComponent(name); });
         auto* module = new TTestForm(app);
         module->SetName(QStringLiteral("DataModule1"));
         table_ = new TTestDataSet(module);
@@ -70,7 +73,7 @@ protected:
 
     void TearDown() override
     {
-        SetFindGlobalComponent(previous_);
+        lookup_.reset();
         app_.Reset();
     }
 
@@ -134,7 +137,7 @@ protected:
     TOwned<TComponent> app_;
     TOwned<TTestForm> form_;
     TTestDataSet* table_ = nullptr;
-    TFindGlobalComponent previous_;
+    std::optional<TScopedOverride<TFindGlobalComponent>> lookup_;
 };
 
 const char kSampleText[] =
@@ -511,10 +514,11 @@ TEST_F(ComponentStreamTest, TheProgramWideLookupIsChained)
     TOwned<TTestDataSet> extra(new TTestDataSet(nullptr));
     extra->SetName(QStringLiteral("Extra"));
     TComponent* extraPtr = extra.Get();
-    TFindGlobalComponent previous;
-    previous = SetFindGlobalComponent([&previous, extraPtr](const QString& name) -> TComponent* {
+    std::optional<TScopedOverride<TFindGlobalComponent>> chained;
+    chained.emplace(&SetFindGlobalComponent, [&chained, extraPtr](const QString& name) -> TComponent* {
         if (name.compare(QLatin1String("extra"), Qt::CaseInsensitive) == 0)
             return extraPtr;
+        const TFindGlobalComponent& previous = chained->Previous();
         return previous ? previous(name) : nullptr;
     });
     const QByteArray text = "object Form1: TTestForm\n"
@@ -525,7 +529,7 @@ TEST_F(ComponentStreamTest, TheProgramWideLookupIsChained)
     TComponentReader().ReadRootTree(ReadTextForm(text), form.Get());
     EXPECT_EQ(dynamic_cast<TTestLabel*>(form->FindComponent(QStringLiteral("A")))->DataSet(), extraPtr);
     EXPECT_EQ(dynamic_cast<TTestLabel*>(form->FindComponent(QStringLiteral("B")))->DataSet(), table_);
-    SetFindGlobalComponent(previous);
+    chained.reset();
     EXPECT_EQ(FindGlobalComponent(QStringLiteral("Extra")), nullptr);
     EXPECT_EQ(FindGlobalComponent(QStringLiteral("DataModule1")), app_->FindComponent(QStringLiteral("DataModule1")));
 }

@@ -1,13 +1,10 @@
 #include "framework/system/paper_sizes.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
-#include "framework/system/ui/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -258,29 +255,6 @@ TEST_F(PrinterListTest, NoPrinterAtAllRaises)
     printers_.SetFallback(nullptr);
     EXPECT_EQ(printers_.Count(), 0);
     EXPECT_THROW(printers_.Printer(), EPrinter);
-}
-
-TEST(QtPrinterBackendTest, ListsWhatCupsLists)
-{
-    TQtPrinterBackend backend;
-    EXPECT_EQ(backend.PrinterNames(), QPrinterInfo::availablePrinterNames());
-    EXPECT_EQ(backend.CreateDevice(backend.PrinterNames().size()), nullptr);
-}
-
-TEST(QtPrinterBackendTest, BinCodesAndPaperSourcesMapBothWays)
-{
-    const struct {
-        int bin;
-        int source;
-    } cases[] = {{kBinUpper, QPrinter::OnlyOne},       {kBinLower, QPrinter::Lower},
-                 {kBinManual, QPrinter::Manual},       {kBinAuto, QPrinter::Auto},
-                 {kBinLargeCapacity, QPrinter::LargeCapacity}, {kBinCassette, QPrinter::Cassette}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(PaperSourceOfBinCode(c.bin), c.source) << c.bin;
-        EXPECT_EQ(BinCodeOfPaperSource(c.source), c.bin) << c.bin;
-    }
-    EXPECT_EQ(PaperSourceOfBinCode(12), -1);
-    EXPECT_EQ(BinCodeOfPaperSource(QPrinter::CustomSource), kBinAuto);
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+#include "document/report_run.h"
+
+#include "document/data_module.h"
+#include "document/file_kinds.h"
+#include "document/lum_reader.h"
+#include "document/report_file.h"
+#include "document/report_form.h"
+#include "document/run_data_sets.h"
+#include "engine/expr/evaluator.h"
+#include "engine/expr/value.h"
+#include "engine/generate/generator.h"
+#include "engine/model/bands.h"
+#include "engine/model/quick_report.h"
+#include "framework/controls/control.h"
+#include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
+#include "framework/data/data_set.h"
+#include "framework/system/ui_services.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace lum {
+
+namespace {
+
+// A print condition: a Boolean result decides, anything else leaves the
+// band to print as it would without one.
+void BandHintBeforePrint(TQRCustomBand* band, bool& printBand)
+{
+    const QString condition = band->Hint();
+    if (condition.isEmpty())
+        return;
+    TQREvaluator evaluator;
+    if (TCustomQReport* report = band->ParentReport())
+        evaluator.SetDataSets(&report->Generator().DataSets());
+    const TQREvValue value = evaluator.Calculate(condition);
+    if (value.kind == resBool)
+        printBand = value.booResult;
+}
+
+// Expressions of the report reach the data sets of its form and of the
+// modules the form links.
+void RepBeforePrint(TCustomQReport* report)
+{
+    TComponent* form = report->Owner();
+    if (!form)
+        return;
+    std::vector<TDataSet*>& all = report->Generator().DataSets();
+    for (TDataSet* dataSet : FormDataSets(form))
+        if (std::find(all.begin(), all.end(), dataSet) == all.end())
+            all.push_back(dataSet);
+}
+
+// The form out of design state with the run's handlers on, for the span of
+// one run; the destructor brings it back however the run ended.
+class TRunHooks {
+public:
+    explicit TRunHooks(TComponent* form) : form_(form)
+    {
+        for (TComponent* c : form->ComponentList()) {
+            if (auto* report = dynamic_cast<TQReport*>(c)) {
+                report->BeforePrint =
+                    TQRReportBeforePrintEvent::FromFunction([report](TObject*, bool&) { RepBeforePrint(report); });
+                hooked_.emplace_back(c);
+            }
+            if (auto* control = dynamic_cast<TControl*>(c)) {
+                if (control->IsDesigning()) {
+                    control->SetDesigning(false);
+                    designing_.emplace_back(c);
+                }
+                control->SetEnabled(true);
+            }
+            if (auto* band = dynamic_cast<TQRCustomBand*>(c); band && !band->Hint().isEmpty()) {
+                // The band's own handler gives way to its condition.
+                if (band->BeforePrint)
+                    Ui().Beep();
+                band->BeforePrint = TQRBandBeforePrintEvent::FromFunction(
+                    [band](TObject*, bool& printBand) { BandHintBeforePrint(band, printBand); });
+                hooked_.emplace_back(c);
+            }
+        }
+    }
+    ~TRunHooks()
+    {
+        for (const TWeak<TComponent>& weak : hooked_) {
+            if (auto* report = dynamic_cast<TQReport*>(weak.Get()))
+                report->BeforePrint.Clear();
+            else if (auto* band = dynamic_cast<TQRCustomBand*>(weak.Get()))
+                band->BeforePrint.Clear();
+        }
+        for (const TWeak<TComponent>& weak : designing_)
+            if (TComponent* c = weak.Get())
+                c->SetDesigning(true);
+    }
+    TRunHooks(const TRunHooks&) = delete;
+    TRunHooks& operator=(const TRunHooks&) = delete;
+
+    // A script or a condition may have disabled some during the run.
+    void EnableAll()
+    {
+        if (TComponent* form = form_.Get())
+            for (TComponent* c : form->ComponentList())
+                if (auto* control = dynamic_cast<TControl*>(c))
+                    control->SetEnabled(true);
+    }
+
+private:
+    TWeak<TComponent> form_;
+    std::vector<TWeak<TComponent>> hooked_;
+    std::vector<TWeak<TComponent>> designing_;
+};
+
+// From the moment the start hook allowed the run: the stop hook, the data
+// sets closed and every control enabled again, whatever happens after.
+class TRunReset {
+public:
+    TRunReset(TComponent* form, TQReport* report, TRunHooks& hooks) : form_(form), report_(report), hooks_(hooks) {}
+    ~TRunReset()
+    {
+        try {
+            if (ReportStopHook() && report_.Get())
+                ReportStopHook()(report_.Get());
+        } catch (...) {
+            // The run's own error, if any, is the one the caller hears of.
+        }
+        if (TComponent* form = form_.Get())
+            CloseFormDataSets(form);
+        hooks_.EnableAll();
+    }
+    TRunReset(const TRunReset&) = delete;
+    TRunReset& operator=(const TRunReset&) = delete;
+
+private:
+    TWeak<TComponent> form_;
+    TWeak<TQReport> report_;
+    TRunHooks& hooks_;
+};
+
+void CheckRunnable(const QString& fileName)
+{
+    switch (FileKindOfName(fileName)) {
+    case fkReportText:
+    case fkReportBinary:
+    case fkQrEditor:
+    case fkFormFile: return;
+    case fkPreview: throw ERunError(QStringLiteral("%1 is a saved report: its pages are already made").arg(fileName));
+    case fkDataModule: throw ERunError(QStringLiteral("%1 is a data module, not a report").arg(fileName));
+    default: throw ERunError(QStringLiteral("%1 is not a report file (LMT or LMR)").arg(fileName));
+    }
+}
+
+}  // namespace
+
+TReportRunSettings& ReportRunSettings()
+{
+    static TReportRunSettings settings;
+    return settings;
+}
+
+TReportStartHook& ReportStartHook()
+{
+    static TReportStartHook hook;
+    return hook;
+}
+
+TReportStopHook& ReportStopHook()
+{
+    static TReportStopHook hook;
+    return hook;
+}
+
+TReportParamsPrompt& ReportParamsPrompt()
+{
+    static TReportParamsPrompt prompt;
+    return prompt;
+}
+
+TReportDataSetView& ReportDataSetView()
+{
+    static TReportDataSetView view;
+    return view;
+}
+
+TReportLabelRun& ReportLabelRun()
+{
+    static TReportLabelRun run;
+    return run;
+}
+
+TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate)
+{
+    if (!form || !report)
+        return TRunOutcome::Cancelled;
+    TRunHooks hooks(form);
+    form->SetTag(form->Tag() | kTagAskParams);
+    if (ReportStartHook() && !ReportStartHook()(report))
+        return TRunOutcome::Vetoed;
+    TRunReset reset(form, report, hooks);
+
+    const TReportRunSettings& settings = ReportRunSettings();
+    if ((preview && settings.setUpPreview) || (!preview && settings.setupPrint)) {
+        if (!report->PrinterSetup())
+            return TRunOutcome::Cancelled;
+    }
+    if (ReportParamsPrompt() && !ReportParamsPrompt()(form))
+        return TRunOutcome::Cancelled;
+    if (settings.stopOnDataError) {
+        for (TDataSet* dataSet : FormDataSets(form))
+            OpenDataSetMastersFirstOrRaise(dataSet);
+    } else {
+        OpenFormDataSets(form);
+    }
+    if (TDataSet* main = report->DataSet(); main && ReportDataSetView() && !ReportDataSetView()(main))
+        return TRunOutcome::Cancelled;
+
+    const auto run = [&] {
+        if (generate)
+            generate(report);
+        else if (preview)
+            report->Preview();
+        else
+            report->Print();
+    };
+    if ((report->Tag() & kTagLabelReport) && ReportLabelRun())
+        ReportLabelRun()(report, run);
+    else
+        run();
+    return TRunOutcome::Done;
+}
+
+// ---- a report file of its own
+
+struct TRunReportFile::TState {
+    QString fileName;
+    TWeak<TLumReportForm> form;
+    QString skipped;
+};
+
+TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_unique<TState>())
+{
+    state_->fileName = fileName;
+    CheckRunnable(fileName);
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw ERunError(QStringLiteral("%1: no such file").arg(fileName));
+    if (!info.isFile())
+        throw ERunError(QStringLiteral("%1 is not a regular file").arg(fileName));
+    auto* form = new TLumReportForm(Application());
+    state_->form = form;
+    // A module file that is not found would leave the report without its
+    // data: it would print empty fields as if all were well.
+    QStringList missing;
+    const TDataModuleLoader previous = DataModuleLoaderHook;
+    TSkippedOnLoad skipped;
+    try {
+        TScopedOverride<TDataModuleLoader> loader(
+            DataModuleLoaderHook,
+            [&missing, previous](TComponent* owner, const QString& directory, TLumDataModule*& module,
+                                 const QString& moduleFile) {
+                const bool loaded = previous && previous(owner, directory, module, moduleFile);
+                if (!loaded)
+                    missing << moduleFile;
+                return loaded;
+            });
+        try {
+            if (!LoadReportFromFile(form, fileName))
+                throw ERunError(QStringLiteral("%1 could not be read").arg(fileName));
+        } catch (const ERunError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw ERunError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
+        }
+        if (!missing.isEmpty())
+            throw ERunError(
+                QStringLiteral("%1: data module file not found: %2").arg(fileName, missing.join(QStringLiteral(", "))));
+    } catch (...) {
+        // The destructor does not run for a constructor that raised.
+        if (TLumReportForm* made = state_->form.Get())
+            made->Free();
+        throw;
+    }
+    if (!skipped.IsEmpty())
+        state_->skipped = skipped.Message(fileName);
+}
+
+TRunReportFile::~TRunReportFile()
+{
+    if (TLumReportForm* form = state_->form.Get())
+        form->Free();
+}
+
+TLumReportForm* TRunReportFile::Form() const { return state_->form.Get(); }
+
+const QString& TRunReportFile::SkippedMessage() const { return state_->skipped; }
+
+TQReport* TRunReportFile::Report() const
+{
+    TQReport* report = FindFormReport(Form());
+    if (!report)
+        throw ERunError(QStringLiteral("%1 holds no report").arg(state_->fileName));
+    return report;
+}
+
+TRunOutcome RunReportFile(const QString& fileName, bool preview, const TReportGenerate& generate)
+{
+    TRunReportFile file(fileName);
+    if (!file.SkippedMessage().isEmpty())
+        Ui().ShowMessage(file.SkippedMessage());
+    return RunFormReport(file.Form(), file.Report(), preview, generate);
+}
+
+}  // namespace lum

@@ -1,0 +1,114 @@
+// The one road a report runs by, for the program, the render tool, the tests
+// and the benchmarks: the report file loaded into a form of its own with its
+// data modules; the form out of design state with the run's handlers (band
+// print conditions, the data sets of linked modules for expressions); the
+// start hook, the printer dialog and the parameter prompt; the data sets
+// opened masters first; the data-set view; the label run or the report's own
+// generation; and, on every way out, the stop hook and the reset that puts
+// the form back as it was.
+//
+// The seams below are program-wide and empty or permissive until a layer
+// installs its own (scripting the start and stop hooks, the desktop the
+// prompt, the data-set view and the label run); replace them only through a
+// TScopedOverride.
+#pragma once
+
+#include "framework/core/exceptions.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace lum {
+
+class TComponent;
+class TDataSet;
+class TLumReportForm;
+class TQReport;
+
+// A run that cannot be done; the message names the file, module or data set.
+LUM_EXCEPTION(ERunError, Exception);
+
+// A report's Tag bit that makes it a label report.
+inline constexpr int kTagLabelReport = 8;
+
+// How runs go: the printer dialog before a preview and before printing (the
+// configuration sets them once loaded), and whether a data set that does not
+// open ends the run with ERunError (no one could read a box: the batch road
+// and the render tool) or is shown while the run goes on.
+struct TReportRunSettings {
+    bool setUpPreview = false;
+    bool setupPrint = true;
+    bool stopOnDataError = false;
+};
+TReportRunSettings& ReportRunSettings();
+
+// The start hook: false vetoes the run (nothing else happens but the
+// unhooking). The stop hook: called after every run the start hook allowed.
+// The defaults allow and do nothing.
+using TReportStartHook = std::function<bool(TQReport* report)>;
+using TReportStopHook = std::function<void(TQReport* report)>;
+TReportStartHook& ReportStartHook();
+TReportStopHook& ReportStopHook();
+
+// Asks the values of the form's query parameters (the form's Tag carries the
+// ask-parameters bit then); false ends the run quietly. Unset, a run takes
+// the values stored in the report.
+using TReportParamsPrompt = std::function<bool(TComponent* form)>;
+TReportParamsPrompt& ReportParamsPrompt();
+
+// Shows the report's main data set before the run when its adapter asks for
+// it; false (Cancel) ends the run quietly. Unset, nothing is shown.
+using TReportDataSetView = std::function<bool(TDataSet* dataSet)>;
+TReportDataSetView& ReportDataSetView();
+
+// Runs a label report: sets the report up for the label sheet, calls
+// generate, and puts the report back, also on failure. Unset, a label
+// report runs as any other.
+using TReportLabelRun = std::function<void(TQReport* report, const std::function<void()>& generate)>;
+TReportLabelRun& ReportLabelRun();
+
+// What a run makes once the data is open; empty means the report's Preview
+// or Print.
+using TReportGenerate = std::function<void(TQReport* report)>;
+
+enum class TRunOutcome {
+    Done,       // the report was generated
+    Vetoed,     // the start hook said no
+    Cancelled,  // the printer dialog, the prompt or the data-set view was cancelled
+};
+
+// One run of the report on a loaded form, to the preview (true) or the
+// printer (false), or into generate. The engine's errors pass on after the
+// form is reset.
+TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate = {});
+
+// A report file loaded for a run: a form of its own, freed with all it owns
+// when this goes; the data modules it loaded stay with the application for
+// later runs. ERunError for a file that is no report or not there, a module
+// file that is not found, and the loader's error for a broken file.
+class TRunReportFile {
+public:
+    explicit TRunReportFile(const QString& fileName);
+    ~TRunReportFile();
+    TRunReportFile(const TRunReportFile&) = delete;
+    TRunReportFile& operator=(const TRunReportFile&) = delete;
+
+    TLumReportForm* Form() const;
+    // The form's first report; ERunError when it holds none.
+    TQReport* Report() const;
+    // What the tolerant reader left out of the file and its modules, as the
+    // user is told it (saving the file again loses it); empty when nothing.
+    const QString& SkippedMessage() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+// Loads the report file, tells once what the reader left out of it, runs it
+// as RunFormReport does and frees the form.
+TRunOutcome RunReportFile(const QString& fileName, bool preview, const TReportGenerate& generate = {});
+
+}  // namespace lum

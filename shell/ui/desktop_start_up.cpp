@@ -1,0 +1,29 @@
+#include "shell/ui/desktop_start_up.h"
+
+#include "engine/ui/qr_progress_install.h"
+#include "engine/ui/qr_standard_preview.h"
+#include "framework/controls/ui/form_host.h"
+#include "framework/core/application.h"
+#include "framework/system/ui/qt_services.h"
+#include "shell/start_up.h"
+
+#include <QGuiApplication>
+
+namespace lum {
+
+void StartUpDesktop()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+
+    StartUpCore();
+    QGuiApplication::setApplicationDisplayName(Application()->Title());
+    InstallQtSystemServices();
+    InstallFormHosts();
+    InstallQRStandardPreview();
+    InstallQRProgressForm();
+}
+
+}  // namespace lum

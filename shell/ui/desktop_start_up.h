@@ -1,0 +1,11 @@
+// The desktop program's start-up: the headless core (StartUpCore), then
+// only what needs windows: the title shown on them, the real dialogs and
+// printers, the form windows, the preview and the progress window.
+#pragma once
+
+namespace lum {
+
+// Runs once; later calls do nothing. Needs the QApplication.
+void StartUpDesktop();
+
+}  // namespace lum

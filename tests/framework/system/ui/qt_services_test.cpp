@@ -1,0 +1,154 @@
+// The real dialogs of the desktop's user interaction, driven offscreen.
+#include "framework/system/file_filter.h"
+#include "framework/system/ui/qt_services.h"
+#include "framework/system/ui_services.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace lum {
+namespace {
+
+// Runs act on the modal widget once it shows.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+struct BoxCase {
+    int flags;
+    QMessageBox::StandardButton click;  // NoButton: Escape
+    int result;
+};
+
+class QtMessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtMessageBoxTest, ButtonsGiveTheirResultCodes)
+{
+    const BoxCase& c = GetParam();
+    WhenModal([c](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        if (c.click == QMessageBox::NoButton)
+            box->reject();
+        else
+            box->button(c.click)->click();
+    });
+    TQtUiServices ui;
+    EXPECT_EQ(ui.MessageBox(QStringLiteral("Question"), QStringLiteral("Caption"), c.flags), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, QtMessageBoxTest,
+                         ::testing::Values(BoxCase{MB_OK, QMessageBox::Ok, IDOK},
+                                           BoxCase{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+                                           BoxCase{MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+                                           BoxCase{MB_YESNOCANCEL, QMessageBox::No, IDNO},
+                                           BoxCase{MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+                                           BoxCase{MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
+                                           BoxCase{MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO}));
+
+TEST(QtFileDialogTest, SaveAppliesFilterIndexAndDefaultExtension)
+{
+    QTemporaryDir dir;
+    QStringList shownFilters;
+    QString selectedFilter;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shownFilters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    TQtUiServices ui;
+    TFileDialogOptions options;
+    options.filter = QStringLiteral("Lumeno report as Text|*.LMT|Lumeno report as binary|*.LMR");
+    options.filterIndex = 2;
+    options.defaultExt = QStringLiteral("LMR");
+    options.initialDir = dir.path();
+    const TFileDialogResult r = ui.SaveFileDialog(options);
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(r.fileName, dir.path() + QStringLiteral("/report.LMR"));
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_EQ(shownFilters.size(), 2);
+    EXPECT_EQ(selectedFilter, QStringLiteral("Lumeno report as binary (*.LMR *.lmr)"));
+}
+
+TEST(QtFileDialogTest, CancelGivesNoFile)
+{
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    TQtUiServices ui;
+    const TFileDialogResult r = ui.OpenFileDialog({});
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.fileName, QString());
+}
+
+TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
+{
+    QColor shown;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    TQtUiServices ui;
+    TColor color = clNavy;  // 0x800000: blue 128
+    ASSERT_TRUE(ui.ColorDialog(color));
+    EXPECT_EQ(shown, QColor(0, 0, 128));
+    EXPECT_EQ(color, 0x563412);
+}
+
+TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer]() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            const QList<QAction*> actions = menu->actions();
+            ASSERT_EQ(actions.size(), 4);
+            EXPECT_TRUE(actions[1]->isSeparator());
+            EXPECT_FALSE(actions[2]->isEnabled());
+            menu->setActiveAction(actions[3]);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        }
+    });
+    timer->start();
+    TQtUiServices ui;
+    EXPECT_EQ(ui.PopupMenu({{QStringLiteral("Apply"), true},
+                            {QStringLiteral("-"), true},
+                            {QStringLiteral("&Properties"), false},
+                            {QStringLiteral("Front"), true}},
+                           {100, 100}),
+              3);
+}
+
+}  // namespace
+}  // namespace lum
