@@ -45,7 +45,8 @@ QStringList DatabaseArgs() { return {QStringLiteral("--db"), QStringLiteral("Lum
 // The page footer of the customer list (60 high on A4, 2970 long with
 // margins of 100) and its bottom and top margins, made to leave no room.
 const QByteArray kFooter = "      Size.Values = (\n        60.0\n        1900.0)\n      BandType = rbPageFooter";
-const QByteArray kMargins = "    Page.Values = (\n      100.0\n      2970.0\n      100.0\n      2100.0\n      100.0\n      100.0";
+const QByteArray kMargins =
+    "    Page.Values = (\n      100.0\n      2970.0\n      100.0\n      2100.0\n      100.0\n      100.0";
 
 struct TNoRoomCase {
     const char* name;
@@ -87,7 +88,7 @@ TEST_P(RenderNoRoom, EveryRecordPrintsAndTheRunEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, RenderNoRoom, ::testing::ValuesIn(kNoRoom),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A property and a class this program does not know: the run goes on, and
 // standard error names both, and that saving again loses them.
@@ -96,27 +97,28 @@ TEST(RenderDamaged, WhatTheReaderLeftOutIsNamedOnStandardError)
     ASSERT_TRUE(QFileInfo(SampleDatabase()).isFile()) << "the sample database is not built";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString report =
-        EditedSample(dir, QStringLiteral("customer_list.LMT"),
-                     {{"      BandType = rbDetail\n",
-                       "      BandType = rbDetail\n      Sparkle = 3\n"
-                       "      object Gauge1: TNoSuchGauge\n        object Needle1: TQRLabel\n        end\n      end\n"}});
+    const QString report = EditedSample(
+        dir, QStringLiteral("customer_list.LMT"),
+        {{"      BandType = rbDetail\n",
+          "      BandType = rbDetail\n      Sparkle = 3\n"
+          "      object Gauge1: TNoSuchGauge\n        object Needle1: TQRLabel\n        end\n      end\n"}});
     for (const QString& output : {QStringLiteral("--save"), QStringLiteral("--qrp")}) {
         SCOPED_TRACE(output.toStdString());
-        const QString out = dir.filePath(output == QLatin1String("--save") ? QStringLiteral("again.LMT")
-                                                                            : QStringLiteral("out.QRP"));
+        const QString out =
+            dir.filePath(output == QLatin1String("--save") ? QStringLiteral("again.LMT") : QStringLiteral("out.QRP"));
         const TToolRun run = RunTool(QStringList{report} << DatabaseArgs() << output << out);
         ASSERT_FALSE(run.crashed) << run.stdErr.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
         EXPECT_TRUE(run.stdErr.contains(QLatin1String("saving it again loses them"))) << run.stdErr.toStdString();
         EXPECT_TRUE(run.stdErr.contains(QLatin1String("DetailBand1.Sparkle: Property Sparkle does not exist")))
             << run.stdErr.toStdString();
-        EXPECT_TRUE(run.stdErr.contains(
-            QLatin1String("Gauge1: Class TNoSuchGauge not found (and the component inside it)")))
+        EXPECT_TRUE(
+            run.stdErr.contains(QLatin1String("Gauge1: Class TNoSuchGauge not found (and the component inside it)")))
             << run.stdErr.toStdString();
     }
-    const TToolRun clean = RunTool(QStringList{SamplePath(QStringLiteral("customer_list.LMT"))}
-                                   << DatabaseArgs() << QStringLiteral("--qrp") << dir.filePath(QStringLiteral("c.QRP")));
+    const TToolRun clean =
+        RunTool(QStringList{SamplePath(QStringLiteral("customer_list.LMT"))}
+                << DatabaseArgs() << QStringLiteral("--qrp") << dir.filePath(QStringLiteral("c.QRP")));
     EXPECT_EQ(clean.exitCode, 0) << clean.stdErr.toStdString();
     EXPECT_FALSE(clean.stdErr.contains(QLatin1String("could not be read"))) << clean.stdErr.toStdString();
 }

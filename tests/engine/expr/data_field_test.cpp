@@ -141,8 +141,8 @@ TEST_F(DataFieldTest, MemoFieldsAreReadAsStrings)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Letters (Body CLOB)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Letters VALUES ('Dear Ann'), ('%1')")
-                               .arg(QString(300, QLatin1Char('x')))));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO Letters VALUES ('Dear Ann'), ('%1')").arg(QString(300, QLatin1Char('x')))));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("ev-memo"));

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .expected = {"Detail p1 c1 x50 y100", "Detail p1 c1 x50 y200", "Detail p1 c1 x50 y300",
                                   "PageFooter p1 c1 x50 y850", "chunk p1 y850"},
                      .pages = 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, OverlayBandsNeverPrint)
 {

@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(TextPrintables, LongTextTest,
                                            LongTextCase{"caption", TLongText::Caption},
                                            LongTextCase{"memoField", TLongText::MemoField},
                                            LongTextCase{"expressionMemo", TLongText::ExpressionMemo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A line longer than any page draws only what can stand on the page, from
 // its anchor's side; an export still gets the whole line.
