@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
@@ -43,6 +44,7 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    RegisterHighlighters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }

@@ -1,8 +1,9 @@
 #include "engine/pages/page_stream.h"
 
+#include "framework/core/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -14,6 +15,28 @@ namespace lum {
 namespace {
 
 constexpr int64_t kCopyBlock = 10240;
+
+// The spill file, unbuffered: a write that fails shows at once, with the
+// system's reason.
+class TSpillFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool OpenUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+// A full disk first takes part of a write without a word; the rest is
+// written again, and that attempt fails with the reason.
+bool WriteAll(QFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -88,7 +111,7 @@ void TQRStream::Write(const void* buffer, int64_t count)
     if (readOnly_)
         throw EWriteError(QStringLiteral("Stream write error: the saved report is opened read-only"));
     if (file_) {
-        if (file_->write(static_cast<const char*>(buffer), count) != count)
+        if (!WriteAll(*file_, static_cast<const char*>(buffer), count))
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
         return;
     }
@@ -125,12 +148,12 @@ int64_t TQRStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TQRStream::SpillToFile()
 {
-    auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
     temp->setAutoRemove(true);
-    if (!temp->open())
+    if (!temp->OpenUnbuffered())
         throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
                                 .arg(QDir::tempPath(), temp->errorString()));
-    if (temp->write(data_) != data_.size() || !temp->seek(position_))
+    if (!WriteAll(*temp, data_.constData(), data_.size()) || !temp->seek(position_))
         throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     file_ = std::move(temp);
     data_ = QByteArray();
@@ -142,37 +165,30 @@ void TQRStream::SaveToFile(const QString& fileName) const
     std::lock_guard guard(lock_);
     // Written beside the target and renamed into place, so saving over the
     // file this stream reads from is safe: the open handle keeps the old one.
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, out.errorString()));
+    TAtomicFile out(fileName);
     if (file_) {
         const qint64 keep = file_->pos();
         if (!file_->seek(0))
             throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
         QByteArray block(kCopyBlock, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = file_->read(block.data(), kCopyBlock);
-            if (got < 0) {
-                file_->seek(keep);
-                throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+        try {
+            for (;;) {
+                const qint64 got = file_->read(block.data(), kCopyBlock);
+                if (got < 0)
+                    throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+                if (got == 0)
+                    break;
+                out.Write(block.constData(), got);
             }
-            if (got == 0)
-                break;
-            if (out.write(block.constData(), got) != got) {
-                file_->seek(keep);
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-            }
+        } catch (...) {
+            file_->seek(keep);
+            throw;
         }
         file_->seek(keep);
     } else {
-        for (int64_t at = 0; at < data_.size(); at += kCopyBlock) {
-            const int64_t n = std::min<int64_t>(kCopyBlock, data_.size() - at);
-            if (out.write(data_.constData() + at, n) != n)
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-        }
+        out.Write(data_);
     }
-    if (!out.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
+    out.Commit();
 }
 
 }  // namespace lum
