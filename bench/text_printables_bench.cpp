@@ -49,12 +49,27 @@ TQReport* NewReport(TForm* form)
     return report;
 }
 
-void BM_WrapLongMemo(benchmark::State& state)
+// The detail band of a new report on form, the classes registered.
+TQRCustomBand* NewDetailBand(TForm* form)
 {
     StartUpCore();
+    return NewReport(form)->CreateBand(rbDetail);
+}
+
+// One run of report into a fresh page store; the pages it made.
+int GeneratePages(TCustomQReport* report)
+{
+    TQRPrinter printer;
+    report->SetQRPrinter(&printer);
+    report->CreateReport(false);
+    report->SetQRPrinter(nullptr);
+    return printer.PageCount();
+}
+
+void BM_WrapLongMemo(benchmark::State& state)
+{
     TOwned<TForm> form(new TForm(nullptr));
-    TQReport* report = NewReport(form.Get());
-    TQRCustomBand* band = report->CreateBand(rbDetail);
+    TQRCustomBand* band = NewDetailBand(form.Get());
     auto* memo = new TQRMemo(form.Get());
     memo->SetParent(band);
     memo->SetAutoSize(false);
@@ -74,10 +89,9 @@ BENCHMARK(BM_WrapLongMemo)->Unit(benchmark::kMillisecond);
 void BM_MemoAcrossPages(benchmark::State& state)
 {
     const int lineCount = static_cast<int>(state.range(0));
-    RegisterQRClasses();
     TOwned<TForm> form(new TForm(nullptr));
-    TQReport* report = NewReport(form.Get());
-    TQRCustomBand* band = report->CreateBand(rbDetail);
+    TQRCustomBand* band = NewDetailBand(form.Get());
+    TCustomQReport* report = band->ParentReport();
     auto* memo = new TQRMemo(form.Get());
     memo->SetParent(band);
     memo->SetAutoSize(false);
@@ -88,13 +102,8 @@ void BM_MemoAcrossPages(benchmark::State& state)
         lines << QStringLiteral("Line %1 of a memo that goes on over many pages").arg(i);
     memo->Lines()->SetStringList(lines);
     int pages = 0;
-    for (auto _ : state) {
-        TQRPrinter printer;
-        report->SetQRPrinter(&printer);
-        report->CreateReport(false);
-        report->SetQRPrinter(nullptr);
-        pages = printer.PageCount();
-    }
+    for (auto _ : state)
+        pages = GeneratePages(report);
     state.SetComplexityN(lineCount);
     state.counters["lines/s"] = benchmark::Counter(double(lineCount) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["pages"] = pages;
@@ -112,19 +121,14 @@ BENCHMARK(BM_MemoAcrossPages)
 // only what a page can show is measured and drawn.
 void BM_HugeCaption(benchmark::State& state)
 {
-    RegisterQRClasses();
     TOwned<TForm> form(new TForm(nullptr));
-    TQReport* report = NewReport(form.Get());
-    TQRCustomBand* band = report->CreateBand(rbDetail);
+    TQRCustomBand* band = NewDetailBand(form.Get());
+    TCustomQReport* report = band->ParentReport();
     auto* label = new TQRLabel(form.Get());
     label->SetParent(band);
     label->SetCaption(QStringLiteral("word ").repeated(2000000));
-    for (auto _ : state) {
-        TQRPrinter printer;
-        report->SetQRPrinter(&printer);
-        report->CreateReport(false);
-        report->SetQRPrinter(nullptr);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GeneratePages(report));
     state.counters["chars"] = double(label->Caption().size());
 }
 BENCHMARK(BM_HugeCaption)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -169,13 +173,8 @@ void BM_ListingOfDataTexts(benchmark::State& state)
     total->SetParent(summary);
     total->SetExpression(QStringLiteral("SUM(Sales.Amount)"));
     int pages = 0;
-    for (auto _ : state) {
-        TQRPrinter printer;
-        report->SetQRPrinter(&printer);
-        report->CreateReport(false);
-        report->SetQRPrinter(nullptr);
-        pages = printer.PageCount();
-    }
+    for (auto _ : state)
+        pages = GeneratePages(report);
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["pages/s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["pages"] = pages;

@@ -211,6 +211,29 @@ QString SwapProducts(QString text)
     return text;
 }
 
+// A chain of terms of one level is taken in a loop, each operator queued
+// before its left term, so the queue holds a - (b - c) for a-b+c without a
+// level per term. After a turning operator ("-" or "/") the rest of the
+// chain reads turned round, which flipped carries instead of a rewrite.
+template <class Split, class Swap, class AddOperator, class Term>
+void ParseChain(const QString& text, Split split, Swap swap, TQREvOperator turning, AddOperator addOperator,
+                Term term)
+{
+    int first = 0;
+    bool flipped = false;
+    for (;;) {
+        const TSplit found = split(text, first, flipped);
+        if (!found.found)
+            break;
+        addOperator(found.op);
+        term(flipped ? swap(found.left) : found.left);
+        first = found.next;
+        flipped = flipped != (found.op == turning);
+    }
+    const QString rest = text.mid(first);
+    term(flipped ? swap(rest) : rest);
+}
+
 QString TrimSpaces(const QString& text)
 {
     int from = 0;
@@ -380,40 +403,20 @@ void TQREvaluator::ParseRelation(const QString& text)
     ParseSum(split.right);
 }
 
-// A chain of terms is taken in a loop, each operator queued before its left
-// term, so the queue holds a - (b - c) for a-b+c without a level per term.
 void TQREvaluator::ParseSum(const QString& text)
 {
-    int first = 0;
-    bool flipped = false;
-    for (;;) {
-        const TSplit split = SplitSum(text, first, flipped);
-        if (!split.found)
-            break;
-        AddElement(std::make_unique<TQREvElementOperator>(split.op));
-        ParseProduct(flipped ? SwapSums(split.left) : split.left);
-        first = split.next;
-        flipped = flipped != (split.op == TQREvOperator::Minus);
-    }
-    const QString rest = text.mid(first);
-    ParseProduct(flipped ? SwapSums(rest) : rest);
+    ParseChain(
+        text, SplitSum, SwapSums, TQREvOperator::Minus,
+        [this](TQREvOperator op) { AddElement(std::make_unique<TQREvElementOperator>(op)); },
+        [this](const QString& term) { ParseProduct(term); });
 }
 
 void TQREvaluator::ParseProduct(const QString& text)
 {
-    int first = 0;
-    bool flipped = false;
-    for (;;) {
-        const TSplit split = SplitProduct(text, first, flipped);
-        if (!split.found)
-            break;
-        AddElement(std::make_unique<TQREvElementOperator>(split.op));
-        ParseFactor(flipped ? SwapProducts(split.left) : split.left);
-        first = split.next;
-        flipped = flipped != (split.op == TQREvOperator::Divide);
-    }
-    const QString rest = text.mid(first);
-    ParseFactor(flipped ? SwapProducts(rest) : rest);
+    ParseChain(
+        text, SplitProduct, SwapProducts, TQREvOperator::Divide,
+        [this](TQREvOperator op) { AddElement(std::make_unique<TQREvElementOperator>(op)); },
+        [this](const QString& term) { ParseFactor(term); });
 }
 
 // Every level of real nesting passes here once: parentheses, the arguments

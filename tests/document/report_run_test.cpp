@@ -95,16 +95,14 @@ TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
     TLumReportForm* form = NewCustomerForm();
     TQReport* report = FindFormReport(form);
     ASSERT_TRUE(report);
-    auto* header = new TQRBand(form);
-    header->SetName(QStringLiteral("HeaderBand"));
-    header->SetBandType(rbPageHeader);
-    header->SetParent(report);
-    header->Size()->SetNativeLength(50);
-    auto* footer = new TQRBand(form);
-    footer->SetName(QStringLiteral("FooterBand"));
-    footer->SetBandType(rbPageFooter);
-    footer->SetParent(report);
-    footer->Size()->SetNativeLength(report->Page()->Native(TQRPage::kLength) + 100);
+    for (const auto& [kind, height] : {std::pair{rbPageHeader, 50.0},
+                                       std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
+        auto* band = new TQRBand(form);
+        band->SetName(kind == rbPageHeader ? QStringLiteral("HeaderBand") : QStringLiteral("FooterBand"));
+        band->SetBandType(kind);
+        band->SetParent(report);
+        band->Size()->SetNativeLength(height);
+    }
     const QString file = SaveForm(form, QStringLiteral("tall_footer.LMT"));
     {
         TPreviewCatcher catcher;
