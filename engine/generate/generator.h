@@ -151,7 +151,6 @@ private:
     double PaperWidth() const;
     TQRCustomBand* BandOfKind(TQRBandType kind) const;
     class TBreakScope;
-    friend class TBreakScope;
 
     TCustomQReport& report_;
     bool available_ = true;
