@@ -13,6 +13,7 @@
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "export/register_text_filters.h"
+#include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"
@@ -36,6 +37,7 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();
     // The function registry fills itself with the built-ins and the program's

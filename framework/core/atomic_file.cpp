@@ -83,10 +83,10 @@ QString RandomTag()
 {
     static std::atomic<quint64> counter{0};
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20)
-        ^ (++counter * 0x9E3779B97F4A7C15ull);
+    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20) ^
+        (++counter * 0x9E3779B97F4A7C15ull);
     v ^= v >> 29;
     v *= 0xBF58476D1CE4E5B9ull;
     v ^= v >> 32;
@@ -119,8 +119,8 @@ void RemoveLeftovers(const QString& folder, const QString& base)
     const time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(suffix)
-            || !IsTag(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size())))
+        if (!name.startsWith(prefix) || !name.endsWith(suffix) ||
+            !IsTag(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size())))
             continue;
         const QByteArray path = Encoded(folder + u'/' + name);
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -128,9 +128,9 @@ void RemoveLeftovers(const QString& folder, const QString& base)
             continue;
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_mtime + kLeftoverAgeSeconds <= now
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
-            && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_mtime + kLeftoverAgeSeconds <= now &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(path.constData());
         ::close(fd);
     }
@@ -191,8 +191,7 @@ QString ResolveSymLinks(const QString& path)
 
 TAtomicFile::TAtomicFile(const QString& fileName) : TAtomicFile(fileName, Options{}) {}
 
-TAtomicFile::TAtomicFile(const QString& fileName, Options options)
-    : fileName_(fileName), options_(std::move(options))
+TAtomicFile::TAtomicFile(const QString& fileName, Options options) : fileName_(fileName), options_(std::move(options))
 {
     if (fileName.isEmpty())
         throw EFCreateError(CreateMessage(fileName, QStringLiteral("No file name")));

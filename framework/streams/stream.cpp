@@ -127,10 +127,7 @@ void TMemoryStream::LoadFromFile(const QString& path)
     pos_ = 0;
 }
 
-void TMemoryStream::SaveToFile(const QString& path) const
-{
-    WriteFileAtomically(path, data_);
-}
+void TMemoryStream::SaveToFile(const QString& path) const { WriteFileAtomically(path, data_); }
 
 // ---- TFileStream
 

@@ -57,16 +57,17 @@ protected:
         QString out;
         for (const char* name : {"customer_list.LMT", "lumeno_demo.LMD", "lumeno_demo.db"})
             out += QString::fromLatin1(
-                       QCryptographicHash::hash(test::ReadFileBytes(Path(name)), QCryptographicHash::Sha1).toHex())
-                + u' ';
+                       QCryptographicHash::hash(test::ReadFileBytes(Path(name)), QCryptographicHash::Sha1).toHex()) +
+                u' ';
         out += Entries().join(u' ');
         return out;
     }
     QStringList Entries() const
     {
         QStringList out;
-        for (const QFileInfo& info : QDir(dir_.path()).entryInfoList(
-                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo& info :
+             QDir(dir_.path())
+                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
             out << info.fileName() + (info.isSymLink() ? QStringLiteral("->") + info.symLinkTarget() : QString());
         return out;
     }
@@ -79,20 +80,28 @@ protected:
 // written, every input and every name in the folder as it was.
 struct TInputCase {
     const char* name;
-    const char* link;    // made beside the inputs first: "name>target", ":" for a hard link
+    const char* link;               // made beside the inputs first: "name>target", ":" for a hard link
     std::vector<const char*> args;  // "{dir}" is the private folder
     const char* message;
 };
 
 const TInputCase kInputCases[] = {
-    {"ExportOverTheReport", "", {"--export", "{dir}/customer_list.LMT", "--filter", "Text file"},
+    {"ExportOverTheReport",
+     "",
+     {"--export", "{dir}/customer_list.LMT", "--filter", "Text file"},
      "customer_list.LMT is the report"},
     {"QrpOverTheDataModule", "", {"--qrp", "{dir}/lumeno_demo.LMD"}, "lumeno_demo.LMD is its data module"},
-    {"ExportOverTheDatabase", "", {"--export", "{dir}/lumeno_demo.db", "--filter", "Comma Separated"},
+    {"ExportOverTheDatabase",
+     "",
+     {"--export", "{dir}/lumeno_demo.db", "--filter", "Comma Separated"},
      "lumeno_demo.db is its database"},
-    {"SaveThroughALinkToTheModule", "module.LMT>lumeno_demo.LMD", {"--save", "{dir}/module.LMT"},
+    {"SaveThroughALinkToTheModule",
+     "module.LMT>lumeno_demo.LMD",
+     {"--save", "{dir}/module.LMT"},
      "module.LMT is its data module"},
-    {"ExportThroughAHardLinkToTheReport", "hard.TXT:customer_list.LMT", {"--export", "{dir}/hard.TXT"},
+    {"ExportThroughAHardLinkToTheReport",
+     "hard.TXT:customer_list.LMT",
+     {"--export", "{dir}/hard.TXT"},
      "hard.TXT is the report"},
     {"SaveOverTheReportItself", "", {"--save", "{dir}/customer_list.LMT"}, "customer_list.LMT is the report"},
 };

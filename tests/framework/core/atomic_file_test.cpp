@@ -35,8 +35,8 @@ protected:
     // Every entry of the folder, hidden ones too.
     QStringList Entries() const
     {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     QString TempOf(const char* name) const
     {
@@ -331,9 +331,10 @@ TEST_F(AtomicFile, RemovesOnlyLeftoversOfKilledSaves)
 
     WriteFileAtomically(Path("k.TXT"), "saved");
     ::close(held);
-    EXPECT_EQ(Entries(), (QStringList{QStringLiteral(".k.TXT.Held99.tmp"), QStringLiteral(".k.TXT.Young1.tmp"),
-                                      QStringLiteral(".k.TXT.toolong7.tmp"), QStringLiteral(".other.TXT.AbC123.tmp"),
-                                      QStringLiteral("k.TXT")}));
+    EXPECT_EQ(Entries(),
+              (QStringList{QStringLiteral(".k.TXT.Held99.tmp"), QStringLiteral(".k.TXT.Young1.tmp"),
+                           QStringLiteral(".k.TXT.toolong7.tmp"), QStringLiteral(".other.TXT.AbC123.tmp"),
+                           QStringLiteral("k.TXT")}));
 }
 
 TEST_F(AtomicFile, TheDeviceKeepsItsWriteErrorForCommit)
