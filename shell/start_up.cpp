@@ -11,6 +11,7 @@
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
+#include "engine/printables/qr_name.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "export/register_text_filters.h"
@@ -39,6 +40,8 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    // The band's name label: stored in report files, never printed.
+    RegisterClass(TQRName::StaticClass());
     RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();

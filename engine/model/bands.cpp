@@ -2,6 +2,7 @@
 
 #include "engine/model/controller_bands.h"
 #include "engine/model/design_paint.h"
+#include "engine/printables/qr_name.h"
 
 #include <algorithm>
 
@@ -153,6 +154,12 @@ void TQRCustomBand::SetHasChild(bool on)
             grandChild->SetParentBand(this);
         child->Free();
     }
+}
+
+void TQRCustomBand::SetName(const QString& name)
+{
+    TQRBasePanel::SetName(name);
+    QRNamesFollowParent(this);
 }
 
 void TQRCustomBand::SetParent(TWinControl* parent)

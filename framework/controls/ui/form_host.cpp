@@ -457,6 +457,20 @@ void TFormHost::SetHover(TControl* control)
         now->Perform(CM_MOUSEENTER);
 }
 
+void TFormHost::UpdateDesignCursor(TControlSurface* surface, const QPoint& pos)
+{
+    // A designer shows its own cursors (over grab handles); elsewhere the
+    // surface keeps the plain arrow.
+    TWinControl* root = surface->RootControl();
+    TDesignHook* hook = root ? root->DesignHook() : nullptr;
+    const TPoint o = surface->Origin();
+    const TCursor cursor = hook ? hook->CursorAt(root, {pos.x() - o.X, pos.y() - o.Y}) : crDefault;
+    if (cursor == crDefault)
+        surface->unsetCursor();
+    else
+        surface->setCursor(QtCursorShape(cursor));
+}
+
 void TFormHost::MouseLeft()
 {
     if (capture_.Get())
@@ -499,6 +513,8 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         }
         if (target)
             Deliver(target, m);
+        if (msg == WM_MOUSEMOVE && !doomed_)
+            UpdateDesignCursor(surface, event->position().toPoint());
         if (release && event->buttons() == Qt::NoButton) {
             pressed_ = false;
             captured_ = false;

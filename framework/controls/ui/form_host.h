@@ -144,6 +144,7 @@ protected:
 private:
     void Deliver(TControl* target, TMessage& message);
     void SetHover(TControl* control);
+    void UpdateDesignCursor(TControlSurface* surface, const QPoint& pos);
     void SyncViews();
     void RaiseWindow();
     // Keys that reached the host from a peer were handled there already.
