@@ -73,6 +73,17 @@ std::unique_ptr<TLumComponentEditor> CreateComponentEditor(TComponent* component
     return std::unique_ptr<TLumComponentEditor>(static_cast<TLumComponentEditor*>(best->editorClass->Create(nullptr)));
 }
 
+QStringList ComponentEditorMenuItems(TLumComponentEditor& editor)
+{
+    QStringList items;
+    const int n = editor.GetVerbCount();
+    for (int i = 1; i <= n; ++i)
+        items << editor.GetVerb(i);
+    if (n > 0)
+        items << QStringLiteral("-");
+    return items;
+}
+
 void ResetComponentEditors() { Editors().clear(); }
 
 QString TQReportCompEditor::GetVerb(int index) { return index == 1 ? LngText(33634) : QString(); }

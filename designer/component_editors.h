@@ -6,6 +6,8 @@
 
 #include "framework/core/component.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,9 @@ void RegisterComponentEditor(const TMetaClass* componentClass, const TMetaClass*
 // The editor for the component, without owner, or nullptr when no registered
 // class fits. Its component is not set yet.
 std::unique_ptr<TLumComponentEditor> CreateComponentEditor(TComponent* component);
+// The items an editor puts at the top of the designer's popup menu: its
+// verbs 1..n, then a separator; nothing without verbs.
+QStringList ComponentEditorMenuItems(TLumComponentEditor& editor);
 // Empties the registry (tests).
 void ResetComponentEditors();
 

@@ -5,6 +5,8 @@
 // report files are read through gets every class registered here too.
 #pragma once
 
+#include "framework/core/object.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace lum {
-
-class TMetaClass;
 
 // One registered class: its image in the palette image list (-1 when none)
 // and its hint (the class name until the language gives one).
@@ -25,8 +25,8 @@ struct TLumInfoRec {
 };
 
 // The palette's images: 24 x 24, drawn transparent where the bitmap had the
-// colour of its bottom-left pixel.
-class TLumImageList {
+// colour of its bottom-left pixel. Buttons hold it weakly (it may go first).
+class TLumImageList : public TObject {
 public:
     static constexpr int kSize = 24;
     // Adds a bitmap and gives its index; -1 for an image that is null.

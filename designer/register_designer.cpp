@@ -52,13 +52,8 @@ void UpdatePaletteHints()
     }
 }
 
-void RegisterDesigner()
+void RegisterDesignerPalette()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-
     // The palette pages in bar order; classes still to come (rich text,
     // shapes, images, the table rules, check boxes and the program's own
     // printables) take their places here as they are built.
@@ -71,6 +66,17 @@ void RegisterDesigner()
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(), {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),
                                       TQRName::StaticClass(), TDataSource::StaticClass()});
+    UpdatePaletteHints();
+}
+
+void RegisterDesigner()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+
+    RegisterDesignerPalette();
     AddLanguageNotify(&UpdatePaletteHints);
     RegisterClasses({TLumDataModuleLink::StaticClass(), TLumDataModule::StaticClass()});
     RegisterFieldClasses();

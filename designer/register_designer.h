@@ -11,6 +11,10 @@ namespace lum {
 // expected to have run.
 void RegisterDesigner();
 
+// The palette part alone: the pages and the classes only files name, with
+// their hints (tests fill an emptied registry again with it).
+void RegisterDesignerPalette();
+
 // Sets every palette hint from the language in force; registered as a
 // language callback by RegisterDesigner.
 void UpdatePaletteHints();

@@ -19,6 +19,7 @@ class TWinControl;
 
 // Mouse cursors: 0 is the default, the stock shapes are negative.
 using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
 
 class IControlHost {
 public:
