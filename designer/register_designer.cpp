@@ -33,11 +33,11 @@ struct THintText {
 
 // The hint of each palette class, by text id.
 constexpr THintText kHints[] = {
-    {"TQrSubDetail", 33490},   {"TQrBand", 33491},     {"TQrStringsBand", 33492}, {"TQrLoopBand", 33493},
-    {"TQrChildBand", 33494},   {"TQrGroup", 33495},    {"TQrLabel", 33496},       {"TQrExpr", 33497},
-    {"TQrSysData", 33498},     {"TQrMemo", 33499},     {"TQrRichText", 33500},    {"TLumQrRichText", 33501},
-    {"TQrShape", 33502},       {"TQrImage", 33503},    {"TQrDBText", 33504},      {"TQrDBRichText", 33505},
-    {"TQrDBImage", 33506},     {"TQrHeader", 33507},   {"TQrLine", 33508},        {"TQrFooter", 33509},
+    {"TQrSubDetail", 33490}, {"TQrBand", 33491},   {"TQrStringsBand", 33492}, {"TQrLoopBand", 33493},
+    {"TQrChildBand", 33494}, {"TQrGroup", 33495},  {"TQrLabel", 33496},       {"TQrExpr", 33497},
+    {"TQrSysData", 33498},   {"TQrMemo", 33499},   {"TQrRichText", 33500},    {"TLumQrRichText", 33501},
+    {"TQrShape", 33502},     {"TQrImage", 33503},  {"TQrDBText", 33504},      {"TQrDBRichText", 33505},
+    {"TQrDBImage", 33506},   {"TQrHeader", 33507}, {"TQrLine", 33508},        {"TQrFooter", 33509},
     {"TLumQrDBText", 33504},
 };
 
@@ -60,12 +60,13 @@ void RegisterDesignerPalette()
     RegisterLumComponents(LngText(kBandsPage),
                           {TQRSubDetail::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
                            TQRGroup::StaticClass(), TQRStringsBand::StaticClass(), TQRLoopBand::StaticClass()});
-    RegisterLumComponents(LngText(kControlsPage), {TQRLabel::StaticClass(), TQRDBText::StaticClass(),
-                                                   TQRExpr::StaticClass(), TQRSysData::StaticClass(),
-                                                   TQRMemo::StaticClass()});
+    RegisterLumComponents(LngText(kControlsPage),
+                          {TQRLabel::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
+                           TQRSysData::StaticClass(), TQRMemo::StaticClass()});
     // Classes report files name but no bar shows.
-    RegisterLumComponents(QString(), {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),
-                                      TQRName::StaticClass(), TDataSource::StaticClass()});
+    RegisterLumComponents(QString(),
+                          {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),
+                           TQRName::StaticClass(), TDataSource::StaticClass()});
     UpdatePaletteHints();
 }
 

@@ -17,10 +17,7 @@ bool IsBand(const TControl* c) { return dynamic_cast<const TQRCustomBand*>(c) !=
 bool SelectedAlone(const TControl* c) { return IsReport(c) || IsBand(c); }
 
 // The root (nullptr) or a control's client point in root coordinates.
-TPoint ToRoot(const TControl* container, TPoint p)
-{
-    return container ? container->ClientToParent(p, nullptr) : p;
-}
+TPoint ToRoot(const TControl* container, TPoint p) { return container ? container->ClientToParent(p, nullptr) : p; }
 
 }  // namespace
 
@@ -30,8 +27,7 @@ int GrabHandleSize(int ppi) { return std::max(ppi, 0) / 32; }
 
 TGrabHandle::TGrabHandle(TGrabHandles* handles, int kind)
     : handles_(handles), kind_(kind), size_(GrabHandleSize(Ui().PixelsPerInch()))
-{
-}
+{}
 
 TControl* TGrabHandle::Control() const { return handles_->Control(); }
 
@@ -148,10 +144,22 @@ void TGrabHandle::MoveResize(TPoint rootPoint)
     const TPoint p{p0.X - grabOffset_.X, p0.Y - grabOffset_.Y};
     TRect r = c->BoundsRect();
     switch (kind_) {
-    case 0: r.Left = p.X; r.Top = p.Y; break;
-    case 1: r.Right = p.X; r.Top = p.Y; break;
-    case 2: r.Left = p.X; r.Bottom = p.Y; break;
-    case 3: r.Right = p.X; r.Bottom = p.Y; break;
+    case 0:
+        r.Left = p.X;
+        r.Top = p.Y;
+        break;
+    case 1:
+        r.Right = p.X;
+        r.Top = p.Y;
+        break;
+    case 2:
+        r.Left = p.X;
+        r.Bottom = p.Y;
+        break;
+    case 3:
+        r.Right = p.X;
+        r.Bottom = p.Y;
+        break;
     case 4: r.Bottom = p.Y; break;
     case 5: r.Right = p.X; break;
     case 6: r.Left = p.X; break;
@@ -228,7 +236,8 @@ TGrabHandle* TGrabHandles::Handle(int kind) const
 
 int TGrabHandles::HandleCount() const
 {
-    return static_cast<int>(std::count_if(handles_.begin(), handles_.end(), [](const auto& h) { return h != nullptr; }));
+    return static_cast<int>(
+        std::count_if(handles_.begin(), handles_.end(), [](const auto& h) { return h != nullptr; }));
 }
 
 void TGrabHandles::Create(int kind)

@@ -198,10 +198,12 @@ QRect TDropDown::DropDownGeometry(const QRect& control, int count, int rowUnit, 
     if (dropDownCount == -1 && rowUnit > 0) {
         height = count * rowUnit;
         const int room = screen.bottom() + 1 - top;
-        if (top + height > screen.bottom() + 1)
+        if (top + height > screen.bottom() + 1) {
+            // Cut to the rows that fit; too few of them and it stays ten high.
             height = std::max(room, 0) / rowUnit * rowUnit;
-        if (height < 5 * rowUnit)
-            height = 10 * rowUnit;
+            if (height < 5 * rowUnit)
+                height = 10 * rowUnit;
+        }
     }
     int left = control.left();
     if (left + width > screen.right() + 1)
@@ -333,8 +335,7 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -380,17 +381,14 @@ void TDropDownList::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-    case Qt::Key_Space:
-        Accept();
-        return;
+    case Qt::Key_Space: Accept(); return;
     case Qt::Key_Up:
         if (event->modifiers() & Qt::AltModifier) {
             Accept();
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QListWidget::keyPressEvent(event);
 }

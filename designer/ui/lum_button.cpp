@@ -158,7 +158,8 @@ void TLumButton::mousePressEvent(QMouseEvent* event)
 
 void TLumButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool inside = pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool inside =
+        pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressedInside_ = false;
     QAbstractButton::mouseReleaseEvent(event);
     if (!inside || !isEnabled())

@@ -117,10 +117,7 @@ double TLumValEdit::GetValue()
     return Clamp(value);
 }
 
-void TLumValEdit::SetValue(double x)
-{
-    setText(SafeFormat(CurrentFormat(), {Variant(Clamp(x))}));
-}
+void TLumValEdit::SetValue(double x) { setText(SafeFormat(CurrentFormat(), {Variant(Clamp(x))})); }
 
 void TLumValEdit::SwitchFormat(const QString& format)
 {

@@ -40,8 +40,8 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
 {
     ASSERT_EQ(LumComponentPageCount(), 2) << "the Extra page comes with its first class";
     EXPECT_EQ(LumComponentPageName(0), "Bands");
-    EXPECT_EQ(Classes(0), (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand",
-                                       "TQRLoopBand"}));
+    EXPECT_EQ(Classes(0),
+              (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"}));
     EXPECT_EQ(LumComponentPageName(1), "Controls");
     EXPECT_EQ(Classes(1), (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo"}));
 }
@@ -76,8 +76,8 @@ TEST_F(Palette, ClassesOnlyFilesNameAreStreamableButOnNoPage)
 TEST_F(Palette, ADuplicateClassStopsTheRestOfThatCall)
 {
     try {
-        RegisterLumComponents(QStringLiteral("Mine"), {TQRExprMemo::StaticClass(), TQRLabel::StaticClass(),
-                                                       TQRName::StaticClass()});
+        RegisterLumComponents(QStringLiteral("Mine"),
+                              {TQRExprMemo::StaticClass(), TQRLabel::StaticClass(), TQRName::StaticClass()});
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Duplicate classTQRLabel");
@@ -145,9 +145,12 @@ TEST_F(Palette, HintsComeFromTheLanguageAndUnregisteredNamesLoseTheirT)
         bool registered;
         const char* hint;
     } cases[] = {
-        {"TQRLabel", true, "Text label"},      {"TQRBand", true, "Band"},
-        {"TQRSubDetail", true, "Subdetailband"}, {"TQRDBText", true, "Db Text"},
-        {"TQRStringsBand", true, "String list band"}, {"TQRMemo", true, "Memo"},
+        {"TQRLabel", true, "Text label"},
+        {"TQRBand", true, "Band"},
+        {"TQRSubDetail", true, "Subdetailband"},
+        {"TQRDBText", true, "Db Text"},
+        {"TQRStringsBand", true, "String list band"},
+        {"TQRMemo", true, "Memo"},
         {"TSomething", false, "Something"},
     };
     for (const Case& c : cases) {

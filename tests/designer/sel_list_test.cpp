@@ -99,8 +99,7 @@ TEST_F(SelList, ASecondControlTurnsTheEightHandlesIntoFourRedMarksInside)
     const QImage image = PaintOverlay(list);
     EXPECT_EQ(PixelAt(image, Centre(list.Items(0)->Handle(0))), clRed);
     const TRect mark = list.Items(0)->Handle(0)->RootRect();
-    EXPECT_EQ(PixelAt(image, {mark.Left, mark.Top}), clRed)
-        << "several are filled red without a frame";
+    EXPECT_EQ(PixelAt(image, {mark.Left, mark.Top}), clRed) << "several are filled red without a frame";
 
     // Back to one: the remaining control has its eight sizing handles again.
     list.Remove(first_);

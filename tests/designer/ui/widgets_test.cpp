@@ -200,8 +200,9 @@ TEST_F(DropDown, TypingSelectsTheItemOfItsTextAndChanges)
     QTest::keyClicks(box.TextPart(), QStringLiteral("t"));
     EXPECT_EQ(box.ItemIndex(), 1);
     EXPECT_EQ(box.GetValue(), "R");
-    EXPECT_EQ(box.GetText(), "right") << "setting the index from typing does not feed back";
-    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(box.GetText(), "Right") << "the item's own text, all selected";
+    EXPECT_EQ(box.TextPart()->selectedText(), "Right");
+    EXPECT_EQ(changes, 5) << "one change per key: showing the item's text does not feed back";
 }
 
 TEST_F(DropDown, UpAndDownStepAndBeepAtTheEnds)
@@ -272,7 +273,7 @@ TEST(DropDownGeometry, FollowsTheHeightAndWidthRules)
         {"cut to whole rows above the screen's bottom", {100, 500, 120, 17}, 12, 50, -1, {100, 519, 120, 80}},
         {"less than five rows left gives ten", {100, 560, 120, 17}, 12, 50, -1, {100, 579, 120, 100}},
         {"a set count gives ten rows", {100, 100, 120, 17}, 2, 50, 3, {100, 119, 120, 100}},
-        {"moved left to stay on screen", {750, 100, 120, 17}, 2, 50, -1, {680, 119, 120, 100}},
+        {"moved left to stay on screen", {750, 100, 120, 17}, 2, 50, -1, {680, 119, 120, 20}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TDropDown::DropDownGeometry(c.control, c.count, 10, c.widest, c.dropDownCount, screen), c.expected)
@@ -294,9 +295,11 @@ TEST_F(ValEdit, ReadsTheFirstNumberInItsText)
         double value;
         bool red;
     } cases[] = {
-        {"abc12.5xyz", 12.5, false}, {"1,234.5", 1234.5, false}, {"-7", -7, false},
-        {"", 0, false},              {"abc", 0, false},          {"--", 0, true},
-        {"1e999", 1, false},         {"3.2.1", 0, true},         {"x 42 y 7", 42, false},
+        {"abc12.5xyz", 12.5, false}, {"1,234.5", 1234.5, false},
+        {"-7", -7, false},           {"", 0, false},
+        {"abc", 0, false},           {"--", 0, true},
+        {"1e999", 1, false},         {"3.2.1", 0, true},
+        {"x 42 y 7", 42, false},
     };
     for (const Case& c : cases) {
         edit.setText(QLatin1String(c.text));
