@@ -4,6 +4,7 @@
 #include "designer/palette_registry.h"
 #include "document/data_module.h"
 #include "document/translation.h"
+#include "framework/core/object.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/quick_report.h"
@@ -46,9 +47,11 @@ constexpr THintText kHints[] = {
 void UpdatePaletteHints()
 {
     for (const THintText& h : kHints) {
-        const QString className = QLatin1String(h.className);
+        const TMetaClass* meta = FindLumComponentClass(QLatin1String(h.className));
+        if (!meta)
+            continue;  // not on the palette (yet)
         const QString text = LngText(h.textId);
-        SetLumComponentHint(className, text.isEmpty() ? className : text);
+        SetLumComponentHint(meta->ClassName(), text.isEmpty() ? meta->ClassName() : text);
     }
 }
 

@@ -16,6 +16,15 @@ bool IsReport(const TControl* c) { return dynamic_cast<const TCustomQReport*>(c)
 bool IsBand(const TControl* c) { return dynamic_cast<const TQRCustomBand*>(c) != nullptr; }
 bool SelectedAlone(const TControl* c) { return IsReport(c) || IsBand(c); }
 
+// Visible in its own parents; whether the form's window is up is the host's business.
+bool VisibleOnForm(const TControl* c)
+{
+    for (; c && c->Parent(); c = c->Parent())
+        if (!c->Visible())
+            return false;
+    return c != nullptr;
+}
+
 // The root (nullptr) or a control's client point in root coordinates.
 TPoint ToRoot(const TControl* container, TPoint p) { return container ? container->ClientToParent(p, nullptr) : p; }
 
@@ -421,7 +430,7 @@ TGrabHandle* TLumSelList::ResizingHandle() const
 void TLumSelList::PaintOverlay(TCanvas& canvas) const
 {
     for (const auto& e : entries_) {
-        if (!e->Visible() || !e->Control() || !e->Control()->Showing())
+        if (!e->Visible() || !VisibleOnForm(e->Control()))
             continue;
         for (int k = 0; k < 8; ++k)
             if (const TGrabHandle* h = e->Handle(k))

@@ -91,6 +91,7 @@ TEST_F(ComponentEditors, TheVerbOpensTheLabelSheetManagerOrSaysItIsMissing)
 {
     std::unique_ptr<TLumComponentEditor> editor = CreateComponentEditor(report_);
     editor->SetComponent(report_);
+    Ui().QueueMessageResult(IDOK);
     editor->ExecuteVerb(1);
     ASSERT_EQ(Ui().Messages().size(), 1);
     EXPECT_EQ(Ui().Messages()[0].text, "The label sheet manager is not installed");
@@ -105,8 +106,9 @@ TEST_F(ComponentEditors, TheVerbOpensTheLabelSheetManagerOrSaysItIsMissing)
     EXPECT_EQ(Ui().Messages().size(), 1);
 
     // The report went: the verb has nothing to act on.
-    delete report_;
-    report_ = nullptr;
+    auto* lone = new TQReport(form_);
+    editor->SetComponent(lone);
+    delete lone;
     editor->ExecuteVerb(1);
     EXPECT_EQ(Ui().Messages().size(), 1);
 }

@@ -7,7 +7,11 @@
 
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/qr_name.h"
+#include "document/translation.h"
 #include "framework/core/exceptions.h"
+#include "framework/system/paths.h"
+
+#include <QFile>
 
 namespace lum::test {
 namespace {
@@ -96,14 +100,14 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
     for (const char* name : {"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData"})
         MoveLumComponentPage(QStringLiteral("Kept"), QLatin1String(name));
-    ASSERT_EQ(LumComponentPageCount(), 4);
+    ASSERT_EQ(LumComponentPageCount(), 3);
     EXPECT_EQ(LumComponentPageName(0), "Kept") << "a new page goes first";
     EXPECT_EQ(Classes(0), (QStringList{"TQRSysData", "TQRExpr", "TQRDBText", "TQRLabel"}));
     EXPECT_EQ(LumComponentPageName(2), "Controls");
     EXPECT_EQ(LumComponentCount(2), 0) << "the old page stays, empty";
 
     MoveLumComponentPage(QStringLiteral("Other"), QStringLiteral("TNothing"));
-    EXPECT_EQ(LumComponentPageCount(), 4) << "an unknown class moves nothing and makes no page";
+    EXPECT_EQ(LumComponentPageCount(), 3) << "an unknown class moves nothing and makes no page";
 }
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
@@ -162,6 +166,42 @@ TEST_F(Palette, HintsComeFromTheLanguageAndUnregisteredNamesLoseTheirT)
     ASSERT_TRUE(SetLumComponentHint(QStringLiteral("tqrexpr"), QString()));
     EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRExpr")).hint, "QRExpr");
     EXPECT_FALSE(SetLumComponentHint(QStringLiteral("TTable"), QStringLiteral("x"))) << "on no page";
+}
+
+// Page names are the language's at registration; hints follow every change.
+TEST_F(Palette, PageNamesAndHintsComeFromTheLanguageInForce)
+{
+    SetExecutablePath(Path(QStringLiteral("qrlumeno")));
+    auto write = [&](const QString& name, const QStringList& lines) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+    };
+    QStringList texts(510);
+    texts[34] = QStringLiteral("Steuerelemente");
+    texts[35] = QStringLiteral("Baender");
+    texts[491] = QStringLiteral("Bereich");
+    texts[497] = QStringLiteral("Ausdruck");  // 33496 (Text label) stays empty
+    write(QStringLiteral("Layout.LNG"), {QStringLiteral("DEU"), QStringLiteral("Deutsch")});
+    write(QStringLiteral("Layout.DEU"), texts);
+    BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    const int notify = AddLanguageNotify(&UpdatePaletteHints);
+    ASSERT_TRUE(SelectLanguage(QStringLiteral("DEU"), kLanguageBaseId));
+
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRBand")).hint, "Bereich");
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRExpr")).hint, "Ausdruck");
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRLabel")).hint, "TQRLabel") << "an empty text keeps the name";
+    EXPECT_EQ(LumComponentPageName(0), "Bands") << "pages keep the names they were made with";
+    ResetLumPalette();
+    RegisterDesignerPalette();
+    EXPECT_EQ(LumComponentPageName(0), "Baender");
+    EXPECT_EQ(LumComponentPageName(1), "Steuerelemente");
+
+    UseBuiltInTexts();
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRBand")).hint, "Band");
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRLabel")).hint, "Text label");
+    RemoveLanguageNotify(notify);
+    SetExecutablePath(QString());
 }
 
 }  // namespace

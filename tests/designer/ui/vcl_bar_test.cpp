@@ -18,7 +18,9 @@ protected:
     void SetUp() override
     {
         StartUpCore();
-        RegisterDesigner();
+        // The palette as start-up fills it (other tests may have filled it already).
+        if (LumComponentPageCount() == 0)
+            RegisterDesignerPalette();
     }
     // A bar with a button per name; "|" makes a gap, "/" a separator.
     void Fill(TLumVCLBar& bar, const QStringList& items)
@@ -46,6 +48,7 @@ TEST_F(VCLBar, TheFixedButtonsStandInTheirPlaces)
 {
     TLumVCLBar bar;
     bar.resize(400, 28);
+    bar.show();
     EXPECT_EQ(bar.ArrowButton()->geometry(), QRect(5, 0, 28, 28));
     EXPECT_EQ(bar.ArrowButton()->toolTip(), "Arrow");
     EXPECT_TRUE(bar.ArrowButton()->Down()) << "no class chosen at first";
@@ -121,6 +124,7 @@ TEST_F(VCLBar, ABarTooNarrowScrollsItsItems)
     EXPECT_FALSE(bar.ScrollLeftButton()->isVisibleTo(&bar));
 
     bar.resize(600, 28);
+    bar.LayoutItems();  // a hidden bar hears of its size when shown
     EXPECT_EQ(VisibleItems(bar), 5) << "a wide bar shows everything";
     EXPECT_FALSE(bar.ScrollRightButton()->isVisibleTo(&bar));
 }

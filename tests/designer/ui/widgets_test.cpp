@@ -178,6 +178,7 @@ TEST_F(DropDown, HeadingsAreSkippedInTheDirectionOfTheMove)
     EXPECT_EQ(box.ItemIndex(), 0) << "upward lands above it";
 
     box.SetItems({QStringLiteral("-Sans"), QStringLiteral("-Serif"), QStringLiteral("Times")});
+    box.SetItemIndex(-1);
     box.SetItemIndex(0);
     EXPECT_EQ(box.ItemIndex(), 2) << "headings at the top are passed downward";
     box.SetItems({QStringLiteral("Arial"), QStringLiteral("-Serif")});
@@ -370,6 +371,7 @@ TEST_F(ValEdit, TheUpDownStandsAtTheRightEdgeAndStepsByOne)
     edit.setGeometry(10, 20, 80, 21);
     auto* upDown = new TLumUpDown(&window);
     edit.SetUpDown(upDown);
+    window.show();
     EXPECT_EQ(upDown->pos(), QPoint(90, 20));
     edit.move(30, 40);
     EXPECT_EQ(upDown->pos(), QPoint(110, 40)) << "follows the box";
