@@ -231,7 +231,10 @@ void TDropDown::DropDown()
     const QRect control(mapToGlobal(QPoint(0, 0)), size());
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    list->setGeometry(DropDownGeometry(control, static_cast<int>(items_.size()), unit, widest, dropDownCount_, area));
+    // The rows get the whole height; the list's thin frame comes on top.
+    QRect where = DropDownGeometry(control, static_cast<int>(items_.size()), unit, widest, dropDownCount_, area);
+    where.setHeight(where.height() + 2 * list->frameWidth());
+    list->setGeometry(where);
     if (itemIndex_ >= 0)
         list->setCurrentRow(itemIndex_);
     list->show();
@@ -349,6 +352,10 @@ TDropDownList::TDropDownList(TDropDown* owner) : QListWidget(nullptr), owner_(ow
     setFont(owner->font());
     setItemDelegate(new THeadingDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setUniformItemSizes(true);
+    setSpacing(0);
     // Moving the selection with the keys selects at once.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (owner_ && isVisible() && row >= 0) {
