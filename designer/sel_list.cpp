@@ -25,8 +25,21 @@ bool VisibleOnForm(const TControl* c)
     return c != nullptr;
 }
 
-// The root (nullptr) or a control's client point in root coordinates.
-TPoint ToRoot(const TControl* container, TPoint p) { return container ? container->ClientToParent(p, nullptr) : p; }
+// A control's client point in the root's client coordinates.
+TPoint ToRoot(const TControl* container, TPoint p, const TWinControl* root)
+{
+    return container && container != root ? container->ClientToParent(p, root) : p;
+}
+
+bool Below(const TControl* c, const TWinControl* root)
+{
+    if (!root)
+        return c != nullptr;
+    for (; c; c = c->Parent())
+        if (c == root)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -86,11 +99,17 @@ TRect TGrabHandle::BoundsRect() const
     return Rect(p.X - size_, p.Y - size_, p.X + size_, p.Y + size_);
 }
 
-TRect TGrabHandle::RootRect() const
+TRect TGrabHandle::RootRect(const TWinControl* root) const
 {
     const TRect r = BoundsRect();
-    const TPoint o = ToRoot(Container(), {0, 0});
+    const TPoint o = ToRoot(Container(), {0, 0}, root);
     return r.Translated(o.X, o.Y);
+}
+
+bool TGrabHandle::IsBelow(const TWinControl* root) const
+{
+    const TControl* c = Control();
+    return c && Below(c->Parent() ? static_cast<const TControl*>(c->Parent()) : c, root);
 }
 
 TCursor TGrabHandle::Cursor() const
@@ -103,12 +122,12 @@ TCursor TGrabHandle::Cursor() const
     return kCursors[kind_];
 }
 
-void TGrabHandle::Paint(TCanvas& canvas) const
+void TGrabHandle::Paint(TCanvas& canvas, const TWinControl* root) const
 {
     const TControl* c = Control();
     if (!c)
         return;
-    const TRect r = RootRect();
+    const TRect r = RootRect(root);
     TColor fill = clRed, frame = clRed;
     if (!handles_->Several() && !(c->Tag() & kLockMove)) {
         fill = clOlive;
@@ -126,15 +145,16 @@ void TGrabHandle::Paint(TCanvas& canvas) const
 TPoint TGrabHandle::ParentPoint(TPoint rootPoint) const
 {
     const TControl* c = Control();
-    const TPoint o = ToRoot(c ? c->Parent() : nullptr, {0, 0});
+    const TPoint o = ToRoot(c ? c->Parent() : nullptr, {0, 0}, root_);
     return {rootPoint.X - o.X, rootPoint.Y - o.Y};
 }
 
-bool TGrabHandle::BeginResize(TPoint rootPoint)
+bool TGrabHandle::BeginResize(TPoint rootPoint, const TWinControl* root)
 {
     TControl* c = Control();
-    if (!c || handles_->Several() || IsReport(c) || (c->Tag() & kLockResize))
+    if (!c || handles_->Several() || IsReport(c) || (c->Tag() & kLockResize) || !IsBelow(root))
         return false;
+    root_ = root;
     const TPoint p = ParentPoint(rootPoint);
     const TPoint h = Point();
     grabOffset_ = {p.X - h.X, p.Y - h.Y};
@@ -151,29 +171,21 @@ void TGrabHandle::MoveResize(TPoint rootPoint)
         return;
     const TPoint p0 = ParentPoint(rootPoint);
     const TPoint p{p0.X - grabOffset_.X, p0.Y - grabOffset_.Y};
+    // The edges each kind moves: left, top, right, bottom.
+    static constexpr bool kEdges[8][4] = {{true, true, false, false},  {false, true, true, false},
+                                          {true, false, false, true},  {false, false, true, true},
+                                          {false, false, false, true}, {false, false, true, false},
+                                          {true, false, false, false}, {false, true, false, false}};
+    const bool* moves = kEdges[kind_];
     TRect r = c->BoundsRect();
-    switch (kind_) {
-    case 0:
+    if (moves[0])
         r.Left = p.X;
+    if (moves[1])
         r.Top = p.Y;
-        break;
-    case 1:
+    if (moves[2])
         r.Right = p.X;
-        r.Top = p.Y;
-        break;
-    case 2:
-        r.Left = p.X;
+    if (moves[3])
         r.Bottom = p.Y;
-        break;
-    case 3:
-        r.Right = p.X;
-        r.Bottom = p.Y;
-        break;
-    case 4: r.Bottom = p.Y; break;
-    case 5: r.Right = p.X; break;
-    case 6: r.Left = p.X; break;
-    default: r.Top = p.Y; break;
-    }
     working_ = r.Normalized();
     handles_->List()->InvalidateOverlay();
 }
@@ -210,23 +222,25 @@ void TGrabHandle::CancelResize()
     handles_->List()->InvalidateOverlay();
 }
 
-TRect TGrabHandle::OutlineRootRect() const
+TRect TGrabHandle::OutlineRootRect(const TWinControl* root) const
 {
     const TControl* c = Control();
-    const TPoint o = ToRoot(c ? c->Parent() : nullptr, {0, 0});
+    const TPoint o = ToRoot(c ? c->Parent() : nullptr, {0, 0}, root);
     return working_.Translated(o.X, o.Y);
 }
 
-TRect TGrabHandle::OutlineClip() const
+TRect TGrabHandle::OutlineClip(const TWinControl* root) const
 {
     // The outline stays inside the report (or the topmost parent).
     const TControl* c = Control();
     const TControl* container = c ? c->Parent() : nullptr;
-    while (container && container->Parent() && !IsReport(container))
+    while (container && container != root && container->Parent() && !IsReport(container))
         container = container->Parent();
     if (!container)
         return {};
-    const TPoint o = ToRoot(container, {0, 0});
+    if (!Below(container, root))
+        return {};
+    const TPoint o = ToRoot(container, {0, 0}, root);
     return container->ClientRect().Translated(o.X, o.Y);
 }
 
@@ -394,15 +408,15 @@ void TLumSelList::UpdateShownHandles()
         entries_[static_cast<size_t>(i)]->Show();
 }
 
-TGrabHandle* TLumSelList::HandleAt(TPoint rootPoint) const
+TGrabHandle* TLumSelList::HandleAt(TPoint rootPoint, const TWinControl* root) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TGrabHandles* h = entries_[static_cast<size_t>(i)].get();
         if (!h->Visible() || !h->Control())
             continue;
         for (int k = 7; k >= 0; --k)
-            if (TGrabHandle* handle = h->Handle(k)) {
-                const TRect r = handle->RootRect();
+            if (TGrabHandle* handle = h->Handle(k); handle && handle->IsBelow(root)) {
+                const TRect r = handle->RootRect(root);
                 if (rootPoint.X >= r.Left && rootPoint.X < r.Right && rootPoint.Y >= r.Top && rootPoint.Y < r.Bottom)
                     return handle;
             }
@@ -410,11 +424,11 @@ TGrabHandle* TLumSelList::HandleAt(TPoint rootPoint) const
     return nullptr;
 }
 
-TCursor TLumSelList::CursorAt(TPoint rootPoint) const
+TCursor TLumSelList::CursorAt(TPoint rootPoint, const TWinControl* root) const
 {
     if (const TGrabHandle* resizing = ResizingHandle())
         return resizing->Cursor();
-    const TGrabHandle* h = HandleAt(rootPoint);
+    const TGrabHandle* h = HandleAt(rootPoint, root);
     return h ? h->Cursor() : crDefault;
 }
 
@@ -427,19 +441,19 @@ TGrabHandle* TLumSelList::ResizingHandle() const
     return nullptr;
 }
 
-void TLumSelList::PaintOverlay(TCanvas& canvas) const
+void TLumSelList::PaintOverlay(TCanvas& canvas, const TWinControl* root) const
 {
     for (const auto& e : entries_) {
         if (!e->Visible() || !VisibleOnForm(e->Control()))
             continue;
         for (int k = 0; k < 8; ++k)
-            if (const TGrabHandle* h = e->Handle(k))
-                h->Paint(canvas);
+            if (const TGrabHandle* h = e->Handle(k); h && h->IsBelow(root))
+                h->Paint(canvas, root);
     }
-    if (const TGrabHandle* h = ResizingHandle()) {
+    if (const TGrabHandle* h = ResizingHandle(); h && h->IsBelow(root)) {
         canvas.SaveDC();
-        canvas.SetClipRect(h->OutlineClip());
-        DrawDesignOutline(canvas, h->OutlineRootRect());
+        canvas.SetClipRect(h->OutlineClip(root));
+        DrawDesignOutline(canvas, h->OutlineRootRect(root));
         canvas.RestoreDC();
     }
 }

@@ -10,6 +10,10 @@
 // in the control's client coordinates); a band shows kinds 7 and 4; the
 // report shows none.
 //
+// "Root" below is the control whose client area the designer's surface
+// shows (the form, or the scroll box the report sits in); nullptr stands
+// for the topmost parent.
+//
 // Resizing state (one handle at a time): TGrabHandle::BeginResize records
 // the grab offset and the working rectangle; MoveResize moves the edges of
 // its kind; EndResize gives the control the rectangle. While it runs the
@@ -54,15 +58,15 @@ public:
     // square in the root's.
     TPoint Point() const;
     TRect BoundsRect() const;
-    TRect RootRect() const;
+    TRect RootRect(const TWinControl* root = nullptr) const;
     TCursor Cursor() const;
-    void Paint(TCanvas& canvas) const;
+    void Paint(TCanvas& canvas, const TWinControl* root = nullptr) const;
 
     // The resize gesture, points in root client coordinates. BeginResize
     // refuses (false) for several selected, the report and a control whose
     // lock bit 2 is set. EndResize gives the control the rectangle and
     // answers whether its bounds changed.
-    bool BeginResize(TPoint rootPoint);
+    bool BeginResize(TPoint rootPoint, const TWinControl* root = nullptr);
     void MoveResize(TPoint rootPoint);
     bool EndResize();
     void CancelResize();
@@ -70,11 +74,15 @@ public:
     // The rectangle being dragged, in the control's parent's coordinates.
     TRect WorkingRect() const { return working_; }
     // The outline of it in root coordinates, clipped to the report.
-    TRect OutlineRootRect() const;
-    TRect OutlineClip() const;
+    TRect OutlineRootRect(const TWinControl* root = nullptr) const;
+    TRect OutlineClip(const TWinControl* root = nullptr) const;
+    // Whether the handle's control lies on the root's surface.
+    bool IsBelow(const TWinControl* root) const;
 
 private:
     TPoint ParentPoint(TPoint rootPoint) const;
+
+    const TWinControl* root_ = nullptr;  // of the running gesture
 
     TGrabHandles* handles_;
     int kind_;
@@ -148,13 +156,13 @@ public:
 
     // The handle under a point of the root's client area (the latest
     // selected first), nullptr when none.
-    TGrabHandle* HandleAt(TPoint rootPoint) const;
+    TGrabHandle* HandleAt(TPoint rootPoint, const TWinControl* root = nullptr) const;
     // The cursor over a point: a handle's, else crDefault.
-    TCursor CursorAt(TPoint rootPoint) const;
+    TCursor CursorAt(TPoint rootPoint, const TWinControl* root = nullptr) const;
     // The handle whose resize gesture runs, nullptr when none.
     TGrabHandle* ResizingHandle() const;
     // Handles and the resize outline, in root client coordinates.
-    void PaintOverlay(TCanvas& canvas) const;
+    void PaintOverlay(TCanvas& canvas, const TWinControl* root = nullptr) const;
 
     // The control changed and its host should repaint the overlay.
     void InvalidateOverlay() const;

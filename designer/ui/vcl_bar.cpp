@@ -2,8 +2,7 @@
 
 #include "designer/palette_registry.h"
 
-#include <QFrame>
-#include <QGuiApplication>
+#include <QPainter>
 #include <QTabWidget>
 
 namespace lum {
@@ -14,6 +13,22 @@ constexpr int kButtonSide = 28;
 constexpr int kSeparatorWidth = 5;
 constexpr int kPaletteGroup = 255;
 const QString kButtonPrefix = QStringLiteral("VCL_");
+
+// A bevel showing only its left line, sunken: the separator between groups.
+class TLeftLineBevel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(0, 0, 0, height() - 1);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(1, 0, 1, height() - 1);
+    }
+};
 
 }  // namespace
 
@@ -75,9 +90,7 @@ void TLumVCLBar::AddGap() { items_.push_back({nullptr}); }
 
 void TLumVCLBar::AddSeparator()
 {
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::VLine);
-    bevel->setFrameShadow(QFrame::Sunken);
+    auto* bevel = new TLeftLineBevel(this);
     bevel->setGeometry(NextFreeX(), 0, kSeparatorWidth, kHeight);
     bevel->show();
     items_.push_back({bevel});

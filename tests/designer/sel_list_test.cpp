@@ -4,6 +4,7 @@
 #include "designer/sel_list.h"
 #include "designer_fixture.h"
 
+#include "framework/controls/scroll_box.h"
 #include "framework/graphics/graphics_objects.h"
 #include "framework/graphics/painter_canvas.h"
 
@@ -191,6 +192,37 @@ TEST_F(SelList, TheCursorOverAHandleIsItsSizingArrow)
     const TGrabHandle* h = list.Items(0)->Handle(5);
     EXPECT_EQ(list.CursorAt(Centre(h)), crSizeWE);
     EXPECT_EQ(list.CursorAt({1, 1}), crDefault);
+}
+
+// The designer's surface may show a scroll box rather than the form: the
+// handles are then found and drawn in the box's coordinates.
+TEST_F(SelList, HandlesFollowTheRootOfTheSurfaceThatShowsThem)
+{
+    auto* box = new TScrollBox(form_);
+    box->SetName(QStringLiteral("ReportOwner"));
+    box->SetParent(form_);
+    box->SetBounds(30, 40, 600, 500);
+    report_->SetParent(box);
+    TLumSelList list;
+    list.Show();
+    list.Add(first_);
+    TGrabHandle* h = list.Items(0)->Handle(3);
+    const TRect onForm = h->RootRect();
+    const TRect onBox = h->RootRect(box);
+    EXPECT_EQ(onBox, onForm.Translated(-30, -40));
+    const TPoint centre{(onBox.Left + onBox.Right) / 2, (onBox.Top + onBox.Bottom) / 2};
+    EXPECT_EQ(list.HandleAt(centre, box), h);
+    EXPECT_EQ(list.CursorAt(centre, box), crSizeNWSE);
+
+    auto* elsewhere = new TScrollBox(form_);
+    elsewhere->SetParent(form_);
+    EXPECT_EQ(list.HandleAt(centre, elsewhere), nullptr) << "a surface that does not show the control";
+    EXPECT_FALSE(h->BeginResize(centre, elsewhere));
+
+    ASSERT_TRUE(h->BeginResize(centre, box));
+    h->MoveResize({centre.X + 10, centre.Y + 10});
+    EXPECT_TRUE(h->EndResize());
+    EXPECT_EQ(first_->BoundsRect(), Bounds(40, 10, 110, 30));
 }
 
 // Dragging a handle by the root point moves the edges of its kind.

@@ -36,7 +36,7 @@ public:
         TWinControl* root = control->Root();
         const TPoint p = root->ScreenToClient(m.ScreenPos);
         if (m.Msg == WM_LBUTTONDOWN) {
-            if (TGrabHandle* h = selection.HandleAt(p); h && h->BeginResize(p)) {
+            if (TGrabHandle* h = selection.HandleAt(p, root); h && h->BeginResize(p, root)) {
                 resizing = h;
             } else {
                 if (!m.Shift.Contains(ssShift))
@@ -52,8 +52,8 @@ public:
         }
         return true;
     }
-    void PaintOverlay(TCanvas& canvas, TWinControl*) override { selection.PaintOverlay(canvas); }
-    TCursor CursorAt(TWinControl*, TPoint p) override { return selection.CursorAt(p); }
+    void PaintOverlay(TCanvas& canvas, TWinControl* root) override { selection.PaintOverlay(canvas, root); }
+    TCursor CursorAt(TWinControl* root, TPoint p) override { return selection.CursorAt(p, root); }
 
     TLumSelList selection;
     TGrabHandle* resizing = nullptr;
@@ -63,6 +63,7 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : widgets)
         layout->addWidget(w);
     layout->addStretch();
@@ -92,7 +93,18 @@ int main(int argc, char** argv)
     BuildComponentBar(narrow);
     narrow->setCurrentIndex(1);
     narrow->setFixedSize(190, 64);
-    layout->addWidget(narrow);
+    // A page with a gap and a separator between its groups, scrolled once.
+    auto* grouped = new TLumVCLBar;
+    grouped->setFixedSize(260, 28);
+    for (const char* name : {"TQRBand", "TQRChildBand"})
+        grouped->AddButton(QLatin1String(name))->SetImageIndex(GetLumComponentInfo(QLatin1String(name)).imageIndex);
+    grouped->AddGap();
+    grouped->AddSeparator();
+    grouped->AddGap();
+    for (const char* name : {"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo"})
+        grouped->AddButton(QLatin1String(name))->SetImageIndex(GetLumComponentInfo(QLatin1String(name)).imageIndex);
+    grouped->ScrollRight();
+    layout->addWidget(Row(&window, {narrow, grouped}));
 
     auto* colour = new TLumButton;
     colour->setFixedSize(60, 40);

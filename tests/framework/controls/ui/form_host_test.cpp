@@ -80,6 +80,14 @@ public:
         canvas.Brush()->SetColor(clFuchsia);
         canvas.FillRect(overlay);
     }
+    // Sizing arrows over sizeArea of the form.
+    TRect sizeArea;
+    TCursor CursorAt(TWinControl* root, TPoint p) override
+    {
+        const bool inside = dynamic_cast<TCustomForm*>(root) && p.X >= sizeArea.Left && p.X < sizeArea.Right &&
+                            p.Y >= sizeArea.Top && p.Y < sizeArea.Bottom;
+        return inside ? crSizeWE : crDefault;
+    }
 };
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -292,6 +300,21 @@ TEST_F(FormHost, OverlayIsPaintedAboveEveryControl)
     EXPECT_EQ(image.pixelColor(335, 35), Qt::magenta);
     EXPECT_EQ(image.pixelColor(325, 25), QColor(0, 0x80, 0)) << "only the overlay's own pixels";
     form->SetDesigner(nullptr);
+}
+
+TEST_F(FormHost, TheDesignerChoosesTheCursorOverItsHandles)
+{
+    THook hook;
+    hook.consume = false;
+    hook.sizeArea = Bounds(320, 80, 10, 10);  // below the green block
+    form->SetDesigner(&hook);
+    Mouse(host, QEvent::MouseMove, {325, 85}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::SizeHorCursor);
+    Mouse(host, QEvent::MouseMove, {360, 100}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor) << "elsewhere the plain arrow";
+    form->SetDesigner(nullptr);
+    Mouse(host, QEvent::MouseMove, {325, 85}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor) << "no designer, no sizing arrows";
 }
 
 TEST_F(FormHost, UpdateLockSuppressesPaintingUntilTheLastRelease)
