@@ -14,8 +14,7 @@ namespace lum {
 
 LUM_REGISTER(TLumDataModule)
 
-LUM_REGISTER(TLumDataModuleLink,
-    Prop("DmName", &Self::DmName, &Self::SetDmName))
+LUM_REGISTER(TLumDataModuleLink, Prop("DmName", &Self::DmName, &Self::SetDmName))
 
 TOwnershipSwapHook DataModuleOwnershipHook;
 

@@ -22,8 +22,8 @@ T Take(std::deque<T>& queue, const QString& what)
 
 bool TScriptedUiServices::AllAnswersUsed() const
 {
-    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty()
-        && fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
+    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty() &&
+        fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
 }
 
 int TScriptedUiServices::MessageBox(const QString& text, const QString& caption, int flags)

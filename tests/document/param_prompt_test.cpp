@@ -175,13 +175,20 @@ TEST_F(ParamPrompt, TheFormTakesTheSizeOfItsRowsWithinTheScreen)
         int height;
     } cases[] = {
         {"a narrow form is widened to the buttons' 237", {1920, 1080}, 1, "n", 237, 0},
-        {"a small screen caps width and height 25 inside it",
+        {"a small screen caps the width 25 and the height 40 inside it",
          {300, 200},
          30,
          "a_parameter_with_a_very_long_name_",
          275,
-         225},
+         160},
         {"a large screen takes the rows as they are", {1920, 1080}, 12, "a_parameter_with_a_long_name_", 0, 0},
+        // Rows taller than the screen scroll; the buttons below them stay on it.
+        {"a long list on a large screen keeps the form 40 inside its height",
+         {1920, 1080},
+         60,
+         "a_parameter_with_a_long_name_",
+         0,
+         1040},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -208,6 +215,7 @@ TEST_F(ParamPrompt, TheFormTakesTheSizeOfItsRowsWithinTheScreen)
             EXPECT_EQ(dialog.Height(), c.height ? c.height : bottom + 65);
             EXPECT_GE(dialog.Width(), 237);
             EXPECT_LE(dialog.Width(), c.screen.width() - 25);
+            EXPECT_LE(dialog.Height(), c.screen.height() - 40);
             // The buttons stay inside the form.
             EXPECT_GE(dialog.OkButton()->Left(), 0);
             EXPECT_LE(dialog.HelpButton()->Left() + dialog.HelpButton()->Width(), dialog.ClientWidth());

@@ -2,16 +2,16 @@
 // printer dialog and the parameter values asked when due, data sets opened
 // masters first, print conditions on bands, and the form back as it was
 // afterwards, whatever happened.
-#include "document/report_file.h"
-#include "engine/model/bands.h"
-#include "engine/printables/expr_text.h"
 #include "document/data_module.h"
-#include "framework/core/application.h"
-#include "framework/data/data_source.h"
-#include "framework/data/data_set.h"
-#include "framework/data/field.h"
+#include "document/report_file.h"
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
+#include "engine/model/bands.h"
+#include "engine/printables/expr_text.h"
+#include "framework/core/application.h"
+#include "framework/data/data_set.h"
+#include "framework/data/data_source.h"
+#include "framework/data/field.h"
 #include "tests/document/support/run_test_support.h"
 
 #include <QFile>
@@ -95,8 +95,8 @@ TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
     TLumReportForm* form = NewCustomerForm();
     TQReport* report = FindFormReport(form);
     ASSERT_TRUE(report);
-    for (const auto& [kind, height] : {std::pair{rbPageHeader, 50.0},
-                                       std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
+    for (const auto& [kind, height] :
+         {std::pair{rbPageHeader, 50.0}, std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
         auto* band = new TQRBand(form);
         band->SetName(kind == rbPageHeader ? QStringLiteral("HeaderBand") : QStringLiteral("FooterBand"));
         band->SetBandType(kind);
@@ -234,7 +234,8 @@ TEST_F(ReportRunTest, AnEngineErrorPassesOnAfterTheReset)
     TQRBand* detail = DetailBand(form);
     detail->SetHint(QStringLiteral("1=1"));
     ReportParamsPrompt() = [&](TComponent*) {
-        report->OnStartPage = TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
+        report->OnStartPage =
+            TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
         return true;
     };
     TPreviewCatcher catcher;
@@ -359,7 +360,8 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     TOpenLog linesLog(form, chain.lines, log);
     log.clear();  // linking tells of the closed state
     ASSERT_TRUE(OpenDataSet(chain.lines));
-    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"})) << log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
     EXPECT_TRUE(chain.lines->Active());
@@ -372,7 +374,8 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     // Closing goes details first, so no detail is left following a closed master.
     log.clear();
     CloseAllDataSets(form);
-    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"})) << log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_EQ(Ui().BeepCount(), 0);
     form->Free();
