@@ -1,6 +1,10 @@
 #include "codeedit/custom_edit.h"
 
+#include "codeedit/edit_clipboard.h"
+#include "codeedit/edit_search.h"
 #include "codeedit/tab_expansion.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -57,7 +61,8 @@ constexpr int kMinMaxLeftChar = 1024;
 TceCustomEdit::TceCustomEdit(TComponent* owner)
     : TCustomControl(owner), lines_(std::make_unique<TceEditList>()), gutter_(std::make_unique<TceGutter>()),
       bookMarkOptions_(std::make_unique<TceBookMarkOpt>()), selectedColor_(std::make_unique<TceSelectedColor>()),
-      keystrokes_(std::make_unique<TceKeyStrokes>(this)), metrics_(std::make_shared<TceScreenCellMetrics>())
+      keystrokes_(std::make_unique<TceKeyStrokes>(this)), search_(std::make_unique<TceEditSearch>()),
+      metrics_(std::make_shared<TceScreenCellMetrics>()), clipboard_(SystemClipboardAccess())
 {
     lines_->OnAdded = TNotifyEvent(this, &TceCustomEdit::ListAdded);
     lines_->OnCleared = TNotifyEvent(this, &TceCustomEdit::ListCleared);
@@ -71,6 +76,11 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
     selectedColor_->OnChange = TNotifyEvent(this, &TceCustomEdit::SelectedColorChanged);
     marks_.Sender = this;
     marks_.OnLineChanged = TMarkLineEvent(this, &TceCustomEdit::MarkLineChanged);
+    undoList_.Sender = redoList_.Sender = this;
+    undoList_.OnAdded = TNotifyEvent(this, &TceCustomEdit::UndoAdded);
+    undoList_.OnChanged = TNotifyEvent(this, &TceCustomEdit::UndoCountChanged);
+    redoList_.OnAdded = TNotifyEvent(this, &TceCustomEdit::RedoAdded);
+    keystrokes_->ResetDefaults();
 
     SetParentFont(false);
     SetParentColor(false);
@@ -90,6 +100,7 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
 
 TceCustomEdit::~TceCustomEdit()
 {
+    StopAutoScroll();
     if (highlighter_) {
         highlighter_->UnhookAttrChangeEvent(TNotifyEvent(this, &TceCustomEdit::HighlighterAttrChanged));
         highlighter_->RemoveFreeNotification(this);
@@ -176,6 +187,7 @@ void TceCustomEdit::DecPaintLock()
     if (pending & kUpdateCaret)
         UpdateCaret();
     StatusChanged({});
+    FirePendingChanges();
 }
 
 void TceCustomEdit::StatusChanged(TceStatusChanges changes)
@@ -480,8 +492,10 @@ void TceCustomEdit::SetKeystrokes(TceKeyStrokes* value)
 
 void TceCustomEdit::SetMaxUndo(int value)
 {
-    if (value >= 0)
-        maxUndo_ = value;
+    if (value < 0)
+        return;
+    undoList_.SetMaxUndo(value);
+    redoList_.SetMaxUndo(value);
 }
 
 void TceCustomEdit::SetOptions(TceEditorOptions value)

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -34,6 +35,18 @@ int MessageEscapeResult(int flags)
 }
 
 TUiServices::~TUiServices() = default;
+
+int TUiServices::DragDistance()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::styleHints()->startDragDistance() : 4;
+}
+
+int TUiServices::WheelScrollLines()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::styleHints()->wheelScrollLines() : 3;
+}
 
 namespace {
 
