@@ -63,8 +63,9 @@ TEST(ShortCut, TextsNameTheModifiersAndTheKey)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShortCutToText(c.shortCut), QString::fromLatin1(c.text)) << std::hex << c.shortCut;
-        if (*c.text)
+        if (*c.text) {
             EXPECT_EQ(TextToShortCut(QString::fromLatin1(c.text)), c.shortCut) << c.text;
+        }
     }
 }
 
