@@ -296,14 +296,23 @@ TPoint TceCustomEdit::SelStart() const
 {
     const bool beginFirst =
         blockBegin_.Y < blockEnd_.Y || (blockBegin_.Y == blockEnd_.Y && blockBegin_.X <= blockEnd_.X);
-    return beginFirst ? blockBegin_ : blockEnd_;
+    return InStream(beginFirst ? blockBegin_ : blockEnd_);
 }
 
 TPoint TceCustomEdit::SelEnd() const
 {
     const bool beginFirst =
         blockBegin_.Y < blockEnd_.Y || (blockBegin_.Y == blockEnd_.Y && blockBegin_.X <= blockEnd_.X);
-    return beginFirst ? blockEnd_ : blockBegin_;
+    return InStream(beginFirst ? blockEnd_ : blockBegin_);
+}
+
+TPoint TceCustomEdit::InStream(TPoint p) const
+{
+    // A block end left past a line end (by another mode, or a line that
+    // became shorter) selects from the line end.
+    if (selectionMode_ == smNormal && p.Y >= 1 && p.Y <= LineCount())
+        p.X = std::min(p.X, DisplayLength(p.Y) + 1);
+    return p;
 }
 
 void TceCustomEdit::SetBlockBegin(TPoint value)

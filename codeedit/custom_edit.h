@@ -95,7 +95,8 @@ public:
     void SetBlockBegin(TPoint value);
     TPoint BlockEnd() const { return blockEnd_; }
     void SetBlockEnd(TPoint value);
-    // The selection's earlier and later point.
+    // The selection's earlier and later point; in smNormal a point past the
+    // end of its line counts as the line end.
     TPoint SelStart() const;
     TPoint SelEnd() const;
     TSelectionMode SelectionMode() const { return selectionMode_; }
@@ -340,6 +341,8 @@ private:
     void MoveMarksUp(int fromLine);
     void CollapseMarks(int first, int last, int removed);
     void SetCaretAndSelection(TPoint caret);
+    // In smNormal, the point with its column limited to the line end.
+    TPoint InStream(TPoint p) const;
     // Line (from 1) as displayed; empty when missing.
     QString ExpandedLine(int line) const;
     // Selects a..b even with ceoNoSelection (edits select what they change).
@@ -373,14 +376,16 @@ private:
     void DoBlockUnindent();
     // Deletes a..b as a stream, recording it with reason.
     void DeleteRange(TPoint a, TPoint b, TChangeReason reason);
-    // Records the text just inserted from start up to the caret.
-    void RecordInsertion(TChangeReason reason, TPoint start, TSelectionMode mode);
+    // Records the text just inserted from start up to the caret; the text
+    // had linesBefore lines.
+    void RecordInsertion(TChangeReason reason, TPoint start, TSelectionMode mode, int linesBefore);
     void RecordChange(TChangeReason reason, TPoint start, TPoint end, const QString& text, TSelectionMode mode,
                       bool overwrite = false);
     // Inserts text in mode at a point, with no selection left.
     void InsertAt(TPoint point, TSelectionMode mode, const QString& text);
 
     // Undo (edit_undo).
+    void PadForStream(const TUndoItem& item);
     void UndoOne(TUndoItem& item);
     void RedoOne(TUndoItem& item);
     void UndoAdded(TObject* sender);

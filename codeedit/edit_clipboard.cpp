@@ -101,7 +101,7 @@ void TceCustomEdit::CutToClipboard()
         return;
     CopyToClipboard();
     TEditScope scope(*this, *lines_);
-    RecordChange(crDelete, blockBegin_, blockEnd_, SelText(), selectionMode_);
+    RecordChange(crDelete, InStream(blockBegin_), InStream(blockEnd_), SelText(), selectionMode_);
     LockUndo();
     try {
         SetSelText(QString());
@@ -142,8 +142,9 @@ void TceCustomEdit::PasteFromClipboard()
     // Where the selection went (its start; column 1 of its first line in
     // smLine; the left column on its end line in smColumn), else the caret.
     const TPoint start = caret_;
+    const int linesBefore = LineCount();
     SetSelTextPrimitive(mode, text);
-    RecordInsertion(crPaste, start, mode);
+    RecordInsertion(crPaste, start, mode, linesBefore);
     if (mode == smColumn)
         SetCaretAndSelection({start.X, caret_.Y + 1});
     EnsureCursorPosVisible();

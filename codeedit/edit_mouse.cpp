@@ -277,10 +277,11 @@ void TceCustomEdit::DragDrop(TObject* source, int x, int y)
         }
     }
     const bool pastEol = ForceScrollPastEol();
+    const int linesBefore = LineCount();
     LockUndo();
     InsertAt(drop, mode, text);
     UnlockUndo();
-    RecordInsertion(crDragInsert, drop, mode);
+    RecordInsertion(crDragInsert, drop, mode, linesBefore);
     RestoreScrollPastEol(pastEol);
 }
 

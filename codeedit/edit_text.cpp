@@ -110,9 +110,10 @@ void TceCustomEdit::SetSelText(const QString& value)
         SetSelTextPrimitive(selectionMode_, QString());
     }
     const TPoint start = caret_;
+    const int linesBefore = LineCount();
     SetSelTextPrimitive(selectionMode_, value);
     if (!value.isEmpty())
-        RecordInsertion(crInsert, start, selectionMode_);
+        RecordInsertion(crInsert, start, selectionMode_, linesBefore);
 }
 
 void TceCustomEdit::SetSelTextPrimitive(TSelectionMode mode, const QString& text)
@@ -159,7 +160,8 @@ void TceCustomEdit::DeleteSelection(TPoint& caret)
         const QString last = lines_->Get(lastLine - 1);
         QString joined =
             first.left(RawIndexOfColumn(first, s.X, tabWidth_)) + last.mid(RawIndexOfColumn(last, e.X, tabWidth_));
-        if (options_.Contains(ceoScrollPastEol))
+        // Undo and redo take out exactly what they put in.
+        if (options_.Contains(ceoScrollPastEol) && !inUndoRedo_)
             joined = TrimRight(joined);
         lines_->DeleteRange(s.Y, lastLine - s.Y);
         lines_->Put(s.Y - 1, joined);
@@ -174,12 +176,13 @@ void TceCustomEdit::DeleteSelection(TPoint& caret)
             const QString old = lines_->Get(y - 1);
             QString cut;
             if (ExpandedLength(old, tabWidth_) < left) {
-                cut = TrimRight(old);  // nothing inside the rectangle
+                cut = old;  // nothing inside the rectangle
             } else {
                 cut = ExpandTabs(old, tabWidth_);
                 cut.remove(left - 1, width);
-                cut = TrimRight(cut);
             }
+            if (!inUndoRedo_)
+                cut = TrimRight(cut);
             if (cut != old)
                 lines_->Put(y - 1, cut);
         }

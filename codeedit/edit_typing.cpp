@@ -30,17 +30,20 @@ bool IsTypable(QChar c)
 void TceCustomEdit::RecordChange(TChangeReason reason, TPoint start, TPoint end, const QString& text,
                                  TSelectionMode mode, bool overwrite)
 {
-    undoList_.AddChange(reason, start, end, text, mode, overwrite);
+    TUndoItem item{reason, start, end, text, mode};
+    item.overwrite = overwrite;
+    undoList_.Add(std::move(item));
 }
 
-void TceCustomEdit::RecordInsertion(TChangeReason reason, TPoint start, TSelectionMode mode)
+void TceCustomEdit::RecordInsertion(TChangeReason reason, TPoint start, TSelectionMode mode, int linesBefore)
 {
     // Whole lines went in at column 1 of the start line; as a stream from
     // there to the caret they undo exactly, also a single empty line.
-    if (mode == smLine)
-        RecordChange(reason, {1, start.Y}, caret_, QString(), smNormal);
-    else
-        RecordChange(reason, start, caret_, QString(), mode);
+    TUndoItem item{reason, mode == smLine ? TPoint{1, start.Y} : start, caret_, QString(),
+                   mode == smLine ? smNormal : mode};
+    if (mode == smColumn)
+        item.appended = std::max(0, LineCount() - linesBefore);
+    undoList_.Add(std::move(item));
 }
 
 void TceCustomEdit::InsertAt(TPoint point, TSelectionMode mode, const QString& text)

@@ -86,6 +86,20 @@ void TceCustomEdit::FirePendingChanges()
     }
 }
 
+void TceCustomEdit::PadForStream(const TUndoItem& item)
+{
+    // A stream over several lines that starts past the end of its first
+    // line started there when it was made (a line joined at a caret past its
+    // end was padded up to it; blanks at a line end may have gone since).
+    if (item.mode != smNormal || item.start.Y == item.end.Y)
+        return;
+    const TPoint first = Before(item.end, item.start) ? item.end : item.start;
+    if (first.Y < 1 || first.Y > LineCount())
+        return;
+    if (const int shown = DisplayLength(first.Y); first.X - 1 > shown)
+        lines_->Put(first.Y - 1, lines_->Get(first.Y - 1) + Blanks(first.X - 1 - shown));
+}
+
 // ---- Undo
 
 void TceCustomEdit::Undo()
@@ -119,20 +133,35 @@ void TceCustomEdit::UndoOne(TUndoItem& item)
     case crInsert:
     case crPaste:
     case crDragInsert:
+    {
+        PadForStream(item);
         Select(s, e);
-        redoList_.AddChange(item.reason, s, e, SelText(), item.mode, item.overwrite);
+        QString inserted = SelText();
+        // Blanks typed at the line end were not kept; redo types them again.
+        if (item.mode == smNormal && s.Y == e.Y && e.X - 1 > std::max(s.X - 1, DisplayLength(s.Y)))
+            inserted += Blanks(e.X - 1 - std::max(s.X - 1, DisplayLength(s.Y)));
+        TUndoItem redo{item.reason, s, e, inserted, item.mode};
+        redo.overwrite = item.overwrite;
+        redo.appended = item.appended;
+        redoList_.Add(std::move(redo));
         SetCaretXY(s);  // where the text goes back when nothing was inserted
         SetSelTextPrimitive(item.mode, item.text);
+        // Lines a column block added at the end go with it.
+        for (int n = item.appended; n > 0 && LineCount() > 1 && TrimRight(lines_->Get(LineCount() - 1)).isEmpty();
+             --n)
+            lines_->Delete(LineCount() - 1);
         SetCaretXY(s);
         CollapseAtCaret();
         break;
+    }
     case crLineBreak: {
         SetCaretXY(s);
         redoList_.AddChange(crLineBreak, s, e, QString(), item.mode);
         if (s.Y >= 1 && s.Y <= LineCount()) {
             // The break's line gets back what moved to the next line, at the
-            // column where the break was.
-            QString line = lines_->Get(s.Y - 1);
+            // column where the break was (blanks an undo left at its end
+            // do not push it further).
+            QString line = TrimRight(lines_->Get(s.Y - 1));
             const int shown = ExpandedLength(line, tabWidth_);
             if (shown < s.X - 1)
                 line += Blanks(s.X - 1 - shown);
@@ -214,6 +243,7 @@ void TceCustomEdit::RedoOne(TUndoItem& item)
     case crDelete:
     case crSelectionReplaced:
     case crDragDelete:
+        PadForStream(item);
         SetCaretXY(s);
         Select(s, e);
         undoList_.AddChange(item.reason, s, e, SelText(), item.mode);
@@ -261,8 +291,12 @@ void TceCustomEdit::RedoOne(TUndoItem& item)
             replaced = SelText();
             SetCaretXY(s);
         }
+        const int linesBefore = LineCount();
         SetSelTextPrimitive(item.mode, item.text);
-        undoList_.AddChange(item.reason, s, e, replaced, item.mode, item.overwrite);
+        TUndoItem undo{item.reason, s, e, replaced, item.mode};
+        undo.overwrite = item.overwrite;
+        undo.appended = item.mode == smColumn ? std::max(0, LineCount() - linesBefore) : 0;
+        undoList_.Add(std::move(undo));
         break;
     }
     case crNothing: break;

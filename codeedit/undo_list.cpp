@@ -2,8 +2,7 @@
 
 namespace lum {
 
-void TUndoList::AddChange(TChangeReason reason, TPoint start, TPoint end, const QString& text, TSelectionMode mode,
-                          bool overwrite)
+void TUndoList::Add(TUndoItem item)
 {
     if (Locked())
         return;
@@ -11,7 +10,7 @@ void TUndoList::AddChange(TChangeReason reason, TPoint start, TPoint end, const 
         // Trimmed before adding, so the list never holds more than the limit.
         while (Count() >= maxUndo_)
             items_.pop_front();
-        items_.push_back({reason, start, end, text, mode, overwrite});
+        items_.push_back(std::move(item));
         Changed();
     }
     if (OnAdded)

@@ -36,6 +36,9 @@ struct TUndoItem {
     // A typed character that replaced another (overwrite mode): redoing it
     // replaces again.
     bool overwrite = false;
+    // Lines a column insertion added below the end of the text, which
+    // undoing it takes away again.
+    int appended = 0;
 };
 
 class TUndoList {
@@ -49,8 +52,11 @@ public:
     // Appends an entry, first dropping the oldest when the list is full.
     // Ignored while locked; with a maximum of 0 nothing is kept. OnAdded
     // follows every entry that was not ignored for the lock.
-    void AddChange(TChangeReason reason, TPoint start, TPoint end, const QString& text, TSelectionMode mode,
-                   bool overwrite = false);
+    void AddChange(TChangeReason reason, TPoint start, TPoint end, const QString& text, TSelectionMode mode)
+    {
+        Add({reason, start, end, text, mode});
+    }
+    void Add(TUndoItem item);
     // Takes the newest entry off the list; crNothing (and item untouched)
     // when empty.
     TChangeReason GetChange(TUndoItem& item);

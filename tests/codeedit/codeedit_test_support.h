@@ -75,6 +75,32 @@ inline std::vector<int> Reasons(const TUndoList& list)
     return reasons;
 }
 
+// A command with its character, as rows of tests list them.
+struct TStep {
+    TceEditorCommand command;
+    char16_t ch = 0;
+};
+using TSteps = std::vector<TStep>;
+
+inline TSteps Cmd(TceEditorCommand c) { return {{c}}; }
+inline TSteps Type(const char* text)
+{
+    TSteps steps;
+    for (const char* p = text; *p; ++p)
+        steps.push_back({ecChar, static_cast<char16_t>(*p)});
+    return steps;
+}
+inline TSteps operator+(TSteps a, const TSteps& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+inline void RunSteps(TceCustomEdit& edit, const TSteps& steps)
+{
+    for (const TStep& s : steps)
+        edit.CommandProcessor(s.command, QChar(s.ch), nullptr);
+}
+
 // Lines written "a|b|c" in tables.
 inline QStringList Split(const char* lines) { return QString::fromUtf8(lines).split(QLatin1Char('|')); }
 inline QString Text(const char* lines) { return Split(lines).join(QLatin1Char('\n')); }

@@ -14,36 +14,7 @@
 namespace lum {
 namespace {
 
-using test::EditorWith;
-using test::LinesOf;
-using test::Reasons;
-using test::Split;
-using test::Text;
-
-struct TStep {
-    TceEditorCommand command;
-    char16_t ch = 0;
-};
-
-std::vector<TStep> Cmd(TceEditorCommand c) { return {{c}}; }
-std::vector<TStep> Type(const char* text)
-{
-    std::vector<TStep> steps;
-    for (const char* p = text; *p; ++p)
-        steps.push_back({ecChar, static_cast<char16_t>(*p)});
-    return steps;
-}
-std::vector<TStep> operator+(std::vector<TStep> a, const std::vector<TStep>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-void Run(TceCustomEdit& edit, const std::vector<TStep>& steps)
-{
-    for (const TStep& s : steps)
-        edit.CommandProcessor(s.command, QChar(s.ch), nullptr);
-}
+using namespace test;
 
 struct TRow {
     const char* what;
@@ -51,7 +22,7 @@ struct TRow {
     TPoint caret;
     TPoint begin;  // a selection when begin differs from end
     TPoint end;
-    std::vector<TStep> steps;
+    TSteps steps;
     const char* lines;
     TPoint caretAfter;
     std::vector<int> undo;  // reasons, oldest first
@@ -62,7 +33,7 @@ void Check(const TRow& r)
 {
     TOwned<TceCustomEdit> edit = EditorWith(Text(r.text), r.caret, r.begin, r.end);
     edit->SetOptions(edit->Options() - r.without);
-    Run(*edit, r.steps);
+    RunSteps(*edit, r.steps);
     EXPECT_EQ(LinesOf(*edit), Split(r.lines)) << r.what;
     EXPECT_EQ(edit->CaretXY(), r.caretAfter) << r.what;
     EXPECT_EQ(Reasons(edit->UndoList()), r.undo) << r.what;
@@ -85,8 +56,8 @@ TEST(CommandProcessor, TypesInInsertAndOverwriteMode)
         {"overwrite past the end appends", "ab", {3, 1}, {}, {}, Cmd(ecOverwriteMode) + Type("c"), "abc", {4, 1},
          {0}},
         {"control characters and DEL are not typed", "ab", {3, 1}, {}, {},
-         std::vector<TStep>{{ecChar, 9}, {ecChar, 13}, {ecChar, 127}, {ecChar, 0x85}}, "ab", {3, 1}, {}},
-        {"characters beyond 255 are typed", "ab", {3, 1}, {}, {}, std::vector<TStep>{{ecChar, 0x20AC}}, "ab\u20ac",
+         TSteps{{ecChar, 9}, {ecChar, 13}, {ecChar, 127}, {ecChar, 0x85}}, "ab", {3, 1}, {}},
+        {"characters beyond 255 are typed", "ab", {3, 1}, {}, {}, TSteps{{ecChar, 0x20AC}}, "ab\u20ac",
          {4, 1}, {0}},
     };
     for (const TRow& r : rows)
