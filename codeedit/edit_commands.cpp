@@ -18,7 +18,7 @@ namespace {
 bool IsEditingCommand(TceEditorCommand c)
 {
     return (c >= ecDeleteLastChar && c <= ecChar) || c == ecUndo || c == ecRedo || c == ecCut || c == ecPaste ||
-           c == ecBlockIndent || c == ecBlockUnindent || c == ecTab || c == ecShiftTab;
+        c == ecBlockIndent || c == ecBlockUnindent || c == ecTab || c == ecShiftTab;
 }
 
 const QString kBrackets = QStringLiteral("()[]{}");
@@ -75,7 +75,9 @@ bool TceCustomEdit::ExecuteCommand(TceEditorCommand command, QChar aChar, void* 
             MoveCaretAndSelection(caret_, {caret_.X, std::min(topLine_ + linesInWindow_ - 1, LineCount())}, select);
             break;
         case ecEditorTop: MoveCaretAndSelection(caret_, {1, 1}, select); break;
-        case ecEditorBottom: MoveCaretAndSelection(caret_, {DisplayLength(LineCount()) + 1, LineCount()}, select); break;
+        case ecEditorBottom:
+            MoveCaretAndSelection(caret_, {DisplayLength(LineCount()) + 1, LineCount()}, select);
+            break;
         case ecGotoXY:
             if (data)
                 MoveCaretAndSelection(caret_, *static_cast<const TPoint*>(data), select);

@@ -49,8 +49,7 @@ bool TceCustomEdit::PointInSelection(TPoint p) const
     const TPoint e = SelEnd();
     switch (selectionMode_) {
     case smNormal: return !Before(p, s) && !Before(e, p);
-    case smColumn:
-        return p.Y >= s.Y && p.Y <= e.Y && p.X >= std::min(s.X, e.X) && p.X <= std::max(s.X, e.X);
+    case smColumn: return p.Y >= s.Y && p.Y <= e.Y && p.X >= std::min(s.X, e.X) && p.X <= std::max(s.X, e.X);
     case smLine: return p.Y >= s.Y && p.Y <= e.Y;
     }
     return false;
@@ -124,7 +123,8 @@ void TceCustomEdit::AutoScrollStep()
     const int bottom = ClientHeight();
     {
         TcePaintLock lock(*this);
-        TPoint point = PixelsToRowColumn(std::clamp(x, left, std::max(left, right - 1)), std::clamp(y, 0, std::max(0, bottom - 1)));
+        TPoint point = PixelsToRowColumn(std::clamp(x, left, std::max(left, right - 1)),
+                                         std::clamp(y, 0, std::max(0, bottom - 1)));
         if (x < left) {
             SetLeftChar(leftChar_ - (left - x > kNearOut ? 8 : 1));
             point.X = leftChar_;

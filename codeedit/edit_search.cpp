@@ -27,10 +27,7 @@ const TTables& Tables()
 
 }  // namespace
 
-QChar TceEditSearch::LowerCase(QChar c)
-{
-    return c.unicode() < 256 ? Tables().lower[c.unicode()] : c.toLower();
-}
+QChar TceEditSearch::LowerCase(QChar c) { return c.unicode() < 256 ? Tables().lower[c.unicode()] : c.toLower(); }
 
 bool TceEditSearch::IsDelimiter(QChar c)
 {

@@ -310,8 +310,8 @@ void TceCustomEdit::DoDeleteLine()
         if (y < count)
             RecordChange(crDeleteForward, {1, y}, {1, y + 1}, stored + kCRLF, smNormal);
         else
-            RecordChange(crDeleteForward, {DisplayLength(y - 1) + 1, y - 1}, {DisplayLength(y) + 1, y},
-                         kCRLF + stored, smNormal);
+            RecordChange(crDeleteForward, {DisplayLength(y - 1) + 1, y - 1}, {DisplayLength(y) + 1, y}, kCRLF + stored,
+                         smNormal);
         lines_->Delete(y - 1);
         MoveMarksUp(y);
         SetCaretXY({1, std::min(y, LineCount())});

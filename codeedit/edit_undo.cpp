@@ -117,8 +117,8 @@ void TceCustomEdit::Undo()
         SetSelectionMode(item.mode);
         UndoOne(item);
         const TChangeReason next = undoList_.PeekReason();
-        if (!(IsInsertion(item.reason) && ((next == crDragDelete && item.reason == crDragInsert) ||
-                                            next == crSelectionReplaced)))
+        if (!(IsInsertion(item.reason) &&
+              ((next == crDragDelete && item.reason == crDragInsert) || next == crSelectionReplaced)))
             break;
     }
     SetSelectionMode(mode);
@@ -132,8 +132,7 @@ void TceCustomEdit::UndoOne(TUndoItem& item)
     switch (item.reason) {
     case crInsert:
     case crPaste:
-    case crDragInsert:
-    {
+    case crDragInsert: {
         PadForStream(item);
         Select(s, e);
         QString inserted = SelText();
@@ -147,8 +146,7 @@ void TceCustomEdit::UndoOne(TUndoItem& item)
         SetCaretXY(s);  // where the text goes back when nothing was inserted
         SetSelTextPrimitive(item.mode, item.text);
         // Lines a column block added at the end go with it.
-        for (int n = item.appended; n > 0 && LineCount() > 1 && TrimRight(lines_->Get(LineCount() - 1)).isEmpty();
-             --n)
+        for (int n = item.appended; n > 0 && LineCount() > 1 && TrimRight(lines_->Get(LineCount() - 1)).isEmpty(); --n)
             lines_->Delete(LineCount() - 1);
         SetCaretXY(s);
         CollapseAtCaret();
@@ -194,8 +192,8 @@ void TceCustomEdit::UndoOne(TUndoItem& item)
     case crDelete:
     case crSelectionReplaced:
     case crDragDelete: {
-        const TPoint at = item.mode == smColumn ? TPoint{std::min(s.X, e.X), std::min(s.Y, e.Y)}
-                                                : (Before(e, s) ? e : s);
+        const TPoint at =
+            item.mode == smColumn ? TPoint{std::min(s.X, e.X), std::min(s.Y, e.Y)} : (Before(e, s) ? e : s);
         // The text it goes back into may have lost lines since.
         while (LineCount() < at.Y)
             lines_->Add(QString());

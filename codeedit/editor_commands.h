@@ -12,14 +12,14 @@ namespace lum {
 constexpr TceEditorCommand ecNone = 0;
 constexpr TceEditorCommand ecLeft = 1, ecRight = 2, ecUp = 3, ecDown = 4, ecWordLeft = 5, ecWordRight = 6,
                            ecLineStart = 7, ecLineEnd = 8, ecPageUp = 9, ecPageDown = 10, ecPageLeft = 11,
-                           ecPageRight = 12, ecPageTop = 13, ecPageBottom = 14, ecEditorTop = 15,
-                           ecEditorBottom = 16, ecGotoXY = 17;
+                           ecPageRight = 12, ecPageTop = 13, ecPageBottom = 14, ecEditorTop = 15, ecEditorBottom = 16,
+                           ecGotoXY = 17;
 constexpr TceEditorCommand ecSelection = 100;  // added to a movement, it selects
 constexpr TceEditorCommand ecSelLeft = 101, ecSelRight = 102, ecSelUp = 103, ecSelDown = 104, ecSelWordLeft = 105,
                            ecSelWordRight = 106, ecSelLineStart = 107, ecSelLineEnd = 108, ecSelPageUp = 109,
                            ecSelPageDown = 110, ecSelPageLeft = 111, ecSelPageRight = 112, ecSelPageTop = 113,
-                           ecSelPageBottom = 114, ecSelEditorTop = 115, ecSelEditorBottom = 116,
-                           ecSelGotoXY = 117, ecSelectAll = 199;
+                           ecSelPageBottom = 114, ecSelEditorTop = 115, ecSelEditorBottom = 116, ecSelGotoXY = 117,
+                           ecSelectAll = 199;
 constexpr TceEditorCommand ecDeleteLastChar = 401, ecDeleteChar = 402, ecDeleteWord = 403, ecDeleteLastWord = 404,
                            ecDeleteBOL = 405, ecDeleteEOL = 406, ecDeleteLine = 407, ecClearAll = 408,
                            ecLineBreak = 409, ecInsertLine = 410, ecChar = 411, ecImeStr = 500;

@@ -15,14 +15,13 @@ struct TKeyName {
 
 // Keys whose name is not their character.
 constexpr TKeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},         {VK_TAB, "Tab"},        {VK_RETURN, "Enter"},     {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"},       {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},        {VK_END, "End"},
-    {VK_HOME, "Home"},         {VK_LEFT, "Left"},      {VK_UP, "Up"},            {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},         {VK_INSERT, "Ins"},     {VK_DELETE, "Del"},       {VK_MULTIPLY, "Num *"},
-    {VK_ADD, "Num +"},         {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num ."},    {VK_DIVIDE, "Num /"},
-    {VK_OEM_1, ";"},           {VK_OEM_PLUS, "="},     {VK_OEM_COMMA, ","},      {VK_OEM_MINUS, "-"},
-    {VK_OEM_PERIOD, "."},      {VK_OEM_2, "/"},        {VK_OEM_3, "`"},          {VK_OEM_4, "["},
-    {VK_OEM_5, "\\"},          {VK_OEM_6, "]"},        {VK_OEM_7, "'"},
+    {VK_BACK, "BkSp"},      {VK_TAB, "Tab"},     {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},    {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},   {VK_END, "End"},        {VK_HOME, "Home"},     {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},    {VK_DELETE, "Del"},
+    {VK_MULTIPLY, "Num *"}, {VK_ADD, "Num +"},   {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num ."}, {VK_DIVIDE, "Num /"},
+    {VK_OEM_1, ";"},        {VK_OEM_PLUS, "="},  {VK_OEM_COMMA, ","},    {VK_OEM_MINUS, "-"},   {VK_OEM_PERIOD, "."},
+    {VK_OEM_2, "/"},        {VK_OEM_3, "`"},     {VK_OEM_4, "["},        {VK_OEM_5, "\\"},      {VK_OEM_6, "]"},
+    {VK_OEM_7, "'"},
 };
 
 QString KeyName(uint16_t key)

@@ -120,7 +120,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
         if (c >= 0x20 && c < 0x7F)
             *os << c;
         else
-            *os << "\\x" << "0123456789abcdef"[(c >> 4) & 0xF] << "0123456789abcdef"[c & 0xF];
+            *os << "\\x"
+                << "0123456789abcdef"[(c >> 4) & 0xF] << "0123456789abcdef"[c & 0xF];
     }
     *os << '"';
 }

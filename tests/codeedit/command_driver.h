@@ -52,7 +52,10 @@ inline QString EditorInvariantError(const TceCustomEdit& edit)
         const TceEditList* lines = edit.EditList();
         for (int i = 0; i < count; ++i) {
             if (lines->Range(i) != state)
-                return QStringLiteral("line %1 starts in state %2, a scan says %3").arg(i + 1).arg(lines->Range(i)).arg(state);
+                return QStringLiteral("line %1 starts in state %2, a scan says %3")
+                    .arg(i + 1)
+                    .arg(lines->Range(i))
+                    .arg(state);
             state = hl->ScanRange(lines->Get(i), i, state);
         }
     }
@@ -115,10 +118,11 @@ public:
         if (pick < commands.size()) {
             const auto command = static_cast<TceEditorCommand>(commands[pick].value);
             TPoint target{Next() % 40 + 1, Next() % 12 + 1};
-            edit_->CommandProcessor(command, QChar(), command == ecGotoXY || command == ecSelGotoXY ? &target : nullptr);
+            edit_->CommandProcessor(command, QChar(),
+                                    command == ecGotoXY || command == ecSelGotoXY ? &target : nullptr);
         } else if (pick < 200) {
-            static const char16_t chars[] = {u'a', u'b', u' ', u'(', u')', u'{', u'"', u'\'', u'/', u'*', u'\t',
-                                             u'\r', u'\u00e9', u'\u20ac', u'1', u'_'};
+            static const char16_t chars[] = {u'a', u'b', u' ',  u'(',  u')',      u'{',      u'"', u'\'',
+                                             u'/', u'*', u'\t', u'\r', u'\u00e9', u'\u20ac', u'1', u'_'};
             edit_->CommandProcessor(ecChar, QChar(chars[pick % 16]), nullptr);
         } else if (pick < 210) {
             edit_->CommandProcessor(static_cast<TceEditorCommand>(ecNormalSelect + pick % 3), QChar(), nullptr);

@@ -23,11 +23,17 @@ TEST(EditClipboard, ACopyPlacesTheTextAndTheBlockWithItsMode)
     // Columns 2 and 3 of each line, blank-padded: mode byte 1, the text,
     // a zero byte.
     EXPECT_EQ(clipboard->AsText(), QStringLiteral("bc\r\nf \r\nhi"));
-    EXPECT_EQ(clipboard->GetBytes(kceBlockFormat), QByteArray("\x01" "bc\r\nf \r\nhi\0", 12));
+    EXPECT_EQ(clipboard->GetBytes(kceBlockFormat),
+              QByteArray("\x01"
+                         "bc\r\nf \r\nhi\0",
+                         12));
 
     edit->SetSelectionMode(smLine);
     edit->CopyToClipboard();
-    EXPECT_EQ(clipboard->GetBytes(kceBlockFormat), QByteArray("\x02" "abcd\r\nef\r\nghij\0", 16));
+    EXPECT_EQ(clipboard->GetBytes(kceBlockFormat),
+              QByteArray("\x02"
+                         "abcd\r\nef\r\nghij\0",
+                         16));
     // Characters outside any 8-bit code page travel as UTF-8.
     edit->SetText(QStringLiteral("\u20ac \u00e9"));
     edit->SetSelectionMode(smNormal);
@@ -168,7 +174,10 @@ TEST(EditClipboard, BlocksDecodeToTheirModeAndText)
     int mode = -1;
     QString text;
     EXPECT_FALSE(DecodeClipboardBlock(QByteArray(), mode, text));
-    ASSERT_TRUE(DecodeClipboardBlock(QByteArray("\x02" "a\r\nb\0junk", 10), mode, text));
+    ASSERT_TRUE(DecodeClipboardBlock(QByteArray("\x02"
+                                                "a\r\nb\0junk",
+                                                10),
+                                     mode, text));
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(text, QStringLiteral("a\r\nb")) << "up to the zero byte";
     ASSERT_TRUE(DecodeClipboardBlock(EncodeClipboardBlock(smColumn, QStringLiteral("\u00e9")), mode, text));

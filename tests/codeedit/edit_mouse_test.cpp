@@ -258,8 +258,9 @@ TEST_F(EditMouse, AGutterClickNamesTheLineAndTheMarkUnderTheMouse)
         TMark* mark;
     };
     std::vector<TClick> clicks;
-    edit_->OnGutterClick = TGutterClickEvent::FromFunction(
-        [&](TObject*, int, int, int line, TMark* mark) { clicks.push_back({line, mark}); });
+    edit_->OnGutterClick = TGutterClickEvent::FromFunction([&](TObject*, int, int, int line, TMark* mark) {
+        clicks.push_back({line, mark});
+    });
     // Glyphs from the left margin (2), 12 pixels each.
     for (int x : {5, 20, 27}) {
         Press(x, Y(2));

@@ -45,9 +45,15 @@ TEST(EditorCommands, ConvertBetweenNamesAndNumbers)
     const struct {
         int command;
         const char* name;
-    } cases[] = {{ecCopy, "ecCopy"},           {ecSelectAll, "ecSelectAll"},   {ecMatchBracket, "ecMatchBracket"},
-                 {ecGotoMarker0 + 3, "ecGotoMarker3"}, {ecSetMarker0 + 7, "ecSetMarker7"}, {ecImeStr, "ecImeStr"},
-                 {ecUserFirst, "ecUserFirst"}, {1002, "1002"},             {300, "300"}};
+    } cases[] = {{ecCopy, "ecCopy"},
+                 {ecSelectAll, "ecSelectAll"},
+                 {ecMatchBracket, "ecMatchBracket"},
+                 {ecGotoMarker0 + 3, "ecGotoMarker3"},
+                 {ecSetMarker0 + 7, "ecSetMarker7"},
+                 {ecImeStr, "ecImeStr"},
+                 {ecUserFirst, "ecUserFirst"},
+                 {1002, "1002"},
+                 {300, "300"}};
     for (const auto& c : cases) {
         EXPECT_EQ(EditorCommandName(static_cast<TceEditorCommand>(c.command)), QString::fromLatin1(c.name));
         int back = -1;

@@ -86,10 +86,6 @@ TEST(UndoList, IgnoresChangesWhileLockedAndKeepsNoneAtZero)
 
 // ---- The editor
 
-
-
-
-
 QStringList Trimmed(QStringList lines)
 {
     for (QString& line : lines)
@@ -118,9 +114,22 @@ TEST(EditorUndo, EveryRecordedChangeUndoesAndRedoes)
     const TUndoRow rows[] = {
         {"typing", "ab", {3, 1}, {}, {}, Type("cd"), {0, 0}, {0}},
         {"typing past the end", "ab", {6, 1}, {}, {}, Type("x"), {0}, {0}},
-        {"typing over a selection undoes in one step", "hello world", {6, 1}, {1, 1}, {6, 1}, Type("X"), {5, 0},
+        {"typing over a selection undoes in one step",
+         "hello world",
+         {6, 1},
+         {1, 1},
+         {6, 1},
+         Type("X"),
+         {5, 0},
          {0, 5}},
-        {"typing over a column selection", "abcd|efgh|ijkl", {3, 3}, {2, 1}, {3, 3}, Type("X"), {5, 0}, {0, 5},
+        {"typing over a column selection",
+         "abcd|efgh|ijkl",
+         {3, 3},
+         {2, 1},
+         {3, 3},
+         Type("X"),
+         {5, 0},
+         {0, 5},
          smColumn},
         {"typing over a line selection", "ab|cd|ef", {1, 2}, {1, 1}, {1, 2}, Type("X"), {5, 0}, {0, 5}, smLine},
         {"overwrite mode", "abcd", {2, 1}, {}, {}, TSteps{{ecOverwriteMode}} + Type("XY"), {0, 0}, {0}},
@@ -128,8 +137,14 @@ TEST(EditorUndo, EveryRecordedChangeUndoesAndRedoes)
         {"line break at column 1", "abc", {1, 1}, {}, {}, {{ecLineBreak}}, {7}, {7}},
         {"line break inside the indentation", "    ab", {3, 1}, {}, {}, {{ecLineBreak}}, {7}, {7}},
         {"line break after blanks in the middle", "ab   cd", {4, 1}, {}, {}, {{ecLineBreak}}, {7}, {7}},
-        {"line break at column 1 after typing", "", {1, 1}, {}, {},
-         Type("abc") + TSteps{{ecLineStart}, {ecLineBreak}}, {0, 0, 0, 7}, {7}},
+        {"line break at column 1 after typing",
+         "",
+         {1, 1},
+         {},
+         {},
+         Type("abc") + TSteps{{ecLineStart}, {ecLineBreak}},
+         {0, 0, 0, 7},
+         {7}},
         {"line break on an empty line", "a||b", {1, 2}, {}, {}, {{ecLineBreak}}, {7}, {7}},
         {"line break over a selection", "abcd", {4, 1}, {2, 1}, {4, 1}, {{ecLineBreak}}, {4, 7}, {7}},
         {"Backspace", "abc", {3, 1}, {}, {}, {{ecDeleteLastChar}}, {4}, {4}},
@@ -152,14 +167,41 @@ TEST(EditorUndo, EveryRecordedChangeUndoesAndRedoes)
         {"block indent", "a|b|c", {1, 3}, {1, 1}, {1, 3}, {{ecBlockIndent}}, {8}, {8}},
         {"block unindent", "          a|  b|c", {2, 3}, {1, 1}, {2, 3}, {{ecBlockUnindent}}, {9}, {9}},
         {"cut", "abcdef", {4, 1}, {2, 1}, {4, 1}, {{ecCut}}, {4}, {4}},
-        {"cut and paste back elsewhere", "abcdef", {4, 1}, {2, 1}, {4, 1}, {{ecCut}, {ecLineEnd}, {ecPaste}}, {4, 1},
+        {"cut and paste back elsewhere",
+         "abcdef",
+         {4, 1},
+         {2, 1},
+         {4, 1},
+         {{ecCut}, {ecLineEnd}, {ecPaste}},
+         {4, 1},
          {1}},
-        {"a column block cut and pasted below the end", "abcd|efgh|ijkl", {3, 2}, {2, 1}, {3, 2},
-         {{ecCut}, {ecEditorBottom}, {ecPaste}}, {4, 1}, {1}, smColumn},
-        {"a line block cut and pasted", "ab|cd|ef", {1, 2}, {1, 1}, {1, 2}, {{ecCut}, {ecEditorBottom}, {ecPaste}},
-         {4, 1}, {1}, smLine},
-        {"a single empty line pasted as a line block", "ab||cd", {1, 2}, {1, 2}, {2, 2},
-         {{ecCopy}, {ecEditorTop}, {ecPaste}}, {1}, {1}, smLine},
+        {"a column block cut and pasted below the end",
+         "abcd|efgh|ijkl",
+         {3, 2},
+         {2, 1},
+         {3, 2},
+         {{ecCut}, {ecEditorBottom}, {ecPaste}},
+         {4, 1},
+         {1},
+         smColumn},
+        {"a line block cut and pasted",
+         "ab|cd|ef",
+         {1, 2},
+         {1, 1},
+         {1, 2},
+         {{ecCut}, {ecEditorBottom}, {ecPaste}},
+         {4, 1},
+         {1},
+         smLine},
+        {"a single empty line pasted as a line block",
+         "ab||cd",
+         {1, 2},
+         {1, 2},
+         {2, 2},
+         {{ecCopy}, {ecEditorTop}, {ecPaste}},
+         {1},
+         {1},
+         smLine},
     };
     for (const TUndoRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -301,9 +343,8 @@ TEST(EditorUndo, ReportsTheCanUndoStateWhenItChanges)
 {
     TOwned<TceCustomEdit> edit = EditorWith(QStringLiteral("ab"), {3, 1});
     int reports = 0;
-    edit->OnStatusChange = TStatusChangeEvent::FromFunction([&](TObject*, TceStatusChanges c) {
-        reports += c.Contains(scCanUndo);
-    });
+    edit->OnStatusChange =
+        TStatusChangeEvent::FromFunction([&](TObject*, TceStatusChanges c) { reports += c.Contains(scCanUndo); });
     edit->CommandProcessor(ecChar, QLatin1Char('c'), nullptr);
     EXPECT_EQ(reports, 1);
     edit->CommandProcessor(ecChar, QLatin1Char('d'), nullptr);
@@ -337,14 +378,14 @@ TEST(EditorUndo, MaxUndoSetsBothLists)
 // redo all gives the end.
 TEST(EditorUndo, RandomEditsUndoToTheirStart)
 {
-    static const TceEditorCommand moves[] = {ecLeft,         ecRight,       ecUp,          ecDown,     ecWordLeft,
-                                             ecWordRight,    ecLineStart,   ecLineEnd,     ecSelLeft,  ecSelRight,
-                                             ecSelUp,        ecSelDown,     ecSelWordLeft, ecSelectAll, ecNormalSelect,
-                                             ecColumnSelect, ecLineSelect,  ecEditorBottom};
-    static const TceEditorCommand edits[] = {ecLineBreak,   ecInsertLine,  ecDeleteLastChar, ecDeleteChar,
-                                             ecDeleteWord,  ecDeleteLastWord, ecDeleteBOL,   ecDeleteEOL,
-                                             ecDeleteLine,  ecTab,         ecBlockIndent,    ecBlockUnindent,
-                                             ecCut,         ecCopy,        ecPaste,          ecToggleMode};
+    static const TceEditorCommand moves[] = {ecLeft,         ecRight,      ecUp,          ecDown,      ecWordLeft,
+                                             ecWordRight,    ecLineStart,  ecLineEnd,     ecSelLeft,   ecSelRight,
+                                             ecSelUp,        ecSelDown,    ecSelWordLeft, ecSelectAll, ecNormalSelect,
+                                             ecColumnSelect, ecLineSelect, ecEditorBottom};
+    static const TceEditorCommand edits[] = {
+        ecLineBreak, ecInsertLine, ecDeleteLastChar, ecDeleteChar, ecDeleteWord,  ecDeleteLastWord,
+        ecDeleteBOL, ecDeleteEOL,  ecDeleteLine,     ecTab,        ecBlockIndent, ecBlockUnindent,
+        ecCut,       ecCopy,       ecPaste,          ecToggleMode};
     static const char typed[] = "ab (x)\"' ";
     const QString starts[] = {QStringLiteral("Sub Main\n    Dim x\n    x = 1\n\nEnd Sub"),
                               QStringLiteral("select a\n  from t\n where b"), QStringLiteral("x")};
@@ -364,7 +405,8 @@ TEST(EditorUndo, RandomEditsUndoToTheirStart)
                 steps += std::string("'") + c + "' ";
                 edit->CommandProcessor(ecChar, QLatin1Char(c), nullptr);
             } else {
-                const TceEditorCommand c = pick < 7 ? moves[random() % std::size(moves)] : edits[random() % std::size(edits)];
+                const TceEditorCommand c =
+                    pick < 7 ? moves[random() % std::size(moves)] : edits[random() % std::size(edits)];
                 steps += EditorCommandName(c).toStdString() + " ";
                 edit->CommandProcessor(c, QChar(), nullptr);
             }
