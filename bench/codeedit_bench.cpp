@@ -205,39 +205,45 @@ QString PasteBlock()
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void BM_PasteOneMegabyteVbs(benchmark::State& state)
-{
-    TOwned<TlbVbsSyn> hl(new TlbVbsSyn(nullptr));
+// The long script with the block on the clipboard.
+struct TPasteSetup {
+    TOwned<TlbVbsSyn> hl{new TlbVbsSyn(nullptr)};
     TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
-    edit->SetText(VbsLines().join(QLatin1Char('\n')));
-    auto clipboard = std::make_shared<TceMemoryClipboard>();
-    clipboard->SetAsText(PasteBlock());
-    edit->SetClipboard(clipboard);
-    for (auto _ : state) {
+    std::shared_ptr<TceMemoryClipboard> clipboard = std::make_shared<TceMemoryClipboard>();
+    TPasteSetup()
+    {
+        edit->SetText(VbsLines().join(QLatin1Char('\n')));
+        clipboard->SetAsText(PasteBlock());
+        edit->SetClipboard(clipboard);
+    }
+    void Paste()
+    {
         edit->SetCaretXY({1, kLines / 2});
         edit->CommandProcessor(ecPaste, QChar(), nullptr);
+    }
+};
+
+void BM_PasteOneMegabyteVbs(benchmark::State& state)
+{
+    TPasteSetup setup;
+    for (auto _ : state) {
+        setup.Paste();
         state.PauseTiming();
-        edit->Undo();
+        setup.edit->Undo();
         state.ResumeTiming();
     }
-    state.counters["MB"] = double(clipboard->AsText().size()) / 1e6;
+    state.counters["MB"] = double(setup.clipboard->AsText().size()) / 1e6;
 }
 BENCHMARK(BM_PasteOneMegabyteVbs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_UndoPasteOfOneMegabyteVbs(benchmark::State& state)
 {
-    TOwned<TlbVbsSyn> hl(new TlbVbsSyn(nullptr));
-    TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
-    edit->SetText(VbsLines().join(QLatin1Char('\n')));
-    auto clipboard = std::make_shared<TceMemoryClipboard>();
-    clipboard->SetAsText(PasteBlock());
-    edit->SetClipboard(clipboard);
+    TPasteSetup setup;
     for (auto _ : state) {
         state.PauseTiming();
-        edit->SetCaretXY({1, kLines / 2});
-        edit->CommandProcessor(ecPaste, QChar(), nullptr);
+        setup.Paste();
         state.ResumeTiming();
-        edit->Undo();
+        setup.edit->Undo();
     }
 }
 BENCHMARK(BM_UndoPasteOfOneMegabyteVbs)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -374,6 +374,8 @@ private:
     void DoTabKey();
     void DoBlockIndent();
     void DoBlockUnindent();
+    // Records the selection with reason and deletes it; false without one.
+    bool DeleteSelectionRecorded(TChangeReason reason);
     // Deletes a..b as a stream, recording it with reason.
     void DeleteRange(TPoint a, TPoint b, TChangeReason reason);
     // Records the text just inserted from start up to the caret; the text
@@ -386,6 +388,8 @@ private:
 
     // Undo (edit_undo).
     void PadForStream(const TUndoItem& item);
+    // Undo (or Redo): one step, and the one after while they go together.
+    void Reverse(bool redo);
     void UndoOne(TUndoItem& item);
     void RedoOne(TUndoItem& item);
     void UndoAdded(TObject* sender);

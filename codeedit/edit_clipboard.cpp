@@ -135,10 +135,7 @@ void TceCustomEdit::PasteFromClipboard()
     const TSelectionMode mode = isBlock ? static_cast<TSelectionMode>(blockMode) : smNormal;
 
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crSelectionReplaced, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
-    }
+    DeleteSelectionRecorded(crSelectionReplaced);
     // Where the selection went (its start; column 1 of its first line in
     // smLine; the left column on its end line in smColumn), else the caret.
     const TPoint start = caret_;

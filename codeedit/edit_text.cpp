@@ -105,10 +105,7 @@ QString TceCustomEdit::SelText() const
 void TceCustomEdit::SetSelText(const QString& value)
 {
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crSelectionReplaced, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
-    }
+    DeleteSelectionRecorded(crSelectionReplaced);
     const TPoint start = caret_;
     const int linesBefore = LineCount();
     SetSelTextPrimitive(selectionMode_, value);

@@ -76,6 +76,16 @@ void TceCustomEdit::RestoreScrollPastEol(bool wasOn)
         SetOptions(options_ - TceEditorOptions{ceoScrollPastEol});
 }
 
+bool TceCustomEdit::DeleteSelectionRecorded(TChangeReason reason)
+{
+    if (!SelAvail())
+        return false;
+    TEditScope scope(*this, *lines_);
+    RecordChange(reason, SelStart(), SelEnd(), SelText(), selectionMode_);
+    SetSelTextPrimitive(selectionMode_, QString());
+    return true;
+}
+
 void TceCustomEdit::DeleteRange(TPoint a, TPoint b, TChangeReason reason)
 {
     TEditScope scope(*this, *lines_);
@@ -114,9 +124,7 @@ void TceCustomEdit::DoChar(QChar c)
     if (!IsTypable(c))
         return;
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crSelectionReplaced, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
+    if (DeleteSelectionRecorded(crSelectionReplaced)) {
         const TPoint start = caret_;
         SetSelTextPrimitive(smNormal, QString(c));
         RecordChange(crInsert, start, caret_, QString(), smNormal);
@@ -150,10 +158,7 @@ void TceCustomEdit::DoChar(QChar c)
 void TceCustomEdit::DoLineBreak(bool insertLine)
 {
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crDelete, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
-    }
+    DeleteSelectionRecorded(crDelete);
     const TPoint at = caret_;
     const QString stored = lines_->Get(at.Y - 1);
     const QString line = ExpandTabs(stored, tabWidth_);
@@ -211,11 +216,8 @@ void TceCustomEdit::DoLineBreak(bool insertLine)
 bool TceCustomEdit::DoDeleteLastChar()
 {
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crDelete, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
+    if (DeleteSelectionRecorded(crDelete))
         return true;
-    }
     const TPoint at = caret_;
     const QString line = LineText();
     const int length = Length(line);
@@ -265,11 +267,8 @@ bool TceCustomEdit::DoDeleteLastChar()
 bool TceCustomEdit::DoDeleteChar()
 {
     TEditScope scope(*this, *lines_);
-    if (SelAvail()) {
-        RecordChange(crDeleteForward, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
+    if (DeleteSelectionRecorded(crDeleteForward))
         return true;
-    }
     const TPoint at = caret_;
     const QString line = LineText();
     const int length = Length(line);
@@ -344,10 +343,7 @@ void TceCustomEdit::DoTabKey()
     }
     if (n == 0)
         n = TabSize() - (at.X - 1) % TabSize();
-    if (SelAvail()) {
-        RecordChange(crDelete, SelStart(), SelEnd(), SelText(), selectionMode_);
-        SetSelTextPrimitive(selectionMode_, QString());
-    }
+    DeleteSelectionRecorded(crDelete);
     const TPoint start = caret_;
     SetSelTextPrimitive(smNormal, Blanks(n));
     const QString line = lines_->Get(start.Y - 1);

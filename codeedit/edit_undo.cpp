@@ -100,11 +100,16 @@ void TceCustomEdit::PadForStream(const TUndoItem& item)
         lines_->Put(first.Y - 1, lines_->Get(first.Y - 1) + Blanks(first.X - 1 - shown));
 }
 
-// ---- Undo
+// ---- Undo and redo
 
-void TceCustomEdit::Undo()
+void TceCustomEdit::Undo() { Reverse(false); }
+
+void TceCustomEdit::Redo() { Reverse(true); }
+
+void TceCustomEdit::Reverse(bool redo)
 {
-    if (!CanUndo())
+    TUndoList& from = redo ? redoList_ : undoList_;
+    if (from.Count() == 0)
         return;
     TUndoRedoScope running(inUndoRedo_);
     TEditScope scope(*this, *lines_);
@@ -112,13 +117,20 @@ void TceCustomEdit::Undo()
     const bool pastEol = ForceScrollPastEol();
     for (;;) {
         TUndoItem item;
-        if (undoList_.GetChange(item) == crNothing)
+        if (from.GetChange(item) == crNothing)
             break;
         SetSelectionMode(item.mode);
-        UndoOne(item);
-        const TChangeReason next = undoList_.PeekReason();
-        if (!(IsInsertion(item.reason) &&
-              ((next == crDragDelete && item.reason == crDragInsert) || next == crSelectionReplaced)))
+        if (redo)
+            RedoOne(item);
+        else
+            UndoOne(item);
+        // A typed-over selection and a drag move are one step either way.
+        const TChangeReason r = item.reason;
+        const TChangeReason next = from.PeekReason();
+        const bool together = redo
+            ? (r == crDragDelete && next == crDragInsert) || r == crSelectionReplaced
+            : IsInsertion(r) && ((r == crDragInsert && next == crDragDelete) || next == crSelectionReplaced);
+        if (!together)
             break;
     }
     SetSelectionMode(mode);
@@ -209,28 +221,6 @@ void TceCustomEdit::UndoOne(TUndoItem& item)
 }
 
 // ---- Redo
-
-void TceCustomEdit::Redo()
-{
-    if (!CanRedo())
-        return;
-    TUndoRedoScope running(inUndoRedo_);
-    TEditScope scope(*this, *lines_);
-    const TSelectionMode mode = selectionMode_;
-    const bool pastEol = ForceScrollPastEol();
-    for (;;) {
-        TUndoItem item;
-        if (redoList_.GetChange(item) == crNothing)
-            break;
-        SetSelectionMode(item.mode);
-        RedoOne(item);
-        const TChangeReason next = redoList_.PeekReason();
-        if (!((item.reason == crDragDelete && next == crDragInsert) || item.reason == crSelectionReplaced))
-            break;
-    }
-    SetSelectionMode(mode);
-    RestoreScrollPastEol(pastEol);
-}
 
 void TceCustomEdit::RedoOne(TUndoItem& item)
 {

@@ -389,8 +389,8 @@ TEST(EditorUndo, RandomEditsUndoToTheirStart)
     static const char typed[] = "ab (x)\"' ";
     const QString starts[] = {QStringLiteral("Sub Main\n    Dim x\n    x = 1\n\nEnd Sub"),
                               QStringLiteral("select a\n  from t\n where b"), QStringLiteral("x")};
-    std::mt19937 random(getenv("SEED") ? atoi(getenv("SEED")) : 20240611);
-    for (int run = 0; run < (getenv("RUNS") ? atoi(getenv("RUNS")) : 300); ++run) {
+    std::mt19937 random(20240611);
+    for (int run = 0; run < 300; ++run) {
         TOwned<TceCustomEdit> edit = EditorWith(starts[run % 3], {1, 1});
         edit->SetClipboard(std::make_shared<TceMemoryClipboard>());
         edit->SetMaxUndo(10000);
