@@ -5,9 +5,9 @@
 #include "designer/register_designer.h"
 #include "designer_fixture.h"
 
+#include "document/translation.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/qr_name.h"
-#include "document/translation.h"
 #include "framework/core/exceptions.h"
 #include "framework/system/paths.h"
 

@@ -159,7 +159,7 @@ private:
     bool pressed_ = false;
     bool captured_ = false;
     int updateLock_ = 0;
-    int handling_ = 0;     // depth of input being handled: the host cannot go then
+    int handling_ = 0;  // depth of input being handled: the host cannot go then
     bool doomed_ = false;
     bool syncing_ = false;
 };
