@@ -50,9 +50,9 @@ click 110 44
 shift_click 81 70
 shot 7-palette-class-latched
 # The value edit's up-down and the drop-down's list.
-click 365 199             # the lower half steps down
+click 355 233             # the lower half steps down
 shot 8-value-stepped
-click 254 199
+click 245 228
 shot 9-drop-down-open
 xdotool key Down
 sleep 0.3
