@@ -12,6 +12,7 @@
 #include "engine/printables/expr_text.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/register_ks_filters.h"
 #include "export/register_text_filters.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
@@ -46,6 +47,8 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    // The enhanced filters follow the engine's text filters in the library.
+    RegisterKsQRExportFilters();
     RegisterHighlighters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));

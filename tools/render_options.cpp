@@ -33,7 +33,8 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
+        "                        | --save OUT.LMT|OUT.LMR)\n"
         "                       [--stats]\n"
         "\n"
         "  REPORT             a report file (LMT or LMR) with its data modules\n"
@@ -42,6 +43,9 @@ QString RenderUsage()
         "  --qrp OUT           generate and keep the pages as a saved report\n"
         "  --export OUT        generate into the export filter whose extension OUT has\n"
         "  --filter NAME       with --export: the filter of that name instead\n"
+        "  --export-option PATH=VALUE\n"
+        "                      with --export: an export setting, e.g. PDF.Author=Finance,\n"
+        "                      PDF.ExportImages=False, PDF.ExportImageFormat=ifBMP\n"
         "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
         "  --stats             pages, detail records, wall time and peak memory on standard error\n");
 }
@@ -92,6 +96,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             options.filterName = value();
             if (options.filterName.isEmpty())
                 throw ERenderUsage(QStringLiteral("--filter expects a filter name"));
+        } else if (option == QLatin1String("--export-option")) {
+            options.exportOptions.push_back(SplitNameValue(option, value()));
         } else if (option == QLatin1String("--stats")) {
             noValue();
             options.stats = true;
@@ -114,6 +120,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (!options.exportOptions.empty() && options.output != TRenderOutput::Export)
+        throw ERenderUsage(QStringLiteral("--export-option goes with --export only"));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
         if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
