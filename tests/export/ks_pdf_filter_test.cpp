@@ -218,7 +218,8 @@ TEST_F(PdfFilter, EveryCrossReferenceEntryPointsAtItsObject)
     for (const auto& [n, offset] : offsets)
         EXPECT_EQ(pdf.mid(offset, QByteArray::number(n).size() + 8), QByteArray::number(n) + " 0 obj\r\n") << n;
     const qsizetype start = pdf.lastIndexOf("startxref\r\n") + 11;
-    EXPECT_EQ(pdf.mid(pdf.mid(start).toLongLong(), 6), "xref\r\n");
+    const qint64 xref = pdf.mid(start, pdf.indexOf("\r\n", start) - start).toLongLong();
+    EXPECT_EQ(pdf.mid(xref, 6), "xref\r\n");
     EXPECT_TRUE(pdf.endsWith("%%EOF"));
 }
 
