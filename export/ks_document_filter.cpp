@@ -20,7 +20,7 @@ namespace {
 QString MeasureKey(const TFont& font)
 {
     return font.Name() + QLatin1Char('/') + QString::number(font.Size()) + QLatin1Char('/') +
-           QString::number(font.Style().Bits());
+        QString::number(font.Style().Bits());
 }
 
 }  // namespace
@@ -106,8 +106,7 @@ TKsQrTextRec TKsQRDocumentFilter::MakeTextRec(double x, double y, const TFont& f
     rec.FontColor = font.Color();
     const TFontStyles style = font.Style();
     rec.FontStyle = (style.Contains(fsBold) ? kKsBold : 0) | (style.Contains(fsItalic) ? kKsItalic : 0) |
-                    (style.Contains(fsUnderline) ? kKsUnderline : 0) |
-                    (style.Contains(fsStrikeOut) ? kKsStrikeOut : 0);
+        (style.Contains(fsUnderline) ? kKsUnderline : 0) | (style.Contains(fsStrikeOut) ? kKsStrikeOut : 0);
     rec.Alignment = alignment;
     rec.BackgroundColor = backgroundColor;
     return rec;
@@ -304,14 +303,14 @@ void TKsQRDocumentFilter::AfterShapePrintable(TQRPrintable* printable, double of
     PrintableBox(*printable, ofsX, ofsY, left, top, width, height);
     // The shape's pen and brush, read by name so any shape printable answers.
     const QString shape = IsPublishedProp(printable, QStringLiteral("Shape"))
-                              ? GetEnumProp(printable, QStringLiteral("Shape"))
-                              : QStringLiteral("qrsRectangle");
+        ? GetEnumProp(printable, QStringLiteral("Shape"))
+        : QStringLiteral("qrsRectangle");
     auto* pen = IsPublishedProp(printable, QStringLiteral("Pen"))
-                    ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
-                    : nullptr;
+        ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
+        : nullptr;
     auto* brush = IsPublishedProp(printable, QStringLiteral("Brush"))
-                      ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
-                      : nullptr;
+        ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
+        : nullptr;
     TQRFrame frame;
     frame.SetColor(pen ? pen->Color() : clBlack);
     frame.SetWidth(pen ? std::max(1, pen->Width()) : 1);

@@ -78,8 +78,7 @@ public:
     virtual void WritePrintableAsPicture(TQRPrintable* printable, double ofsX, double ofsY);
     // 2. A picture block: from bitmap (rich text) or, without one, from the
     //    printable's own picture; frameAfter draws the printable's frame on it.
-    virtual void WritePicture(TQRPrintable* printable, const TKsRect& position, const QImage* bitmap,
-                              bool frameAfter);
+    virtual void WritePicture(TQRPrintable* printable, const TKsRect& position, const QImage* bitmap, bool frameAfter);
     // 3. A box: its colour when filled, and the sides its frame draws.
     virtual void WriteBox(const TKsRect& position, TColor color, bool filled, const TQRFrame* frame);
     // 4, 5. Page positions to output units.
@@ -150,8 +149,8 @@ protected:
 
 private:
     // The printable's box on the page, tenths of a millimetre.
-    void PrintableBox(const TQRPrintable& printable, double ofsX, double ofsY, double& left, double& top,
-                      double& width, double& height) const;
+    void PrintableBox(const TQRPrintable& printable, double ofsX, double ofsY, double& left, double& top, double& width,
+                      double& height) const;
     void EndBandIfLast(TQRPrintable* printable);
 
     QString title_;

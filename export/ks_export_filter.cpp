@@ -23,8 +23,7 @@ LUM_REGISTER(TKsQRExportFilter)
 
 TKsQRExportFilter::TKsQRExportFilter(const QString& fileName)
     : TQRExportFilter(fileName), baseName_(QFileInfo(fileName).completeBaseName())
-{
-}
+{}
 
 TKsQRExportFilter::~TKsQRExportFilter() = default;
 
@@ -58,8 +57,8 @@ void TKsQRExportFilter::NewPage()
 QString TKsQRExportFilter::MakePageFileName(int pageNo)
 {
     const QString folder = QFileInfo(FileName()).path();
-    const QString name = QString::asprintf("%s%.4d.%s", qUtf8Printable(baseName_), pageNo,
-                                           qUtf8Printable(GetExtension()));
+    const QString name =
+        QString::asprintf("%s%.4d.%s", qUtf8Printable(baseName_), pageNo, qUtf8Printable(GetExtension()));
     QString fileName = QDir(folder).filePath(name);
     if (const TMakeRepFileNameEvent& event = KsQRExportSettings()->OnMakeRepFileName)
         event(this, fileName, pageNo);

@@ -29,7 +29,7 @@ std::unique_ptr<TKsQRExportSettings>& Global()
 
 // A property of a TKsQRFilters that lives on the global object.
 template <class T>
-TPropInfo Forwarded(const char* name, T (TKsQRExportSettings::*field))
+TPropInfo Forwarded(const char* name, T(TKsQRExportSettings::*field))
 {
     return PropFn<T, TKsQRFilters>(
         name, [field](const TKsQRFilters*) { return KsQRExportSettings()->*field; },
@@ -47,26 +47,24 @@ TPropInfo EventProp(const char* name, T(TKsQRExportSettings::*field))
 
 }  // namespace
 
-LUM_REGISTER(TKsQRDocumentFilterSettings,
-             Prop("Author", &Self::Author, &Self::SetAuthor).Default(QString()),
+LUM_REGISTER(TKsQRDocumentFilterSettings, Prop("Author", &Self::Author, &Self::SetAuthor).Default(QString()),
              Prop("Creator", &Self::Creator, &Self::SetCreator).Stored(&Self::CreatorStored),
              Prop("ExportImages", &Self::ExportImages, &Self::SetExportImages).Default(true),
              Prop("JPEGQuality", &Self::JPEGQuality, &Self::SetJPEGQuality).Default(uint8_t{100}),
              Prop("Keywords", &Self::Keywords, &Self::SetKeywords).Default(QString()),
              Prop("ImagePixelFormat", &Self::ImagePixelFormat, &Self::SetImagePixelFormat).Default(pf24bit))
 
-LUM_REGISTER(TKsQRHTMLSettings,
-             Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG),
-             Prop("FirstLinkText", &Self::FirstLinkText, &Self::SetFirstLinkText).Stored(&Self::FirstLinkTextStored),
-             Prop("LastLinkText", &Self::LastLinkText, &Self::SetLastLinkText).Stored(&Self::LastLinkTextStored),
-             Prop("NextLinkText", &Self::NextLinkText, &Self::SetNextLinkText).Stored(&Self::NextLinkTextStored),
-             Prop("PrevLinkText", &Self::PrevLinkText, &Self::SetPrevLinkText).Stored(&Self::PrevLinkTextStored),
-             Prop("ImageDir", &Self::ImageDir, &Self::SetImageDir).Default(QString()),
-             Prop("GraphicNavUseWebdings", &Self::GraphicNavUseWebdings, &Self::SetGraphicNavUseWebdings)
-                 .Default(false),
-             Prop("SingleFile", &Self::SingleFile, &Self::SetSingleFile).Default(false),
-             Prop("ShowNavigator", &Self::ShowNavigator, &Self::SetShowNavigator).Default(true),
-             Prop("UseTextLinks", &Self::UseTextLinks, &Self::SetUseTextLinks).Default(false))
+LUM_REGISTER(
+    TKsQRHTMLSettings, Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG),
+    Prop("FirstLinkText", &Self::FirstLinkText, &Self::SetFirstLinkText).Stored(&Self::FirstLinkTextStored),
+    Prop("LastLinkText", &Self::LastLinkText, &Self::SetLastLinkText).Stored(&Self::LastLinkTextStored),
+    Prop("NextLinkText", &Self::NextLinkText, &Self::SetNextLinkText).Stored(&Self::NextLinkTextStored),
+    Prop("PrevLinkText", &Self::PrevLinkText, &Self::SetPrevLinkText).Stored(&Self::PrevLinkTextStored),
+    Prop("ImageDir", &Self::ImageDir, &Self::SetImageDir).Default(QString()),
+    Prop("GraphicNavUseWebdings", &Self::GraphicNavUseWebdings, &Self::SetGraphicNavUseWebdings).Default(false),
+    Prop("SingleFile", &Self::SingleFile, &Self::SetSingleFile).Default(false),
+    Prop("ShowNavigator", &Self::ShowNavigator, &Self::SetShowNavigator).Default(true),
+    Prop("UseTextLinks", &Self::UseTextLinks, &Self::SetUseTextLinks).Default(false))
 
 LUM_REGISTER(TKsQRPDFSettings,
              Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG))
@@ -95,8 +93,7 @@ LUM_REGISTER(TKsQRExportSettings,
              Prop("EMF", &Self::EMF, &Self::SetEMF), Prop("WMF", &Self::WMF, &Self::SetWMF),
              EventProp("OnBeginJob", &Self::OnBeginJob), EventProp("OnBeginPage", &Self::OnBeginPage),
              EventProp("OnEndJob", &Self::OnEndJob), EventProp("OnEndPage", &Self::OnEndPage),
-             EventProp("OnCreateBitmap", &Self::OnCreateBitmap),
-             EventProp("OnEncodeGraphic", &Self::OnEncodeGraphic),
+             EventProp("OnCreateBitmap", &Self::OnCreateBitmap), EventProp("OnEncodeGraphic", &Self::OnEncodeGraphic),
              EventProp("OnEncodeGraphicDone", &Self::OnEncodeGraphicDone),
              EventProp("OnMakeImgFileName", &Self::OnMakeImgFileName),
              EventProp("OnMakeRepFileName", &Self::OnMakeRepFileName))
@@ -119,10 +116,7 @@ LUM_REGISTER(TKsQRFilters, Prop("About", &Self::About), Prop("HTML", &Self::HTML
 
 // ---- sub-settings
 
-bool TKsQRDocumentFilterSettings::CreatorStored() const
-{
-    return creator_ != QLatin1String(kKsQREngineProductName);
-}
+bool TKsQRDocumentFilterSettings::CreatorStored() const { return creator_ != QLatin1String(kKsQREngineProductName); }
 
 void TKsQRDocumentFilterSettings::Assign(const TPersistent* source)
 {

@@ -37,8 +37,7 @@ using TEncodeGraphicEvent =
     TEvent<void(TKsQRExportFilter* sender, TObject* aObject, bool& uniqueImage, int& reuseImageIndex)>;
 using TEncodeGraphicDoneEvent = TEvent<void(TKsQRExportFilter* sender, TObject* aObject, int objectImageIndex)>;
 using TMakeRepFileNameEvent = TEvent<void(TKsQRExportFilter* sender, QString& fileName, int pageNo)>;
-using TMakeImgFileNameEvent =
-    TEvent<void(TKsQRExportFilter* sender, QString& fileName, QString& altText, int pageNo)>;
+using TMakeImgFileNameEvent = TEvent<void(TKsQRExportFilter* sender, QString& fileName, QString& altText, int pageNo)>;
 
 // What the HTML, PDF and RTF filters share.
 class TKsQRDocumentFilterSettings : public TPersistent {

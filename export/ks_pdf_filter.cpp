@@ -156,7 +156,7 @@ QString TKsQRPDFFilter::PdfDate(const QDateTime& time)
     const int hours = bias / -60;
     const int minutes = ((bias % 60) + 60) % 60;
     return time.toString(QStringLiteral("yyyyMMddHHmmss")) + (hours < 0 ? QString() : QStringLiteral("+")) +
-           QString::asprintf("%.2d'%.2d'", hours, minutes);
+        QString::asprintf("%.2d'%.2d'", hours, minutes);
 }
 
 QByteArray TKsQRPDFFilter::InfoString(const QString& text)
@@ -301,11 +301,10 @@ void TKsQRPDFFilter::TextOutput(const TKsQrTextRec& rec)
         text = '(' + EncodeCp1252(rec.Text) + ')';
     }
     QByteArray piece = "BT\r\n" + Rgb(rec.FontColor) + " rg\r\n/F" + QByteArray::number(index) + ' ' +
-                       QByteArray::number(rec.FontSize) + " Tf\r\n" + Num(x) + ' ' + Num(baseline) + " Td " + text +
-                       " Tj\r\nET\r\n";
+        QByteArray::number(rec.FontSize) + " Tf\r\n" + Num(x) + ' ' + Num(baseline) + " Td " + text + " Tj\r\nET\r\n";
     const auto line = [&](double width, double y) {
         piece += Num(std::max(1.0, width)) + " w\r\n" + Rgb(rec.FontColor) + " RG\r\n" + Num(x) + ' ' + Num(y) +
-                 " m\r\n" + Num(x + rec.Width) + ' ' + Num(y) + " l\r\nS\r\n";
+            " m\r\n" + Num(x + rec.Width) + ' ' + Num(y) + " l\r\nS\r\n";
     };
     if (rec.FontStyle & kKsUnderline)
         line(rec.FontSize / 10.0, baseline - rec.FontSize * 0.1);
@@ -349,8 +348,8 @@ void TKsQRPDFFilter::WriteBox(const TKsRect& position, TColor color, bool filled
             Put(outline);
         return;
     }
-    Put("q\r\n0 w\r\n" + Rgb(color) + " rg\r\n" + Num(position.Left) + ' ' + Num(position.Top - position.Height) +
-        ' ' + Num(position.Width) + ' ' + Num(position.Height) + " re\r\nf\r\n" + outline + "Q\r\n");
+    Put("q\r\n0 w\r\n" + Rgb(color) + " rg\r\n" + Num(position.Left) + ' ' + Num(position.Top - position.Height) + ' ' +
+        Num(position.Width) + ' ' + Num(position.Height) + " re\r\nf\r\n" + outline + "Q\r\n");
 }
 
 QByteArray TKsQRPDFFilter::ImageObject(int index, int object, const QImage& image, QByteArray& data) const
@@ -370,10 +369,8 @@ QByteArray TKsQRPDFFilter::ImageObject(int index, int object, const QImage& imag
         filter = "/Filter /DCTDecode\r\n";
     }
     const QByteArray text = "/Type /XObject\r\n/Subtype /Image\r\n/Name /Img" + QByteArray::number(index) +
-                            "\r\n/Width " + QByteArray::number(image.width()) + "\r\n/Height " +
-                            QByteArray::number(image.height()) +
-                            "\r\n/BitsPerComponent 8\r\n/ColorSpace /DeviceRGB\r\n" + filter + "/Length " +
-                            QByteArray::number(data.size());
+        "\r\n/Width " + QByteArray::number(image.width()) + "\r\n/Height " + QByteArray::number(image.height()) +
+        "\r\n/BitsPerComponent 8\r\n/ColorSpace /DeviceRGB\r\n" + filter + "/Length " + QByteArray::number(data.size());
     return ObjectBytes(object, text, true, false) + "stream\r\n" + data + "\r\nendstream\r\nendobj\r\n";
 }
 
@@ -434,9 +431,9 @@ void TKsQRPDFFilter::WritePage()
     WriteObject(pageObject_, "/Type /Page\r\n/Parent " + Ref(2) + "\r\n/Contents " + Ref(contentsObject_));
     QByteArray stream = content_;
     if (const TQRFrame* frame = ReportFrame(); frame && frame->AnyFrame()) {
-        const TKsRect r = ConvertRect(MarginNative(0), MarginNative(1),
-                                      PaperWidth() - MarginNative(0) - MarginNative(2),
-                                      PaperHeight() - MarginNative(1) - MarginNative(3));
+        const TKsRect r =
+            ConvertRect(MarginNative(0), MarginNative(1), PaperWidth() - MarginNative(0) - MarginNative(2),
+                        PaperHeight() - MarginNative(1) - MarginNative(3));
         stream += "q\r\n" + FramePiece(r, *frame) + "Q\r\n";
     }
     WriteObject(contentsObject_, "<< /Length " + Ref(lengthObject_) + " >>", false, false);
@@ -462,7 +459,8 @@ void TKsQRPDFFilter::WriteFonts(std::vector<int>& extra)
     for (size_t i = 0; i < fonts_.size(); ++i) {
         const TPdfFont& font = fonts_[i];
         const QByteArray n = QByteArray::number(static_cast<int>(i));
-        std::shared_ptr<TPdfFontFile> file = font.file ? font.file : TPdfFontFile::ForFace(font.faceName, font.bold, font.italic);
+        std::shared_ptr<TPdfFontFile> file =
+            font.file ? font.file : TPdfFontFile::ForFace(font.faceName, font.bold, font.italic);
         const TPdfFontMetrics m = file->Metrics();
         QByteArray baseName = font.pdfName.toLatin1();
         if (!font.unicode) {
@@ -482,17 +480,19 @@ void TKsQRPDFFilter::WriteFonts(std::vector<int>& extra)
                 widths += (code - 31) % 16 == 0 && code < 255 ? "\r\n" : (code < 255 ? " " : "");
             }
             widths += "]";
-            WriteObject(font.object, "/Type /Font\r\n/Subtype /TrueType\r\n/Name /F" + n + "\r\n/BaseFont /" +
-                                         baseName + "\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar "
-                                         "255\r\n/Widths " + widths + "\r\n/FontDescriptor " + Ref(descriptor));
+            WriteObject(font.object,
+                        "/Type /Font\r\n/Subtype /TrueType\r\n/Name /F" + n + "\r\n/BaseFont /" + baseName +
+                            "\r\n/Encoding /WinAnsiEncoding\r\n/FirstChar 32\r\n/LastChar "
+                            "255\r\n/Widths " +
+                            widths + "\r\n/FontDescriptor " + Ref(descriptor));
             WriteObject(descriptor,
                         "/Type /FontDescriptor\r\n/FontName /" + baseName + "\r\n/Flags " +
                             QByteArray::number(m.flags) + "\r\n/FontBBox [" + QByteArray::number(m.bboxLeft) + ' ' +
                             QByteArray::number(m.bboxBottom) + ' ' + QByteArray::number(m.bboxRight) + ' ' +
-                            QByteArray::number(m.bboxTop) + "]\r\n/ItalicAngle " +
-                            QByteArray::number(m.italicAngle) + "\r\n/Ascent " + QByteArray::number(m.ascent) +
-                            "\r\n/Descent " + QByteArray::number(m.descent) + "\r\n/CapHeight " +
-                            QByteArray::number(m.capHeight) + "\r\n/StemV " + QByteArray::number(m.stemV));
+                            QByteArray::number(m.bboxTop) + "]\r\n/ItalicAngle " + QByteArray::number(m.italicAngle) +
+                            "\r\n/Ascent " + QByteArray::number(m.ascent) + "\r\n/Descent " +
+                            QByteArray::number(m.descent) + "\r\n/CapHeight " + QByteArray::number(m.capHeight) +
+                            "\r\n/StemV " + QByteArray::number(m.stemV));
             continue;
         }
         const int cidFont = extra[next++];
@@ -510,21 +510,23 @@ void TKsQRPDFFilter::WriteFonts(std::vector<int>& extra)
             widths += QByteArray::number(glyph) + " [" + QByteArray::number(file->GlyphWidth(glyph)) + "] ";
         }
         widths = widths.trimmed() + "]";
-        WriteObject(font.object, "/Type /Font\r\n/Subtype /Type0\r\n/Name /F" + n + "\r\n/BaseFont /" + subsetName +
-                                     "\r\n/Encoding /Identity-H\r\n/DescendantFonts [" + Ref(cidFont) +
-                                     "]\r\n/ToUnicode " + Ref(toUnicode));
-        WriteObject(cidFont, "/Type /Font\r\n/Subtype /CIDFontType2\r\n/BaseFont /" + subsetName +
-                                 "\r\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                                 "\r\n/FontDescriptor " + Ref(descriptor) + "\r\n/DW 1000\r\n/W " + widths +
-                                 "\r\n/CIDToGIDMap /Identity");
+        WriteObject(font.object,
+                    "/Type /Font\r\n/Subtype /Type0\r\n/Name /F" + n + "\r\n/BaseFont /" + subsetName +
+                        "\r\n/Encoding /Identity-H\r\n/DescendantFonts [" + Ref(cidFont) + "]\r\n/ToUnicode " +
+                        Ref(toUnicode));
+        WriteObject(cidFont,
+                    "/Type /Font\r\n/Subtype /CIDFontType2\r\n/BaseFont /" + subsetName +
+                        "\r\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                        "\r\n/FontDescriptor " +
+                        Ref(descriptor) + "\r\n/DW 1000\r\n/W " + widths + "\r\n/CIDToGIDMap /Identity");
         WriteObject(descriptor,
-                    "/Type /FontDescriptor\r\n/FontName /" + subsetName + "\r\n/Flags " +
-                        QByteArray::number(m.flags) + "\r\n/FontBBox [" + QByteArray::number(m.bboxLeft) + ' ' +
-                        QByteArray::number(m.bboxBottom) + ' ' + QByteArray::number(m.bboxRight) + ' ' +
-                        QByteArray::number(m.bboxTop) + "]\r\n/ItalicAngle " + QByteArray::number(m.italicAngle) +
-                        "\r\n/Ascent " + QByteArray::number(m.ascent) + "\r\n/Descent " +
-                        QByteArray::number(m.descent) + "\r\n/CapHeight " + QByteArray::number(m.capHeight) +
-                        "\r\n/StemV " + QByteArray::number(m.stemV) + "\r\n/FontFile2 " + Ref(fontFile));
+                    "/Type /FontDescriptor\r\n/FontName /" + subsetName + "\r\n/Flags " + QByteArray::number(m.flags) +
+                        "\r\n/FontBBox [" + QByteArray::number(m.bboxLeft) + ' ' + QByteArray::number(m.bboxBottom) +
+                        ' ' + QByteArray::number(m.bboxRight) + ' ' + QByteArray::number(m.bboxTop) +
+                        "]\r\n/ItalicAngle " + QByteArray::number(m.italicAngle) + "\r\n/Ascent " +
+                        QByteArray::number(m.ascent) + "\r\n/Descent " + QByteArray::number(m.descent) +
+                        "\r\n/CapHeight " + QByteArray::number(m.capHeight) + "\r\n/StemV " +
+                        QByteArray::number(m.stemV) + "\r\n/FontFile2 " + Ref(fontFile));
         const QByteArray subset = file->Subset(used);
         const QByteArray packed = Deflate(subset);
         WriteObject(fontFile,
@@ -562,9 +564,10 @@ void TKsQRPDFFilter::FinishDocument()
         if (!creationTime_.isValid())
             creationTime_ = QDateTime::currentDateTime();
         const QByteArray kids = kids_.trimmed();
-        WriteObject(2, "/Type /Pages\r\n/Count " + QByteArray::number(pages_) + "\r\n/MediaBox [0 0 " +
-                           Num(XUnit(PaperWidth())) + ' ' + Num(PaperHeight() / 254.0 * 72.0) + "]\r\n/Kids [" +
-                           kids + "]\r\n/Resources " + Ref(5));
+        WriteObject(2,
+                    "/Type /Pages\r\n/Count " + QByteArray::number(pages_) + "\r\n/MediaBox [0 0 " +
+                        Num(XUnit(PaperWidth())) + ' ' + Num(PaperHeight() / 254.0 * 72.0) + "]\r\n/Kids [" + kids +
+                        "]\r\n/Resources " + Ref(5));
         QByteArray resources;
         if (!fonts_.empty()) {
             resources += "/Font <<\r\n";
@@ -587,11 +590,11 @@ void TKsQRPDFFilter::FinishDocument()
                 extra.push_back(NextObject());
         WriteFonts(extra);
         const TKsQRPDFSettings& s = Settings();
-        WriteObject(3, "/Author " + InfoString(s.Author()) + "\r\n/CreationDate " +
-                           InfoString(QStringLiteral("D:") + PdfDate(creationTime_)) + "\r\n/Keywords " +
-                           InfoString(s.Keywords()) + "\r\n/Creator " + InfoString(s.Creator()) + "\r\n/Title " +
-                           InfoString(Title()) + "\r\n/Producer " +
-                           InfoString(QString::fromLatin1(kKsQRLibraryName)));
+        WriteObject(3,
+                    "/Author " + InfoString(s.Author()) + "\r\n/CreationDate " +
+                        InfoString(QStringLiteral("D:") + PdfDate(creationTime_)) + "\r\n/Keywords " +
+                        InfoString(s.Keywords()) + "\r\n/Creator " + InfoString(s.Creator()) + "\r\n/Title " +
+                        InfoString(Title()) + "\r\n/Producer " + InfoString(QString::fromLatin1(kKsQRLibraryName)));
         const qint64 xref = file_->Position();
         QByteArray table = "xref\r\n0 " + QByteArray::number(counter_ + 1) + "\r\n0000000000 65535 f\r\n";
         for (int n = 1; n <= counter_; ++n) {
@@ -600,8 +603,7 @@ void TKsQRPDFFilter::FinishDocument()
         }
         WriteRaw(table);
         WriteRaw("trailer\r\n<<\r\n/Root " + Ref(1) + "\r\n/Info " + Ref(3) + "\r\n/Size " +
-                 QByteArray::number(counter_ + 1) + "\r\n>>\r\nstartxref\r\n" + QByteArray::number(xref) +
-                 "\r\n%%EOF");
+                 QByteArray::number(counter_ + 1) + "\r\n>>\r\nstartxref\r\n" + QByteArray::number(xref) + "\r\n%%EOF");
         file_->Commit();
         AddWrittenFile(FileName());
     });

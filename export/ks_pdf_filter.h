@@ -42,8 +42,7 @@ public:
     void PageBegin() override;
     void TextOutput(const TKsQrTextRec& rec) override;
     void WriteBox(const TKsRect& position, TColor color, bool filled, const TQRFrame* frame) override;
-    void WritePicture(TQRPrintable* printable, const TKsRect& position, const QImage* bitmap,
-                      bool frameAfter) override;
+    void WritePicture(TQRPrintable* printable, const TKsRect& position, const QImage* bitmap, bool frameAfter) override;
     void FinishDocument() override;
     // Points (x / 254 * 72); vertical positions flipped on the page height.
     double XUnit(double x) const override;

@@ -40,9 +40,7 @@ void SetSettingByPath(TObject* root, const QString& path, const QString& value)
         SetOrdProp(object, prop->name, v);
         break;
     }
-    case TTypeKind::Set:
-        try {
-            SetOrdProp(object, prop->name, StringToSet(type, text));
+    case TTypeKind::Set: try { SetOrdProp(object, prop->name, StringToSet(type, text));
         } catch (const Exception& e) {
             Refuse(path, e.Message());
         }
@@ -52,10 +50,11 @@ void SetSettingByPath(TObject* root, const QString& path, const QString& value)
         bool ok = false;
         const qlonglong v = text.toLongLong(&ok);
         if (!ok || v < type->minValue || v > type->maxValue)
-            Refuse(path, QStringLiteral("\"%1\" is not a whole number from %2 to %3")
-                             .arg(value)
-                             .arg(type->minValue)
-                             .arg(type->maxValue));
+            Refuse(path,
+                   QStringLiteral("\"%1\" is not a whole number from %2 to %3")
+                       .arg(value)
+                       .arg(type->minValue)
+                       .arg(type->maxValue));
         SetOrdProp(object, prop->name, v);
         break;
     }
@@ -69,15 +68,12 @@ void SetSettingByPath(TObject* root, const QString& path, const QString& value)
     }
     case TTypeKind::String:
     case TTypeKind::Char:
-    case TTypeKind::Variant:
-        try {
-            SetPropValue(object, *prop, Variant(value));
+    case TTypeKind::Variant: try { SetPropValue(object, *prop, Variant(value));
         } catch (const Exception& e) {
             Refuse(path, e.Message());
         }
         break;
-    default:
-        Refuse(path, QStringLiteral("\"%1\" cannot be set from the command line").arg(parts.last()));
+    default: Refuse(path, QStringLiteral("\"%1\" cannot be set from the command line").arg(parts.last()));
     }
 }
 

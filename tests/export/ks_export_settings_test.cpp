@@ -54,8 +54,8 @@ protected:
         FreeKsQRExportSettings();
         QRExportFilterLibrary().Clear();
         RegisterTextExportFilters();
-        SetKsQRFilterClass(fkHTML, {TSettingsTestHtmlFilter::StaticClass(),
-                                    &QRExportFilterFactory<TSettingsTestHtmlFilter>});
+        SetKsQRFilterClass(fkHTML,
+                           {TSettingsTestHtmlFilter::StaticClass(), &QRExportFilterFactory<TSettingsTestHtmlFilter>});
         RegisterKsQRExportFilters();
     }
     void TearDown() override
@@ -70,8 +70,9 @@ protected:
 
 TEST_F(VisibleFilters, StartUpAddsTheEnhancedFiltersAfterTheTextFiltersInKindOrder)
 {
-    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)",
-                                           "Adobe Acrobat Document"}));
+    EXPECT_EQ(
+        LibraryNames(),
+        (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)", "Adobe Acrobat Document"}));
     EXPECT_TRUE(QRExportFilterLibrary().GetSaveDialogFilter().endsWith("|Adobe Acrobat Document (*.pdf)|*.pdf"));
 }
 
@@ -87,14 +88,14 @@ TEST_F(VisibleFilters, LeavingKindsAreRemovedAndEnteringKindsAppended)
 {
     TKsQRExportSettings& s = *KsQRExportSettings();
     s.SetVisibleFilters(kAllKsQRFilterKinds - TKsQRFilterKinds{fkPDF});
-    EXPECT_EQ(LibraryNames(),
-              (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)"}));
+    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)"}));
     // Removing the HTML kind never takes the engine's HTML table filter.
     s.SetVisibleFilters({fkPDF});
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document"}));
     s.SetVisibleFilters(kAllKsQRFilterKinds);
-    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document",
-                                           "Web pages (test)"}));
+    EXPECT_EQ(
+        LibraryNames(),
+        (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document", "Web pages (test)"}));
     FreeKsQRExportSettings();
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file"}));
 }
@@ -106,9 +107,8 @@ TEST(KsPageFiles, PageSevenOfRepJpgIsRep0007JpgBesideIt)
     EXPECT_EQ(filter.MakePageFileName(7), "/data/out/rep0007.jpg");
     EXPECT_EQ(filter.MakePageFileName(12345), "/data/out/rep12345.jpg");
     TKsQRExportSettings& s = *KsQRExportSettings();
-    s.OnMakeRepFileName = TMakeRepFileNameEvent::FromFunction([](TKsQRExportFilter*, QString& name, int page) {
-        name = QStringLiteral("/elsewhere/p%1.jpg").arg(page);
-    });
+    s.OnMakeRepFileName = TMakeRepFileNameEvent::FromFunction(
+        [](TKsQRExportFilter*, QString& name, int page) { name = QStringLiteral("/elsewhere/p%1.jpg").arg(page); });
     EXPECT_EQ(filter.MakePageFileName(7), "/elsewhere/p7.jpg");
     EXPECT_EQ(filter.PageFileName(), "/elsewhere/p7.jpg");
     s.OnMakeRepFileName.Clear();
@@ -122,17 +122,17 @@ TEST(KsSettings, DefaultsAreThoseOfTheFilters)
         const char* value;
     };
     const Case cases[] = {
-        {"PDF.ExportImages", "True"}, {"PDF.JPEGQuality", "100"},  {"PDF.ImagePixelFormat", "pf24bit"},
-        {"PDF.ExportImageFormat", "ifJPG"}, {"PDF.Creator", "QReport Lumeno"}, {"HTML.PrevLinkText", "Previous"},
-        {"HTML.ShowNavigator", "True"}, {"JPEG.ProgressiveEncoding", "True"}, {"JPEG.Quality", "100"},
-        {"GIF.Monochrome", "False"},     {"EMF.FillUnusedArea", "True"},
+        {"PDF.ExportImages", "True"},       {"PDF.JPEGQuality", "100"},           {"PDF.ImagePixelFormat", "pf24bit"},
+        {"PDF.ExportImageFormat", "ifJPG"}, {"PDF.Creator", "QReport Lumeno"},    {"HTML.PrevLinkText", "Previous"},
+        {"HTML.ShowNavigator", "True"},     {"JPEG.ProgressiveEncoding", "True"}, {"JPEG.Quality", "100"},
+        {"GIF.Monochrome", "False"},        {"EMF.FillUnusedArea", "True"},
     };
     for (const Case& c : cases) {
         const QStringList parts = QString::fromLatin1(c.path).split('.');
         TObject* sub = GetObjectProp(&settings, parts[0]);
         const TPropInfo& prop = GetPropInfoOrThrow(sub, parts[1]);
-        const QString value = prop.Kind() == TTypeKind::Enumeration ? GetEnumProp(sub, parts[1])
-                                                                     : GetPropValue(sub, parts[1]).AsString();
+        const QString value =
+            prop.Kind() == TTypeKind::Enumeration ? GetEnumProp(sub, parts[1]) : GetPropValue(sub, parts[1]).AsString();
         EXPECT_EQ(value, QString::fromLatin1(c.value)) << c.path;
     }
     EXPECT_EQ(GetSetProp(&settings, QStringLiteral("VisibleFilters"), true),

@@ -56,8 +56,8 @@ protected:
     {
         const TKsQrTextRec rec = f.MakeTextRec(x, y, font_, clWhite, taLeftJustify, text);
         return "BT\r\n0.0000 0.0000 0.0000 rg\r\n/F" + QByteArray::number(font) + " 10 Tf\r\n" + Num(x / 254 * 72) +
-               ' ' + Num(841.8897637795 - y / 254 * 72 - rec.Ascent) + " Td (" + f.EscapeString(text).toLatin1() +
-               ") Tj\r\nET\r\n";
+            ' ' + Num(841.8897637795 - y / 254 * 72 - rec.Ascent) + " Td (" + f.EscapeString(text).toLatin1() +
+            ") Tj\r\nET\r\n";
     }
 
     QTemporaryDir dir_;
@@ -242,10 +242,9 @@ TEST_F(PdfFilter, UnderlineAndStrikeOutAreLinesInTheTextColour)
     const double x = 100 / 254.0 * 72;
     const double base = 841.8897637795 - 200 / 254.0 * 72 - rec.Ascent;
     const QByteArray expected = "BT\r\n1.0000 0.0000 0.0000 rg\r\n/F0 30 Tf\r\n" + Num(x) + ' ' + Num(base) +
-                                " Td (ab) Tj\r\nET\r\n" + "3.0000 w\r\n1.0000 0.0000 0.0000 RG\r\n" + Num(x) + ' ' +
-                                Num(base - 3) + " m\r\n" + Num(x + rec.Width) + ' ' + Num(base - 3) + " l\r\nS\r\n" +
-                                "1.5000 w\r\n1.0000 0.0000 0.0000 RG\r\n" + Num(x) + ' ' + Num(base + 30 * 0.27) +
-                                " m\r\n" + Num(x + rec.Width) + ' ' + Num(base + 30 * 0.27) + " l\r\nS\r\n";
+        " Td (ab) Tj\r\nET\r\n" + "3.0000 w\r\n1.0000 0.0000 0.0000 RG\r\n" + Num(x) + ' ' + Num(base - 3) + " m\r\n" +
+        Num(x + rec.Width) + ' ' + Num(base - 3) + " l\r\nS\r\n" + "1.5000 w\r\n1.0000 0.0000 0.0000 RG\r\n" + Num(x) +
+        ' ' + Num(base + 30 * 0.27) + " m\r\n" + Num(x + rec.Width) + ' ' + Num(base + 30 * 0.27) + " l\r\nS\r\n";
     EXPECT_EQ(ObjectText(ReadBytes(Path()), 7), "<< /Length 8 0 R >>\r\nstream\r\n" + expected + "endstream\r\n");
 }
 
@@ -267,7 +266,7 @@ TEST_F(PdfFilter, AlignedTextIsMovedByItsWidth)
         f->TextOut(1000, 200, &font_, clWhite, c.alignment, QStringLiteral("Total"));
         const TKsQrTextRec rec = f->MakeTextRec(1000, 200, font_, clWhite, c.alignment, QStringLiteral("Total"));
         expected += Num(1000 / 254.0 * 72 - rec.Width * c.shift - c.constant) + ' ' +
-                    Num(841.8897637795 - 200 / 254.0 * 72 - rec.Ascent) + " Td (Total) Tj";
+            Num(841.8897637795 - 200 / 254.0 * 72 - rec.Ascent) + " Td (Total) Tj";
     }
     f->EndPage();
     f->Finish();
@@ -327,8 +326,10 @@ TEST(PdfDate, TheZoneIsTheOffsetFromUtcInHoursAndMinutes)
         int offsetSeconds;
         const char* text;
     };
-    const Case cases[] = {{7200, "20240131235958+02'00'"},  {-18000, "20240131235958-05'00'"},
-                          {19800, "20240131235958+05'30'"}, {-12600, "20240131235958-03'30'"},
+    const Case cases[] = {{7200, "20240131235958+02'00'"},
+                          {-18000, "20240131235958-05'00'"},
+                          {19800, "20240131235958+05'30'"},
+                          {-12600, "20240131235958-03'30'"},
                           {0, "20240131235958+00'00'"}};
     for (const Case& c : cases) {
         const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 58), Qt::OffsetFromUTC, c.offsetSeconds);
@@ -498,8 +499,8 @@ TEST_F(PdfImages, TheEncodeEventsChooseAndHearOfImages)
         if (o == &b)
             reuse = 0;
     });
-    s.OnEncodeGraphicDone = TEncodeGraphicDoneEvent::FromFunction(
-        [&](TKsQRExportFilter*, TObject*, int index) { done << index; });
+    s.OnEncodeGraphicDone =
+        TEncodeGraphicDoneEvent::FromFunction([&](TKsQRExportFilter*, TObject*, int index) { done << index; });
     const QByteArray pdf = TwoPages({&a, &b});
     s.OnEncodeGraphic.Clear();
     s.OnEncodeGraphicDone.Clear();

@@ -52,13 +52,15 @@ struct ExpectedPdf {
     }
     void Pages(int count, const QByteArray& kids)
     {
-        Object(2, "/Type /Pages\r\n/Count " + QByteArray::number(count) + "\r\n/MediaBox [0 0 595.2756 841.8898]\r\n/Kids [" +
-                      kids + "]\r\n/Resources " + Ref(5));
+        Object(2,
+               "/Type /Pages\r\n/Count " + QByteArray::number(count) +
+                   "\r\n/MediaBox [0 0 595.2756 841.8898]\r\n/Kids [" + kids + "]\r\n/Resources " + Ref(5));
     }
     void Info(const QByteArray& date, const QByteArray& title = {})
     {
-        Object(3, "/Author ()\r\n/CreationDate (D:" + date + ")\r\n/Keywords ()\r\n/Creator (QReport Lumeno)\r\n/Title (" +
-                      title + ")\r\n/Producer (Kestrin Enhanced Export Filters 1.1)");
+        Object(3,
+               "/Author ()\r\n/CreationDate (D:" + date + ")\r\n/Keywords ()\r\n/Creator (QReport Lumeno)\r\n/Title (" +
+                   title + ")\r\n/Producer (Kestrin Enhanced Export Filters 1.1)");
     }
     QByteArray Close(int counter)
     {
@@ -67,7 +69,7 @@ struct ExpectedPdf {
         for (int n = 1; n <= counter; ++n)
             bytes += QByteArray::number(offsets.count(n) ? offsets[n] : -1).rightJustified(10, '0') + " 00000 n\r\n";
         bytes += "trailer\r\n<<\r\n/Root 1 0 R\r\n/Info 3 0 R\r\n/Size " + QByteArray::number(counter + 1) +
-                 "\r\n>>\r\nstartxref\r\n" + QByteArray::number(xref) + "\r\n%%EOF";
+            "\r\n>>\r\nstartxref\r\n" + QByteArray::number(xref) + "\r\n%%EOF";
         return bytes;
     }
 };
