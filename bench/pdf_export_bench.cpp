@@ -2,6 +2,7 @@
 // fields, 50 rows a page, so 200 and 2,000 pages), written to a file page
 // by page; and one page with 20 distinct pictures, each encoded as JPEG.
 // The whole-report runs against the text export are in render-bench.sh.
+#include "bench/bench_support.h"
 #include "engine/printables/printable.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_pdf_filter.h"
@@ -10,6 +11,7 @@
 #include "framework/graphics/graphic.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -109,3 +111,10 @@ void BM_PdfPageOf20Pictures(benchmark::State& state)
 BENCHMARK(BM_PdfPageOf20Pictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    lum::bench::DefaultToOffscreen();
+    QGuiApplication app(argc, argv);
+    return lum::bench::RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -54,8 +54,11 @@ LUM_REGISTER(TKsQRDocumentFilterSettings, Prop("Author", &Self::Author, &Self::S
              Prop("Keywords", &Self::Keywords, &Self::SetKeywords).Default(QString()),
              Prop("ImagePixelFormat", &Self::ImagePixelFormat, &Self::SetImagePixelFormat).Default(pf24bit))
 
+LUM_REGISTER(TKsQRPictureFormatSettings,
+             Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG))
+
 LUM_REGISTER(
-    TKsQRHTMLSettings, Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG),
+    TKsQRHTMLSettings,
     Prop("FirstLinkText", &Self::FirstLinkText, &Self::SetFirstLinkText).Stored(&Self::FirstLinkTextStored),
     Prop("LastLinkText", &Self::LastLinkText, &Self::SetLastLinkText).Stored(&Self::LastLinkTextStored),
     Prop("NextLinkText", &Self::NextLinkText, &Self::SetNextLinkText).Stored(&Self::NextLinkTextStored),
@@ -66,12 +69,8 @@ LUM_REGISTER(
     Prop("ShowNavigator", &Self::ShowNavigator, &Self::SetShowNavigator).Default(true),
     Prop("UseTextLinks", &Self::UseTextLinks, &Self::SetUseTextLinks).Default(false))
 
-LUM_REGISTER(TKsQRPDFSettings,
-             Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG))
-
-LUM_REGISTER(TKsQRRTFSettings,
-             Prop("ExportImageFormat", &Self::ExportImageFormat, &Self::SetExportImageFormat).Default(ifJPG))
-
+LUM_REGISTER(TKsQRPDFSettings)
+LUM_REGISTER(TKsQRRTFSettings)
 LUM_REGISTER(TKsQRImageSettings, Prop("Monochrome", &Self::Monochrome, &Self::SetMonochrome).Default(false),
              Prop("PixelFormat", &Self::PixelFormat, &Self::SetPixelFormat).Default(pf24bit))
 
@@ -137,11 +136,17 @@ bool TKsQRHTMLSettings::LastLinkTextStored() const { return links_[1] != kLinkDe
 bool TKsQRHTMLSettings::NextLinkTextStored() const { return links_[2] != kLinkDefaults[2]; }
 bool TKsQRHTMLSettings::PrevLinkTextStored() const { return links_[3] != kLinkDefaults[3]; }
 
-void TKsQRHTMLSettings::Assign(const TPersistent* source)
+void TKsQRPictureFormatSettings::Assign(const TPersistent* source)
 {
     TKsQRDocumentFilterSettings::Assign(source);
-    if (auto* s = dynamic_cast<const TKsQRHTMLSettings*>(source)) {
+    if (auto* s = dynamic_cast<const TKsQRPictureFormatSettings*>(source))
         exportImageFormat_ = s->exportImageFormat_;
+}
+
+void TKsQRHTMLSettings::Assign(const TPersistent* source)
+{
+    TKsQRPictureFormatSettings::Assign(source);
+    if (auto* s = dynamic_cast<const TKsQRHTMLSettings*>(source)) {
         for (int i = 0; i < 4; ++i)
             links_[i] = s->links_[i];
         imageDir_ = s->imageDir_;
@@ -150,20 +155,6 @@ void TKsQRHTMLSettings::Assign(const TPersistent* source)
         showNavigator_ = s->showNavigator_;
         useTextLinks_ = s->useTextLinks_;
     }
-}
-
-void TKsQRPDFSettings::Assign(const TPersistent* source)
-{
-    TKsQRDocumentFilterSettings::Assign(source);
-    if (auto* s = dynamic_cast<const TKsQRPDFSettings*>(source))
-        exportImageFormat_ = s->exportImageFormat_;
-}
-
-void TKsQRRTFSettings::Assign(const TPersistent* source)
-{
-    TKsQRDocumentFilterSettings::Assign(source);
-    if (auto* s = dynamic_cast<const TKsQRRTFSettings*>(source))
-        exportImageFormat_ = s->exportImageFormat_;
 }
 
 void TKsQRImageSettings::Assign(const TPersistent* source)

@@ -69,11 +69,21 @@ private:
     TPixelFormat imagePixelFormat_ = pf24bit;
 };
 
-class TKsQRHTMLSettings : public TKsQRDocumentFilterSettings {
-    LUM_OBJECT(TKsQRHTMLSettings, TKsQRDocumentFilterSettings)
+// HTML, PDF and RTF each add the format their pictures are written in.
+class TKsQRPictureFormatSettings : public TKsQRDocumentFilterSettings {
+    LUM_OBJECT(TKsQRPictureFormatSettings, TKsQRDocumentFilterSettings)
 public:
     TKsImageFormat ExportImageFormat() const { return exportImageFormat_; }
     void SetExportImageFormat(TKsImageFormat v) { exportImageFormat_ = v; }
+    void Assign(const TPersistent* source) override;
+
+private:
+    TKsImageFormat exportImageFormat_ = ifJPG;
+};
+
+class TKsQRHTMLSettings : public TKsQRPictureFormatSettings {
+    LUM_OBJECT(TKsQRHTMLSettings, TKsQRPictureFormatSettings)
+public:
     // The navigator's link texts; each stored only when it differs from its default.
     const QString& FirstLinkText() const { return links_[0]; }
     void SetFirstLinkText(const QString& v) { links_[0] = v; }
@@ -101,7 +111,6 @@ public:
     void Assign(const TPersistent* source) override;
 
 private:
-    TKsImageFormat exportImageFormat_ = ifJPG;
     QString links_[4] = {QStringLiteral("First"), QStringLiteral("Last"), QStringLiteral("Next"),
                          QStringLiteral("Previous")};
     QString imageDir_;
@@ -111,27 +120,12 @@ private:
     bool useTextLinks_ = false;
 };
 
-// PDF and RTF add the format their pictures are embedded in.
-class TKsQRPDFSettings : public TKsQRDocumentFilterSettings {
-    LUM_OBJECT(TKsQRPDFSettings, TKsQRDocumentFilterSettings)
-public:
-    TKsImageFormat ExportImageFormat() const { return exportImageFormat_; }
-    void SetExportImageFormat(TKsImageFormat v) { exportImageFormat_ = v; }
-    void Assign(const TPersistent* source) override;
-
-private:
-    TKsImageFormat exportImageFormat_ = ifJPG;
+class TKsQRPDFSettings : public TKsQRPictureFormatSettings {
+    LUM_OBJECT(TKsQRPDFSettings, TKsQRPictureFormatSettings)
 };
 
-class TKsQRRTFSettings : public TKsQRDocumentFilterSettings {
-    LUM_OBJECT(TKsQRRTFSettings, TKsQRDocumentFilterSettings)
-public:
-    TKsImageFormat ExportImageFormat() const { return exportImageFormat_; }
-    void SetExportImageFormat(TKsImageFormat v) { exportImageFormat_ = v; }
-    void Assign(const TPersistent* source) override;
-
-private:
-    TKsImageFormat exportImageFormat_ = ifJPG;
+class TKsQRRTFSettings : public TKsQRPictureFormatSettings {
+    LUM_OBJECT(TKsQRRTFSettings, TKsQRPictureFormatSettings)
 };
 
 // The page-image filters' common part: GIF and BMP use it as it is.
