@@ -34,15 +34,6 @@ TOwnershipScope::~TOwnershipScope()
     }
 }
 
-namespace {
-
-void ShowError(const QString& message)
-{
-    Ui().MessageBox(message, Application()->Title(), MB_OK | MB_ICONERROR);
-}
-
-}  // namespace
-
 // ---- TLumDataModule
 
 TLumDataModule::TLumDataModule(TComponent* owner) : TComponent(owner) {}
@@ -157,12 +148,9 @@ bool LoadDataModuleFile(TLumDataModule* module, const QString& fileName)
         TLumReader().ReadRootTree(tree, module);
         module->SetFileName(fileName);
         return true;
-    } catch (const Exception& e) {
-        rollback.Restore();
-        ShowError(e.Message());
     } catch (const std::exception& e) {
         rollback.Restore();
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowException(e);
     }
     return false;
 }

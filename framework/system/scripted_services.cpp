@@ -23,7 +23,7 @@ T Take(std::deque<T>& queue, const QString& what)
 bool TScriptedUiServices::AllAnswersUsed() const
 {
     return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty()
-        && fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty();
+        && fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
 }
 
 int TScriptedUiServices::MessageBox(const QString& text, const QString& caption, int flags)
@@ -113,6 +113,13 @@ std::optional<QString> TScriptedUiServices::InputBox(const QString& prompt, cons
 {
     inputCalls_.push_back({prompt, title, defaultText});
     return Take(inputs_, QStringLiteral("input box \"%1\"").arg(prompt));
+}
+
+int TScriptedUiServices::RunDialog(TCustomForm& form)
+{
+    const TDialogAnswer answer = Take(dialogs_, QStringLiteral("dialog"));
+    ++dialogsRun_;
+    return answer(form);
 }
 
 QString TScriptedUiServices::CreateGuid()

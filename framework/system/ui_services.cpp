@@ -1,5 +1,7 @@
 #include "framework/system/ui_services.h"
 
+#include "framework/core/exceptions.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -34,6 +36,31 @@ int MessageEscapeResult(int flags)
 }
 
 TUiServices::~TUiServices() = default;
+
+int TUiServices::RunDialog(TCustomForm&) { return IDCANCEL; }
+
+void ShowException(const QString& message) { Ui().MessageBox(message, QString(), MB_OK | MB_ICONERROR); }
+
+void ShowException(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error))
+        ShowException(own->Message());
+    else
+        ShowException(QString::fromLocal8Bit(error.what()));
+}
+
+void ShowCurrentException()
+{
+    if (!std::current_exception())
+        return;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(QStringLiteral("An unknown error occurred"));
+    }
+}
 
 namespace {
 

@@ -320,7 +320,7 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     TOpenLog ordersLog(form, chain.orders, log);
     TOpenLog linesLog(form, chain.lines, log);
     log.clear();  // linking tells of the closed state
-    ASSERT_TRUE(OpenDataSetMastersFirst(chain.lines));
+    ASSERT_TRUE(OpenDataSet(chain.lines));
     EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"})) << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
@@ -333,7 +333,7 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 
     // Closing goes details first, so no detail is left following a closed master.
     log.clear();
-    CloseFormDataSets(form);
+    CloseAllDataSets(form);
     EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"})) << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_EQ(Ui().BeepCount(), 0);
@@ -350,7 +350,7 @@ TEST_F(ReportRunTest, ADataSetThatDoesNotOpenIsShownAndTheOthersStillOpen)
     broken->SetTableName(QStringLiteral("NoSuchTable"));
     const TChain chain = AddOrderChain(form, dbPath_);
     Ui().QueueMessageResult(IDOK);
-    EXPECT_FALSE(OpenFormDataSets(form));
+    EXPECT_FALSE(OpenAllDataSets(form));
     EXPECT_FALSE(broken->Active());
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
@@ -358,7 +358,7 @@ TEST_F(ReportRunTest, ADataSetThatDoesNotOpenIsShownAndTheOthersStillOpen)
     ASSERT_EQ(Ui().Messages().size(), 1);
     EXPECT_EQ(Ui().Messages()[0].flags & kMbIconMask, MB_ICONERROR);
     EXPECT_TRUE(Ui().Messages()[0].text.contains(QLatin1String("NoSuchTable")));
-    CloseFormDataSets(form);
+    CloseAllDataSets(form);
     form->Free();
 }
 
