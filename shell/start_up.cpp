@@ -21,6 +21,7 @@
 #include "framework/data/query.h"
 #include "framework/data/table.h"
 #include "framework/system/settings_store.h"
+#include "scripting/scripting_init.h"
 
 namespace lum {
 
@@ -49,6 +50,8 @@ void StartUpCore()
     QRGlobalEnvironment();
     RegisterTextExportFilters();
     RegisterHighlighters();
+    // The script adapters, the classes scripts create and QRGLOBAL.
+    RegisterScripting();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }

@@ -1,0 +1,74 @@
+#include "scripting/ok_cancel_form.h"
+
+#include "framework/controls/button.h"
+#include "framework/controls/custom_controls.h"
+#include "framework/core/application.h"
+
+namespace lum {
+
+LUM_REGISTER(TfrmLumOkCancel)
+
+namespace {
+
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 6;
+constexpr int kMargin = 8;
+constexpr int kStripHeight = kButtonHeight + 2 * kMargin;
+
+TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption,
+                   TModalResult result)
+{
+    auto* button = new TButton(owner);
+    button->SetName(QLatin1String(name));
+    button->SetParent(parent);
+    button->SetCaption(QLatin1String(caption));
+    button->SetModalResult(result);
+    button->SetBounds(0, kMargin, kButtonWidth, kButtonHeight);
+    return button;
+}
+
+}  // namespace
+
+TfrmLumOkCancel::TfrmLumOkCancel(TComponent* owner) : TForm(owner)
+{
+    SetBorderStyle(bsDialog);
+    SetCaption(Application()->Title());
+
+    buttons_ = new TPanel(this);
+    buttons_->SetName(QStringLiteral("ButtonPanel"));
+    buttons_->SetBevelOuter(bvNone);
+    buttons_->SetCaption(QString());
+    buttons_->SetParent(this);
+    buttons_->SetHeight(kStripHeight);
+    buttons_->SetAlign(alBottom);
+
+    ok_ = NewButton(this, buttons_, "OKBtn", "OK", mrOk);
+    ok_->SetDefault(true);
+    cancel_ = NewButton(this, buttons_, "CancelBtn", "Cancel", mrCancel);
+    cancel_->SetCancel(true);
+
+    SetClientWidth(320);
+    SetClientHeight(160);
+    PlaceButtons();
+}
+
+void TfrmLumOkCancel::BoundsChanged()
+{
+    TForm::BoundsChanged();
+    PlaceButtons();
+}
+
+void TfrmLumOkCancel::PlaceButtons()
+{
+    if (!ok_ || !cancel_)
+        return;
+    int left = ClientWidth() - kMargin;
+    for (TButton* button : {cancel_, ok_}) {
+        left -= kButtonWidth;
+        button->SetLeft(left);
+        left -= kButtonGap;
+    }
+}
+
+}  // namespace lum

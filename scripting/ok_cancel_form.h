@@ -1,0 +1,35 @@
+// TfrmLumOkCancel: the dialog scripts build their own questions on. It
+// brings an OK and a Cancel button in a strip along its bottom (OK ends it
+// with mrOk, Enter too; Cancel and Escape with mrCancel); a script puts its
+// controls on the rest and shows it with showmodal.
+#pragma once
+
+#include "framework/controls/form.h"
+
+namespace lum {
+
+class TButton;
+class TPanel;
+
+class TfrmLumOkCancel : public TForm {
+    LUM_OBJECT(TfrmLumOkCancel, TForm)
+public:
+    explicit TfrmLumOkCancel(TComponent* owner);
+
+    TButton* OkButton() const { return ok_; }
+    TButton* CancelButton() const { return cancel_; }
+    TPanel* ButtonPanel() const { return buttons_; }
+
+protected:
+    void BoundsChanged() override;
+
+private:
+    // The buttons keep to the strip's right end.
+    void PlaceButtons();
+
+    TPanel* buttons_ = nullptr;
+    TButton* ok_ = nullptr;
+    TButton* cancel_ = nullptr;
+};
+
+}  // namespace lum
