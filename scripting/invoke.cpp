@@ -116,11 +116,18 @@ void TInvokeRegistry::Register(const TMetaClass* objectClass, const TMetaClass* 
     for (const TInvokeRegistration& e : entries_)
         if (e.objectClass == objectClass)
             return;
+    // Before the first listed ancestor; a class with none listed goes after
+    // its last listed descendant (an ancestor put at the head would hide
+    // the adapters of the classes registered before it), else to the head.
     auto at = entries_.begin();
     while (at != entries_.end() && !objectClass->InheritsFrom(at->objectClass))
         ++at;
-    if (at == entries_.end())
+    if (at == entries_.end()) {
         at = entries_.begin();
+        for (auto e = entries_.begin(); e != entries_.end(); ++e)
+            if (e->objectClass->InheritsFrom(objectClass))
+                at = e + 1;
+    }
     entries_.insert(at, {objectClass, adapterClass, factory});
 }
 

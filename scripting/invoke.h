@@ -82,8 +82,9 @@ struct TInvokeRegistration {
 class TInvokeRegistry {
 public:
     // Inserts the pair before the first listed class objectClass inherits
-    // from, at the head when it inherits from none; a class listed already
-    // keeps its adapter. The object class joins the class registry.
+    // from; when it inherits from none, after its last listed descendant,
+    // else at the head. A class listed already keeps its adapter. The object
+    // class joins the class registry.
     void Register(const TMetaClass* objectClass, const TMetaClass* adapterClass, TInvokeFactory factory);
     template <class Adapter>
     void Register(const TMetaClass* objectClass)

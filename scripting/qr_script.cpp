@@ -164,6 +164,9 @@ bool TQRScript::StartEngine()
     engine_ = std::make_unique<TVbsEngine>();
     site_ = std::make_unique<TQRActiveScriptSite>(this);
     engine_->SetScriptSite(site_.get());
+    engine_->Limits() = limits_;
+    if (interrupt_)
+        engine_->SetInterruptCallback([this] { return interrupt_ && interrupt_(); });
 
     const auto addItems = [this](const TQRDispatchList& list) {
         for (int i = 0; i < list.Count(); ++i) {

@@ -27,8 +27,10 @@
 #include "scripting/dispatch_list.h"
 #include "scripting/script_errors.h"
 #include "scripting/script_journal.h"
+#include "vbscript/interpreter.h"
 #include "vbscript/value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +75,12 @@ public:
     // no error. Errors are shown, never raised.
     void CallScript(const QString& name, const TVbsValue& args, TVbsValue& result);
 
+    // Polled while script code runs: true stops it with the runtime error
+    // "Script stopped" (a Cancel, a time limit). Kept for every engine the
+    // host builds, as are the limits.
+    void SetInterruptCallback(std::function<bool()> callback) { interrupt_ = std::move(callback); }
+    TVbsLimits& Limits() { return limits_; }
+
     const TQRDispatchList& Items() const { return items_; }
     const TQRScriptError* LastError() const { return error_ ? &*error_ : nullptr; }
     bool HasEngine() const { return engine_ != nullptr; }
@@ -110,6 +118,8 @@ private:
     std::vector<std::pair<std::unique_ptr<TVbsEngine>, std::unique_ptr<TQRActiveScriptSite>>> retired_;
     std::optional<TQRScriptError> error_;
     int depth_ = 0;
+    std::function<bool()> interrupt_;
+    TVbsLimits limits_;
     TScriptJournal journal_;
     std::vector<TWeak<TComponent>> created_;
 };

@@ -1,0 +1,45 @@
+// The OK/Cancel form scripts build their dialogs on.
+#include "framework/controls/button.h"
+#include "framework/controls/custom_controls.h"
+#include "scripting/ok_cancel_form.h"
+#include "tests/scripting/script_fixture.h"
+
+namespace lum::test {
+
+TEST(OkCancelForm, OkAndCancelEndTheDialogFromTheRightEndOfTheBottomStrip)
+{
+    TOwned<TfrmLumOkCancel> form(new TfrmLumOkCancel(nullptr));
+    TButton* ok = form->OkButton();
+    TButton* cancel = form->CancelButton();
+    EXPECT_EQ(form->FindComponent(QStringLiteral("OKBtn")), ok);
+    EXPECT_EQ(form->FindComponent(QStringLiteral("CancelBtn")), cancel);
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_TRUE(ok->Default());
+    EXPECT_EQ(cancel->ModalResult(), mrCancel);
+    EXPECT_TRUE(cancel->Cancel());
+    EXPECT_EQ(form->ButtonPanel()->Align(), alBottom);
+    EXPECT_EQ(ok->Parent(), form->ButtonPanel());
+    EXPECT_LT(ok->Left() + ok->Width(), cancel->Left());
+    EXPECT_EQ(cancel->Left() + cancel->Width(), form->ClientWidth() - 8);
+    // The buttons follow the form's width.
+    form->SetClientWidth(500);
+    EXPECT_EQ(cancel->Left() + cancel->Width(), 500 - 8);
+    EXPECT_LT(ok->Left() + ok->Width(), cancel->Left());
+
+    ok->Click();
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    cancel->Click();
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+}
+
+TEST(OkCancelForm, TwoFormsOnOneOwnerTakeNoNameTheyCouldQuarrelOver)
+{
+    TOwned<TForm> owner(new TForm(nullptr));
+    auto* first = new TfrmLumOkCancel(owner.Get());
+    auto* second = new TfrmLumOkCancel(owner.Get());
+    EXPECT_EQ(first->Owner(), owner.Get());
+    EXPECT_EQ(second->Owner(), owner.Get());
+    EXPECT_TRUE(first->Name().isEmpty());
+}
+
+}  // namespace lum::test
