@@ -82,8 +82,7 @@ bool TControlInvoke::HasMember(const QString& name) const
     return name == QLatin1String("setbounds") || TInvoke::HasMember(name);
 }
 
-bool TControlInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args,
-                            TVbsValue& result)
+bool TControlInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
 {
     if (name == QLatin1String("setbounds") && kind != TInvokeKind::Put) {
         SetBounds(args);

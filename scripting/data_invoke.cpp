@@ -46,12 +46,11 @@ TDataSet* TDataSetInvoke::DataSet() const { return static_cast<TDataSet*>(Object
 
 bool TDataSetInvoke::HasMember(const QString& name) const
 {
-    return OneOf(name, {"fieldcount", "field", "eof", "bof", "next", "prior", "prev", "first", "last"})
-        || TInvoke::HasMember(name);
+    return OneOf(name, {"fieldcount", "field", "eof", "bof", "next", "prior", "prev", "first", "last"}) ||
+        TInvoke::HasMember(name);
 }
 
-bool TDataSetInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args,
-                            TVbsValue& result)
+bool TDataSetInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
 {
     if (name == QLatin1String("field")) {
         if (kind == TInvokeKind::Put)
@@ -106,8 +105,7 @@ bool TStringsInvoke::HasMember(const QString& name) const
     return OneOf(name, {"text", "line", "linecount", "add"}) || TInvoke::HasMember(name);
 }
 
-bool TStringsInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args,
-                            TVbsValue& result)
+bool TStringsInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
 {
     if (name == QLatin1String("text")) {
         TStrings* s = Strings();
@@ -156,8 +154,7 @@ bool TParamsInvoke::HasMember(const QString& name) const
     return name == QLatin1String("parambyname") || TInvoke::HasMember(name);
 }
 
-bool TParamsInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args,
-                           TVbsValue& result)
+bool TParamsInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
 {
     if (name == QLatin1String("parambyname") && kind != TInvokeKind::Put) {
         ExpectArguments(args, 1, name);

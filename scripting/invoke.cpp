@@ -49,8 +49,8 @@ const TVbsValue& TInvoke::Value(std::span<const TVbsValue> args, const QString& 
 
 bool TInvoke::HasMember(const QString& name) const
 {
-    return name == QLatin1String("self") || name == QLatin1String("getinstance") || name == QLatin1String("script")
-        || GetPropInfo(this, name) != nullptr;
+    return name == QLatin1String("self") || name == QLatin1String("getinstance") || name == QLatin1String("script") ||
+        GetPropInfo(this, name) != nullptr;
 }
 
 bool TInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
@@ -109,8 +109,7 @@ TVbsValue TInvoke::GetInstance(const QString& className)
 
 // ---- registry
 
-void TInvokeRegistry::Register(const TMetaClass* objectClass, const TMetaClass* adapterClass,
-                               TInvokeFactory factory)
+void TInvokeRegistry::Register(const TMetaClass* objectClass, const TMetaClass* adapterClass, TInvokeFactory factory)
 {
     RegisterClass(objectClass);
     for (const TInvokeRegistration& e : entries_)

@@ -14,8 +14,7 @@ bool TLumGlobalInvoke::HasMember(const QString& name) const
     return name == QLatin1String("showmessage") || TInvoke::HasMember(name);
 }
 
-bool TLumGlobalInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args,
-                              TVbsValue& result)
+bool TLumGlobalInvoke::Invoke(TInvokeKind kind, const QString& name, std::span<const TVbsValue> args, TVbsValue& result)
 {
     if (name == QLatin1String("showmessage") && kind != TInvokeKind::Put) {
         if (args.size() != 1)

@@ -16,8 +16,7 @@ constexpr int kButtonGap = 6;
 constexpr int kMargin = 8;
 constexpr int kStripHeight = kButtonHeight + 2 * kMargin;
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption,
-                   TModalResult result)
+TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption, TModalResult result)
 {
     auto* button = new TButton(owner);
     button->SetName(QLatin1String(name));

@@ -172,8 +172,8 @@ bool TQRScript::StartEngine()
         for (int i = 0; i < list.Count(); ++i) {
             TVbsRef<IVbsDispatch> object;
             site_->GetItemInfo(list.Name(i), SCRIPTINFO_IUNKNOWN, &object, nullptr);
-            const int flags = SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE
-                | (list.Item(i).globalMembers ? SCRIPTITEM_GLOBALMEMBERS : 0);
+            const int flags = SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE |
+                (list.Item(i).globalMembers ? SCRIPTITEM_GLOBALMEMBERS : 0);
             // A name both lists hold is the program-wide item, added once.
             engine_->AddNamedItem(list.Name(i), object.Get(), flags);
         }

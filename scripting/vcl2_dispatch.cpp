@@ -39,7 +39,9 @@ TQRVcl2Dispatch::TQRVcl2Dispatch(TObject* object, bool owns) : object_(object), 
 
 TQRVcl2Dispatch::~TQRVcl2Dispatch()
 {
-    // The adapter puts back what it changed on the object while it lives.
+    // The adapters put back what they changed on their objects while those
+    // live: the components' first, then this one's.
+    components_.clear();
     adapter_.reset();
     if (!owns_)
         return;
@@ -141,10 +143,23 @@ TVbsDispId TQRVcl2Dispatch::GetIDsOfNames(const QString& name)
     return kQRFirstDispId + static_cast<TVbsDispId>(names_.size() - 1);
 }
 
-TVbsValue TQRVcl2Dispatch::OwnedComponent(const QString& key) const
+TVbsValue TQRVcl2Dispatch::OwnedComponent(const QString& key)
 {
-    auto* component = dynamic_cast<TComponent*>(Object());
-    return component ? Wrap(component->FindComponent(WithoutCompPrefix(key))) : TVbsValue();
+    auto* owner = dynamic_cast<TComponent*>(Object());
+    TComponent* component = owner ? owner->FindComponent(WithoutCompPrefix(key)) : nullptr;
+    if (!component)
+        return TVbsValue();
+    for (size_t i = 0; i < components_.size();) {
+        TObject* held = components_[i]->object_.Get();
+        if (held == component)
+            return TVbsValue::Object(components_[i].Get());
+        if (!held)
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));  // freed since
+        else
+            ++i;
+    }
+    components_.push_back(TVbsRef<TQRVcl2Dispatch>::Adopt(new TQRVcl2Dispatch(component, false)));
+    return TVbsValue::Object(components_.back().Get());
 }
 
 void TQRVcl2Dispatch::Get(const TEntry& entry, std::span<const TVbsValue> args, TVbsValue& result)

@@ -4,6 +4,10 @@
 // leading "comp_" dropped); each wrapper numbers the names it resolved
 // from 0xFF0000 on, in the order they were first asked for.
 //
+// A component the object owns is handed out as the same wrapper each time
+// it is asked for (while this wrapper lives), so what a script binds to it
+// in one statement (a routine for its click, the script) holds in the next.
+//
 // The wrapper holds the object weakly: using a wrapper whose object was
 // freed elsewhere is the runtime error "The object has been freed". An
 // owning wrapper frees its object when it goes, if the object still lives
@@ -60,12 +64,14 @@ private:
     bool Resolve(const QString& key, TEntry& entry);
     void Get(const TEntry& entry, std::span<const TVbsValue> args, TVbsValue& result);
     void Put(const TEntry& entry, std::span<const TVbsValue> args);
-    TVbsValue OwnedComponent(const QString& key) const;
+    TVbsValue OwnedComponent(const QString& key);
 
     TWeak<TObject> object_;
     bool owns_;
     std::vector<TEntry> names_;
     std::unique_ptr<TInvoke> adapter_;
+    // The wrappers of owned components handed out so far.
+    std::vector<TVbsRef<TQRVcl2Dispatch>> components_;
 };
 
 // The text of the error for a wrapper whose object was freed.

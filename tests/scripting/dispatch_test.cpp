@@ -1,6 +1,7 @@
 // The dispatch layer as scripts meet it: names and their numbers, reading
 // and writing published properties by kind, owned components, creating
 // objects by class name, and wrappers that outlive their objects.
+#include "framework/controls/button.h"
 #include "framework/controls/edit.h"
 #include "framework/core/colors.h"
 #include "framework/core/properties.h"
@@ -71,16 +72,14 @@ TEST_F(DispatchTest, ScriptsReadPropertiesByTheirKind)
     edit->SetPasswordChar(QLatin1Char('*'));
     edit->SetCharCase(ecUpperCase);
     // The font's colour is the system's window text colour (a high bit set).
-    Host({"Function Kinds()",
-          "  Kinds = TypeName(QRLabel1.Caption) & \" \" & QRLabel1.Caption & \", \" & _",
+    Host({"Function Kinds()", "  Kinds = TypeName(QRLabel1.Caption) & \" \" & QRLabel1.Caption & \", \" & _",
           "    TypeName(QRLabel1.AutoSize) & \" \" & QRLabel1.AutoSize & \", \" & _",
           "    TypeName(Edit1.CharCase) & \" \" & Edit1.CharCase & \", \" & _",
           "    TypeName(Edit1.PasswordChar) & \" \" & Edit1.PasswordChar & \", \" & _",
           "    TypeName(QRLabel1.Font.Color) & \" \" & QRLabel1.Font.Color & \", \" & _",
           "    TypeName(QRLabel1.Font) & \", \" & TypeName(QuickRep1.DataSet) & \", \" & _",
           "    TypeName(QRLabel1.Font.Style) & \", \" & TypeName(QRLabel1.OnPrint) & \", \" & _",
-          "    TypeName(Query1.DataSource)",
-          "End Function"});
+          "    TypeName(Query1.DataSource)", "End Function"});
     EXPECT_EQ(Show(Call(QStringLiteral("Kinds"))),
               QStringLiteral("String designed, Boolean True, Long 1, Long 42, Long -2147483640, Object, Object, Empty, "
                              "Empty, Empty"));
@@ -89,8 +88,8 @@ TEST_F(DispatchTest, ScriptsReadPropertiesByTheirKind)
 
 TEST_F(DispatchTest, ScriptsWriteColoursByNameOrNumber)
 {
-    Host({"Sub ByName()", "  QRLabel1.Font.Color = \"clRed\"", "End Sub", "Sub ByNumber()",
-          "  QRLabel1.Color = 255", "End Sub", "Sub Unknown()", "  QRLabel1.Color = \"clNoSuchColour\"", "End Sub"});
+    Host({"Sub ByName()", "  QRLabel1.Font.Color = \"clRed\"", "End Sub", "Sub ByNumber()", "  QRLabel1.Color = 255",
+          "End Sub", "Sub Unknown()", "  QRLabel1.Color = \"clNoSuchColour\"", "End Sub"});
     Call(QStringLiteral("ByName"));
     EXPECT_EQ(label_->Font()->Color(), clRed);
     Call(QStringLiteral("ByNumber"));
@@ -187,16 +186,17 @@ TEST_F(DispatchTest, GetInstanceAddsTheTAndKnowsOnlyRegisteredClasses)
         Host(Lines({"Function Make(name)", "  Set o = getinstance(name)", "  Make = TypeName(o)", "End Function"}));
         ExpectBox();
         Call(QStringLiteral("Make"), S(name));
-        EXPECT_EQ(LastBox(), QStringLiteral("Script Error\r\nClass not created %1\r\nAt line 2\r\n  Set o = "
-                                            "getinstance(name)")
-                                 .arg(QString::fromUtf8(name)));
+        EXPECT_EQ(LastBox(),
+                  QStringLiteral("Script Error\r\nClass not created %1\r\nAt line 2\r\n  Set o = "
+                                 "getinstance(name)")
+                      .arg(QString::fromUtf8(name)));
     }
 }
 
 TEST_F(DispatchTest, ComponentsMadeOnTheFormDieWithTheHostAndUnownedOnesWithTheirWrapper)
 {
-    Host({"Dim kept", "Sub OnForm()", "  Set e = Owner.getinstance(\"Edit\")", "  e.Name = \"ScriptEdit\"",
-          "End Sub", "Sub Global()", "  Set kept = getinstance(\"Edit\")", "  kept.Name = \"GlobalEdit\"",
+    Host({"Dim kept", "Sub OnForm()", "  Set e = Owner.getinstance(\"Edit\")", "  e.Name = \"ScriptEdit\"", "End Sub",
+          "Sub Global()", "  Set kept = getinstance(\"Edit\")", "  kept.Name = \"GlobalEdit\"",
           "  Set kept.Parent = Owner", "End Sub", "Sub Drop()", "  Set kept = Nothing", "End Sub"});
     Call(QStringLiteral("OnForm"));
     TComponent* made = form_->FindComponent(QStringLiteral("ScriptEdit"));
@@ -231,7 +231,8 @@ TEST_F(DispatchTest, AWrapperWhoseObjectWasFreedGivesARuntimeError)
     label_ = nullptr;
     ExpectBox();
     EXPECT_TRUE(Call(QStringLiteral("Use")).IsEmpty());
-    EXPECT_EQ(LastBox(), QStringLiteral("Script Error\r\nThe object has been freed\r\nAt line 6\r\n  Use = lbl.Caption"));
+    EXPECT_EQ(LastBox(),
+              QStringLiteral("Script Error\r\nThe object has been freed\r\nAt line 6\r\n  Use = lbl.Caption"));
 }
 
 TEST_F(DispatchTest, AFormFreedWithItsWrappedChildControlsIsFreedOnce)
@@ -262,8 +263,9 @@ TEST_F(DispatchTest, FieldsByIndexAndByName)
     EXPECT_EQ(Show(Call(QStringLiteral("Count"))), QStringLiteral("2 2"));
     ExpectBox();
     Call(QStringLiteral("Write"));
-    EXPECT_EQ(LastBox(), QStringLiteral("Script Error\r\nCan't set fields value. The Fields are readonly.\r\nAt line "
-                                        "12\r\n  Query1.field(\"name\") = \"x\""));
+    EXPECT_EQ(LastBox(),
+              QStringLiteral("Script Error\r\nCan't set fields value. The Fields are readonly.\r\nAt line "
+                             "12\r\n  Query1.field(\"name\") = \"x\""));
 }
 
 TEST_F(DispatchTest, ScriptsMoveThroughADataSet)
@@ -275,8 +277,7 @@ TEST_F(DispatchTest, ScriptsMoveThroughADataSet)
           "  Query1.last", "  s = s & Query1.field(\"id\") & \" \" & Query1.eof()", "  Walk = s", "End Function"});
     // Prior from past the end lands on the row before the last; Last stands
     // on the last row with EOF set.
-    EXPECT_EQ(Show(Call(QStringLiteral("Walk"))),
-              QStringLiteral("True 2 10 18 26 34 42 50 58 50 42 58 True"));
+    EXPECT_EQ(Show(Call(QStringLiteral("Walk"))), QStringLiteral("True 2 10 18 26 34 42 50 58 50 42 58 True"));
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
@@ -293,8 +294,8 @@ TEST_F(DispatchTest, ParametersByNameAndEmptyForAMissingOne)
 TEST_F(DispatchTest, StringListsByTextAndByLine)
 {
     Host({"Function Lines()", "  Set s = Query1.SQL", "  s.add \"AND id > 0\"", "  s.line(0) = UCase(s.line(0))",
-          "  Lines = s.linecount & \"|\" & s.text", "End Function", "Sub Replace()",
-          "  Query1.SQL.text = \"SELECT 1\"", "End Sub"});
+          "  Lines = s.linecount & \"|\" & s.text", "End Function", "Sub Replace()", "  Query1.SQL.text = \"SELECT 1\"",
+          "End Sub"});
     EXPECT_EQ(Show(Call(QStringLiteral("Lines"))),
               QStringLiteral("2|SELECT ID, NAME FROM PRODUCTS WHERE CATEGORY_ID = :CAT ORDER BY ID\nAND id > 0\n"));
     Call(QStringLiteral("Replace"));
@@ -343,11 +344,11 @@ TEST_F(DispatchTest, AControlsParentIsReadAndWritten)
 
 TEST_F(DispatchTest, AClickRunsItsRoutineOnlyOnceTheScriptIsGiven)
 {
-    Host({"Dim clicks, b", "Sub Bind(withScript)", "  Set b = getinstance(\"Button\")", "  b.OnClickEvent = \"Clicked\"",
-          "  b.OnDblClickEvent = \"Twice\"", "  If withScript Then b.script = Script", "End Sub", "Sub Clicked()",
-          "  clicks = clicks & \"click \"", "End Sub", "Sub Twice()", "  clicks = clicks & \"double \"", "End Sub",
-          "Function GetClicks()", "  GetClicks = clicks", "End Function", "Function Button()", "  Set Button = b",
-          "End Function"});
+    Host({"Dim clicks, b", "Sub Bind(withScript)", "  Set b = getinstance(\"Button\")",
+          "  b.OnClickEvent = \"Clicked\"", "  b.OnDblClickEvent = \"Twice\"", "  If withScript Then b.script = Script",
+          "End Sub", "Sub Clicked()", "  clicks = clicks & \"click \"", "End Sub", "Sub Twice()",
+          "  clicks = clicks & \"double \"", "End Sub", "Function GetClicks()", "  GetClicks = clicks", "End Function",
+          "Function Button()", "  Set Button = b", "End Function"});
     Call(QStringLiteral("Bind"), TVbsValue::Boolean(false));
     const TVbsValue button = Call(QStringLiteral("Button"));
     ASSERT_TRUE(button.IsObject());
@@ -364,14 +365,54 @@ TEST_F(DispatchTest, AClickRunsItsRoutineOnlyOnceTheScriptIsGiven)
     EXPECT_EQ(BoxTexts().size(), 1);
 }
 
+TEST_F(DispatchTest, AComponentOfTheFormIsOneWrapperSoItsBindingsHoldBetweenStatements)
+{
+    auto* button = new TButton(form_);
+    button->SetName(QStringLiteral("Button1"));
+    button->SetParent(form_);
+    Host({"Dim clicks", "Function Same()", "  Same = (Owner.Button1 Is Button1) And (Button1 Is Owner.comp_Button1)",
+          "End Function", "Sub Bind()", "  Button1.OnClickEvent = \"Clicked\"", "  Button1.script = Script", "End Sub",
+          "Sub Clicked()", "  clicks = clicks + 1", "End Sub", "Function GetClicks()", "  GetClicks = clicks",
+          "End Function"});
+    EXPECT_EQ(Show(Call(QStringLiteral("Same"))), QStringLiteral("True"));
+    Call(QStringLiteral("Bind"));
+    button->Click();
+    button->Click();
+    EXPECT_EQ(Show(Call(QStringLiteral("GetClicks"))), QStringLiteral("2"));
+    // The host goes with the run: the button's handler comes back.
+    host_->Free();
+    host_ = nullptr;
+    EXPECT_FALSE(button->OnClick);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
 TEST_F(DispatchTest, FocusRunsTheEnterAndExitRoutines)
 {
-    Host({"Dim log, f, a, b", "Sub Build()", "  Set f = getinstance(\"frmLumOkCancel\")",
-          "  Set a = f.getinstance(\"Edit\")", "  Set a.Parent = f", "  a.Name = \"A\"", "  a.OnEnterEvent = \"EnterA\"",
-          "  a.OnExitEvent = \"ExitA\"", "  a.script = Script", "  Set b = f.getinstance(\"Edit\")", "  Set b.Parent = f",
-          "  b.Name = \"B\"", "End Sub", "Sub EnterA()", "  log = log & \"enter \"", "End Sub", "Sub ExitA()",
-          "  log = log & \"exit \"", "End Sub", "Function GetLog()", "  GetLog = log", "End Function",
-          "Function Form()", "  Set Form = f", "End Function"});
+    Host({"Dim log, f, a, b",
+          "Sub Build()",
+          "  Set f = getinstance(\"frmLumOkCancel\")",
+          "  Set a = f.getinstance(\"Edit\")",
+          "  Set a.Parent = f",
+          "  a.Name = \"A\"",
+          "  a.OnEnterEvent = \"EnterA\"",
+          "  a.OnExitEvent = \"ExitA\"",
+          "  a.script = Script",
+          "  Set b = f.getinstance(\"Edit\")",
+          "  Set b.Parent = f",
+          "  b.Name = \"B\"",
+          "End Sub",
+          "Sub EnterA()",
+          "  log = log & \"enter \"",
+          "End Sub",
+          "Sub ExitA()",
+          "  log = log & \"exit \"",
+          "End Sub",
+          "Function GetLog()",
+          "  GetLog = log",
+          "End Function",
+          "Function Form()",
+          "  Set Form = f",
+          "End Function"});
     Call(QStringLiteral("Build"));
     auto* form = static_cast<TCustomForm*>(Call(QStringLiteral("Form")).AsObject()->NativeObject());
     auto* a = static_cast<TWinControl*>(form->FindComponent(QStringLiteral("A")));
@@ -385,9 +426,9 @@ TEST_F(DispatchTest, FocusRunsTheEnterAndExitRoutines)
 TEST_F(DispatchTest, ShowModalAndShowMessageGoThroughTheUserInteraction)
 {
     Host({"Function Ask()", "  Set f = getinstance(\"frmLumOkCancel\")", "  Set e = f.getinstance(\"Edit\")",
-          "  Set e.Parent = f", "  e.Name = \"Answer\"", "  If f.showmodal = 1 Then", "    Ask = e.Text",
-          "  Else", "    Ask = \"cancelled\"", "  End If", "End Function", "Sub Tell()",
-          "  showmessage \"Done\"", "  QRGLOBAL.showmessage 42", "End Sub"});
+          "  Set e.Parent = f", "  e.Name = \"Answer\"", "  If f.showmodal = 1 Then", "    Ask = e.Text", "  Else",
+          "    Ask = \"cancelled\"", "  End If", "End Function", "Sub Tell()", "  showmessage \"Done\"",
+          "  QRGLOBAL.showmessage 42", "End Sub"});
     ui_->QueueDialog([](TCustomForm& form) {
         static_cast<TEdit*>(form.FindComponent(QStringLiteral("Answer")))->SetText(QStringLiteral("Beverages"));
         static_cast<TControl*>(form.FindComponent(QStringLiteral("OKBtn")))->Click();

@@ -45,9 +45,9 @@ TEST_F(HostTest, ALineOfTheScriptCountsFromZeroWhateverItsLineEnds)
         const char* expected;
     };
     const Case cases[] = {
-        {"a\nb\nc", 1, "b"},     {"a\r\nb\r\nc", 2, "c"}, {"a\rb", 1, "b"},   {"a\r\n\r\nc", 1, ""},
-        {"a\nb", 2, ""},         {"a\nb\n", 2, ""},       {"", 0, ""},        {"only", 0, "only"},
-        {"a\nb", -1, ""},
+        {"a\nb\nc", 1, "b"},   {"a\r\nb\r\nc", 2, "c"}, {"a\rb", 1, "b"},
+        {"a\r\n\r\nc", 1, ""}, {"a\nb", 2, ""},         {"a\nb\n", 2, ""},
+        {"", 0, ""},           {"only", 0, "only"},     {"a\nb", -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,8 +109,7 @@ TEST_F(HostTest, TheSiteGivesTheObjectOfAnItemOnlyWhenAskedForSomething)
     EXPECT_EQ(site.GetItemInfo(QStringLiteral("Owner"), 0, &object, &typeInfo), E_INVALIDARG);
     EXPECT_FALSE(object);
     EXPECT_EQ(typeInfo, nullptr);
-    EXPECT_EQ(site.GetItemInfo(QStringLiteral("Owner"), SCRIPTINFO_IUNKNOWN | SCRIPTINFO_ITYPEINFO, &object,
-                               &typeInfo),
+    EXPECT_EQ(site.GetItemInfo(QStringLiteral("Owner"), SCRIPTINFO_IUNKNOWN | SCRIPTINFO_ITYPEINFO, &object, &typeInfo),
               S_OK);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->NativeObject(), form_);
@@ -255,8 +254,8 @@ TEST_F(HostTest, ARoutineCalledWithTheWrongArgumentCountIsError450NamingIt)
     ExpectBox();
     EXPECT_TRUE(Call(QStringLiteral("Twice")).IsEmpty());
     ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_EQ(LastBox(), ErrorBox("Wrong number of arguments or invalid property assignment: 'Twice'", 1,
-                                  "Function Twice(a)"));
+    EXPECT_EQ(LastBox(),
+              ErrorBox("Wrong number of arguments or invalid property assignment: 'Twice'", 1, "Function Twice(a)"));
 }
 
 TEST_F(HostTest, EveryKindOfFailureBecomesOneBoxAndNeverAnException)
@@ -268,12 +267,15 @@ TEST_F(HostTest, EveryKindOfFailureBecomesOneBoxAndNeverAnException)
     };
     const Case cases[] = {
         {"an unknown class", "Set x = getinstance(\"NoSuchThing\")", "Class not created NoSuchThing"},
-        {"an unknown member", "x = QRLabel1.NoSuchMember", "Object doesn't support this property or method: 'NoSuchMember'"},
+        {"an unknown member", "x = QRLabel1.NoSuchMember",
+         "Object doesn't support this property or method: 'NoSuchMember'"},
         {"a wrong property kind", "Set QRLabel1.Font = QuickRep1", "Type mismatch: 'Font'"},
         {"a non-object into an object property", "QRLabel1.Font = 5", "Type mismatch: 'Font'"},
         {"a program error", "x = Query1.field(\"name\")", "Field 'name' not found"},
-        {"a read-only member written", "Query1.field(\"name\") = 1", "Can't set fields value. The Fields are readonly."},
-        {"an adapter method that is not there", "QRLabel1.Caption", "Object doesn't support this property or method: 'Caption'"},
+        {"a read-only member written", "Query1.field(\"name\") = 1",
+         "Can't set fields value. The Fields are readonly."},
+        {"an adapter method that is not there", "QRLabel1.Caption",
+         "Object doesn't support this property or method: 'Caption'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -292,8 +294,8 @@ TEST_F(HostTest, AnErrorInANestedCallIsShownOnceWhenTheOutermostCallEnds)
     // dialog: the error is shown once, after Ask has finished.
     Host({"Dim steps", "Function Ask()", "  Set f = getinstance(\"frmLumOkCancel\")", "  Set b = f.comp_OKBtn",
           "  b.OnClickEvent = \"Fails\"", "  b.script = Script", "  steps = \"before\"", "  r = f.showmodal",
-          "  steps = steps & \" after \" & r", "  Ask = steps", "End Function", "Sub Fails()", "  steps = steps & \" fails\"",
-          "  x = 1 / 0", "End Sub"});
+          "  steps = steps & \" after \" & r", "  Ask = steps", "End Function", "Sub Fails()",
+          "  steps = steps & \" fails\"", "  x = 1 / 0", "End Sub"});
     int boxesDuringDialog = -1;
     ui_->QueueDialog([&](TCustomForm& form) {
         static_cast<TControl*>(form.FindComponent(QStringLiteral("OKBtn")))->Click();
@@ -314,8 +316,8 @@ TEST_F(HostTest, ARoutineThatChangesTheHostWhileRunningLeavesItsEngineUntilItRet
     // routine still runs: the running engine finishes, the next call uses
     // the new text.
     Host({"Function Ask()", "  Set f = getinstance(\"frmLumOkCancel\")", "  Set b = f.comp_OKBtn",
-          "  b.OnClickEvent = \"Clicked\"", "  b.script = Script", "  f.showmodal", "  Ask = \"old\"",
-          "End Function", "Sub Clicked()", "End Sub"});
+          "  b.OnClickEvent = \"Clicked\"", "  b.script = Script", "  f.showmodal", "  Ask = \"old\"", "End Function",
+          "Sub Clicked()", "End Sub"});
     ui_->QueueDialog([&](TCustomForm& form) {
         host_->SetScript(QStringLiteral("Function Ask()\nAsk = \"new\"\nEnd Function"));
         static_cast<TControl*>(form.FindComponent(QStringLiteral("OKBtn")))->Click();

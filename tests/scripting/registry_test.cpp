@@ -85,16 +85,19 @@ TEST(InvokeRegistry, StartUpRegistersTheAdaptersTheClassesAndTheGlobalObject)
     TStringList lines;
     TFont font;
     const Case cases[] = {
-        {form.Get(), TfrmLumOkCancelInvoke::StaticClass()}, {label.Get(), TControlInvoke::StaticClass()},
-        {edit.Get(), TWinControlInvoke::StaticClass()},     {global.Get(), TLumGlobalInvoke::StaticClass()},
-        {&lines, TStringsInvoke::StaticClass()},            {&font, TInvoke::StaticClass()},
+        {form.Get(), TfrmLumOkCancelInvoke::StaticClass()},
+        {label.Get(), TControlInvoke::StaticClass()},
+        {edit.Get(), TWinControlInvoke::StaticClass()},
+        {global.Get(), TLumGlobalInvoke::StaticClass()},
+        {&lines, TStringsInvoke::StaticClass()},
+        {&font, TInvoke::StaticClass()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object->ClassName().toStdString());
         EXPECT_EQ(CreateInvoke(c.object)->ClassType(), c.adapter);
     }
-    for (const char* name : {"TfrmLumOkCancel", "TEdit", "TCheckBox", "TLabel", "TRadioGroup", "TButton",
-                             "TQReport", "TDataSet", "TParams", "TStrings", "TLumGlobal"})
+    for (const char* name : {"TfrmLumOkCancel", "TEdit", "TCheckBox", "TLabel", "TRadioGroup", "TButton", "TQReport",
+                             "TDataSet", "TParams", "TStrings", "TLumGlobal"})
         EXPECT_NE(GetClass(QString::fromUtf8(name)), nullptr) << name;
     const TQRDispatchObj* item = ProgramDispatchList().Find(QStringLiteral("QRGLOBAL"));
     ASSERT_NE(item, nullptr);
