@@ -3,6 +3,7 @@
 #include "framework/controls/form.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
+#include "scripting/ok_cancel_form.h"
 #include "scripting/qr_script.h"
 #include "scripting/script_values.h"
 #include "vbscript/conversions.h"
@@ -157,7 +158,8 @@ bool TfrmLumOkCancelInvoke::Invoke(TInvokeKind kind, const QString& name, std::s
     if (name == QLatin1String("showmodal") && kind != TInvokeKind::Put) {
         if (!args.empty())
             ThrowVbs(kVbsWrongArguments, name);
-        auto* form = static_cast<TCustomForm*>(Object());
+        auto* form = static_cast<TfrmLumOkCancel*>(Object());
+        form->PlaceOnScreen();
         result = TVbsValue::Long(Ui().RunDialog(*form));
         return true;
     }

@@ -3,6 +3,9 @@
 #include "framework/controls/button.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/core/application.h"
+#include "framework/system/ui_services.h"
+
+#include <algorithm>
 
 namespace lum {
 
@@ -50,6 +53,23 @@ TfrmLumOkCancel::TfrmLumOkCancel(TComponent* owner) : TForm(owner)
     SetClientWidth(320);
     SetClientHeight(160);
     PlaceButtons();
+    placed_ = false;
+}
+
+void TfrmLumOkCancel::SetBounds(int left, int top, int width, int height)
+{
+    if (left != Left() || top != Top())
+        placed_ = true;
+    TForm::SetBounds(left, top, width, height);
+}
+
+void TfrmLumOkCancel::PlaceOnScreen()
+{
+    if (placed_)
+        return;
+    const QSize screen = Ui().ScreenSize();
+    TForm::SetBounds(std::max(0, (screen.width() - Width()) / 2), std::max(0, (screen.height() - Height()) / 2),
+                     Width(), Height());
 }
 
 void TfrmLumOkCancel::BoundsChanged()

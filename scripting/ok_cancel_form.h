@@ -19,9 +19,12 @@ public:
     TButton* OkButton() const { return ok_; }
     TButton* CancelButton() const { return cancel_; }
     TPanel* ButtonPanel() const { return buttons_; }
+    // Before it shows: in the middle of the screen unless a script placed it.
+    void PlaceOnScreen();
 
 protected:
     void BoundsChanged() override;
+    void SetBounds(int left, int top, int width, int height) override;
 
 private:
     // The buttons keep to the strip's right end.
@@ -30,6 +33,7 @@ private:
     TPanel* buttons_ = nullptr;
     TButton* ok_ = nullptr;
     TButton* cancel_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace lum

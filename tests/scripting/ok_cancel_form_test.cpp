@@ -43,3 +43,25 @@ TEST(OkCancelForm, TwoFormsOnOneOwnerTakeNoNameTheyCouldQuarrelOver)
 }
 
 }  // namespace lum::test
+
+namespace lum::test {
+
+TEST(OkCancelForm, ItShowsInTheMiddleOfTheScreenUnlessAScriptPlacedIt)
+{
+    auto ui = std::make_unique<TScriptedUiServices>();
+    ui->SetScreen(QSize(1000, 800), 96);
+    const TUiScope scope(std::move(ui));
+    TOwned<TfrmLumOkCancel> form(new TfrmLumOkCancel(nullptr));
+    form->SetClientWidth(400);  // a size alone places nothing
+    form->PlaceOnScreen();
+    EXPECT_EQ(form->Left(), (1000 - form->Width()) / 2);
+    EXPECT_EQ(form->Top(), (800 - form->Height()) / 2);
+
+    TOwned<TfrmLumOkCancel> placed(new TfrmLumOkCancel(nullptr));
+    placed->SetLeft(30);
+    placed->PlaceOnScreen();
+    EXPECT_EQ(placed->Left(), 30);
+    EXPECT_EQ(placed->Top(), 0);
+}
+
+}  // namespace lum::test
