@@ -56,25 +56,21 @@ TQRVcl2Dispatch::~TQRVcl2Dispatch()
         delete object;
 }
 
-TVbsValue TQRVcl2Dispatch::Wrap(TObject* object)
+namespace {
+
+TVbsValue NewWrapper(TObject* object, bool owns)
 {
     if (!object)
         return TVbsValue();
-    TQRVcl2Dispatch* wrapper = new TQRVcl2Dispatch(object, false);
-    TVbsValue value = TVbsValue::Object(wrapper);
-    wrapper->Release();
-    return value;
+    const TVbsRef<IVbsDispatch> wrapper = TVbsRef<IVbsDispatch>::Adopt(new TQRVcl2Dispatch(object, owns));
+    return TVbsValue::Object(wrapper.Get());
 }
 
-TVbsValue TQRVcl2Dispatch::WrapOwned(TObject* object)
-{
-    if (!object)
-        return TVbsValue();
-    TQRVcl2Dispatch* wrapper = new TQRVcl2Dispatch(object, true);
-    TVbsValue value = TVbsValue::Object(wrapper);
-    wrapper->Release();
-    return value;
-}
+}  // namespace
+
+TVbsValue TQRVcl2Dispatch::Wrap(TObject* object) { return NewWrapper(object, false); }
+
+TVbsValue TQRVcl2Dispatch::WrapOwned(TObject* object) { return NewWrapper(object, true); }
 
 TObject* TQRVcl2Dispatch::Object() const
 {

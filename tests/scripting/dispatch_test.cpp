@@ -491,7 +491,7 @@ TEST_F(DispatchTest, VariantsBecomeScriptValuesAndBack)
         const char* shown;
     };
     const Case cases[] = {
-        {Variant(), "Empty", "Empty"},
+        {Variant(), "Empty", ""},
         {Variant::Null(), "Null", "Null"},
         {Variant(true), "Boolean", "True"},
         {Variant(int16_t(-3)), "Integer", "-3"},

@@ -97,30 +97,6 @@ QStringList ScriptTest::BoxTexts() const
 
 QString ScriptTest::LastBox() const { return ui_->Messages().isEmpty() ? QString() : ui_->Messages().back().text; }
 
-QString Lines(std::initializer_list<const char*> lines)
-{
-    QStringList l;
-    for (const char* s : lines)
-        l << QString::fromUtf8(s);
-    return l.join(u'\n');
-}
-
-QString Show(const TVbsValue& value)
-{
-    switch (value.Type()) {
-    case TVbsType::Empty: return QStringLiteral("Empty");
-    case TVbsType::Null: return QStringLiteral("Null");
-    case TVbsType::Object: return value.AsObject() ? QStringLiteral("Object") : QStringLiteral("Nothing");
-    case TVbsType::Array: {
-        QStringList items;
-        for (const TVbsValue& item : value.AsArray()->Items())
-            items << Show(item);
-        return u'(' + items.join(QStringLiteral(", ")) + u')';
-    }
-    default: return VbsToString(value);
-    }
-}
-
 TVbsValue Array(std::vector<TVbsValue> items) { return TVbsValue::AdoptArray(TVbsArray::FromValues(std::move(items))); }
 
 }  // namespace lum::test

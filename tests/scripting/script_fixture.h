@@ -12,6 +12,7 @@
 #include "framework/data/query.h"
 #include "framework/system/scripted_services.h"
 #include "scripting/qr_script.h"
+#include "tests/vbscript/vbs_test_support.h"
 #include "vbscript/value.h"
 
 #include <QStringList>
@@ -19,7 +20,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 namespace lum::test {
@@ -58,15 +58,11 @@ private:
     std::unique_ptr<TUiScope> scope_;
 };
 
-QString Lines(std::initializer_list<const char*> lines);
-// A value as the tests compare it: texts as they are, numbers and dates as
-// the language's CStr writes them, Empty as "Empty", objects as "Object".
-QString Show(const TVbsValue& value);
+// Script texts and values as the engine's tests write them.
+using vbstest::Lines;
+using vbstest::Show;
 // An array value of the items.
 TVbsValue Array(std::vector<TVbsValue> items);
 inline TVbsValue S(const char* text) { return TVbsValue::String(QString::fromUtf8(text)); }
 
 }  // namespace lum::test
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
