@@ -1,5 +1,7 @@
 // The script host: its items, starting the engine, calling routines, and
 // every script error shown once as one box that names the line.
+#include "framework/core/properties.h"
+#include "scripting/invoke.h"
 #include "scripting/script_site.h"
 #include "scripting/vcl2_dispatch.h"
 #include "tests/scripting/script_fixture.h"
@@ -7,6 +9,32 @@
 namespace lum::test {
 
 namespace {
+
+// A component whose adapter fails in every way C++ can.
+class TThrower : public TComponent {
+    LUM_OBJECT(TThrower, TComponent)
+public:
+    using TComponent::TComponent;
+};
+
+class TThrowerInvoke : public TInvoke {
+    LUM_OBJECT(TThrowerInvoke, TInvoke)
+public:
+    using TInvoke::TInvoke;
+    bool HasMember(const QString& name) const override { return name == QLatin1String("fail"); }
+    bool Invoke(TInvokeKind, const QString&, std::span<const TVbsValue> args, TVbsValue&) override
+    {
+        switch (args.empty() ? 0 : args[0].IntegralValue()) {
+        case 1: throw std::runtime_error("host failure");
+        case 2: throw std::bad_alloc();
+        case 3: throw 42;
+        default: throw EInvalidOperation(QStringLiteral("Cannot do that now"));
+        }
+    }
+};
+
+LUM_REGISTER(TThrower)
+LUM_REGISTER(TThrowerInvoke)
 
 // A box's text as the host writes it.
 QString ErrorBox(const char* description, int shownLine, const char* lineText)
@@ -286,6 +314,29 @@ TEST_F(HostTest, EveryKindOfFailureBecomesOneBoxAndNeverAnException)
         EXPECT_EQ(LastBox(), ErrorBox(c.description, 2, c.body));
     }
     EXPECT_EQ(BoxTexts().size(), static_cast<qsizetype>(std::size(cases)));
+}
+
+TEST_F(HostTest, AnExceptionOfAnyTypeInTheProgramBecomesOneBox)
+{
+    InvokeRegistry().Register<TThrowerInvoke>(TThrower::StaticClass());
+    (new TThrower(form_))->SetName(QStringLiteral("Thrower1"));
+    struct Case {
+        int kind;
+        const char* description;
+    };
+    const Case cases[] = {
+        {0, "Cannot do that now"},
+        {1, "host failure"},
+        {2, "std::bad_alloc"},
+        {3, "Unknown exception in 'fail'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        Host({"Sub Go(kind)", "  Thrower1.fail kind", "End Sub"});
+        ExpectBox();
+        EXPECT_NO_THROW(Call(QStringLiteral("Go"), TVbsValue::Integer(static_cast<int16_t>(c.kind))));
+        EXPECT_EQ(LastBox(), ErrorBox(c.description, 2, "  Thrower1.fail kind"));
+    }
 }
 
 TEST_F(HostTest, AnErrorInANestedCallIsShownOnceWhenTheOutermostCallEnds)
