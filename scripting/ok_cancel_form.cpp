@@ -1,5 +1,7 @@
 #include "scripting/ok_cancel_form.h"
 
+#include "document/builtin_texts.h"
+#include "document/translation.h"
 #include "framework/controls/button.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/core/application.h"
@@ -50,6 +52,11 @@ TfrmLumOkCancel::TfrmLumOkCancel(TComponent* owner) : TForm(owner)
     cancel_ = NewButton(this, buttons_, "CancelBtn", "Cancel", mrCancel);
     cancel_->SetCancel(true);
 
+    language_ = new TLanguage(this);
+    language_->SetName(QStringLiteral("Language1"));
+    language_->OnInit = TNotifyEvent(this, &TfrmLumOkCancel::LanguageInit);
+    language_->Init();
+
     SetClientWidth(320);
     SetClientHeight(160);
     PlaceButtons();
@@ -76,6 +83,12 @@ void TfrmLumOkCancel::BoundsChanged()
 {
     TForm::BoundsChanged();
     PlaceButtons();
+}
+
+void TfrmLumOkCancel::LanguageInit(TObject*)
+{
+    LngCaption(ok_, kTextOk);
+    LngCaption(cancel_, kTextCancel);
 }
 
 void TfrmLumOkCancel::PlaceButtons()

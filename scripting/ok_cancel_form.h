@@ -1,7 +1,8 @@
 // TfrmLumOkCancel: the dialog scripts build their own questions on. It
 // brings an OK and a Cancel button in a strip along its bottom (OK ends it
-// with mrOk, Enter too; Cancel and Escape with mrCancel); a script puts its
-// controls on the rest and shows it with showmodal.
+// with mrOk, Enter too; Cancel and Escape with mrCancel), captioned in the
+// language in force; a script puts its controls on the rest and shows it
+// with showmodal.
 #pragma once
 
 #include "framework/controls/form.h"
@@ -9,6 +10,7 @@
 namespace lum {
 
 class TButton;
+class TLanguage;
 class TPanel;
 
 class TfrmLumOkCancel : public TForm {
@@ -19,6 +21,7 @@ public:
     TButton* OkButton() const { return ok_; }
     TButton* CancelButton() const { return cancel_; }
     TPanel* ButtonPanel() const { return buttons_; }
+    TLanguage* Language() const { return language_; }
     // Before it shows: in the middle of the screen unless a script placed it.
     void PlaceOnScreen();
 
@@ -29,10 +32,12 @@ protected:
 private:
     // The buttons keep to the strip's right end.
     void PlaceButtons();
+    void LanguageInit(TObject* sender);
 
     TPanel* buttons_ = nullptr;
     TButton* ok_ = nullptr;
     TButton* cancel_ = nullptr;
+    TLanguage* language_ = nullptr;
     bool placed_ = false;
 };
 

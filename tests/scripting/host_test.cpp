@@ -318,6 +318,11 @@ TEST_F(HostTest, EveryKindOfFailureBecomesOneBoxAndNeverAnException)
 
 TEST_F(HostTest, AnExceptionOfAnyTypeInTheProgramBecomesOneBox)
 {
+    // The program's registry as start-up left it comes back after the test.
+    struct TRegistryScope {
+        TInvokeRegistry saved = InvokeRegistry();
+        ~TRegistryScope() { InvokeRegistry() = saved; }
+    } registryScope;
     InvokeRegistry().Register<TThrowerInvoke>(TThrower::StaticClass());
     (new TThrower(form_))->SetName(QStringLiteral("Thrower1"));
     struct Case {

@@ -1,8 +1,13 @@
 // The OK/Cancel form scripts build their dialogs on.
+#include "document/translation.h"
 #include "framework/controls/button.h"
 #include "framework/controls/custom_controls.h"
+#include "framework/system/paths.h"
 #include "scripting/ok_cancel_form.h"
 #include "tests/scripting/script_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace lum::test {
 
@@ -42,9 +47,37 @@ TEST(OkCancelForm, TwoFormsOnOneOwnerTakeNoNameTheyCouldQuarrelOver)
     EXPECT_TRUE(first->Name().isEmpty());
 }
 
-}  // namespace lum::test
+// The buttons speak the language in force, as every dialog of the program.
+TEST(OkCancelForm, TheButtonsFollowTheLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const char* name, const QStringList& lines) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+    };
+    write("Layout.LNG", {"DEU", "Deutsch"});
+    QStringList lines(267);
+    lines[264] = QStringLiteral("&Gut");
+    lines[266] = QStringLiteral("&Abbrechen");
+    write("Layout.DEU", lines);
+    SetExecutablePath(dir.filePath(QStringLiteral("qrlumeno")));
 
-namespace lum::test {
+    TOwned<TfrmLumOkCancel> form(new TfrmLumOkCancel(nullptr));
+    EXPECT_EQ(form->OkButton()->Caption(), QStringLiteral("&Ok"));
+    EXPECT_EQ(form->CancelButton()->Caption(), QStringLiteral("&Cancel"));
+    BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    QString error;
+    EXPECT_TRUE(SelectLanguage(QStringLiteral("DEU"), kLanguageBaseId, &error)) << error.toStdString();
+    EXPECT_EQ(form->OkButton()->Caption(), QStringLiteral("&Gut"));
+    EXPECT_EQ(form->CancelButton()->Caption(), QStringLiteral("&Abbrechen"));
+    TOwned<TfrmLumOkCancel> later(new TfrmLumOkCancel(nullptr));
+    EXPECT_EQ(later->CancelButton()->Caption(), QStringLiteral("&Abbrechen"));
+
+    UseBuiltInTexts();
+    SetExecutablePath(QString());
+}
 
 TEST(OkCancelForm, ItShowsInTheMiddleOfTheScreenUnlessAScriptPlacedIt)
 {
