@@ -159,7 +159,7 @@ bool TfrmLumOkCancelInvoke::Invoke(TInvokeKind kind, const QString& name, std::s
         if (!args.empty())
             ThrowVbs(kVbsWrongArguments, name);
         auto* form = static_cast<TfrmLumOkCancel*>(Object());
-        form->PlaceOnScreen();
+        form->PrepareShowModal();
         result = TVbsValue::Long(Ui().RunDialog(*form));
         return true;
     }

@@ -8,6 +8,7 @@
 #include "framework/system/ui_services.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace lum {
 
@@ -77,6 +78,29 @@ void TfrmLumOkCancel::PlaceOnScreen()
     const QSize screen = Ui().ScreenSize();
     TForm::SetBounds(std::max(0, (screen.width() - Width()) / 2), std::max(0, (screen.height() - Height()) / 2),
                      Width(), Height());
+}
+
+void TfrmLumOkCancel::PrepareShowModal()
+{
+    PlaceOnScreen();
+    buttons_->SetTabOrder(static_cast<int>(TabList().size()) - 1);
+    if (ActiveControl())
+        return;
+    // The form is not visible yet, so CanFocus says no to every control:
+    // what counts is whether each would take the focus once it shows.
+    const auto wouldTakeFocus = [this](const TWinControl* c) {
+        for (const TControl* p = c; p && p != this; p = p->Parent())
+            if (!p->Visible() || !p->Enabled())
+                return false;
+        return c->TabStop();
+    };
+    std::vector<TWinControl*> order;
+    GetTabOrderList(order);
+    for (TWinControl* c : order)
+        if (wouldTakeFocus(c)) {
+            SetActiveControl(c);
+            return;
+        }
 }
 
 void TfrmLumOkCancel::BoundsChanged()

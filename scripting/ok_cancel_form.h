@@ -24,6 +24,11 @@ public:
     TLanguage* Language() const { return language_; }
     // Before it shows: in the middle of the screen unless a script placed it.
     void PlaceOnScreen();
+    // Before it shows modally: placed on the screen, the button strip last
+    // in the tab order and, unless the script chose one, the first control
+    // of the script's that takes the focus active, so the dialog opens on
+    // the first question (Enter still answers OK, Escape Cancel).
+    void PrepareShowModal();
 
 protected:
     void BoundsChanged() override;

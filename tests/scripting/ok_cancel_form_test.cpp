@@ -1,7 +1,9 @@
 // The OK/Cancel form scripts build their dialogs on.
 #include "document/translation.h"
 #include "framework/controls/button.h"
+#include "framework/controls/check_box.h"
 #include "framework/controls/custom_controls.h"
+#include "framework/controls/edit.h"
 #include "framework/system/paths.h"
 #include "scripting/ok_cancel_form.h"
 #include "tests/scripting/script_fixture.h"
@@ -95,6 +97,47 @@ TEST(OkCancelForm, ItShowsInTheMiddleOfTheScreenUnlessAScriptPlacedIt)
     placed->PlaceOnScreen();
     EXPECT_EQ(placed->Left(), 30);
     EXPECT_EQ(placed->Top(), 0);
+}
+
+}  // namespace lum::test
+
+namespace lum::test {
+
+// The script's controls come after the buttons, yet the dialog opens on the
+// first of them, and Tab reaches the buttons last.
+TEST(OkCancelForm, ItOpensOnTheScriptsFirstControlAndTabReachesTheButtonsLast)
+{
+    const TUiScope scope(std::make_unique<TScriptedUiServices>());
+    TOwned<TfrmLumOkCancel> form(new TfrmLumOkCancel(nullptr));
+    auto* hidden = new TEdit(form.Get());
+    hidden->SetParent(form.Get());
+    hidden->SetVisible(false);
+    auto* edit = new TEdit(form.Get());
+    edit->SetParent(form.Get());
+    auto* check = new TCheckBox(form.Get());
+    check->SetParent(form.Get());
+    form->PrepareShowModal();
+    EXPECT_EQ(form->ActiveControl(), edit);
+    std::vector<TWinControl*> order;
+    form->GetTabOrderList(order);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order.back(), form->CancelButton());
+    EXPECT_EQ(order[order.size() - 2], form->OkButton());
+
+    // A control the script made active stays so.
+    TOwned<TfrmLumOkCancel> chosen(new TfrmLumOkCancel(nullptr));
+    auto* first = new TEdit(chosen.Get());
+    first->SetParent(chosen.Get());
+    auto* second = new TEdit(chosen.Get());
+    second->SetParent(chosen.Get());
+    chosen->SetActiveControl(second);
+    chosen->PrepareShowModal();
+    EXPECT_EQ(chosen->ActiveControl(), second);
+
+    // Without controls of its own it opens on OK.
+    TOwned<TfrmLumOkCancel> bare(new TfrmLumOkCancel(nullptr));
+    bare->PrepareShowModal();
+    EXPECT_EQ(bare->ActiveControl(), bare->OkButton());
 }
 
 }  // namespace lum::test
