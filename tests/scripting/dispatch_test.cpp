@@ -257,7 +257,12 @@ TEST_F(DispatchTest, FieldsByIndexAndByName)
     Host({"Function ByIndex()", "  Set f = Query1.field(1)", "  ByIndex = f.FieldName", "End Function",
           "Function ByName()", "  ByName = Query1.field(\"NAME\") & \"|\" & Query1.field(\"id\")", "End Function",
           "Function Count()", "  Count = Query1.fieldcount & \" \" & Query1.get_fieldcount", "End Function",
-          "Sub Write()", "  Query1.field(\"name\") = \"x\"", "End Sub"});
+          "Sub Write()", "  Query1.field(\"name\") = \"x\"", "End Sub",
+          // An index in a variable, a loop counter or a ByRef parameter is
+          // still an index.
+          "Function NameAt(i)", "  NameAt = Query1.field(i).FieldName", "End Function", "Function Names()",
+          "  For n = 0 To Query1.fieldcount - 1", "    Names = Names & NameAt(n) & \" \"", "  Next", "End Function"});
+    EXPECT_EQ(Show(Call(QStringLiteral("Names"))), QStringLiteral("id name "));
     EXPECT_EQ(Show(Call(QStringLiteral("ByIndex"))), QStringLiteral("name"));
     EXPECT_EQ(Show(Call(QStringLiteral("ByName"))), QStringLiteral("Moutarde Classic|2"));
     EXPECT_EQ(Show(Call(QStringLiteral("Count"))), QStringLiteral("2 2"));
