@@ -330,8 +330,8 @@ constexpr TBuiltinText kTexts[] = {
 QString BuiltinText(int id)
 {
     const auto* end = std::end(kTexts);
-    const auto* it = std::lower_bound(std::begin(kTexts), end, id,
-                                      [](const TBuiltinText& t, int wanted) { return t.id < wanted; });
+    const auto* it =
+        std::lower_bound(std::begin(kTexts), end, id, [](const TBuiltinText& t, int wanted) { return t.id < wanted; });
     return it != end && it->id == id ? QString::fromUtf16(it->text) : QString();
 }
 

@@ -14,8 +14,7 @@ namespace lum {
 
 LUM_REGISTER(TLumDataModule)
 
-LUM_REGISTER(TLumDataModuleLink,
-    Prop("DmName", &Self::DmName, &Self::SetDmName))
+LUM_REGISTER(TLumDataModuleLink, Prop("DmName", &Self::DmName, &Self::SetDmName))
 
 TOwnershipSwapHook DataModuleOwnershipHook;
 
@@ -145,8 +144,10 @@ bool LoadDataModuleFile(TLumDataModule* module, const QString& fileName)
             if (holder && holder != module)
                 throw EDataModuleError(QStringLiteral("DataModule with same name already loaded : %1").arg(tree.name));
         }
-        TLumReader().ReadRootTree(tree, module);
+        TLumReader reader;
+        reader.ReadRootTree(tree, module);
         module->SetFileName(fileName);
+        TSkippedOnLoad::Report(reader.Skipped(), QFileInfo(fileName).fileName());
         return true;
     } catch (const std::exception& e) {
         rollback.Restore();

@@ -21,8 +21,7 @@ namespace {
 
 [[noreturn]] void NotConverted(const TParam* param, const QString& text, const QString& expected)
 {
-    throw EConvertError(
-        QStringLiteral("Parameter %1: \"%2\" is not %3").arg(param->Name(), text, expected));
+    throw EConvertError(QStringLiteral("Parameter %1: \"%2\" is not %3").arg(param->Name(), text, expected));
 }
 
 // A whole number of the parameter's type; a number outside it is refused,
@@ -110,9 +109,9 @@ void TLumParamDataSetInfo::AddParamRows(TDataSet* dataSet, TComponent* form, TLu
         case ftTime:
         case ftDateTime: {
             auto* picker = new TDateTimePicker(row);
-            picker->SetKind(param->DataType() == ftDate   ? dtkDate
-                            : param->DataType() == ftTime ? dtkTime
-                                                          : dtkDateTime);
+            picker->SetKind(param->DataType() == ftDate       ? dtkDate
+                                : param->DataType() == ftTime ? dtkTime
+                                                              : dtkDateTime);
             row->SetControl(picker);
             break;
         }
@@ -191,13 +190,13 @@ void TLumParamDataSetInfo::ApplyParamRow(TLumParamInfo* row, TParam* target)
     case ftUnknown: target->SetAsString(text); break;
     case ftSmallint: target->SetAsSmallInt(static_cast<int16_t>(WholeNumber(target, text, -32768, 32767))); break;
     case ftInteger:
-        target->SetAsInteger(static_cast<int32_t>(WholeNumber(target, text, std::numeric_limits<int32_t>::min(),
-                                                              std::numeric_limits<int32_t>::max())));
+        target->SetAsInteger(static_cast<int32_t>(
+            WholeNumber(target, text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
         break;
     case ftWord: target->SetAsWord(static_cast<uint16_t>(WholeNumber(target, text, 0, 65535))); break;
     case ftLargeint:
-        target->SetAsLargeInt(WholeNumber(target, text, std::numeric_limits<int64_t>::min(),
-                                          std::numeric_limits<int64_t>::max()));
+        target->SetAsLargeInt(
+            WholeNumber(target, text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
         break;
     case ftFloat: target->SetAsFloat(Number(target, text)); break;
     case ftCurrency: target->SetAsCurrency(Number(target, text)); break;

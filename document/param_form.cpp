@@ -143,7 +143,10 @@ void TfrmParamSet::ArrangeRows()
     }
     const QSize screen = Ui().ScreenSize();
     const int width = std::max(std::min(right, screen.width() - 40), 222) + 15;
-    const int height = std::min(bottom, screen.height() - 40) + 65;
+    // The buttons' strip and the frame come on top of the rows; the whole
+    // form stays inside the screen, so OK and Cancel can always be reached
+    // (the rows scroll).
+    const int height = std::min(bottom + 65, screen.height() - 40);
     SetBounds(std::max(0, (screen.width() - width) / 2), std::max(0, (screen.height() - height) / 2), width, height);
     PlaceButtons();
 }

@@ -3,6 +3,7 @@
 #include "document/data_module.h"
 #include "document/dataset_adapters.h"
 #include "document/file_kinds.h"
+#include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "document/run_data_sets.h"
@@ -220,6 +221,7 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
 struct TRunReportFile::TState {
     QString fileName;
     TWeak<TLumReportForm> form;
+    QString skipped;
 };
 
 TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_unique<TState>())
@@ -237,6 +239,7 @@ TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_uniqu
     // data: it would print empty fields as if all were well.
     QStringList missing;
     const TDataModuleLoader previous = DataModuleLoaderHook;
+    TSkippedOnLoad skipped;
     try {
         TScopedOverride<TDataModuleLoader> loader(
             DataModuleLoaderHook,
@@ -264,6 +267,8 @@ TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_uniqu
             made->Free();
         throw;
     }
+    if (!skipped.IsEmpty())
+        state_->skipped = skipped.Message(fileName);
 }
 
 TRunReportFile::~TRunReportFile()
@@ -273,6 +278,8 @@ TRunReportFile::~TRunReportFile()
 }
 
 TLumReportForm* TRunReportFile::Form() const { return state_->form.Get(); }
+
+const QString& TRunReportFile::SkippedMessage() const { return state_->skipped; }
 
 TQReport* TRunReportFile::Report() const
 {
@@ -285,6 +292,8 @@ TQReport* TRunReportFile::Report() const
 TRunOutcome RunReportFile(const QString& fileName, bool preview, const TReportGenerate& generate)
 {
     TRunReportFile file(fileName);
+    if (!file.SkippedMessage().isEmpty())
+        Ui().ShowMessage(file.SkippedMessage());
     return RunFormReport(file.Form(), file.Report(), preview, generate);
 }
 

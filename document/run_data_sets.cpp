@@ -83,6 +83,33 @@ std::vector<TDataSet*> MasterChain(TDataSet* dataSet, bool opening, const TDataS
     return chain;
 }
 
+// Opens or closes the data set and the masters above it, the top master
+// first. A detail whose master did not open would show rows of no master:
+// the first failure ends the walk.
+bool SetChainActive(TDataSet* dataSet, bool opening, const TDataSetErrorSink& onError)
+{
+    if (!dataSet)
+        return false;
+    bool ok = true;
+    const std::vector<TDataSet*> chain = MasterChain(dataSet, opening, onError, ok);
+    if (!ok)
+        return false;
+    for (TDataSet* d : chain) {
+        try {
+            if (opening)
+                d->Open();
+            else
+                d->Close();
+        } catch (...) {
+            Tell(onError, d,
+                 QStringLiteral("Data set %1 does not %2: %3")
+                     .arg(d->Name(), opening ? QStringLiteral("open") : QStringLiteral("close"), ErrorText()));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OpenAll(TComponent* component, const TDataSetErrorSink& onError, std::set<TComponent*>& modules)
 {
     bool all = true;
@@ -118,43 +145,11 @@ std::vector<TDataSet*> FormDataSets(TComponent* form)
     return out;
 }
 
-bool OpenDataSet(TDataSet* dataSet, const TDataSetErrorSink& onError)
-{
-    if (!dataSet)
-        return false;
-    bool ok = true;
-    const std::vector<TDataSet*> chain = MasterChain(dataSet, true, onError, ok);
-    if (!ok)
-        return false;
-    // A detail whose master did not open would show rows of no master.
-    for (TDataSet* d : chain) {
-        try {
-            d->Open();
-        } catch (...) {
-            Tell(onError, d, QStringLiteral("Data set %1 does not open: %2").arg(d->Name(), ErrorText()));
-            return false;
-        }
-    }
-    return true;
-}
+bool OpenDataSet(TDataSet* dataSet, const TDataSetErrorSink& onError) { return SetChainActive(dataSet, true, onError); }
 
 bool CloseDataSet(TDataSet* dataSet, const TDataSetErrorSink& onError)
 {
-    if (!dataSet)
-        return false;
-    bool ok = true;
-    const std::vector<TDataSet*> chain = MasterChain(dataSet, false, onError, ok);
-    if (!ok)
-        return false;
-    for (TDataSet* d : chain) {
-        try {
-            d->Close();
-        } catch (...) {
-            Tell(onError, d, QStringLiteral("Data set %1 does not close: %2").arg(d->Name(), ErrorText()));
-            return false;
-        }
-    }
-    return true;
+    return SetChainActive(dataSet, false, onError);
 }
 
 bool OpenAllDataSets(TComponent* component, const TDataSetErrorSink& onError)

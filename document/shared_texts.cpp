@@ -28,7 +28,7 @@ void Refresh()
     t.modified = LngText(33037);
     SetFileKindDescriptions(LngText(33038), LngText(33039));
     t.componentLimit = LngText(33003);
-    t.openErrorsAndMenus = {LngText(33026), LngText(33027), LngMessage(33043),
+    t.openErrorsAndMenus = {LngText(33026),    LngText(33027),    LngMessage(33043),
                             LngMessage(33075), LngMessage(33101), LngMessage(33115)};
     t.untitled = LngText(33033);
     t.bands = LngText(33035);

@@ -12,15 +12,15 @@
 namespace lum {
 
 struct TSharedTexts {
-    QString programTitle;       // name, two blanks, version, a blank, language
-    QStringList primaryLists;   // "Primary", "Files", "DataModule files"
-    QString none;               // "None"
-    QString modified;           // "Modified"
-    QString componentLimit;     // "Maximum components reached !"
+    QString programTitle;      // name, two blanks, version, a blank, language
+    QStringList primaryLists;  // "Primary", "Files", "DataModule files"
+    QString none;              // "None"
+    QString modified;          // "Modified"
+    QString componentLimit;    // "Maximum components reached !"
     // The table and query open-error templates, then the top menus
     // "File", "Edit", "View", "Tools" without their accelerators.
     QStringList openErrorsAndMenus;
-    QString untitled;           // the page names of the component palette
+    QString untitled;  // the page names of the component palette
     QString bands;
     QString controls;
     QString extra;

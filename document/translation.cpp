@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace lum {
 
@@ -103,7 +104,8 @@ void Notify()
     for (const auto& [number, callback] : s.callbacks)
         numbers.push_back(number);
     for (int number : numbers) {
-        auto it = std::find_if(s.callbacks.begin(), s.callbacks.end(), [number](const auto& c) { return c.first == number; });
+        auto it =
+            std::find_if(s.callbacks.begin(), s.callbacks.end(), [number](const auto& c) { return c.first == number; });
         if (it == s.callbacks.end())
             continue;
         const std::function<void()> callback = it->second;
@@ -158,8 +160,7 @@ QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix)
         const QString name = lines->at(i + 1).trimmed();
         const qsizetype n = entries.size();
         // Letters run out after "Z": the name alone.
-        const QString caption =
-            n < 26 ? QStringLiteral("&%1 %2").arg(QChar(char16_t(u'A' + n)), name) : name;
+        const QString caption = n < 26 ? QStringLiteral("&%1 %2").arg(QChar(char16_t(u'A' + n)), name) : name;
         entries.push_back({caption, code, code});
     }
     return entries;
@@ -194,6 +195,7 @@ void UseBuiltInTexts()
     s.language.clear();
     s.baseId = kLanguageBaseId;
     s.prefix.clear();
+    Notify();
 }
 
 int AddLanguageNotify(std::function<void()> callback)
@@ -210,8 +212,9 @@ int AddLanguageNotify(std::function<void()> callback)
 void RemoveLanguageNotify(int number)
 {
     std::vector<std::pair<int, std::function<void()>>>& callbacks = State().callbacks;
-    callbacks.erase(std::remove_if(callbacks.begin(), callbacks.end(), [number](const auto& c) { return c.first == number; }),
-                    callbacks.end());
+    callbacks.erase(
+        std::remove_if(callbacks.begin(), callbacks.end(), [number](const auto& c) { return c.first == number; }),
+        callbacks.end());
 }
 
 QString LngText(int id)

@@ -73,7 +73,7 @@ bool SelectLanguage(const QString& code, int baseId, QString* error = nullptr);
 // The code of the language in force (its first three characters); empty
 // while the built-in texts are.
 QString CurrentLanguage();
-// Back to the built-in texts, as at start-up; nobody is told.
+// Back to the built-in texts, as at start-up, and every listener told.
 void UseBuiltInTexts();
 
 // Registers a callback for every language change and calls it at once, so

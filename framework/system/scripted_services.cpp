@@ -22,8 +22,8 @@ T Take(std::deque<T>& queue, const QString& what)
 
 bool TScriptedUiServices::AllAnswersUsed() const
 {
-    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty()
-        && fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
+    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty() &&
+        fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
 }
 
 int TScriptedUiServices::MessageBox(const QString& text, const QString& caption, int flags)
@@ -108,18 +108,18 @@ int TScriptedUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint&
     return index;
 }
 
-std::optional<QString> TScriptedUiServices::InputBox(const QString& prompt, const QString& title,
-                                                     const QString& defaultText)
-{
-    inputCalls_.push_back({prompt, title, defaultText});
-    return Take(inputs_, QStringLiteral("input box \"%1\"").arg(prompt));
-}
-
 int TScriptedUiServices::RunDialog(TCustomForm& form)
 {
     const TDialogAnswer answer = Take(dialogs_, QStringLiteral("dialog"));
     ++dialogsRun_;
     return answer(form);
+}
+
+std::optional<QString> TScriptedUiServices::InputBox(const QString& prompt, const QString& title,
+                                                     const QString& defaultText)
+{
+    inputCalls_.push_back({prompt, title, defaultText});
+    return Take(inputs_, QStringLiteral("input box \"%1\"").arg(prompt));
 }
 
 QString TScriptedUiServices::CreateGuid()

@@ -45,12 +45,12 @@ public:
     // The data the user leaves in the dialog; nullopt: cancelled.
     void QueuePrint(std::optional<TPrintDialogData> data) { prints_.push_back(data); }
     void QueuePopup(int index) { popups_.push_back(index); }
-    void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
     // Plays the user on the next dialog form: fills its controls, presses
     // its buttons, and gives the modal result the dialog ends with (the
     // form's ModalResult once a button set it).
     using TDialogAnswer = std::function<int(TCustomForm& form)>;
     void QueueDialog(TDialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+    void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
 
     // Desktop facts.
     void SetScreen(const QSize& size, int pixelsPerInch) { screen_ = size, ppi_ = pixelsPerInch; }
@@ -78,8 +78,8 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
-    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int RunDialog(TCustomForm& form) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
     bool ShiftDown() override { return shift_; }
@@ -100,8 +100,8 @@ private:
     std::deque<std::optional<TFontChoice>> fonts_;
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
-    std::deque<std::optional<QString>> inputs_;
     std::deque<TDialogAnswer> dialogs_;
+    std::deque<std::optional<QString>> inputs_;
 
     QList<TMessageCall> messages_;
     QList<TFileDialogOptions> openCalls_;

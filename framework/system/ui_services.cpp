@@ -87,10 +87,7 @@ std::unique_ptr<TUiServices> SetUi(std::unique_ptr<TUiServices> services)
     return previous;
 }
 
-QString NewGuidString()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
+QString NewGuidString() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
 void ParseMemInfo(const QByteArray& text, uint64_t& totalKB, int& loadPercent)
 {
@@ -125,8 +122,8 @@ TSystemInfo ReadSystemInfo()
     TSystemInfo info;
     info.platform = QSysInfo::kernelType();
     info.productName = QSysInfo::prettyProductName();
-    const auto m = QRegularExpression(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"))
-                       .match(QSysInfo::kernelVersion());
+    const auto m =
+        QRegularExpression(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?")).match(QSysInfo::kernelVersion());
     if (m.hasMatch()) {
         info.majorVersion = m.captured(1).toInt();
         info.minorVersion = m.captured(2).toInt();

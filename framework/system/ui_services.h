@@ -1,7 +1,7 @@
 // Every blocking user interaction and every question the program asks the
 // desktop goes through one injectable service, so that the program runs and
 // is tested without a window: message boxes, beep, file, colour, font and
-// print dialogs, input boxes, the program's own dialog forms, popup menus,
+// print dialogs, popup menus, input boxes, the program's own dialog forms,
 // screen, keyboard, GUIDs, OS and memory.
 // framework/system/ui installs the real dialogs; tests install the scripted
 // variant (scripted_services.h).
@@ -102,6 +102,7 @@ struct TPrintDialogData {
     bool printToFile = false;
     int printerIndex = -1;  // in TPrinters; -1 the default
     TPrinterOrientation orientation = poPortrait;
+    QString title;  // the document's, which a printer writing files names them by
 };
 
 struct TPopupItem {

@@ -10,30 +10,11 @@
 #include "framework/data/data_source.h"
 #include "framework/system/scripted_services.h"
 #include "shell/start_up.h"
+#include "tests/document/support/run_test_support.h"
 #include "tests/framework/data/data_backends.h"
 
 namespace lum::test {
 namespace {
-
-// Writes the data set's name to a log each time it opens or closes.
-class TOpenLog : public TDataLink {
-public:
-    TOpenLog(TComponent* owner, TDataSet* dataSet, QStringList& log) : log_(log)
-    {
-        auto* source = new TDataSource(owner);
-        source->SetDataSet(dataSet);
-        SetDataSource(source);
-    }
-
-protected:
-    void ActiveChanged() override
-    {
-        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
-    }
-
-private:
-    QStringList& log_;
-};
 
 // A table whose closing fails once it has let go of its rows.
 class TStubbornTable : public TTable {

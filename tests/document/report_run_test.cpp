@@ -2,16 +2,16 @@
 // printer dialog and the parameter values asked when due, data sets opened
 // masters first, print conditions on bands, and the form back as it was
 // afterwards, whatever happened.
-#include "document/report_file.h"
-#include "engine/model/bands.h"
-#include "engine/printables/expr_text.h"
 #include "document/data_module.h"
-#include "framework/core/application.h"
-#include "framework/data/data_source.h"
-#include "framework/data/data_set.h"
-#include "framework/data/field.h"
+#include "document/report_file.h"
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
+#include "engine/model/bands.h"
+#include "engine/printables/expr_text.h"
+#include "framework/core/application.h"
+#include "framework/data/data_set.h"
+#include "framework/data/data_source.h"
+#include "framework/data/field.h"
 #include "tests/document/support/run_test_support.h"
 
 #include <QFile>
@@ -55,6 +55,64 @@ TEST_F(ReportRunTest, PreviewShowsTheTitleAndEveryCustomerFromEitherFileKind)
         EXPECT_EQ(ReportForms(), 0) << "the run's form is freed";
         EXPECT_TRUE(Ui().Messages().isEmpty());
     }
+}
+
+// Parts of the file the reader could not use are told once, before the
+// preview; the rest of the report runs.
+TEST_F(ReportRunTest, WhatTheReaderLeftOutIsToldOnceAndTheReportStillRuns)
+{
+    const QString file = SaveForm(NewCustomerForm(), QStringLiteral("odd.LMT"));
+    QByteArray text;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        text = f.readAll();
+    }
+    const qsizetype at = text.lastIndexOf("end");
+    ASSERT_GT(at, 0);
+    text.insert(at, "  Shine = 1\r\n  object Gizmo1: TNoSuchGizmo\r\n  end\r\n");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    Ui().QueueMessageResult(IDOK);
+    TPreviewCatcher catcher;
+    RunReportFile(file, true);
+    ASSERT_EQ(Ui().Messages().size(), 1);
+    const QString message = Ui().Messages()[0].text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Parts of %1 could not be read").arg(file))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(".Shine: Property Shine does not exist"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("Gizmo1: Class TNoSuchGizmo not found"))) << message.toStdString();
+    ASSERT_EQ(catcher.Previews().size(), 1u);
+    EXPECT_EQ(catcher.Previews()[0][0], kAllLines);
+}
+
+// A page header and a page footer taller than the page: both roads print
+// every page and end.
+TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
+{
+    TLumReportForm* form = NewCustomerForm();
+    TQReport* report = FindFormReport(form);
+    ASSERT_TRUE(report);
+    for (const auto& [kind, height] :
+         {std::pair{rbPageHeader, 50.0}, std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
+        auto* band = new TQRBand(form);
+        band->SetName(kind == rbPageHeader ? QStringLiteral("HeaderBand") : QStringLiteral("FooterBand"));
+        band->SetBandType(kind);
+        band->SetParent(report);
+        band->Size()->SetNativeLength(height);
+    }
+    const QString file = SaveForm(form, QStringLiteral("tall_footer.LMT"));
+    {
+        TPreviewCatcher catcher;
+        RunReportFile(file, true);
+        ASSERT_EQ(catcher.Previews().size(), 1u);
+        EXPECT_EQ(catcher.Previews()[0].size(), kCompanies.size() + 1) << "the title's page and one page each";
+    }
+    RunReportFile(file, false);
+    EXPECT_EQ(PrintedFiles().size(), 1);
+    EXPECT_TRUE(Ui().Messages().isEmpty());
 }
 
 TEST_F(ReportRunTest, PrintWritesTheReportToThePrinter)
@@ -176,7 +234,8 @@ TEST_F(ReportRunTest, AnEngineErrorPassesOnAfterTheReset)
     TQRBand* detail = DetailBand(form);
     detail->SetHint(QStringLiteral("1=1"));
     ReportParamsPrompt() = [&](TComponent*) {
-        report->OnStartPage = TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
+        report->OnStartPage =
+            TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
         return true;
     };
     TPreviewCatcher catcher;
@@ -291,26 +350,6 @@ TChain AddOrderChain(TLumReportForm* form, const QString& db)
     return {customers, orders, lines};
 }
 
-// Writes the data set's name to a log each time it opens or closes.
-class TOpenLog : public TDataLink {
-public:
-    TOpenLog(TComponent* form, TDataSet* dataSet, QStringList& log) : log_(log)
-    {
-        auto* source = new TDataSource(form);
-        source->SetDataSet(dataSet);
-        SetDataSource(source);
-    }
-
-protected:
-    void ActiveChanged() override
-    {
-        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
-    }
-
-private:
-    QStringList& log_;
-};
-
 TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 {
     TLumReportForm* form = NewCustomerForm();
@@ -321,7 +360,8 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     TOpenLog linesLog(form, chain.lines, log);
     log.clear();  // linking tells of the closed state
     ASSERT_TRUE(OpenDataSet(chain.lines));
-    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"})) << log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
     EXPECT_TRUE(chain.lines->Active());
@@ -334,7 +374,8 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     // Closing goes details first, so no detail is left following a closed master.
     log.clear();
     CloseAllDataSets(form);
-    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"})) << log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_EQ(Ui().BeepCount(), 0);
     form->Free();

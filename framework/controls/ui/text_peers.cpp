@@ -326,9 +326,9 @@ public:
                     return;
                 // Each kind edits its own part and keeps the other.
                 const TDateTime shown = FromWidgetDateTime(value);
-                p->UserChanged(p->Kind() == dtkDateTime ? shown
-                               : p->Kind() == dtkDate   ? ComposeDateTime(shown, p->DateTime())
-                                                        : ComposeDateTime(p->DateTime(), shown));
+                p->UserChanged(p->Kind() == dtkDateTime   ? shown
+                                   : p->Kind() == dtkDate ? ComposeDateTime(shown, p->DateTime())
+                                                          : ComposeDateTime(p->DateTime(), shown));
             });
         });
     }
@@ -346,10 +346,11 @@ protected:
         const TFormatSettings& settings = FormatSettings();
         const bool date = p->Kind() != dtkTime;
         const QString dateFormat = p->DateFormat() == dfLong ? settings.longDateFormat : settings.shortDateFormat;
-        const QString format = QtDateTimeFormat(p->Kind() == dtkDateTime ? dateFormat + QLatin1Char(' ') + settings.longTimeFormat
-                                                : date                   ? dateFormat
-                                                                         : settings.longTimeFormat,
-                                                settings);
+        const QString format =
+            QtDateTimeFormat(p->Kind() == dtkDateTime ? dateFormat + QLatin1Char(' ') + settings.longTimeFormat
+                                 : date               ? dateFormat
+                                                      : settings.longTimeFormat,
+                             settings);
         if (edit_->displayFormat() != format)
             edit_->setDisplayFormat(format);
         if (edit_->calendarPopup() != date)
