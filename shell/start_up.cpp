@@ -22,6 +22,7 @@
 #include "framework/data/query.h"
 #include "framework/data/table.h"
 #include "framework/system/settings_store.h"
+#include "scripting/scripting_init.h"
 
 namespace lum {
 
@@ -52,6 +53,8 @@ void StartUpCore()
     // The enhanced filters follow the engine's text filters in the library.
     RegisterKsQRExportFilters();
     RegisterHighlighters();
+    // The script adapters, the classes scripts create and QRGLOBAL.
+    RegisterScripting();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }
