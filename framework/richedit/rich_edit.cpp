@@ -13,12 +13,18 @@ namespace lum {
 
 LUM_REGISTER(TRichEditStrings)
 LUM_REGISTER(TCustomRichEdit)
-LUM_REGISTER(TRichEdit, LUM_PROPS_ALIGN,
-             Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(taLeftJustify),
-             LUM_PROPS_COLOR(clWindow, false), Prop("Lines", &Self::Lines, &Self::SetLines),
-             Prop("PlainText", &Self::PlainText, &Self::SetPlainText).Default(false), LUM_PROPS_TAB_ORDER,
-             LUM_PROPS_TAB_STOP(true), LUM_PROPS_FONT_HINT_VISIBLE,
-             Prop("OnChange", &Self::GetOnChange, &Self::SetOnChange))
+// clang-format off
+LUM_REGISTER(TRichEdit,
+    LUM_PROPS_ALIGN,
+    Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(taLeftJustify),
+    LUM_PROPS_COLOR(clWindow, false),
+    Prop("Lines",     &Self::Lines, &Self::SetLines),
+    Prop("PlainText", &Self::PlainText, &Self::SetPlainText).Default(false),
+    LUM_PROPS_TAB_ORDER,
+    LUM_PROPS_TAB_STOP(true),
+    LUM_PROPS_FONT_HINT_VISIBLE,
+    Prop("OnChange",  &Self::GetOnChange, &Self::SetOnChange))
+// clang-format on
 
 namespace {
 

@@ -532,6 +532,25 @@ int FitPosition(const TRichLayout& layout, int heightPx)
 
 // ---------------------------------------------------------------- drawing
 
+QString RichLineText(const TRichDocument& document, const TRichLine& line)
+{
+    const TRichParagraph& paragraph = document.Paragraphs()[static_cast<size_t>(line.paragraph)];
+    QString text;
+    for (const TRichPiece& piece : line.pieces) {
+        const TRichRun& run = paragraph.runs[static_cast<size_t>(piece.run)];
+        if (piece.hyphen)
+            text += QLatin1Char('-');
+        else if (piece.tab)
+            text += QLatin1Char(' ');
+        else if (!run.picture && !piece.lineBreak)
+            text += run.text.mid(piece.start, piece.length);
+    }
+    text.remove(QChar(kSoftHyphen));
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 void RenderRich(const TRichDocument& document, const TRichLayout& layout, int lineCount, TCanvas& canvas, TPoint origin)
 {
     const uint32_t savedAlign = canvas.TextAlign();

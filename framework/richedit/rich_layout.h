@@ -102,6 +102,9 @@ int FitPosition(const TRichLayout& layout, int heightPx);
 // How many of the layout's lines end within heightPx.
 int FittingLines(const TRichLayout& layout, int heightPx);
 
+// The plain text a line shows (a tab as a blank, a broken soft hyphen as "-").
+QString RichLineText(const TRichDocument& document, const TRichLine& line);
+
 // Draws the first lineCount lines with their tops at origin (device pixels).
 void RenderRich(const TRichDocument& document, const TRichLayout& layout, int lineCount, TCanvas& canvas,
                 TPoint origin);
