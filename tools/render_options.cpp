@@ -20,7 +20,7 @@ std::pair<QString, QString> SplitNameValue(const QString& option, const QString&
 void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
 {
     if (options.output != TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export and --save may be given").arg(option));
+        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export, --save and --png may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
@@ -33,8 +33,8 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
-        "                       [--stats]\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR\n"
+        "                        | --png OUT.PNG [--dpi N]) [--stats]\n"
         "\n"
         "  REPORT             a report file (LMT or LMR) with its data modules\n"
         "  --param NAME=VALUE  the value of every query parameter NAME, instead of asking\n"
@@ -43,6 +43,8 @@ QString RenderUsage()
         "  --export OUT        generate into the export filter whose extension OUT has\n"
         "  --filter NAME       with --export: the filter of that name instead\n"
         "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
+        "  --png OUT           generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ...\n"
+        "  --dpi N             with --png: pixels per inch of the images (default 96)\n"
         "  --stats             pages, detail records, wall time and peak memory on standard error\n");
 }
 
@@ -88,6 +90,17 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             SetOutput(options, TRenderOutput::Export, option, value());
         } else if (option == QLatin1String("--save")) {
             SetOutput(options, TRenderOutput::Save, option, value());
+        } else if (option == QLatin1String("--png")) {
+            SetOutput(options, TRenderOutput::Png, option, value());
+        } else if (option == QLatin1String("--dpi")) {
+            const QString text = value();
+            bool ok = false;
+            const int dpi = text.toInt(&ok);
+            if (!ok || dpi < 1 || dpi > kMaxPngDpi)
+                throw ERenderUsage(
+                    QStringLiteral("--dpi expects a whole number from 1 to %1, got \"%2\"").arg(kMaxPngDpi).arg(text));
+            options.dpi = dpi;
+            options.dpiGiven = true;
         } else if (option == QLatin1String("--filter")) {
             options.filterName = value();
             if (options.filterName.isEmpty())
@@ -111,9 +124,11 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
     if (options.report.isEmpty())
         throw ERenderUsage(QStringLiteral("no report file given"));
     if (options.output == TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
+        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --save or --png"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (options.dpiGiven && options.output != TRenderOutput::Png)
+        throw ERenderUsage(QStringLiteral("--dpi goes with --png only"));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
         if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0

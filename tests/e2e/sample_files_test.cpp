@@ -73,7 +73,7 @@ TEST_P(SampleFile, SavesBackToTheSameText)
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFile,
                          ::testing::Values("big_table_list.LMT", "customer_list.LMT", "products_by_category.LMT", "customer_orders.LMT",
                                            "customer_columns.LMT", "orders_of_country.LMT",
-                                           "products_to_reorder.LMT"),
+                                           "products_to_reorder.LMT", "shapes_pictures.LMT"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return QFileInfo(QString::fromUtf8(testInfo.param)).baseName().toStdString();
                          });
