@@ -800,10 +800,17 @@ private:
         if (fontIndex_ < 0 && fontName_.isEmpty() && fontFace_.isEmpty())
             return;
         if (fontIndex_ >= 0 && !fonts_.count(fontIndex_) && fonts_.size() < 4096) {
+            // Names are cut to 64 characters, never inside a surrogate pair.
             QString face = (fontFace_ + FontNameBytes()).trimmed();
+            if (face.size() > 64) {
+                face.truncate(64);
+                if (face.back().isHighSurrogate())
+                    face.chop(1);
+                face = face.trimmed();
+            }
             if (face.isEmpty())
                 face = defaults_.face;
-            fonts_[fontIndex_] = TFontDef{face.left(64), std::clamp(fontCharset_, 0, 255)};
+            fonts_[fontIndex_] = TFontDef{face, std::clamp(fontCharset_, 0, 255)};
             // Text before the table took the default font: it follows the table.
             if (fontIndex_ == deff_)
                 RefreshDefaultFont();

@@ -41,6 +41,17 @@ TEST(RtfWriter, EveryPartOfTheModelReadsBackEqual)
         EXPECT_TRUE(again.Paragraphs()[i] == d.Paragraphs()[i]) << "paragraph " << i << "\n" << rtf.toStdString();
 }
 
+// A font name is cut to 64 characters; a cut that leaves a blank at its end
+// must not make the name change again when it is read back.
+TEST(RtfWriter, AFontNameCutAtABlankReadsBackTheSame)
+{
+    const QByteArray name = QByteArray(63, 'N') + " and more";
+    const TRichDocument d = ReadRtf("{\\rtf1{\\fonttbl{\\f0 " + name + ";}}\\f0 text}");
+    ASSERT_EQ(d.Paragraphs().size(), 1u);
+    EXPECT_EQ(d.Paragraphs()[0].runs[0].format.face, QString(63, QLatin1Char('N')));
+    EXPECT_TRUE(ReadRtf(WriteRtf(d)) == d);
+}
+
 // Code page 1252 characters are hex escapes; the rest, and everything in a
 // font of another character set, is \uN with a question mark after it.
 TEST(RtfWriter, WritesCharactersOutside1252AsUnicode)
