@@ -15,6 +15,7 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/register_ks_filters.h"
 #include "export/register_text_filters.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
@@ -52,6 +53,8 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    // The enhanced filters follow the engine's text filters in the library.
+    RegisterKsQRExportFilters();
     RegisterHighlighters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));

@@ -5,6 +5,7 @@
 #include "engine/generate/generator.h"
 #include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
+#include "export/ks_export_filter.h"
 
 #include <QFileInfo>
 
@@ -95,6 +96,7 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
     printer.SetDestination(qrdMetafile);
     GenerateInto(report, printer, stats);
     printer.Save(outputFile);
+    stats.files << outputFile;
 }
 
 void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)
@@ -108,7 +110,15 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     stats.detailRecords = counter.Count();
     if (report->Generator().Cancelled())
         throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
+    // The filter has said why in a message; nothing of it is left.
+    if (filter->Failed())
+        throw ERenderError(QStringLiteral("%1 could not be written; nothing was written").arg(options.outputFile));
     stats.pages = report->Generator().PageCount();
+    // The enhanced filters list what they wrote (page files too).
+    if (dynamic_cast<TKsQRExportFilter*>(filter.get()))
+        stats.files = KsQRExportSettings()->PageFiles();
+    else
+        stats.files << options.outputFile;
 }
 
 }  // namespace lum

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace lum {
 
 namespace {
@@ -31,21 +34,34 @@ void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& optio
 
 QString RenderUsage()
 {
-    return QStringLiteral(
+    // Each argument with what it does; the descriptions line up after the
+    // longest argument.
+    static const std::pair<const char*, const char*> kArguments[] = {
+        {"REPORT", "a report file (LMT or LMR) with its data modules"},
+        {"--param NAME=VALUE", "the value of every query parameter NAME, instead of asking"},
+        {"--db NAME=PATH", "the database name NAME opens the SQLite file PATH"},
+        {"--qrp OUT", "generate and keep the pages as a saved report"},
+        {"--export OUT", "generate into the export filter whose extension OUT has"},
+        {"--filter NAME", "with --export: the filter of that name instead"},
+        {"--export-option PATH=VALUE", "with --export: an export setting first, e.g. PDF.Author=Finance"},
+        {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
+        {"--png OUT", "generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ..."},
+        {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
+        {"--stats", "pages, detail records, wall time and peak memory on standard error"},
+    };
+    qsizetype width = 0;
+    for (const auto& [argument, text] : kArguments)
+        width = std::max(width, QLatin1String(argument).size());
+    QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR\n"
-        "                        | --png OUT.PNG [--dpi N]) [--stats]\n"
-        "\n"
-        "  REPORT             a report file (LMT or LMR) with its data modules\n"
-        "  --param NAME=VALUE  the value of every query parameter NAME, instead of asking\n"
-        "  --db NAME=PATH      the database name NAME opens the SQLite file PATH\n"
-        "  --qrp OUT           generate and keep the pages as a saved report\n"
-        "  --export OUT        generate into the export filter whose extension OUT has\n"
-        "  --filter NAME       with --export: the filter of that name instead\n"
-        "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
-        "  --png OUT           generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ...\n"
-        "  --dpi N             with --png: pixels per inch of the images (default 96)\n"
-        "  --stats             pages, detail records, wall time and peak memory on standard error\n");
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
+        "                        | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
+        "                       [--stats]\n"
+        "\n");
+    for (const auto& [argument, text] : kArguments)
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
+                 + QLatin1Char('\n');
+    return usage;
 }
 
 TRenderOptions ParseRenderArguments(const QStringList& arguments)
@@ -105,6 +121,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             options.filterName = value();
             if (options.filterName.isEmpty())
                 throw ERenderUsage(QStringLiteral("--filter expects a filter name"));
+        } else if (option == QLatin1String("--export-option")) {
+            options.exportOptions.push_back(SplitNameValue(option, value()));
         } else if (option == QLatin1String("--stats")) {
             noValue();
             options.stats = true;
@@ -127,6 +145,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --save or --png"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (!options.exportOptions.empty() && options.output != TRenderOutput::Export)
+        throw ERenderUsage(QStringLiteral("--export-option goes with --export only"));
     if (options.dpiGiven && options.output != TRenderOutput::Png)
         throw ERenderUsage(QStringLiteral("--dpi goes with --png only"));
     if (options.output == TRenderOutput::Save) {

@@ -42,6 +42,10 @@ public:
     {
     }
 
+    // True when the filter could not write its output (it has said why);
+    // the caller reports the export as failed.
+    virtual bool Failed() const { return false; }
+
     bool Active() const { return active_; }
     const QString& FileName() const { return fileName_; }
     // Set by the report when the export starts.

@@ -4,6 +4,9 @@
 #include "engine/model/bands.h"
 #include "engine/pages/printer.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/graphics_objects.h"
+
+#include <QImage>
 
 namespace lum {
 
@@ -191,6 +194,11 @@ void TQRPrintable::PaintCornerMarks(TCanvas& canvas) const
     canvas.MoveTo(0, b - 4), canvas.LineTo(0, b), canvas.LineTo(4, b);
     canvas.MoveTo(r - 4, 0), canvas.LineTo(r, 0), canvas.LineTo(r, 4);
     canvas.MoveTo(r - 4, b), canvas.LineTo(r, b), canvas.LineTo(r, b - 4);
+}
+
+void TQRPrintable::PaintOntoBitmap(QImage& image) const
+{
+    image.fill(Transparent() ? Qt::white : ToQColor(Color()));
 }
 
 void TQRPrintable::Paint(TCanvas& canvas)
