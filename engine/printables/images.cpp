@@ -218,10 +218,27 @@ void TQRDBImage::Prepare()
     blob_ = field && IsBlobType(field->DataType());
 }
 
+void TQRDBImage::LoadCurrent()
+{
+    // A fresh picture for this record; what is no picture stays empty.
+    current_ = std::make_unique<TPicture>();
+    TField* field = blob_ ? link_.Field() : nullptr;
+    if (!field)
+        return;
+    try {
+        const QByteArray bytes = field->IsNull() ? QByteArray() : field->AsBytes();
+        if (!bytes.isEmpty())
+            current_->LoadFromBytes(bytes);
+    } catch (const Exception&) {
+        current_->SetGraphic(static_cast<const TGraphic*>(nullptr));
+    }
+}
+
 void TQRDBImage::Unprepare()
 {
     link_.Forget();
     blob_ = false;
+    current_.reset();
     TQRPrintable::Unprepare();
 }
 
@@ -231,26 +248,16 @@ void TQRDBImage::Print(double ofsX, double ofsY)
     TQRPrinter* printer = QRPrinter();
     if (!report || !printer || !IsEnabled())
         return;
+    LoadCurrent();
     if (report->FinalPass() && printer->Canvas()) {
         TCanvas& canvas = *printer->Canvas();
         const TRect rect = DeviceRect(*this, *printer, ofsX, ofsY);
         canvas.Brush()->SetStyle(bsSolid);
         canvas.Brush()->SetColor(Color());
-        // A fresh picture for this record; what is no picture stays empty.
-        TPicture picture;
-        if (TField* field = blob_ ? link_.Field() : nullptr) {
-            try {
-                const QByteArray bytes = field->IsNull() ? QByteArray() : field->AsBytes();
-                if (!bytes.isEmpty())
-                    picture.LoadFromBytes(bytes);
-            } catch (const Exception&) {
-                picture.SetGraphic(static_cast<const TGraphic*>(nullptr));
-            }
-        }
         // The colour first: an empty picture, or a field that holds none,
         // leaves the colour alone.
         canvas.FillRect(rect);
-        if (const TGraphic* graphic = picture.Graphic(); graphic && !graphic->Empty()) {
+        if (const TGraphic* graphic = current_->Graphic(); graphic && !graphic->Empty()) {
             const TQRPicturePlacement placement =
                 QRPlacePicture(rect, graphic->Width(), graphic->Height(), stretch_, center_, printer->XFactor(),
                                printer->YFactor(), ScreenPixelsPerInch());

@@ -50,6 +50,7 @@ public:
     void Print(double ofsX, double ofsY) override;
     void Paint(TCanvas& canvas) override;
     void SetBounds(int left, int top, int width, int height) override;
+    TQRExportPicture PictureToExport() const override { return {picture_.get(), stretch_, center_}; }
 
 private:
     void PictureChanged(TObject* sender);
@@ -84,9 +85,15 @@ public:
     void Print(double ofsX, double ofsY) override;
     void Unprepare() override;
     void Paint(TCanvas& canvas) override;
+    // The picture of the record printed last (none before a print).
+    TQRExportPicture PictureToExport() const override { return {current_.get(), stretch_, center_}; }
 
 private:
+    // The current record's picture, read afresh; empty when there is none.
+    void LoadCurrent();
+
     TQRFieldLink link_;
+    std::unique_ptr<TPicture> current_;
     bool center_ = true;
     bool stretch_ = false;
     bool blob_ = false;

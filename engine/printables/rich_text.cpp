@@ -6,8 +6,11 @@
 #include "engine/pages/printer.h"
 #include "framework/data/field_types.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/painter_canvas.h"
 #include "framework/richedit/rich_layout.h"
 #include "framework/richedit/rtf_reader.h"
+
+#include <QImage>
 
 #include <cmath>
 
@@ -70,6 +73,7 @@ void TQRCustomRichText::Prepare()
     TQRPrintable::Prepare();
     lastPosition_ = 0;
     noProgress_ = false;
+    printEnd_ = -1;
     SetFinished(true);
 }
 
@@ -77,6 +81,7 @@ void TQRCustomRichText::Unprepare()
 {
     lastPosition_ = 0;
     noProgress_ = false;
+    printEnd_ = -1;
     SetFinished(true);
     TQRPrintable::Unprepare();
 }
@@ -177,8 +182,45 @@ void TQRCustomRichText::Print(double ofsX, double ofsY)
                                 RichColor(), taLeftJustify, text);
         }
     }
+    printStart_ = start;
+    printedHeight_ = height + growth;
+    printEnd_ = lines > 0 && lines <= static_cast<int>(layout.lines.size())
+        ? layout.lines[static_cast<size_t>(lines - 1)].cpEnd
+        : start;
     lastPosition_ = finished ? 0 : next;
     SetFinished(finished);
+}
+
+double TQRCustomRichText::PrintedHeight() const
+{
+    return printEnd_ < 0 ? Size()->Native(TQRPrintableSize::kHeight) : printedHeight_;
+}
+
+void TQRCustomRichText::PaintOntoBitmap(QImage& image) const
+{
+    image.fill(ToQColor(RichColor()));
+    const TRichDocument& document = Source()->Document();
+    const int start = printEnd_ < 0 ? 0 : printStart_;
+    const int end = printEnd_ < 0 ? document.Length() : printEnd_;
+    if (image.isNull() || document.Empty() || start >= end)
+        return;
+    // The image's resolution follows from the box it covers, so lines break
+    // where they broke on the page.
+    const double width = Size()->Native(TQRPrintableSize::kWidth);
+    const double height = PrintedHeight();
+    const int ppiX =
+        width > 0 ? std::max(1, static_cast<int>(std::nearbyint(image.width() * 254 / width))) : ScreenPixelsPerInch();
+    const int ppiY = height > 0 ? std::max(1, static_cast<int>(std::nearbyint(image.height() * 254 / height)))
+                                : ScreenPixelsPerInch();
+    TPainterCanvas canvas(&image, ppiX, ppiY);
+    TCanvasMeasurer measurer(canvas);
+    const TRichLayout layout = LayoutRich(document, measurer, image.width(), start, image.height());
+    int lines = 0;
+    while (lines < static_cast<int>(layout.lines.size()) && layout.lines[static_cast<size_t>(lines)].cpStart < end)
+        ++lines;
+    canvas.IntersectClipRect(Rect(0, 0, image.width(), image.height()));
+    RenderRich(document, layout, lines, canvas, TPoint{0, 0});
+    canvas.End();
 }
 
 // ---------------------------------------------------------------- TQRRichText

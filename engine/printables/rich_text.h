@@ -54,6 +54,13 @@ public:
     void Prepare() override;
     void Print(double ofsX, double ofsY) override;
     void Unprepare() override;
+    // The range the last print placed, laid out again into image, which
+    // covers the box that print filled (the whole text in the control's box
+    // before any print).
+    void PaintOntoBitmap(QImage& image) const override;
+    // The height of the box the last print filled, grown band included, in
+    // report units (the control's height before any print).
+    double PrintedHeight() const;
 
 protected:
     void BoundsChanged() override;
@@ -65,6 +72,10 @@ private:
     bool autoStretch_ = false;
     int lastPosition_ = 0;
     bool noProgress_ = false;
+    // The range the last print placed: [printStart_, printEnd_).
+    int printStart_ = 0;
+    int printEnd_ = -1;  // -1: nothing printed yet
+    double printedHeight_ = 0;
 };
 
 class TQRRichText : public TQRCustomRichText {

@@ -9,6 +9,10 @@
 #include "tests/engine/generate/generator_test_support.h"
 #include "tests/engine/printables/drawing_capture.h"
 
+#include <QImage>
+
+#include <cmath>
+
 namespace lum {
 namespace {
 
@@ -185,6 +189,78 @@ TEST_F(RichTextPrinting, DBRichTextPrintsEachRecordsRtfOrPlainText)
     EXPECT_EQ(TextsByPage(), QStringList{QStringLiteral("Bold| words|second|plain one")});
     EXPECT_EQ(text->RichEdit()->Document().PlainText(), QStringLiteral("stored"));
     EXPECT_EQ(text->Field(), nullptr);
+}
+
+// What a document filter asks of a rich text after each final print: a
+// bitmap of the box that print filled.
+class TBitmapWatch : public TQRRichText {
+public:
+    using TQRRichText::TQRRichText;
+    void Print(double ofsX, double ofsY) override
+    {
+        TQRRichText::Print(ofsX, ofsY);
+        if (ParentReport()->FinalPass())
+            bitmaps.push_back(Bitmap());
+    }
+    QImage Bitmap() const
+    {
+        QImage image(static_cast<int>(std::lround(Size()->Native(TQRPrintableSize::kWidth))),
+                     static_cast<int>(std::lround(PrintedHeight())), QImage::Format_RGB32);
+        PaintOntoBitmap(image);
+        return image;
+    }
+    std::vector<QImage> bitmaps;
+};
+
+// Lines of text in image: runs of rows that hold a dark pixel.
+int TextLines(const QImage& image)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < image.width() && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 100;
+        lines += dark && !inLine;
+        inLine = dark;
+    }
+    return lines;
+}
+
+// The bitmap of each page shows the lines that page printed, on the
+// control's colour; before any print it shows the whole text.
+TEST_F(RichTextPrinting, BitmapsForTheExportShowWhatEachPrintPlaced)
+{
+    auto* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    auto* text = Put<TBitmapWatch>(detail, 0, 0, 400, 100);
+    text->SetAutoStretch(true);
+    text->SetRichColor(clYellow);
+    text->Lines()->SetText(QStringLiteral("one\ntwo"));
+    const QImage before = text->Bitmap();
+    EXPECT_EQ(TextLines(before), 2);
+    EXPECT_EQ(before.pixel(before.width() - 1, before.height() - 1), QColor(Qt::yellow).rgb());
+
+    text->Lines()->SetText(NumberedLines(30).join(QLatin1Char('\n')));
+    Generate();
+    const QStringList pages = TextsByPage();
+    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(text->bitmaps.size(), 2u);
+    EXPECT_GT(text->bitmaps[0].height(), 100);  // the grown box
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(TextLines(text->bitmaps[i]), pages[static_cast<int>(i)].split(QLatin1Char('|')).size()) << i;
+    // Page 2's bitmap is that of a text holding page 2's lines alone.
+    const QImage& second = text->bitmaps[1];
+    TBitmapWatch alone(nullptr);
+    alone.SetRichColor(clYellow);
+    alone.RichEdit()->Font()->Assign(text->RichFont());
+    alone.Lines()->SetText(pages[1].split(QLatin1Char('|')).join(QLatin1Char('\n')));
+    alone.Size()->SetNative(TQRPrintableSize::kWidth, 400);
+    alone.Size()->SetNative(TQRPrintableSize::kHeight, second.height());
+    EXPECT_EQ(alone.Bitmap(), second);
+
+    text->Lines()->Clear();
+    const QImage empty = text->Bitmap();
+    EXPECT_EQ(TextLines(empty), 0);
 }
 
 TEST(RichTextDefaults, AreThoseOfTheTable)

@@ -300,6 +300,42 @@ TEST_F(DBImagePrinting, PrintsAFreshPictureForEveryRecord)
     EXPECT_EQ(image->Field(), nullptr);  // forgotten after the run
 }
 
+// What an export filter asks for after each print.
+class TExportWatch : public TQRDBImage {
+public:
+    using TQRDBImage::TQRDBImage;
+    void Print(double ofsX, double ofsY) override
+    {
+        TQRDBImage::Print(ofsX, ofsY);
+        if (!ParentReport()->FinalPass())
+            return;
+        const TQRExportPicture picture = PictureToExport();
+        sizes.push_back(picture.picture ? QSize(picture.picture->Width(), picture.picture->Height()) : QSize(-1, -1));
+        center = picture.center;
+    }
+    std::vector<QSize> sizes;
+    bool center = false;
+};
+
+// The picture handed to the export filters is the record's own, or an empty
+// one where the record holds no readable picture.
+TEST_F(DBImagePrinting, ExportsThePictureOfTheRecordJustPrinted)
+{
+    TTable* photos = Photos({Encoded(Filled(8, 4, Qt::blue), "BMP"), QVariant(QMetaType(QMetaType::QByteArray)),
+                             QByteArray("broken"), GifBytes()});
+    auto* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    auto* image = new TExportWatch(form_.Get());
+    image->SetParent(detail);
+    image->SetBounds(0, 0, 60, 40);
+    image->SetDataSet(photos);
+    image->SetDataField(QStringLiteral("Photo"));
+    Run();
+    const std::vector<QSize> expected{QSize(8, 4), QSize(0, 0), QSize(0, 0), QSize(24, 16)};
+    EXPECT_EQ(image->sizes, expected);
+    EXPECT_TRUE(image->center);
+    EXPECT_EQ(image->PictureToExport().picture, nullptr);  // gone after the run
+}
+
 // A field that holds no pictures prints the colour and the frame only.
 TEST_F(DBImagePrinting, ANonBlobFieldPrintsBackgroundAndFrameOnly)
 {
