@@ -19,10 +19,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message));
 }
 
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message));
-}
+void PrintError(const QString& message) { std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message)); }
 
 }  // namespace
 

@@ -59,8 +59,8 @@ QString RenderUsage()
         "                       [--stats]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
-        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
-                 + QLatin1Char('\n');
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
+            QLatin1Char('\n');
     return usage;
 }
 
@@ -151,8 +151,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         throw ERenderUsage(QStringLiteral("--dpi goes with --png only"));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
-        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
-            && ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
+        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&
+            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
             throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
     }
     return options;
