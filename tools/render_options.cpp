@@ -23,7 +23,8 @@ std::pair<QString, QString> SplitNameValue(const QString& option, const QString&
 void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
 {
     if (options.output != TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export, --save and --png may be given").arg(option));
+        throw ERenderUsage(
+            QStringLiteral("%1: only one of --qrp, --export, --save and --png may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
