@@ -49,8 +49,8 @@ BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 void BM_RenderRichPages(benchmark::State& state)
 {
     const int wanted = static_cast<int>(state.range(0));
-    // About 13 paragraphs of four lines fill a page of 10-point text.
-    const TRichDocument document = ReadRtf(RtfOfSize(wanted * 13 * 330));
+    // About 19 paragraphs of three to four lines fill a page of 10-point text.
+    const TRichDocument document = ReadRtf(RtfOfSize(wanted * 19 * 330));
     const TRect target = Rect(1134, 1134, 11906 - 1134, 16838 - 1134);  // twips
     const TRect page = Rect(0, 0, 11906, 16838);
     int pages = 0;
