@@ -72,10 +72,8 @@ int ChooseExportFilter(const TRenderOptions& options)
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 
-void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
 {
-    TQRPrinter printer;
-    printer.SetDestination(qrdMetafile);
     TQRPrinter* previous = report->QRPrinter();
     report->SetQRPrinter(&printer);
     try {
@@ -90,6 +88,13 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
     if (report->Generator().Cancelled() || printer.Status() != mpFinished)
         throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
     stats.pages = printer.PageCount();
+}
+
+void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    TQRPrinter printer;
+    printer.SetDestination(qrdMetafile);
+    GenerateInto(report, printer, stats);
     printer.Save(outputFile);
     stats.files << outputFile;
 }
