@@ -9,7 +9,10 @@
 #include "engine/model/quick_report.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
+#include "engine/printables/images.h"
 #include "engine/printables/qr_name.h"
+#include "engine/printables/rich_text.h"
+#include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "framework/core/object.h"
@@ -57,15 +60,17 @@ void UpdatePaletteHints()
 
 void RegisterDesignerPalette()
 {
-    // The palette pages in bar order; classes still to come (rich text,
-    // shapes, images, the table rules, check boxes and the program's own
-    // printables) take their places here as they are built.
+    // The palette pages in bar order; classes still to come (the table
+    // rules, check boxes and the program's own printables of the "Extra"
+    // page) take their places here as they are built.
     RegisterLumComponents(LngText(kBandsPage),
                           {TQRSubDetail::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
                            TQRGroup::StaticClass(), TQRStringsBand::StaticClass(), TQRLoopBand::StaticClass()});
     RegisterLumComponents(LngText(kControlsPage),
                           {TQRLabel::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
-                           TQRSysData::StaticClass(), TQRMemo::StaticClass()});
+                           TQRSysData::StaticClass(), TQRMemo::StaticClass(), TQRRichText::StaticClass(),
+                           TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
+                           TQRDBImage::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

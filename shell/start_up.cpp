@@ -11,9 +11,13 @@
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
+#include "engine/printables/images.h"
 #include "engine/printables/qr_name.h"
+#include "engine/printables/rich_text.h"
+#include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/register_ks_filters.h"
 #include "export/register_text_filters.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
@@ -21,7 +25,9 @@
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+#include "framework/richedit/rich_edit.h"
 #include "framework/system/settings_store.h"
+#include "scripting/scripting_init.h"
 
 namespace lum {
 
@@ -40,6 +46,8 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
+                     TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
     // The band's name label: stored in report files, never printed.
     RegisterClass(TQRName::StaticClass());
     RegisterStandardControls();
@@ -51,7 +59,11 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    // The enhanced filters follow the engine's text filters in the library.
+    RegisterKsQRExportFilters();
     RegisterHighlighters();
+    // The script adapters, the classes scripts create and QRGLOBAL.
+    RegisterScripting();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }

@@ -133,6 +133,27 @@ def controls():
     for y in (6, 9, 12, 15, 18):
         i.fill(6, y, 17 if y != 18 else 12, y, NAVY)
     out['TQRMemo'] = i
+    i = Img(); i.fill(4, 3, 19, 20, WHITE); i.frame(4, 3, 19, 20, BLACK)
+    i.fill(6, 6, 14, 6, RED); i.fill(6, 9, 17, 9, NAVY); i.fill(6, 12, 11, 12, GREEN); i.fill(6, 15, 16, 15, NAVY)
+    out['TQRRichText'] = i
+    i = Img(); i.fill(2, 3, 14, 20, WHITE); i.frame(2, 3, 14, 20, BLACK)
+    i.fill(4, 6, 11, 6, RED); i.fill(4, 9, 12, 9, NAVY); i.fill(4, 12, 9, 12, GREEN)
+    i.fill(15, 9, 21, 20, YELLOW); i.frame(15, 9, 21, 20, TEAL); i.fill(15, 11, 21, 11, TEAL); i.fill(15, 15, 21, 15, TEAL)
+    out['TQRDBRichText'] = i
+    i = Img(); i.frame(3, 4, 12, 13, BLUE); i.frame(4, 5, 11, 12, BLUE)
+    for k in range(8):
+        i.line(14 + k, 20, 17 + k // 2, 12 + k, RED)
+    i.line(13, 20, 21, 20, RED); i.line(13, 20, 17, 12, RED); i.line(17, 12, 21, 20, RED)
+    out['TQRShape'] = i
+    def picture(img, x1, y1, x2, y2):
+        img.fill(x1, y1, x2, y2, (160, 208, 255)); img.frame(x1, y1, x2, y2, BLACK)
+        img.fill(x1 + 1, y2 - 4, x2 - 1, y2 - 1, GREEN)
+        img.line(x1 + 2, y2 - 4, x1 + 6, y2 - 9, GREEN); img.line(x1 + 6, y2 - 9, x1 + 10, y2 - 4, GREEN)
+        img.fill(x2 - 5, y1 + 2, x2 - 3, y1 + 4, (255, 200, 0))
+    i = Img(); picture(i, 2, 4, 21, 19); out['TQRImage'] = i
+    i = Img(); picture(i, 2, 4, 15, 19)
+    i.fill(16, 9, 21, 20, YELLOW); i.frame(16, 9, 21, 20, TEAL); i.fill(16, 11, 21, 11, TEAL); i.fill(16, 15, 21, 15, TEAL)
+    out['TQRDBImage'] = i
     return out
 
 

@@ -47,7 +47,9 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
     EXPECT_EQ(Classes(0),
               (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"}));
     EXPECT_EQ(LumComponentPageName(1), "Controls");
-    EXPECT_EQ(Classes(1), (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo"}));
+    EXPECT_EQ(Classes(1),
+              (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
+                           "TQRShape", "TQRImage", "TQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)
@@ -96,13 +98,16 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 {
     MoveLumComponentPage(QStringLiteral("bands"), QStringLiteral("TQRMemo"));
     EXPECT_EQ(Classes(0).first(), "TQRMemo") << "the page is found without regard to case";
-    EXPECT_EQ(Classes(1), (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData"}));
+    EXPECT_EQ(Classes(1),
+              (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRRichText", "TQRDBRichText", "TQRShape",
+                           "TQRImage", "TQRDBImage"}));
 
-    for (const char* name : {"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData"})
-        MoveLumComponentPage(QStringLiteral("Kept"), QLatin1String(name));
+    for (const QString& name : Classes(1))
+        MoveLumComponentPage(QStringLiteral("Kept"), name);
     ASSERT_EQ(LumComponentPageCount(), 3);
     EXPECT_EQ(LumComponentPageName(0), "Kept") << "a new page goes first";
-    EXPECT_EQ(Classes(0), (QStringList{"TQRSysData", "TQRExpr", "TQRDBText", "TQRLabel"}));
+    EXPECT_EQ(Classes(0).first(), "TQRDBImage") << "each moved class goes first";
+    EXPECT_EQ(Classes(0).last(), "TQRLabel");
     EXPECT_EQ(LumComponentPageName(2), "Controls");
     EXPECT_EQ(LumComponentCount(2), 0) << "the old page stays, empty";
 
@@ -155,6 +160,9 @@ TEST_F(Palette, HintsComeFromTheLanguageAndUnregisteredNamesLoseTheirT)
         {"TQRDBText", true, "Db Text"},
         {"TQRStringsBand", true, "String list band"},
         {"TQRMemo", true, "Memo"},
+        {"TQRShape", true, "Shape"},
+        {"TQRDBRichText", true, "DB RTF Richtext"},
+        {"TQRDBImage", true, "DB Image"},
         {"TSomething", false, "Something"},
     };
     for (const Case& c : cases) {

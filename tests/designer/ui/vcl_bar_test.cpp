@@ -163,7 +163,7 @@ TEST_F(VCLBar, TheBarHasAPagePerPaletteClassPage)
     EXPECT_EQ(pages.currentIndex(), 0);
     auto* controls = qobject_cast<TLumVCLBar*>(pages.widget(1));
     ASSERT_NE(controls, nullptr);
-    ASSERT_EQ(controls->ItemCount(), 5);
+    ASSERT_EQ(controls->ItemCount(), 10);
     auto* label = qobject_cast<TLumButton*>(controls->ItemWidget(0));
     EXPECT_EQ(label->objectName(), "VCL_TQRLabel");
     EXPECT_EQ(label->toolTip(), "Text label") << "the palette's hint";
