@@ -4,10 +4,16 @@
 #include "engine/model/bands.h"
 #include "engine/generate/generator.h"
 #include "engine/pages/printer.h"
+#include "framework/system/pdf_printer.h"
 #include "engine/model/quick_report.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <memory>
 #include <vector>
@@ -91,6 +97,40 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
         throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
     stats.pages = printer.PageCount();
     printer.Save(outputFile);
+}
+
+void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    // The file printer names its file after the report's title, in a folder
+    // of its own beside the output, so the finished file is renamed into place.
+    const QFileInfo target(outputFile);
+    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    if (!folder.isValid())
+        throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
+    TPrinters printers;
+    printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
+    TQRPrinter printer(&printers);
+    printer.SetDestination(qrdPrinter);
+    TQRPrinter* previous = report->QRPrinter();
+    report->SetQRPrinter(&printer);
+    try {
+        TDetailCounter counter(report);
+        report->CreateReport(false);
+        stats.detailRecords = counter.Count();
+    } catch (...) {
+        report->SetQRPrinter(previous);
+        throw;
+    }
+    report->SetQRPrinter(previous);
+    if (report->Generator().Cancelled() || printer.Status() != mpFinished)
+        throw ERenderError(QStringLiteral("the run did not finish; nothing was printed"));
+    stats.pages = printer.PageCount();
+    const auto* device = dynamic_cast<const TPdfPrinterDevice*>(&printers.Printer());
+    const QString printed = device ? device->LastOutputFile() : QString();
+    if (printed.isEmpty())
+        throw ERenderError(QStringLiteral("the printer wrote no file"));
+    if (::rename(QFile::encodeName(printed).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw ERenderError(QStringLiteral("cannot write %1: %2").arg(outputFile, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)

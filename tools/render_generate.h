@@ -12,6 +12,10 @@ class TQReport;
 // ERenderError when the run did not finish.
 void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats);
 
+// Prints the report on a PDF file printer and puts the file under outputFile.
+// ERenderError when the run did not finish.
+void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& stats);
+
 // The library's index of the filter for the options: by --filter name, else
 // the first whose extension is the output file's. ERenderError listing the
 // filters when none fits.

@@ -103,6 +103,8 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
                 outcome = RunFormReport(form, report, false, [&](TQReport* run) {
                     if (options.output == TRenderOutput::Qrp)
                         GenerateQrp(run, options.outputFile, stats);
+                    else if (options.output == TRenderOutput::Print)
+                        GeneratePrint(run, options.outputFile, stats);
                     else
                         GenerateExport(run, options, stats);
                 });

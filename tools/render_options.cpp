@@ -20,7 +20,7 @@ std::pair<QString, QString> SplitNameValue(const QString& option, const QString&
 void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
 {
     if (options.output != TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export and --save may be given").arg(option));
+        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export, --print and --save may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
@@ -33,7 +33,8 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --print OUT.PDF |\n"
+        "                        --save OUT.LMT|OUT.LMR)\n"
         "                       [--stats]\n"
         "\n"
         "  REPORT             a report file (LMT or LMR) with its data modules\n"
@@ -42,6 +43,7 @@ QString RenderUsage()
         "  --qrp OUT           generate and keep the pages as a saved report\n"
         "  --export OUT        generate into the export filter whose extension OUT has\n"
         "  --filter NAME       with --export: the filter of that name instead\n"
+        "  --print OUT         print the report on the PDF file printer, into OUT\n"
         "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
         "  --stats             pages, detail records, wall time and peak memory on standard error\n");
 }
@@ -86,6 +88,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             SetOutput(options, TRenderOutput::Qrp, option, value());
         } else if (option == QLatin1String("--export")) {
             SetOutput(options, TRenderOutput::Export, option, value());
+        } else if (option == QLatin1String("--print")) {
+            SetOutput(options, TRenderOutput::Print, option, value());
         } else if (option == QLatin1String("--save")) {
             SetOutput(options, TRenderOutput::Save, option, value());
         } else if (option == QLatin1String("--filter")) {
@@ -111,9 +115,12 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
     if (options.report.isEmpty())
         throw ERenderUsage(QStringLiteral("no report file given"));
     if (options.output == TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
+        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --print or --save"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (options.output == TRenderOutput::Print
+        && QFileInfo(options.outputFile).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+        throw ERenderUsage(QStringLiteral("--print writes PDF files, not \"%1\"").arg(options.outputFile));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
         if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0

@@ -18,7 +18,7 @@ LUM_EXCEPTION(ERenderUsage, Exception);
 // parameter or filter at fault.
 LUM_EXCEPTION(ERenderError, Exception);
 
-enum class TRenderOutput { None, Qrp, Export, Save };
+enum class TRenderOutput { None, Qrp, Export, Print, Save };
 
 struct TRenderOptions {
     QString report;
@@ -36,7 +36,8 @@ struct TRenderOptions {
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
 // no report, a second report, no output or more than one, --filter without
-// --export, and --save to a file that is not LMT or LMR.
+// --export, --print to a file that is not PDF, and --save to a file that is
+// not LMT or LMR.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.
