@@ -214,11 +214,35 @@ void TQRCustomLabel::FormatLines()
     formatting_ = false;
 }
 
+int TQRCustomLabel::AutoSizeWidth() const
+{
+    int widest = 0;
+    for (const QString& line : formatted_)
+        widest = std::max(widest, TextWidth(line));
+    if (Frame()->DrawLeft())
+        widest += Frame()->Width();
+    if (Frame()->DrawRight())
+        widest += Frame()->Width();
+    return widest;
+}
+
+int TQRCustomLabel::LayoutWidth()
+{
+    if (layoutWidth_ == kUnmeasured)
+        layoutWidth_ = AutoSizeWidth();
+    return layoutWidth_;
+}
+
 void TQRCustomLabel::FinishFormat()
 {
     // Bounds follow the text only at design time: a run lays out in its own
-    // terms and leaves the control as it was.
-    const bool mayResize = !IsPrinting() && !IsLoading();
+    // terms and leaves the control as it was. There the width the text asks
+    // for is measured only when a print draws the box (an export does not).
+    if (IsPrinting()) {
+        layoutWidth_ = autoSize_ && ParentReport() ? kUnmeasured : Width();
+        return;
+    }
+    const bool mayResize = !IsLoading();
     const int minHeight = LineHeight() + 1;
     int left = Left();
     int width = Width();
@@ -227,13 +251,7 @@ void TQRCustomLabel::FinishFormat()
         height = minHeight;
     layoutWidth_ = width;
     if (autoSize_ && ParentReport()) {
-        int widest = 0;
-        for (const QString& line : formatted_)
-            widest = std::max(widest, TextWidth(line));
-        if (Frame()->DrawLeft())
-            widest += Frame()->Width();
-        if (Frame()->DrawRight())
-            widest += Frame()->Width();
+        const int widest = AutoSizeWidth();
         layoutWidth_ = widest;
         const int growth = widest - width;
         switch (LayoutAlignment()) {
@@ -375,12 +393,19 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     } restore{*this, ownCaption, swapped};
 
     FormatLines();
+    TCanvas* canvas = printer->Canvas();
+    const bool fill = finalPass && canvas && !Transparent();
     const TAlignment alignment = LayoutAlignment();
+    // The box widens to the text only for what draws it, the fill and the
+    // frame; the text's anchor stays where it is either way.
     double layoutGrowth = 0;
-    if (autoSize_ && layoutWidth_ >= 0 && layoutWidth_ != Width()) {
-        const TQRPrintableSize& size = *Size();
-        layoutGrowth =
-            size.ToNative(TQRUnit::Pixels, true, layoutWidth_) - size.ToNative(TQRUnit::Pixels, true, Width());
+    if (autoSize_ && (fill || (finalPass && canvas && Frame()->AnyFrame()))) {
+        const int layoutWidth = LayoutWidth();
+        if (layoutWidth >= 0 && layoutWidth != Width()) {
+            const TQRPrintableSize& size = *Size();
+            layoutGrowth =
+                size.ToNative(TQRUnit::Pixels, true, layoutWidth) - size.ToNative(TQRUnit::Pixels, true, Width());
+        }
     }
     const TQRTextBox box = QRTextBox(*this, ofsX, ofsY, alignment, layoutGrowth);
     const double left = box.left;
@@ -388,8 +413,6 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     const double width = box.width;
     const double height = box.height;
 
-    TCanvas* canvas = printer->Canvas();
-    const bool fill = finalPass && canvas && !Transparent();
     auto fillStrip = [&](double y1, double y2) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());

@@ -118,8 +118,15 @@ private:
     TBiDiMode biDiMode_ = bdLeftToRight;
     int currentLine_ = 0;
     int fontSize_ = 0;
+    // The width AutoSize asks for: the widest formatted line and the frame.
+    int AutoSizeWidth() const;
+    // layoutWidth_, measured first when a run left it unmeasured.
+    int LayoutWidth();
+
     // The width AutoSize asks for (screen pixels at zoom); applied to the
-    // bounds only at design time, while printing the printer uses it.
+    // bounds only at design time, while printing the printer uses it, and a
+    // run measures it only when a print needs it (kUnmeasured until then).
+    static constexpr int kUnmeasured = -2;
     int layoutWidth_ = -1;
     bool formatting_ = false;
     TQRLabelMeasure measure_;

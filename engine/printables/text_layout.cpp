@@ -79,6 +79,11 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
 
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
 {
+    // Most texts are one piece; they go as they are, without copies.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        FormatPiece(text, rules, width, out);
+        return;
+    }
     QString clean = text;
     clean.remove(QLatin1Char('\n'));
     for (const QString& piece : clean.split(QLatin1Char('\r')))

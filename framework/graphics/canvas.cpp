@@ -138,10 +138,11 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, cons
 
 const TTextMeasure& TCanvas::Measure() const
 {
-    TMeasureKey key{font_->Name(), font_->Height(), font_->Style(), font_->Pitch()};
-    if (!measure_ || !(key == measureKey_)) {
-        measure_ = std::make_unique<TTextMeasure>(MakeQFont(*font_));
-        measureKey_ = std::move(key);
+    const TFont& f = *font_;
+    if (!measure_ || measureKey_.height != f.Height() || measureKey_.style != f.Style() ||
+        measureKey_.pitch != f.Pitch() || measureKey_.name != f.Name()) {
+        measure_ = TTextMeasure::For(f.Name(), f.Height(), f.Style(), f.Pitch());
+        measureKey_ = TMeasureKey{f.Name(), f.Height(), f.Style(), f.Pitch()};
     }
     return *measure_;
 }

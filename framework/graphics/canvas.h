@@ -200,7 +200,7 @@ private:
         friend bool operator==(const TMeasureKey&, const TMeasureKey&) = default;
     };
     mutable TMeasureKey measureKey_;
-    mutable std::unique_ptr<TTextMeasure> measure_;
+    mutable std::shared_ptr<const TTextMeasure> measure_;
 };
 
 // A canvas that only measures: it has a resolution and a page size, and
