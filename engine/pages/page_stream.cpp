@@ -2,10 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +20,23 @@ namespace lum {
 namespace {
 
 constexpr int64_t kCopyBlock = 10240;
+
+// The mask the system applies to new files, read without changing it.
+mode_t FileCreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
 
 }  // namespace
 
@@ -87,6 +110,8 @@ void TQRStream::Write(const void* buffer, int64_t count)
         return;
     if (readOnly_)
         throw EWriteError(QStringLiteral("Stream write error: the saved report is opened read-only"));
+    if (shared_)
+        Unshare();
     if (file_) {
         if (file_->write(static_cast<const char*>(buffer), count) != count)
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
@@ -137,9 +162,78 @@ void TQRStream::SpillToFile()
     position_ = 0;
 }
 
+void TQRStream::Unshare()
+{
+    const qint64 keep = file_->pos();
+    auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    temp->setAutoRemove(true);
+    if (!temp->open())
+        throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
+                                .arg(QDir::tempPath(), temp->errorString()));
+    if (!file_->seek(0))
+        throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+    QByteArray block(kCopyBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file_->read(block.data(), kCopyBlock);
+        if (got < 0)
+            throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+        if (got == 0)
+            break;
+        if (temp->write(block.constData(), got) != got)
+            throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
+    }
+    if (!temp->seek(keep))
+        throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
+    file_ = std::move(temp);
+    shared_ = false;
+}
+
+bool TQRStream::LinkInto(const QString& fileName) const
+{
+    if (!file_ || readOnly_)
+        return false;
+    // Only a new file or a plain one is replaced by a link; links, devices
+    // and the like take the copy, which writes through them.
+    const QFileInfo target(fileName);
+    if (target.isSymLink() || (target.exists() && !target.isFile()))
+        return false;
+    if (!file_->flush() || ::fsync(file_->handle()) != 0)
+        return false;
+    const QByteArray spill = QFile::encodeName(file_->fileName());
+    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
+    QByteArray temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = QFile::encodeName(target.absolutePath()) + "/." + QFile::encodeName(target.fileName()) + ".qrp-" +
+               QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::link(spill.constData(), temp.constData()) == 0)
+            break;
+        if (errno != EEXIST || attempt > 8)
+            return false;  // another file system, or links not allowed: copy instead
+    }
+    // A replaced file keeps its permissions; a new one gets what the user's
+    // mask gives a new file, not the private mode of a temporary one.
+    mode_t mode = 0666;
+    struct stat old {};
+    if (::stat(finalName.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode &= ~FileCreationMask();
+    }
+    if (::chmod(temp.constData(), mode) != 0 || ::rename(temp.constData(), finalName.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
+                              .arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    shared_ = true;
+    return true;
+}
+
 void TQRStream::SaveToFile(const QString& fileName) const
 {
     std::lock_guard guard(lock_);
+    if (LinkInto(fileName))
+        return;
     // Written beside the target and renamed into place, so saving over the
     // file this stream reads from is safe: the open handle keeps the old one.
     QSaveFile out(fileName);

@@ -38,7 +38,10 @@ public:
     int64_t Position() const;
     int64_t Size() const;
 
-    // Copies the whole content into a new file, atomically; the position stays.
+    // Puts the whole content into a new file, atomically; the position stays.
+    // A spilled store is linked under the new name rather than copied when
+    // the file system allows it; the store then keeps its bytes apart from
+    // the saved file before it changes again.
     void SaveToFile(const QString& fileName) const;
 
     bool InMemory() const;
@@ -52,6 +55,12 @@ public:
 
 private:
     void SpillToFile();
+    // Links the spill file under fileName (through a temporary name beside
+    // it and one rename); false when that cannot be done and a copy must be.
+    bool LinkInto(const QString& fileName) const;
+    // Moves the content into a spill file of its own, apart from a saved file
+    // it was linked into.
+    void Unshare();
 
     mutable std::recursive_mutex lock_;
     int64_t memoryLimit_ = 0;
@@ -61,6 +70,8 @@ private:
     int64_t position_ = 0;
     // File mode.
     std::unique_ptr<QFile> file_;
+    // The spill file is also a saved report's file.
+    mutable bool shared_ = false;
 };
 
 }  // namespace lum

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace lum {
@@ -238,6 +240,58 @@ TEST(QRStream, SavesInBlocksAndOpensSavedFilesReadOnly)
         EXPECT_THROW(loaded.ReadBuffer(b, 1), EReadError);
     }
     EXPECT_THROW(TQRStream(dir.filePath("missing.qrp")), EFOpenError);
+}
+
+// A spilled store is not copied into the saved report: the file it spilled
+// to takes the saved name too (the mode an ordinary save would give it), and
+// the store keeps its bytes apart from the saved file once it changes again.
+TEST(QRStream, ASpilledStoreIsLinkedIntoPlaceAndKeptApartAfterwards)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qrstream-XXXXXX"));  // beside the spill file
+    const QByteArray data = FakeEmf(4, 5000);
+    TQRStream s(100);
+    s.Write(data.constData(), data.size());
+    ASSERT_FALSE(s.InMemory());
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const struct {
+        const char* what;
+        bool existing;
+        mode_t mode;
+    } cases[] = {
+        {"a new file gets the mode of a new file", false, 0666 & ~mask},
+        {"a replaced file keeps its mode", true, 0640},
+    };
+    for (const auto& c : cases) {
+        const QString name = dir.filePath(QStringLiteral("%1.qrp").arg(c.existing));
+        if (c.existing) {
+            QFile old(name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0640), 0);
+        }
+        s.SaveToFile(name);
+        EXPECT_EQ(test::ReadFileBytes(name), data) << c.what;
+        struct stat saved {}, spill {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &saved), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(s.FileName()).constData(), &spill), 0);
+        EXPECT_EQ(saved.st_ino, spill.st_ino) << c.what << ": linked, not copied";
+        EXPECT_EQ(saved.st_mode & 07777, c.mode) << c.what;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary name is left";
+
+    const QString saved = dir.filePath(QStringLiteral("0.qrp"));
+    s.Seek(0, TSeekOrigin::soEnd);
+    s.Write("more", 4);
+    s.Seek(0, TSeekOrigin::soBeginning);
+    s.Write("XY", 2);
+    EXPECT_EQ(test::ReadFileBytes(saved), data) << "the saved report stays as it was saved";
+    QByteArray back(s.Size(), '\0');
+    s.Seek(0, TSeekOrigin::soBeginning);
+    s.ReadBuffer(back.data(), back.size());
+    EXPECT_EQ(back, "XY" + data.mid(2) + "more");
 }
 
 // ---------------------------------------------------------------- the page list
