@@ -19,7 +19,6 @@
 #include <memory>
 
 class QObject;
-class QPicture;
 
 namespace lum {
 
@@ -169,6 +168,7 @@ private:
     void UsePrinterFactors();
     void OpenPage();
     void ClosePage();
+    qsizetype ExpectedPageBytes() const;
     void PostToClient(int message, int value);
     void DropPage();
 
@@ -195,14 +195,17 @@ private:
     QPointer<QObject> client_;
     QPointer<QObject> master_;
 
+    // The printer of the running print job, found once when it begins.
+    TPrinterDevice* jobDevice_ = nullptr;
+
     // The open page: recorded as a metafile (stored pages, and printer pages
-    // outside the range), or painted for the printer through a picture that
-    // is replayed on the sheet when the page ends.
+    // outside the range), or painted straight on the printer's sheet.
     std::unique_ptr<TMetafile> page_;
     std::unique_ptr<TMetafileCanvas> recorder_;
-    std::unique_ptr<QPicture> printedPage_;
     std::unique_ptr<TPainterCanvas> printedCanvas_;
     TCanvas* canvas_ = nullptr;
+    // The size of the last recorded page, to make room for the next.
+    qsizetype lastPageBytes_ = 0;
 };
 
 }  // namespace lum

@@ -15,12 +15,15 @@ class TPainterCanvas : public TCanvas {
 public:
     // Paints on device (not owned), which must outlive the canvas.
     TPainterCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY);
+    // Paints with painter (not owned), already active on a device whose
+    // extent is deviceRect; End puts the painter's state back as it was.
+    TPainterCanvas(QPainter* painter, int pixelsPerInchX, int pixelsPerInchY, const TRect& deviceRect);
     ~TPainterCanvas() override;
 
     // Ends painting; the device can then be read. Drawing afterwards does nothing.
     void End();
     TRect DeviceRect() const override { return deviceRect_; }
-    QPainter* Painter() { return painter_.isActive() ? &painter_ : nullptr; }
+    QPainter* Painter() { return Ready() ? painter_ : nullptr; }
 
 protected:
     // For subclasses that own their device: painting starts here.
@@ -47,16 +50,24 @@ protected:
     void DoPathOutput(bool stroke, bool fill) override;
 
 private:
-    bool Ready() { return painter_.isActive(); }
+    bool Ready() const { return painter_ && painter_->isActive(); }
     QPen MakePen() const;
     QBrush MakeBrush() const;
     // Applies the pen's raster mode; false when the pen draws nothing (pmNop).
     bool ApplyMode();
     void ApplyClip();
+    void SetCompositionMode(QPainter::CompositionMode mode);
+    void SetPainterPen(const QPen& pen);
+    void SetPainterBrush(const QBrush& brush);
+    void SetPainterFont(const QFont& font);
+    void SetPainterBackground(const QColor& color);
     void Shape(const QPainterPath& shape);
     QRectF OutlineRect(const TRect& r) const;
 
-    QPainter painter_;
+    QPainter own_;
+    // own_, a painter lent by the caller, or null once ended.
+    QPainter* painter_ = nullptr;
+    bool borrowed_ = false;
     TRect deviceRect_;
     QPainterPath path_;
 };

@@ -180,6 +180,9 @@ TPrinters& TPrinters::Instance()
 
 void TPrinters::SetBackend(std::unique_ptr<TPrinterBackend> backend)
 {
+    // A running job keeps its printer to the end.
+    if (device_ && device_->Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     device_.reset();
     backend_ = std::move(backend);
     index_ = -1;
@@ -187,6 +190,8 @@ void TPrinters::SetBackend(std::unique_ptr<TPrinterBackend> backend)
 
 void TPrinters::SetFallback(std::unique_ptr<TPrinterBackend> fallback)
 {
+    if (device_ && device_->Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     device_.reset();
     fallback_ = std::move(fallback);
     index_ = -1;

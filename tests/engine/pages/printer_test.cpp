@@ -79,6 +79,7 @@ public:
     TSheetBackend(int dpi, QMarginsF margins = {}, int count = 1) : dpi_(dpi), margins_(margins), count_(count) {}
     QStringList PrinterNames() const override
     {
+        ++lookups;
         QStringList names;
         for (int i = 0; i < count_; ++i) names << QStringLiteral("Sheets %1").arg(i);
         return names;
@@ -88,6 +89,8 @@ public:
     {
         return std::make_unique<TSheetPrinter>(dpi_, margins_);
     }
+    // How often the printers were asked for (a system's list is slow to get).
+    mutable int lookups = 0;
 
 private:
     int dpi_;
@@ -627,6 +630,33 @@ TEST_F(QRPrinterTest, PrinterDestinationSendsOnlyTheRangeAndLaysOutTheRestAlike)
     EXPECT_FALSE(Sheets().Printing());
     EXPECT_EQ(afterPrint, 1);
     EXPECT_EQ(p.GetPage(1), nullptr);  // nothing was stored
+}
+
+// Asking the system for its printers costs more than a page: a job asks
+// as often for 20 pages as for 2, printed as it is generated or from the
+// stored pages.
+TEST_F(QRPrinterTest, APrintJobLooksThePrinterUpOncePerJob)
+{
+    auto owned = std::make_unique<TSheetBackend>(300);
+    TSheetBackend& backend = *owned;
+    printers_.SetBackend(std::move(owned));
+    auto lookupsFor = [&](bool stored, int pages) {
+        TQRPrinter p(&printers_);
+        if (stored)
+            Run(p, pages);
+        else
+            p.SetDestination(qrdPrinter);
+        const int before = backend.lookups;
+        if (stored) {
+            p.Print();
+        } else {
+            Run(p, pages);
+        }
+        EXPECT_EQ(Sheets().sheets.size(), static_cast<size_t>(pages));
+        return backend.lookups - before;
+    };
+    for (bool stored : {false, true})
+        EXPECT_EQ(lookupsFor(stored, 20), lookupsFor(stored, 2)) << (stored ? "stored pages" : "printed as generated");
 }
 
 TEST_F(QRPrinterTest, ClosingThePreviewCancelsABusyRun)
