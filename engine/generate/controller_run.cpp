@@ -257,8 +257,15 @@ void TQRControllerRun::ExecuteData()
 
     const bool reportsProgress = dynamic_cast<TQReport*>(&generator_.Report()) && ds &&
                                  ds == generator_.Report().DataSet() && recordCount != 0;
+    // Progress goes out when messages get their turn, for the records done.
+    auto reportProgress = [&] {
+        if (TQRPrinter* printer = generator_.Printer())
+            printer->SetProgress(
+                std::clamp(static_cast<int>(static_cast<int64_t>(detailNumber_) * 100 / recordCount), 0, 100));
+    };
     while (more) {
-        generator_.ProcessMessages();
+        if (generator_.ProcessMessages() && reportsProgress)
+            reportProgress();
         if (Stopped())
             return;
         ++detailNumber_;
@@ -281,13 +288,9 @@ void TQRControllerRun::ExecuteData()
             if (withData)
                 ds->Next();
         }
-        if (reportsProgress) {
-            if (TQRPrinter* printer = generator_.Printer())
-                printer->SetProgress(std::clamp(static_cast<int>(static_cast<int64_t>(detailNumber_) * 100 /
-                                                                 recordCount),
-                                                0, 100));
-        }
     }
+    if (reportsProgress)
+        reportProgress();
 
     // Every open group closes once, innermost first.
     for (TGroupState& state : groups_)

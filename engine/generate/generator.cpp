@@ -81,10 +81,16 @@ double TQRGenerator::PaperLength() const { return report_.Page()->Native(TQRPage
 
 double TQRGenerator::PaperWidth() const { return report_.Page()->Native(TQRPage::kWidth); }
 
-void TQRGenerator::ProcessMessages()
+bool TQRGenerator::ProcessMessages()
 {
+    // A turn on every record would cost more than the record; a few a
+    // second keep Cancel and the preview answering.
+    if (sinceMessages_.isValid() && sinceMessages_.elapsed() < eventInterval_)
+        return false;
+    sinceMessages_.start();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+    return true;
 }
 
 void TQRGenerator::Cancel()
@@ -111,6 +117,7 @@ void TQRGenerator::CreateReport(bool forDesign)
 
     available_ = false;
     cancelled_ = false;
+    sinceMessages_.invalidate();
     lastPage_ = false;
     noForceNewPage_ = false;
     newColumnForced_ = false;

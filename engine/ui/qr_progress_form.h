@@ -37,6 +37,8 @@ private:
     QLabel* info_;
     QProgressBar* bar_;
     QPushButton* cancel_;
+    // The step of 5 shown last.
+    int shownStep_ = 0;
 };
 
 }  // namespace lum

@@ -7,7 +7,12 @@
 #include "tests/engine/generate/generator_test_support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace lum::gentest {
 namespace {
@@ -124,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
                          ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// With no interval between turns, every record reports where the run is.
 TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
 {
+    report_->Generator().SetEventInterval(0);
     report_->SetDataSet(PeopleTable(Rows(4)));
     std::vector<int> seen;
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
@@ -134,6 +141,31 @@ TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
     });
     Generate();
     EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
+    EXPECT_EQ(printer_->Progress(), 100);
+}
+
+// Progress and message turns come a few times a second, not per record: a
+// run of 150 records at a millisecond each moves its progress only as often
+// as the interval allows, and ends at 100.
+TEST_F(GeneratorTest, ProgressIsReportedOnATimerNotPerRecord)
+{
+    ASSERT_EQ(report_->Generator().EventInterval(), 50);
+    report_->SetDataSet(PeopleTable(Rows(150)));
+    std::vector<int> seen;
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    detail->BeforePrint = TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) {
+        if (seen.empty() || seen.back() != printer_->Progress())
+            seen.push_back(printer_->Progress());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Generate();
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_GE(elapsed, 150);
+    EXPECT_GE(seen.size(), 2u) << "progress moved while the run went on";
+    EXPECT_LE(static_cast<qint64>(seen.size()), elapsed / 50 + 2) << "at most one report per interval";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(printer_->Progress(), 100);
 }
 
