@@ -164,6 +164,24 @@ bool TPainterCanvas::ApplyMode()
     return true;
 }
 
+int TPainterCanvas::PenMargin() const
+{
+    return std::max(1, Pen()->Width()) + 2;
+}
+
+void TPainterCanvas::Drawn(const TRect& r, int margin)
+{
+    if (lent_ || solid_.Empty())
+        return;
+    const TRect n = r.Normalized();
+    solid_.Drawn(Rect(n.Left - margin, n.Top - margin, n.Right + margin, n.Bottom + margin));
+}
+
+void TPainterCanvas::Drawn(const QRectF& r, int margin)
+{
+    Drawn(TRect::FromQRect(r.toAlignedRect()), margin);
+}
+
 QRectF TPainterCanvas::OutlineRect(const TRect& r) const
 {
     QRectF q(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
@@ -183,6 +201,7 @@ void TPainterCanvas::Shape(const QPainterPath& shape)
     if (!Ready() || !ApplyMode())
         return;
     painter_->drawPath(shape);
+    Drawn(shape.boundingRect(), PenMargin());
 }
 
 void TPainterCanvas::DoMoveTo(TPoint p)
@@ -202,6 +221,7 @@ void TPainterCanvas::DoLineTo(TPoint from, TPoint to)
     if (!Ready() || !ApplyMode())
         return;
     painter_->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    Drawn(Rect(from.X, from.Y, to.X + 1, to.Y + 1), PenMargin());
 }
 
 void TPainterCanvas::DoPolyline(const std::vector<TPoint>& points)
@@ -212,7 +232,9 @@ void TPainterCanvas::DoPolyline(const std::vector<TPoint>& points)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_->drawPolyline(ToQPolygon(points));
+    const QPolygon polygon = ToQPolygon(points);
+    painter_->drawPolyline(polygon);
+    Drawn(TRect::FromQRect(polygon.boundingRect()), PenMargin());
 }
 
 void TPainterCanvas::DoPolygon(const std::vector<TPoint>& points)
@@ -223,7 +245,9 @@ void TPainterCanvas::DoPolygon(const std::vector<TPoint>& points)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_->drawPolygon(ToQPolygon(points), PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    const QPolygon polygon = ToQPolygon(points);
+    painter_->drawPolygon(polygon, PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    Drawn(TRect::FromQRect(polygon.boundingRect()), PenMargin());
 }
 
 void TPainterCanvas::DoRectangle(const TRect& r)
@@ -237,6 +261,7 @@ void TPainterCanvas::DoRectangle(const TRect& r)
     if (!Ready() || !ApplyMode())
         return;
     painter_->drawRect(OutlineRect(r));
+    Drawn(r, PenMargin());
 }
 
 void TPainterCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
@@ -257,11 +282,21 @@ void TPainterCanvas::DoEllipse(const TRect& r)
     if (!Ready() || !ApplyMode())
         return;
     painter_->drawEllipse(OutlineRect(r));
+    Drawn(r, PenMargin());
 }
 
 void TPainterCanvas::DoFillRect(const TRect& r)
 {
     if (!Ready())
+        return;
+    // A solid fill of what already has its colour changes nothing; a band
+    // and then each text box in it are filled alike.
+    const bool solid = Brush()->Style() == bsSolid && !lent_;
+    TRect area = r;
+    if (const auto clip = ClipRegion())
+        area = area.Intersected(*clip);
+    const QRgb color = ToQColor(Brush()->Color()).rgb();
+    if (solid && solid_.Covers(area, color))
         return;
     SetCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -271,6 +306,10 @@ void TPainterCanvas::DoFillRect(const TRect& r)
     SetPainterPen(QPen(Qt::NoPen));
     SetPainterBrush(MakeBrush());
     painter_->drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    if (solid)
+        solid_.Filled(area, color);
+    else
+        Drawn(r, 1);
 }
 
 void TPainterCanvas::SetCompositionMode(QPainter::CompositionMode mode)
@@ -319,6 +358,7 @@ void TPainterCanvas::DoDrawFocusRect(const TRect& r)
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
     painter_->restore();
+    Drawn(r, 1);
 }
 
 void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text)
@@ -347,14 +387,20 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
             painter_->fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
         }
         const QPoint origin(x, y);
+        const QRect cell(origin + QPoint(dx, baseline - tm.Ascent), QSize(width, tm.Height));
         if (BkMode() == bkOpaque)
-            painter_->fillRect(QRect(origin + QPoint(dx, baseline - tm.Ascent), QSize(width, tm.Height)),
-                               ToQColor(BkColor()));
+            painter_->fillRect(cell, ToQColor(BkColor()));
         SetPainterFont(font);
         SetPainterPen(QPen(ToQColor(Font()->Color())));
         painter_->drawText(QPointF(origin + QPoint(dx, baseline)), text);
+        // Glyphs may reach past their cell (slanted, accented, swashed):
+        // a line's height around it holds them.
+        Drawn(TRect::FromQRect(cell), tm.Height + 2);
+        if (rect && (options & textout::kOpaque))
+            Drawn(*rect, 1);
         return;
     }
+    solid_.Forget();
     painter_->save();
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (rect && (options & textout::kOpaque)) {
@@ -396,6 +442,7 @@ void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, con
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == smHalftone);
     painter_->drawImage(QRect(d.Left, d.Top, d.Width(), d.Height()), part);
     painter_->restore();
+    Drawn(d, 1);
 }
 
 void TPainterCanvas::ApplyClip()
@@ -445,6 +492,7 @@ void TPainterCanvas::DoPathOutput(bool stroke, bool fill)
     if (!fill)
         painter_->setBrush(Qt::NoBrush);
     painter_->drawPath(p);
+    Drawn(p.boundingRect(), PenMargin());
 }
 
 // ---- TImageCanvas

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/solid_areas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,7 +24,14 @@ public:
     // Ends painting; the device can then be read. Drawing afterwards does nothing.
     void End();
     TRect DeviceRect() const override { return deviceRect_; }
-    QPainter* Painter() { return Ready() ? painter_ : nullptr; }
+    // The painter for drawing past the canvas; from then on the canvas no
+    // longer knows what the device shows (see TSolidAreas).
+    QPainter* Painter()
+    {
+        lent_ = true;
+        solid_.Forget();
+        return Ready() ? painter_ : nullptr;
+    }
 
 protected:
     // For subclasses that own their device: painting starts here.
@@ -63,11 +71,20 @@ private:
     void SetPainterBackground(const QColor& color);
     void Shape(const QPainterPath& shape);
     QRectF OutlineRect(const TRect& r) const;
+    // Something was drawn within r; margin widens it for the pen and
+    // smoothing.
+    void Drawn(const TRect& r, int margin);
+    void Drawn(const QRectF& r, int margin);
+    int PenMargin() const;
 
     QPainter own_;
     // own_, a painter lent by the caller, or null once ended.
     QPainter* painter_ = nullptr;
     bool borrowed_ = false;
+    // What the canvas knows the device shows, so fills that change nothing
+    // are left out; nothing once the painter was lent out.
+    TSolidAreas solid_;
+    bool lent_ = false;
     TRect deviceRect_;
     QPainterPath path_;
 };
