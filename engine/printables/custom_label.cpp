@@ -158,6 +158,22 @@ int TQRCustomLabel::TextWidth(const QString& text) const
     }
 }
 
+int TQRCustomLabel::TextWidthBound(const QString& text) const
+{
+    if (measure_.width)
+        return measure_.width(text);
+    try {
+        const int w = ScreenCanvas().TextWidthBound(text);
+        if (w < 0)
+            return -1;
+        if (TCustomQReport* report = ParentReport())
+            return (w + 1) * report->Zoom() / 100;
+        return w;
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
 int TQRCustomLabel::LineHeight() const
 {
     if (measure_.lineHeight)
@@ -219,6 +235,24 @@ int TQRCustomLabel::AutoSizeWidth() const
     int widest = 0;
     for (const QString& line : formatted_)
         widest = std::max(widest, TextWidth(line));
+    if (Frame()->DrawLeft())
+        widest += Frame()->Width();
+    if (Frame()->DrawRight())
+        widest += Frame()->Width();
+    return widest;
+}
+
+int TQRCustomLabel::LayoutWidthBound() const
+{
+    if (layoutWidth_ != kUnmeasured)
+        return layoutWidth_;
+    int widest = 0;
+    for (const QString& line : formatted_) {
+        const int bound = TextWidthBound(line);
+        if (bound < 0)
+            return -1;
+        widest = std::max(widest, bound);
+    }
     if (Frame()->DrawLeft())
         widest += Frame()->Width();
     if (Frame()->DrawRight())
@@ -394,18 +428,34 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
 
     FormatLines();
     TCanvas* canvas = printer->Canvas();
-    const bool fill = finalPass && canvas && !Transparent();
+    bool fill = finalPass && canvas && !Transparent();
+    const bool framed = finalPass && canvas && Frame()->AnyFrame();
     const TAlignment alignment = LayoutAlignment();
+    const TQRPrintableSize& size = *Size();
+    auto growthFor = [&](int layoutWidth) {
+        return size.ToNative(TQRUnit::Pixels, true, layoutWidth) - size.ToNative(TQRUnit::Pixels, true, Width());
+    };
+    auto boxRect = [&](const TQRTextBox& b) {
+        return Rect(printer->XPos(b.left), printer->YPos(b.top), printer->XPos(b.Right()), printer->YPos(b.Bottom()));
+    };
+    // A fill the device already shows (the band's own, in the same colour)
+    // is left out, and the text then needs no measuring for it: the box is
+    // checked at the widest the text can make it.
+    if (fill && !framed && !autoStretch_ && autoSize_ && layoutWidth_ == kUnmeasured) {
+        const int bound = LayoutWidthBound();
+        if (bound >= 0) {
+            const TQRTextBox widest = QRTextBox(*this, ofsX, ofsY, alignment, std::max(0.0, growthFor(bound)));
+            if (canvas->KnownFilled(boxRect(widest), Color()))
+                fill = false;
+        }
+    }
     // The box widens to the text only for what draws it, the fill and the
     // frame; the text's anchor stays where it is either way.
     double layoutGrowth = 0;
-    if (autoSize_ && (fill || (finalPass && canvas && Frame()->AnyFrame()))) {
+    if (autoSize_ && (fill || framed)) {
         const int layoutWidth = LayoutWidth();
-        if (layoutWidth >= 0 && layoutWidth != Width()) {
-            const TQRPrintableSize& size = *Size();
-            layoutGrowth =
-                size.ToNative(TQRUnit::Pixels, true, layoutWidth) - size.ToNative(TQRUnit::Pixels, true, Width());
-        }
+        if (layoutWidth >= 0 && layoutWidth != Width())
+            layoutGrowth = growthFor(layoutWidth);
     }
     const TQRTextBox box = QRTextBox(*this, ofsX, ofsY, alignment, layoutGrowth);
     const double left = box.left;

@@ -122,6 +122,11 @@ private:
     int AutoSizeWidth() const;
     // layoutWidth_, measured first when a run left it unmeasured.
     int LayoutWidth();
+    // A width LayoutWidth() does not exceed, without measuring; -1 when
+    // there is none so cheap.
+    int LayoutWidthBound() const;
+    // The same for TextWidth.
+    int TextWidthBound(const QString& text) const;
 
     // The width AutoSize asks for (screen pixels at zoom); applied to the
     // bounds only at design time, while printing the printer uses it, and a

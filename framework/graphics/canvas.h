@@ -81,6 +81,8 @@ public:
     // the background mode is opaque.
     void ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text);
     int TextWidth(const QString& text) const;
+    // At least TextWidth(text), found without shaping; -1 when unknown.
+    int TextWidthBound(const QString& text) const { return Measure().WidthBound(text); }
     int TextHeight(const QString& text) const;
     TPoint TextExtent(const QString& text) const;  // X width, Y height
     TTextMetric TextMetric() const;
@@ -125,6 +127,9 @@ public:
 
     // The device's size in pixels; empty when it has none.
     virtual TRect DeviceRect() const { return {}; }
+    // True when the device is known to show all of r in the colour, so a
+    // solid fill of it would change nothing (a recorder never knows).
+    virtual bool KnownFilled(const TRect& r, TColor color) const { return false; }
 
 protected:
     // What a device does. Coordinates are device pixels; attributes are read

@@ -285,6 +285,16 @@ void TPainterCanvas::DoEllipse(const TRect& r)
     Drawn(r, PenMargin());
 }
 
+bool TPainterCanvas::KnownFilled(const TRect& r, TColor color) const
+{
+    if (lent_ || !painter_)
+        return false;
+    TRect area = r.Normalized();
+    if (const auto clip = ClipRegion())
+        area = area.Intersected(*clip);
+    return solid_.Covers(area, ToQColor(color).rgb());
+}
+
 void TPainterCanvas::DoFillRect(const TRect& r)
 {
     if (!Ready())

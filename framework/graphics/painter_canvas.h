@@ -24,6 +24,7 @@ public:
     // Ends painting; the device can then be read. Drawing afterwards does nothing.
     void End();
     TRect DeviceRect() const override { return deviceRect_; }
+    bool KnownFilled(const TRect& r, TColor color) const override;
     // The painter for drawing past the canvas; from then on the canvas no
     // longer knows what the device shows (see TSolidAreas).
     QPainter* Painter()

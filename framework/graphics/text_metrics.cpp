@@ -110,6 +110,27 @@ double TTextMeasure::CharAdvance(QChar c) const
     return known;
 }
 
+int TTextMeasure::WidthBound(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (widths_) {
+        const TWidthSlot& slot = widths_[qHash(text) & (kWidthSlots - 1)];
+        if (slot.text.size() == text.size() && slot.text == text)
+            return slot.width;
+    }
+    // Printable ASCII shapes to the sum of its characters' advances, or
+    // narrower where a font joins letters; half as much again and a line's
+    // height leave room for a font that does otherwise.
+    double sum = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return -1;
+        sum += CharAdvance(c);
+    }
+    return static_cast<int>(std::ceil(sum * 1.5)) + metric_.Height + 2;
+}
+
 std::vector<int> TTextMeasure::Advances(const QString& text) const
 {
     std::vector<int> out(text.size(), 0);

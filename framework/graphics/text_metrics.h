@@ -49,6 +49,10 @@ public:
     int Width(const QString& text) const;
     // Advance of each UTF-16 unit, rounded so that the sum is Width(text).
     std::vector<int> Advances(const QString& text) const;
+    // A width Width(text) does not exceed, found without shaping the text
+    // when it was not measured yet; -1 when there is none so cheap (text
+    // beyond printable ASCII).
+    int WidthBound(const QString& text) const;
 
     // The shared measure of the font a face name, height (device pixels, as
     // TFont's), style and pitch make; kept for the thread's canvases.

@@ -6,6 +6,7 @@
 #include "framework/graphics/metafile.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
+#include "tests/engine/pages/image_sheet_printer.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@
 
 namespace lum {
 namespace {
+
+using test::TImageSheetBackend;
+using test::TImageSheetPrinter;
 
 // A printer that keeps every printed sheet as a picture, so a test can see
 // which pages reached it.
@@ -126,63 +130,6 @@ void DrawPage(TCanvas& canvas, int pageNumber)
     canvas.Brush()->SetColor(clBlack);
     canvas.FillRect(TRect{10, 10, 10 + pageNumber * 10, 30});
 }
-
-// Sheets as real images at the printer's resolution, so a wrong scale
-// between the page and the device shows in the pixels.
-class TImageSheetPrinter : public TPrinterDevice {
-public:
-    explicit TImageSheetPrinter(int dpi) : dpi_(dpi) {}
-    QString Name() const override { return QStringLiteral("Images"); }
-    QSize Resolution() const override { return {dpi_, dpi_}; }
-    std::vector<int> SupportedPaperCodes() const override { return {9}; }
-    std::vector<TPrinterBin> Bins() const override { return {{kBinAuto, "Auto"}}; }
-    int DefaultBin() const override { return kBinAuto; }
-    bool SupportsDuplex() const override { return false; }
-    bool SupportsCopies() const override { return false; }
-
-    std::vector<QImage> sheets;
-
-protected:
-    QMarginsF UnprintableMargins() const override { return {}; }
-    QPainter* DoBeginDoc(const QString&) override
-    {
-        sheets.clear();
-        return StartSheet();
-    }
-    void DoNewPage() override
-    {
-        painter_.end();
-        StartSheet();
-    }
-    void DoEndDoc() override { painter_.end(); }
-    void DoAbort() override { painter_.end(); }
-
-private:
-    QPainter* StartSheet()
-    {
-        QImage image(PageSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dotsPerMetre = static_cast<int>(std::lround(dpi_ / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        sheets.push_back(image);
-        painter_.begin(&sheets.back());
-        return &painter_;
-    }
-    int dpi_;
-    QPainter painter_;
-};
-
-class TImageSheetBackend : public TPrinterBackend {
-public:
-    explicit TImageSheetBackend(int dpi) : dpi_(dpi) {}
-    QStringList PrinterNames() const override { return {QStringLiteral("Images")}; }
-    int DefaultIndex() const override { return 0; }
-    std::unique_ptr<TPrinterDevice> CreateDevice(int) const override { return std::make_unique<TImageSheetPrinter>(dpi_); }
-
-private:
-    int dpi_;
-};
 
 class QRPrinterTest : public ::testing::Test {
 protected:
