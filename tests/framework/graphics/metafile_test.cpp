@@ -322,8 +322,10 @@ TEST(EmfRecorder, TextInAPathBecomesOutlinesThatAnyReaderDraws)
 
 TEST(EmfRecorder, OtherProgramsReadTheTextBack)
 {
-    if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/pdftotext"))
-        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    // Metafiles are read by LibreOffice's Draw; its word processor alone cannot.
+    if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/lib/libreoffice/share/registry/draw.xcd") ||
+        !QFile::exists("/usr/bin/pdftotext"))
+        GTEST_SKIP() << "LibreOffice Draw or pdftotext is not installed";
     QTemporaryDir dir;
     TMetafile mf;
     mf.SetWidth(794);
