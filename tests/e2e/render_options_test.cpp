@@ -82,6 +82,8 @@ const TBadLine kBadLines[] = {
     {"a value given to --stats", {"a.LMT", "--qrp", "o.QRP", "--stats=yes"}, "--stats takes no value"},
     {"an empty filter name", {"a.LMT", "--export", "o.TXT", "--filter", ""}, "expects a filter name"},
     {"save to a data module", {"a.LMT", "--save", "o.LMD"}, "LMT or LMR"},
+    {"print into a text file", {"a.LMT", "--print", "o.TXT"}, "--print writes PDF files"},
+    {"print and save pages", {"a.LMT", "--print", "o.pdf", "--qrp", "o.QRP"}, "only one of"},
 };
 
 class RenderBadLine : public ::testing::TestWithParam<TBadLine> {};
