@@ -1,9 +1,12 @@
-// Opening and stepping through the 1,000,000 rows of the sample database's
-// big_table: rows per second and the process's peak memory.
+// Opening and stepping through the 1,000,000 rows of big_table: rows per
+// second and the process's peak memory, on the sample database (SQLite) and,
+// when a PostgreSQL test server is given (LUM_TEST_PGHOST..., as
+// scripts/pg-test-server prints them), on the same table loaded there. Data
+// sets read in blocks, so the peak stays flat whatever the row count.
+#include "bench/bench_support.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
-#include "bench/bench_support.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -19,7 +22,8 @@
 
 namespace {
 
-QString gDatabase;
+QString gSqlite;
+QString gPostgres;  // the database name of the loaded server, empty without one
 
 double PeakRssMiB()
 {
@@ -38,17 +42,82 @@ QString MakeBigTable(const QString& dir)
         if (!db.open())
             return {};
         QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, amount FLOAT, "
-                              "quantity INTEGER, created DATETIME, flag BOOLEAN)"));
+        q.exec(
+            QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, amount FLOAT, "
+                           "quantity INTEGER, created DATETIME, flag BOOLEAN)"));
         q.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-            "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + 1, 5), "
+            "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + 1, "
+            "5), "
             "CASE WHEN i % 101 = 0 THEN NULL ELSE (i * 7919 % 100000) / 100.0 END, i * 31 % 1000, "
             "datetime('2020-01-01', '+' || (i % 1461) || ' days', '+' || (i % 86400) || ' seconds'), i % 2 FROM n"));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-make"));
     return path;
+}
+
+// The PostgreSQL test server's connection for database (its first one without).
+QSqlDatabase PgAdmin(const QString& connection, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(qEnvironmentVariable("LUM_TEST_PGHOST"));
+    db.setPort(qEnvironmentVariable("LUM_TEST_PGPORT", QStringLiteral("5432")).toInt());
+    db.setUserName(qEnvironmentVariable("LUM_TEST_PGUSER", QStringLiteral("lumeno")));
+    db.setDatabaseName(database.isEmpty() ? qEnvironmentVariable("LUM_TEST_PGDATABASE", QStringLiteral("postgres"))
+                                          : database);
+    return db;
+}
+
+// The same table on the PostgreSQL test server, in a database of its own.
+QString LoadPostgres()
+{
+    if (qEnvironmentVariableIsEmpty("LUM_TEST_PGHOST"))
+        return {};
+    const QString name = QStringLiteral("lum_bench_%1").arg(QCoreApplication::applicationPid());
+    bool loaded = false;
+    {
+        QSqlDatabase admin = PgAdmin(QStringLiteral("bench-pg-admin"), {});
+        loaded = admin.open() && QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        QSqlDatabase db = PgAdmin(QStringLiteral("bench-pg"), name);
+        QSqlQuery q(db);
+        loaded = loaded && db.open() &&
+            q.exec(QStringLiteral("CREATE TABLE big_table (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, "
+                                  "amount DOUBLE PRECISION, quantity INTEGER, created TIMESTAMP, flag BOOLEAN)")) &&
+            q.exec(QStringLiteral(
+                "INSERT INTO big_table SELECT i, 'Row ' || i || ' ' || substr('abcdefghijklmnopqrstuvwxyz', i % 26 + "
+                "1, 5), "
+                "CASE WHEN i % 101 = 0 THEN NULL ELSE (i::bigint * 7919 % 100000) / 100.0 END, i * 31 % 1000, "
+                "timestamp '2020-01-01' + (i % 1461) * interval '1 day' + (i % 86400) * interval '1 second', i % 2 = 1 "
+                "FROM generate_series(1, 1000000) i")) &&
+            q.exec(QStringLiteral("ANALYZE big_table"));
+        if (!loaded)
+            std::fprintf(stderr, "PostgreSQL not loaded: %s\n",
+                         qPrintable(q.lastError().text() + admin.lastError().text()));
+        db.close();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-pg"));
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-pg-admin"));
+    if (!loaded)
+        return {};
+    lum::Session()->AddAlias({QStringLiteral("BenchPg"), QStringLiteral("QPSQL"), name,
+                              qEnvironmentVariable("LUM_TEST_PGHOST"),
+                              qEnvironmentVariable("LUM_TEST_PGPORT", QStringLiteral("5432")).toInt(),
+                              qEnvironmentVariable("LUM_TEST_PGUSER", QStringLiteral("lumeno"))});
+    return name;
+}
+
+void DropPostgres(const QString& name)
+{
+    lum::Session()->CloseDatabase(QStringLiteral("BenchPg"));
+    {
+        QSqlDatabase admin = PgAdmin(QStringLiteral("bench-pg-admin"), {});
+        if (admin.open())
+            QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-pg-admin"));
 }
 
 template <class DataSet>
@@ -74,23 +143,47 @@ void StepAll(benchmark::State& state, DataSet& ds)
     state.counters["peak_MiB"] = PeakRssMiB();
 }
 
-void BM_TableOpenAndStep1M(benchmark::State& state)
+void TableOpenAndStep(benchmark::State& state, const QString& database)
 {
+    if (database.isEmpty()) {
+        state.SkipWithError("no such database");
+        return;
+    }
     lum::TTable t(nullptr);
-    t.SetDatabaseName(gDatabase);
+    t.SetDatabaseName(database);
     t.SetTableName(QStringLiteral("big_table"));
     StepAll(state, t);
 }
-BENCHMARK(BM_TableOpenAndStep1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_QueryOpenAndStep1M(benchmark::State& state)
+void QueryOpenAndStep(benchmark::State& state, const QString& database)
 {
+    if (database.isEmpty()) {
+        state.SkipWithError("no such database");
+        return;
+    }
     lum::TQuery q(nullptr);
-    q.SetDatabaseName(gDatabase);
+    q.SetDatabaseName(database);
     q.SQL()->SetText(QStringLiteral("SELECT id, name, amount, created FROM big_table ORDER BY id"));
     StepAll(state, q);
 }
+
+void BM_TableOpenAndStep1M(benchmark::State& state) { TableOpenAndStep(state, gSqlite); }
+BENCHMARK(BM_TableOpenAndStep1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QueryOpenAndStep1M(benchmark::State& state) { QueryOpenAndStep(state, gSqlite); }
 BENCHMARK(BM_QueryOpenAndStep1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PgTableOpenAndStep1M(benchmark::State& state)
+{
+    TableOpenAndStep(state, gPostgres.isEmpty() ? QString() : QStringLiteral("BenchPg"));
+}
+BENCHMARK(BM_PgTableOpenAndStep1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PgQueryOpenAndStep1M(benchmark::State& state)
+{
+    QueryOpenAndStep(state, gPostgres.isEmpty() ? QString() : QStringLiteral("BenchPg"));
+}
+BENCHMARK(BM_PgQueryOpenAndStep1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -98,14 +191,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    gDatabase = lum::TSession::SampleDatabasePath();
-    if (gDatabase.isEmpty())
-        gDatabase = MakeBigTable(tmp.path());
-    if (gDatabase.isEmpty()) {
+    gSqlite = lum::TSession::SampleDatabasePath();
+    if (gSqlite.isEmpty())
+        gSqlite = MakeBigTable(tmp.path());
+    if (gSqlite.isEmpty()) {
         std::fprintf(stderr, "no database for the benchmark\n");
         return 1;
     }
-    if (!lum::bench::RunBenchmarks(argc, argv))
-        return 1;
-    return 0;
+    gPostgres = LoadPostgres();
+    const bool ran = lum::bench::RunBenchmarks(argc, argv);
+    if (!gPostgres.isEmpty())
+        DropPostgres(gPostgres);
+    return ran ? 0 : 1;
 }

@@ -1,28 +1,12 @@
 #include "document/file_backup.h"
 
-#include "framework/core/exceptions.h"
+#include "framework/core/atomic_file.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace lum {
-
-namespace {
-
-bool RenameReplacing(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-}  // namespace
 
 QString BackupFileName(const QString& fileName)
 {
@@ -33,12 +17,14 @@ QString BackupFileName(const QString& fileName)
 bool BackupFile(const QString& fileName)
 {
     try {
-        if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
             return false;
-        const QString backup = BackupFileName(fileName);
-        if (QFileInfo::exists(backup))
-            QFile::remove(backup);
-        if (RenameReplacing(fileName, backup))
+        // Beside the file itself when the name is a link to it.
+        const QString target = ResolveSymLinks(fileName);
+        const QString backup = BackupFileName(target);
+        if (backup == target)
+            return false;
+        if (LinkOrCopyFile(target, backup).isEmpty())
             return true;
         Ui().ShowMessage(QStringLiteral("Error! No backup file created!\n") + backup + QStringLiteral("\nfor ") +
                          fileName);
@@ -48,33 +34,11 @@ bool BackupFile(const QString& fileName)
     return false;
 }
 
-void ReplaceWithBackup(const QString& tempName, const QString& fileName)
-{
-    const bool movedAway = BackupFile(fileName);
-    if (RenameReplacing(tempName, fileName))
-        return;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (movedAway)
-        RenameReplacing(BackupFileName(fileName), fileName);
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
-}
-
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
-    const QFileInfo target(fileName);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, temp.errorString()));
-    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, temp.errorString()));
-    const QFileDevice::Permissions permissions =
-        target.exists() ? QFile::permissions(fileName)
-                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ReadOther;
-    temp.setPermissions(permissions);
-    temp.close();
-    ReplaceWithBackup(temp.fileName(), fileName);
-    temp.setAutoRemove(false);  // it is the file now
+    TAtomicFile::Options options;
+    options.beforeReplace = [](const QString& target) { BackupFile(target); };
+    WriteFileAtomically(fileName, bytes, std::move(options));
 }
 
 void TAtomicFileStream::Commit()

@@ -1,7 +1,8 @@
 // The backup made before a file is overwritten (report.LMR becomes
 // report.~LM) and the atomic save around it: the new contents go to a
-// temporary file in the same folder, then the backup is made, then the
-// temporary file is renamed into place. On failure the old file stays.
+// temporary file in the same folder, then the backup is made (a hard link or
+// a copy, so the old file keeps its name), then one rename puts the new file
+// in place. On failure the old file stays.
 #pragma once
 
 #include "framework/streams/stream.h"
@@ -15,17 +16,14 @@ namespace lum {
 // characters; ".~" is appended to a name without extension.
 QString BackupFileName(const QString& fileName);
 
-// Moves an existing file to its backup name, replacing an older backup. A
-// failed rename is told to the user and saving goes on; nothing is raised.
-// True when the file was moved.
+// Keeps a copy of an existing regular file under its backup name, replacing
+// an older backup; the file itself stays. A backup that cannot be made is
+// told to the user and saving goes on; nothing is raised. True when made.
 bool BackupFile(const QString& fileName);
 
-// Backs up fileName and renames tempName into its place; when that rename
-// fails the backup is moved back and EFCreateError is raised.
-void ReplaceWithBackup(const QString& tempName, const QString& fileName);
-
-// Writes bytes to a temporary file beside fileName, then ReplaceWithBackup.
-// EFCreateError / EWriteError leave fileName as it was.
+// Writes bytes to a temporary file beside fileName, backs fileName up, then
+// renames the new file into place. EFCreateError / EWriteError leave
+// fileName as it was.
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes);
 
 // A stream whose bytes reach its file only by Commit; dropped without it.

@@ -164,11 +164,13 @@ void TQRAbstractExportFilter::NumberAxis(bool columns)
     (columns ? columnCount_ : lineCount_) = positions.MaxNumber();
 }
 
+QByteArray TQRAbstractExportFilter::EncodeText(QStringView text) const { return ExportBytes(text); }
+
 void TQRAbstractExportFilter::WriteToStream(QStringView text)
 {
     if (!stream_)
         throw EInvalidOperation(QStringLiteral("The export filter has no open output"));
-    stream_->WriteBytes(ExportBytes(text));
+    stream_->WriteBytes(EncodeText(text));
 }
 
 void TQRAbstractExportFilter::WriteLnToStream(QStringView text)

@@ -87,6 +87,8 @@ protected:
     virtual void ProcessPage();
     virtual void StorePage() {}
 
+    // The bytes of a text in the filter's file (text_export_common.h).
+    virtual QByteArray EncodeText(QStringView text) const;
     void WriteToStream(QStringView text);
     void WriteLnToStream(QStringView text);
     TStream* Stream() const { return stream_; }

@@ -1,5 +1,6 @@
 #include "export/html_document_filter.h"
 
+#include "export/text_export_common.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/properties.h"
 #include "framework/streams/stream.h"
@@ -54,6 +55,8 @@ void TQRHTMLDocumentFilter::CloseStream()
     else
         SetBorrowedStream(nullptr);
 }
+
+QByteArray TQRHTMLDocumentFilter::EncodeText(QStringView text) const { return HtmlExportBytes(text); }
 
 void TQRHTMLDocumentFilter::StorePage()
 {

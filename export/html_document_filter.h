@@ -33,6 +33,7 @@ protected:
     void CreateStream(const QString& fileName) override;
     void CloseStream() override;
     void StorePage() override;
+    QByteArray EncodeText(QStringView text) const override;
 
 private:
     std::unique_ptr<TMemoryStream> memoryStream_;

@@ -15,9 +15,27 @@ double CharCellSize(const TFont* font)
     return static_cast<double>(size * kPointToPageUnits);
 }
 
+namespace {
+
+QString WithoutNul(QStringView text)
+{
+    QString out = text.toString();
+    out.remove(QChar(u'\0'));
+    return out;
+}
+
+}  // namespace
+
 QByteArray ExportBytes(QStringView text)
 {
-    return EncodeCp1252(text);
+    if (!text.contains(QChar(u'\0')))
+        return text.toUtf8();
+    return WithoutNul(text).toUtf8();
+}
+
+QByteArray HtmlExportBytes(QStringView text)
+{
+    return EncodeCp1252(WithoutNul(text));
 }
 
 }  // namespace lum

@@ -1,5 +1,5 @@
 // What the text export filters share: the length of a font's character cell
-// in page units and the 8-bit bytes their files are written in.
+// in page units and the bytes their files are written in.
 #pragma once
 
 #include <QByteArray>
@@ -17,7 +17,12 @@ constexpr long double kPointToPageUnits = 3.5277777777777777778L;
 // nothing divides by zero; no font counts as 10 points.
 double CharCellSize(const TFont* font);
 
-// Export files are code page 1252; a character outside it becomes '?'.
+// Text and CSV files are UTF-8, so no character is lost and ASCII text gives
+// the bytes it always gave. NUL characters are dropped: readers take them for
+// the end of the text.
 QByteArray ExportBytes(QStringView text);
+// The HTML table has no declared character set, so it is read as code page
+// 1252; characters outside it reach it as entities. NUL is dropped here too.
+QByteArray HtmlExportBytes(QStringView text);
 
 }  // namespace lum

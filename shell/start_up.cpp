@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
@@ -12,6 +13,7 @@
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "export/register_text_filters.h"
+#include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"
@@ -35,6 +37,7 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();
     // The function registry fills itself with the built-ins and the program's
@@ -43,6 +46,7 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    RegisterHighlighters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }

@@ -7,7 +7,6 @@
 #include "framework/system/pdf_printer.h"
 #include "engine/model/quick_report.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -136,22 +135,14 @@ void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& st
 void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)
 {
     const int index = ChooseExportFilter(options);
+    // The filters write under a temporary name and remove only that on
+    // failure: whatever is under the output name stays as it was.
     std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, options.outputFile);
-    const bool existed = QFileInfo::exists(options.outputFile);
-    try {
-        TDetailCounter counter(report);
-        report->ExportToFilter(filter.get());
-        stats.detailRecords = counter.Count();
-        if (report->Generator().Cancelled())
-            throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
-    } catch (...) {
-        // The filters write under a temporary name; a file that appeared
-        // all the same is not a whole one.
-        filter.reset();
-        if (!existed)
-            QFile::remove(options.outputFile);
-        throw;
-    }
+    TDetailCounter counter(report);
+    report->ExportToFilter(filter.get());
+    stats.detailRecords = counter.Count();
+    if (report->Generator().Cancelled())
+        throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
     stats.pages = report->Generator().PageCount();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/start_up.h"
 #include "tools/render_data.h"
 #include "tools/render_generate.h"
+#include "tools/render_output.h"
 
 #include <QElapsedTimer>
 
@@ -85,12 +86,14 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
         } else {
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(FormDataSets(form), name, path);
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);

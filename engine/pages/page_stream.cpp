@@ -1,17 +1,12 @@
 #include "engine/pages/page_stream.h"
 
+#include "framework/core/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -21,21 +16,26 @@ namespace {
 
 constexpr int64_t kCopyBlock = 10240;
 
-// The mask the system applies to new files, read without changing it.
-mode_t FileCreationMask()
+// The spill file, unbuffered: a write that fails shows at once, with the
+// system's reason.
+class TSpillFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool OpenUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+// A full disk first takes part of a write without a word; the rest is
+// written again, and that attempt fails with the reason.
+bool WriteAll(QFile& file, const char* data, qint64 size)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return static_cast<mode_t>(mask & 0777);
-            }
-        }
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
     }
-    return 022;
+    return true;
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void TQRStream::Write(const void* buffer, int64_t count)
     if (shared_)
         Unshare();
     if (file_) {
-        if (file_->write(static_cast<const char*>(buffer), count) != count)
+        if (!WriteAll(*file_, static_cast<const char*>(buffer), count))
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
         return;
     }
@@ -150,12 +150,12 @@ int64_t TQRStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TQRStream::SpillToFile()
 {
-    auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
     temp->setAutoRemove(true);
-    if (!temp->open())
+    if (!temp->OpenUnbuffered())
         throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
                                 .arg(QDir::tempPath(), temp->errorString()));
-    if (temp->write(data_) != data_.size() || !temp->seek(position_))
+    if (!WriteAll(*temp, data_.constData(), data_.size()) || !temp->seek(position_))
         throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     file_ = std::move(temp);
     data_ = QByteArray();
@@ -164,10 +164,11 @@ void TQRStream::SpillToFile()
 
 void TQRStream::Unshare()
 {
+    // A spill file of its own, with the bytes so far.
     const qint64 keep = file_->pos();
-    auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
     temp->setAutoRemove(true);
-    if (!temp->open())
+    if (!temp->OpenUnbuffered())
         throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
                                 .arg(QDir::tempPath(), temp->errorString()));
     if (!file_->seek(0))
@@ -179,7 +180,7 @@ void TQRStream::Unshare()
             throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
         if (got == 0)
             break;
-        if (temp->write(block.constData(), got) != got)
+        if (!WriteAll(*temp, block.constData(), got))
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     }
     if (!temp->seek(keep))
@@ -188,85 +189,42 @@ void TQRStream::Unshare()
     shared_ = false;
 }
 
-bool TQRStream::LinkInto(const QString& fileName) const
-{
-    if (!file_ || readOnly_)
-        return false;
-    // Only a new file or a plain one is replaced by a link; links, devices
-    // and the like take the copy, which writes through them.
-    const QFileInfo target(fileName);
-    if (target.isSymLink() || (target.exists() && !target.isFile()))
-        return false;
-    if (!file_->flush() || ::fsync(file_->handle()) != 0)
-        return false;
-    const QByteArray spill = QFile::encodeName(file_->fileName());
-    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
-    QByteArray temp;
-    for (int attempt = 0;; ++attempt) {
-        temp = QFile::encodeName(target.absolutePath()) + "/." + QFile::encodeName(target.fileName()) + ".qrp-" +
-               QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::link(spill.constData(), temp.constData()) == 0)
-            break;
-        if (errno != EEXIST || attempt > 8)
-            return false;  // another file system, or links not allowed: copy instead
-    }
-    // A replaced file keeps its permissions; a new one gets what the user's
-    // mask gives a new file, not the private mode of a temporary one.
-    mode_t mode = 0666;
-    struct stat old {};
-    if (::stat(finalName.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode &= ~FileCreationMask();
-    }
-    if (::chmod(temp.constData(), mode) != 0 || ::rename(temp.constData(), finalName.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
-    }
-    shared_ = true;
-    return true;
-}
-
 void TQRStream::SaveToFile(const QString& fileName) const
 {
     std::lock_guard guard(lock_);
-    if (LinkInto(fileName))
-        return;
     // Written beside the target and renamed into place, so saving over the
     // file this stream reads from is safe: the open handle keeps the old one.
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, out.errorString()));
+    TAtomicFile out(fileName);
+    // A spill file is not copied: it takes the saved name as well, and the
+    // store moves to a file of its own before it changes again.
+    if (file_ && !readOnly_ && file_->flush() && out.TakeFile(file_->fileName())) {
+        out.Commit();
+        shared_ = true;
+        return;
+    }
     if (file_) {
         const qint64 keep = file_->pos();
         if (!file_->seek(0))
             throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
         QByteArray block(kCopyBlock, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = file_->read(block.data(), kCopyBlock);
-            if (got < 0) {
-                file_->seek(keep);
-                throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+        try {
+            for (;;) {
+                const qint64 got = file_->read(block.data(), kCopyBlock);
+                if (got < 0)
+                    throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
+                if (got == 0)
+                    break;
+                out.Write(block.constData(), got);
             }
-            if (got == 0)
-                break;
-            if (out.write(block.constData(), got) != got) {
-                file_->seek(keep);
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-            }
+        } catch (...) {
+            file_->seek(keep);
+            throw;
         }
         file_->seek(keep);
     } else {
-        for (int64_t at = 0; at < data_.size(); at += kCopyBlock) {
-            const int64_t n = std::min<int64_t>(kCopyBlock, data_.size() - at);
-            if (out.write(data_.constData() + at, n) != n)
-                throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
-        }
+        out.Write(data_);
     }
-    if (!out.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()));
+    out.Commit();
 }
 
 }  // namespace lum

@@ -94,6 +94,24 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (align_ != alNone)
         RequestAlign();
     TreeChanged();
+    if (!boundsWatchers_.empty()) {
+        const std::vector<TWeak<TControl>> watchers = boundsWatchers_;
+        for (const TWeak<TControl>& w : watchers)
+            if (TControl* c = w.Get(); c && !c->IsDestroying())
+                c->WatchedBoundsChanged(this);
+    }
+}
+
+void TControl::AddBoundsWatcher(TControl* watcher)
+{
+    std::erase_if(boundsWatchers_, [watcher](const TWeak<TControl>& w) { return !w || w.Get() == watcher; });
+    if (watcher)
+        boundsWatchers_.emplace_back(watcher);
+}
+
+void TControl::RemoveBoundsWatcher(TControl* watcher)
+{
+    std::erase_if(boundsWatchers_, [watcher](const TWeak<TControl>& w) { return !w || w.Get() == watcher; });
 }
 
 void TControl::SetClientWidth(int v)
@@ -195,6 +213,43 @@ bool TControl::Showing() const
     return true;
 }
 
+void TControl::SetHint(const QString& v)
+{
+    if (v == hint_)
+        return;
+    hint_ = v;
+    Changed();
+}
+
+bool TControl::ShowHint() const
+{
+    // The parents are asked each time, so a form's setting reaches every
+    // control that follows it without being copied down.
+    const TControl* c = this;
+    while (c->parentShowHint_ && c->parent_)
+        c = c->parent_;
+    return c->showHint_;
+}
+
+void TControl::SetShowHint(bool v)
+{
+    parentShowHint_ = false;
+    if (v == showHint_)
+        return;
+    showHint_ = v;
+    TreeChanged();  // the controls that follow this one change too
+}
+
+void TControl::SetParentShowHint(bool v)
+{
+    if (v == parentShowHint_)
+        return;
+    if (!v)
+        showHint_ = ShowHint();  // keeps what it showed until set otherwise
+    parentShowHint_ = v;
+    TreeChanged();
+}
+
 void TControl::SetEnabled(bool v)
 {
     if (v == enabled_)
@@ -231,7 +286,7 @@ void TControl::ParentColorChanged()
 
 void TControl::ColorChanged()
 {
-    Invalidate();
+    Changed();
 }
 
 void TControl::SetParentFont(bool v)
@@ -269,7 +324,7 @@ void TControl::FontObjectChanged(TObject*)
 
 void TControl::FontChanged()
 {
-    Invalidate();
+    Changed();
 }
 
 void TControl::SetCaption(const QString& v)
@@ -353,6 +408,14 @@ void TControl::Invalidate()
         return;
     if (IControlHost* host = Host(); host && Showing())
         host->InvalidateControl(this);
+}
+
+void TControl::Changed()
+{
+    if (IsDestroying())
+        return;
+    if (IControlHost* host = Host())
+        host->ControlChanged(this);
 }
 
 void TControl::InvalidateParentArea()

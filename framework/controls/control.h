@@ -10,6 +10,7 @@
 #include "framework/graphics/graphics_objects.h"
 
 #include <memory>
+#include <vector>
 
 namespace lum {
 
@@ -97,7 +98,12 @@ public:
     const QString& Text() const { return caption_; }
     void SetText(const QString& v) { SetCaption(v); }
     const QString& Hint() const { return hint_; }
-    void SetHint(const QString& v) { hint_ = v; }
+    void SetHint(const QString& v);
+    // Whether the hint shows; while ParentShowHint it is the parent's setting.
+    bool ShowHint() const;
+    void SetShowHint(bool v);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool v);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v) { cursor_ = v; }
     TAlign Align() const { return align_; }
@@ -129,6 +135,11 @@ public:
     virtual void DblClick();
     // True when handled; unhandled wheel turns go to the parent.
     virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // Keys a form offers its controls when the focused one did not use them:
+    // Enter, Escape (default and cancel buttons) and Alt+character
+    // (accelerators). True when taken.
+    virtual bool DialogKey(uint16_t key, TShiftState shift) { return false; }
+    virtual bool DialogChar(QChar c) { return false; }
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     // Without an OnDragOver handler a drag is refused.
@@ -151,6 +162,11 @@ public:
     void SetName(const QString& name) override;
     void Loaded() override;
 
+    // Another control asks to hear of this one's moves (an up-down keeps
+    // itself beside its associate); it is told through WatchedBoundsChanged.
+    void AddBoundsWatcher(TControl* watcher);
+    void RemoveBoundsWatcher(TControl* watcher);
+
     // The top of the parent chain, and its host (nullptr without one).
     TWinControl* Root() const;
     IControlHost* Host() const;
@@ -159,6 +175,7 @@ public:
     // For published tables.
     bool IsColorStored() const { return !parentColor_; }
     bool IsFontStored() const { return !parentFont_; }
+    bool IsShowHintStored() const { return !parentShowHint_; }
     const TNotifyEvent& GetOnClick() const { return OnClick; }
     void SetOnClick(const TNotifyEvent& e) { OnClick = e; }
     const TNotifyEvent& GetOnDblClick() const { return OnDblClick; }
@@ -181,12 +198,16 @@ protected:
     virtual void BoundsChanged() {}
     virtual void FontChanged();
     virtual void ColorChanged();
-    virtual void EnabledChanged() { Invalidate(); }
+    virtual void EnabledChanged() { Changed(); }
     virtual void VisibleChanged();
-    virtual void TextChanged() { Invalidate(); }
+    virtual void TextChanged() { Changed(); }
     // The parent's font or colour changed; taken when ParentFont/ParentColor.
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();
+    // The control's value or look changed: the host shows it again (a
+    // painted control is painted, a windowed one's widget takes the state).
+    void Changed();
+    virtual void WatchedBoundsChanged(TControl* watched) {}
     // The parent's area this control covers needs painting.
     void InvalidateParentArea();
     void RequestAlign();
@@ -210,6 +231,9 @@ private:
     bool takingParentFont_ = false;
     QString caption_;
     QString hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    std::vector<TWeak<TControl>> boundsWatchers_;
     TCursor cursor_ = crDefault;
     TAlign align_ = alNone;
     TControlStyle style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};

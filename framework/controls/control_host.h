@@ -22,6 +22,13 @@ public:
     virtual void RepaintControl(TControl* control) = 0;
     // Controls came, went, moved or were shown or hidden below the root.
     virtual void TreeChanged() = 0;
+    // A control's value or look (text, state, font, colour, hint, enabled)
+    // changed in the model; the host shows it again. Painted controls only
+    // need painting.
+    virtual void ControlChanged(TControl* control) { InvalidateControl(control); }
+    // The form's active control changed (by code or by the user); the host
+    // gives the keyboard focus to what shows it.
+    virtual void ActiveControlChanged() {}
     // A scroll box's positions or increments changed in the model.
     virtual void ScrollChanged(TWinControl* scrollBox) = 0;
     // Where the root's client (0, 0) is on the screen.
@@ -38,6 +45,9 @@ public:
     // or the window closes).
     virtual void SyncWindow() = 0;
     virtual void FocusWindow() = 0;
+    // Brings the window up with the keyboard focus on control (nullptr: the
+    // root itself).
+    virtual void FocusControl(TWinControl* control) { FocusWindow(); }
     virtual int ExecModal() = 0;
 };
 

@@ -23,6 +23,9 @@ void PaintOne(TPainterCanvas& canvas, QPainter& painter, TControl* control, TPoi
     canvas.SetFont(control->Font());
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(control->Color());
+    // Text starts on a transparent background: a painter keeps the mode of
+    // the last fill, which would box the next text in white.
+    canvas.SetBkMode(bkTransparent);
     if (control->ControlStyle().Contains(csOpaque))
         canvas.FillRect(control->ClientRect());
     try {

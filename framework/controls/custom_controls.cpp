@@ -76,10 +76,6 @@ void TCustomPanel::SetBevelWidth(int v)
     }
 }
 
-namespace {
-
-// One bevel ring of width w: light top-left and dark bottom-right for a
-// raised cut, the other way round for a lowered one.
 void Frame3D(TCanvas& canvas, TRect& r, TBevelCut cut, int w)
 {
     if (cut == bvNone)
@@ -96,8 +92,6 @@ void Frame3D(TCanvas& canvas, TRect& r, TBevelCut cut, int w)
         r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
     }
 }
-
-}  // namespace
 
 void TCustomPanel::Paint(TCanvas& canvas)
 {

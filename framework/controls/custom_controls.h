@@ -23,6 +23,11 @@ public:
 
 LUM_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 
+// One bevel ring of width w around r (r shrinks by it): light top-left and
+// dark bottom-right for a raised cut, the other way round for a lowered one.
+// Leaves the brush solid.
+void Frame3D(TCanvas& canvas, TRect& r, TBevelCut cut, int width);
+
 class TCustomPanel : public TCustomControl {
     LUM_OBJECT(TCustomPanel, TCustomControl)
 public:

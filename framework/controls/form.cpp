@@ -1,6 +1,7 @@
 #include "framework/controls/form.h"
 
 #include "framework/controls/posted_messages.h"
+#include "framework/controls/virtual_keys.h"
 
 namespace lum {
 
@@ -15,6 +16,7 @@ LUM_REGISTER(TForm,
     Prop("Font", &Self::Font, &Self::SetFont),
     Prop("FormStyle", &Self::FormStyle, &Self::SetFormStyle).Default(fsNormal),
     Prop("KeyPreview", &Self::KeyPreview, &Self::SetKeyPreview).Default(false),
+    Prop("ShowHint", &Self::ShowHint, &Self::SetShowHint).Default(false),
     Prop("Visible", &Self::Visible, &Self::SetVisible).Default(false),
     Prop("OnActivate", &Self::GetOnActivate, &Self::SetOnActivate),
     Prop("OnClose", &Self::GetOnClose, &Self::SetOnClose),
@@ -81,6 +83,10 @@ void TCustomForm::VisibleChanged()
         EnsureHost();
     TWinControl::VisibleChanged();
     SyncWindow();
+    // A form shows with the focus on its first tab stop unless one was chosen.
+    if (Visible() && !ActiveControl() && !IsDesigning() && !IsLoading())
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false))
+            first->SetFocus();
     if (Visible()) {
         if (OnShow)
             OnShow(this);
@@ -200,7 +206,57 @@ void TCustomForm::SetActiveControl(TWinControl* control)
 {
     if (control && (control == this || !ContainsControl(control)))
         control = nullptr;
+    TWinControl* old = activeControl_.Get();
+    if (old == control) {
+        if (IControlHost* host = RootHost())
+            host->ActiveControlChanged();  // the window may have lost it meanwhile
+        return;
+    }
     activeControl_ = control;
+    const int move = ++focusMoves_;
+    TWeak<TCustomForm> self(this);
+    if (!IsDestroying() && !IsLoading()) {
+        // The parents both share keep the focus; those in between are left
+        // and entered too.
+        std::vector<TWeak<TWinControl>> leaving;
+        for (TWinControl* c = old; c && c != this && !(control && c->ContainsControl(control)); c = c->Parent())
+            leaving.emplace_back(c);
+        std::vector<TWeak<TWinControl>> entering;
+        for (TWinControl* c = control; c && c != this && !(old && c->ContainsControl(old)); c = c->Parent())
+            entering.emplace(entering.begin(), c);
+        for (const auto& w : leaving) {
+            if (!self || focusMoves_ != move)
+                return;
+            if (TWinControl* c = w.Get(); c && !c->IsDestroying())
+                c->DoExit();
+        }
+        for (const auto& w : entering) {
+            if (!self || focusMoves_ != move)
+                return;
+            if (TWinControl* c = w.Get(); c && !c->IsDestroying())
+                c->DoEnter();
+        }
+    }
+    if (self && focusMoves_ == move)
+        if (IControlHost* host = RootHost())
+            host->ActiveControlChanged();
+}
+
+void TCustomForm::FocusedControlRemoved()
+{
+    activeControl_.Reset();
+    ++focusMoves_;
+    if (IControlHost* host = RootHost())
+        host->ActiveControlChanged();
+}
+
+bool TCustomForm::DialogKey(uint16_t key, TShiftState shift)
+{
+    if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
+        SelectNext(ActiveControl(), !shift.Contains(ssShift), true);
+        return true;
+    }
+    return TWinControl::DialogKey(key, shift);
 }
 
 void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root)

@@ -55,6 +55,9 @@ public:
     // Called by the host when the window gains or loses activation.
     void SetActive(bool active);
     TWinControl* ActiveControl() const { return activeControl_.Get(); }
+    // Moves the focus: OnExit of the old control and of its parents up to
+    // the one both share, then OnEnter down to the new one; the window
+    // follows.
     void SetActiveControl(TWinControl* control);
 
     bool KeyPreview() const { return keyPreview_; }
@@ -70,6 +73,10 @@ public:
     bool PreviewsKeys() const override { return keyPreview_; }
     TWinControl* FocusedControl() const override { return activeControl_.Get(); }
     void SetFocusedControl(TWinControl* control) override { SetActiveControl(control); }
+    void FocusedControlRemoved() override;
+    // Tab and Shift+Tab walk the tab order; the other keys go to the
+    // controls (default and cancel buttons).
+    bool DialogKey(uint16_t key, TShiftState shift) override;
 
     // Streaming: the controls on the form, then its components without a parent.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
@@ -111,6 +118,7 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TWeak<TWinControl> activeControl_;
+    int focusMoves_ = 0;  // a handler that moves the focus again ends the older move
     TDesignHook* designer_ = nullptr;
 };
 

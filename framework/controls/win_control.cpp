@@ -48,6 +48,14 @@ void TWinControl::InsertControl(TControl* control)
 {
     controls_.push_back(control);
     control->parent_ = this;
+    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+        tabList_.push_back(win);
+        // A place asked for while it had no parent (or in a pasted block).
+        if (win->pendingTabOrder_ >= 0 && !win->IsLoading()) {
+            MoveTab(win, win->pendingTabOrder_);
+            win->pendingTabOrder_ = -1;
+        }
+    }
     if (control->Align() != alNone)
         Realign();
     control->Invalidate();
@@ -63,11 +71,12 @@ void TWinControl::RemoveControl(TControl* control)
                          (dynamic_cast<TWinControl*>(control) &&
                           static_cast<TWinControl*>(control)->ContainsControl(Root() ? Root()->FocusedControl() : nullptr));
     Invalidate();
+    TWinControl* root = Root();
     controls_.erase(controls_.begin() + index);
+    std::erase(tabList_, control);
     control->parent_ = nullptr;
-    if (focused)
-        if (TWinControl* root = Root())
-            root->SetFocusedControl(nullptr);
+    if (focused && root)
+        root->FocusedControlRemoved();
     if (control->Align() != alNone)
         Realign();
     TreeChanged();
@@ -171,6 +180,11 @@ void TWinControl::BoundsChanged()
 void TWinControl::Loaded()
 {
     TControl::Loaded();
+    FixupTabList();
+    // Read on its own (a pasted block): the parent was not part of the read.
+    if (pendingTabOrder_ >= 0 && Parent() && !Parent()->IsLoading())
+        Parent()->MoveTab(this, pendingTabOrder_);
+    pendingTabOrder_ = -1;
     if (alignPending_)
         Realign();
 }
@@ -189,6 +203,153 @@ void TWinControl::ColorChanged()
     TControl::ColorChanged();
     for (TControl* c : controls_)
         c->ParentColorChanged();
+}
+
+void TWinControl::EnabledChanged()
+{
+    TControl::EnabledChanged();
+    if (!controls_.empty())
+        TreeChanged();
+}
+
+// ---- tab order
+
+int TWinControl::TabOrder() const
+{
+    if (!Parent())
+        return pendingTabOrder_ >= 0 ? pendingTabOrder_ : -1;
+    const auto& list = Parent()->tabList_;
+    if (pendingTabOrder_ >= 0)
+        return pendingTabOrder_;  // still to be placed: what was asked for
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int v)
+{
+    if (v < 0)
+        v = 0;
+    if (!Parent() || IsLoading()) {
+        pendingTabOrder_ = v;
+        return;
+    }
+    pendingTabOrder_ = -1;
+    Parent()->MoveTab(this, v);
+}
+
+void TWinControl::MoveTab(TWinControl* child, int position)
+{
+    const auto it = std::find(tabList_.begin(), tabList_.end(), child);
+    if (it == tabList_.end())
+        return;
+    tabList_.erase(it);
+    position = std::clamp(position, 0, static_cast<int>(tabList_.size()));
+    tabList_.insert(tabList_.begin() + position, child);
+}
+
+void TWinControl::FixupTabList()
+{
+    // Each child goes to the place it was read with; places outside the
+    // list, or taken twice, leave the rest in reading order.
+    const int count = static_cast<int>(tabList_.size());
+    std::vector<TWinControl*> places(count, nullptr);
+    bool any = false;
+    for (TWinControl* c : tabList_) {
+        const int wanted = c->pendingTabOrder_;
+        if (wanted >= 0 && wanted < count)
+            places[wanted] = c;
+        any = any || wanted >= 0;
+        c->pendingTabOrder_ = -1;
+    }
+    if (!any)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (places[i])
+            MoveTab(places[i], i);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TWinControl* c : tabList_) {
+        list.push_back(c);
+        c->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    const int count = static_cast<int>(list.size());
+    if (count == 0)
+        return nullptr;
+    const auto it = std::find(list.begin(), list.end(), current);
+    // Without a current control the walk starts before the first (or after
+    // the last) one.
+    int start = it == list.end() ? (goForward ? count - 1 : 0) : static_cast<int>(it - list.begin());
+    int i = start;
+    do {
+        i = goForward ? (i + 1) % count : (i - 1 + count) % count;
+        TWinControl* c = list[i];
+        if (c != current && c->CanFocus() && !c->IsDesigning() && (!checkTabStop || c->TabStop()) &&
+            (!checkParent || c->Parent() == this))
+            return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop)
+{
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, false))
+        next->SetFocus();
+}
+
+void TWinControl::SelectFirst()
+{
+    TWinControl* first = FindNextControl(nullptr, true, true, false);
+    if (!first)
+        first = FindNextControl(nullptr, true, false, false);
+    if (first)
+        first->SetFocus();
+}
+
+void TWinControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+bool TWinControl::DialogKey(uint16_t key, TShiftState shift)
+{
+    const std::vector<TControl*> children = controls_;
+    TWeak<TWinControl> self(this);
+    for (TControl* c : children) {
+        if (!self)
+            return true;
+        if (IndexOfControl(c) >= 0 && c->DialogKey(key, shift))
+            return true;
+    }
+    return false;
+}
+
+bool TWinControl::DialogChar(QChar ch)
+{
+    const std::vector<TControl*> children = controls_;
+    TWeak<TWinControl> self(this);
+    for (TControl* c : children) {
+        if (!self)
+            return true;
+        if (IndexOfControl(c) >= 0 && c->DialogChar(ch))
+            return true;
+    }
+    return false;
 }
 
 // ---- focus and keys
@@ -212,9 +373,10 @@ void TWinControl::SetFocus()
     if (!CanFocus())
         throw EInvalidOperation(QStringLiteral("Cannot focus a disabled or invisible window"));
     if (TWinControl* root = Root()) {
+        TWeak<TWinControl> self(this);
         root->SetFocusedControl(root == this ? nullptr : this);
-        if (IControlHost* host = root->RootHost())
-            host->FocusWindow();
+        if (IControlHost* host = root->RootHost(); host && self)
+            host->FocusControl(root == this ? nullptr : this);
     }
 }
 

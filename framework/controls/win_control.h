@@ -39,10 +39,38 @@ public:
 
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v) { tabStop_ = v; }
+    // The place among the parent's windowed children that Tab walks; -1
+    // without a parent. Setting it moves the others up or down; a value read
+    // from a stream is applied once all the parent's children are read.
+    int TabOrder() const;
+    void SetTabOrder(int v);
+    // The windowed children in tab order.
+    const std::vector<TWinControl*>& TabList() const { return tabList_; }
+    // Every windowed descendant, each followed by its own, in tab order.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The control after (or before) current in this one's tab order that can
+    // take the focus; with checkTabStop only tab stops, with checkParent only
+    // this one's own children. nullptr when there is none.
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+    // Focuses that control, round the end of the list.
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+    void SelectFirst();
+
     // Whether this control holds the focus of its form.
     bool Focused() const;
     bool CanFocus() const;
     void SetFocus();
+    // Keys this control uses itself that would otherwise move the focus or
+    // press a button of the form (Tab, Enter, Escape).
+    virtual bool WantsKey(uint16_t key, TShiftState shift) const { return false; }
+    // Offered to every child in z-order until one takes it.
+    bool DialogKey(uint16_t key, TShiftState shift) override;
+    bool DialogChar(QChar c) override;
+    // The focus arrived at or left this control (also moved by code).
+    virtual void DoEnter();
+    virtual void DoExit();
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyUp(uint16_t& key, TShiftState shift);
@@ -61,6 +89,9 @@ public:
     // The child that has the focus, for a root; nullptr elsewhere.
     virtual TWinControl* FocusedControl() const { return nullptr; }
     virtual void SetFocusedControl(TWinControl* control) {}
+    // The focused control (or the branch holding it) is leaving the tree:
+    // the root forgets it without telling anyone.
+    virtual void FocusedControlRemoved() {}
 
     // Streaming: children parented here and owned by root, in z-order.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
@@ -73,12 +104,18 @@ public:
     void SetOnKeyUp(const TKeyEvent& e) { OnKeyUp = e; }
     const TKeyPressEvent& GetOnKeyPress() const { return OnKeyPress; }
     void SetOnKeyPress(const TKeyPressEvent& e) { OnKeyPress = e; }
+    const TNotifyEvent& GetOnEnter() const { return OnEnter; }
+    void SetOnEnter(const TNotifyEvent& e) { OnEnter = e; }
+    const TNotifyEvent& GetOnExit() const { return OnExit; }
+    void SetOnExit(const TNotifyEvent& e) { OnExit = e; }
 
 protected:
     void WndProc(TMessage& message) override;
     void BoundsChanged() override;
     void FontChanged() override;
     void ColorChanged() override;
+    // The children's widgets follow an enabled state of their parents.
+    void EnabledChanged() override;
     // Lays out the aligned children inside rect (the client area at first).
     virtual void AlignControls(TControl* control, TRect& rect);
 
@@ -87,8 +124,13 @@ private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void PassKey(TMessage& message);
+    void MoveTab(TWinControl* child, int position);
+    // Puts the children at the tab places read from a stream.
+    void FixupTabList();
 
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
+    int pendingTabOrder_ = -1;
     IControlHost* host_ = nullptr;
     int alignLock_ = 0;
     bool aligning_ = false;

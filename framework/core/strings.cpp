@@ -1,10 +1,10 @@
 #include "framework/core/strings.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/filer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -265,9 +265,7 @@ void TStrings::LoadFromFile(const QString& path)
 
 void TStrings::SaveToFile(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Text().toUtf8()) < 0 || !f.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+    WriteFileAtomically(path, Text().toUtf8());
 }
 
 void TStrings::BeginUpdate()
@@ -383,7 +381,7 @@ void TStringList::PutObject(int index, TObject* object)
 void TStringList::InsertItem(int index, const QString& s, TObject* object)
 {
     Changing();
-    items_.insert(items_.begin() + index, Item{s, object});
+    items_.insert(index, Item{s, object});
     Changed();
 }
 
@@ -419,18 +417,47 @@ void TStringList::Delete(int index)
     CheckIndex(index);
     Changing();
     TObject* object = items_[index].object;
-    items_.erase(items_.begin() + index);
+    items_.removeAt(index);
     if (ownsObjects_)
         delete object;
     Changed();
 }
 
-void TStringList::Clear()
+void TStringList::InsertStrings(int index, const QStringList& lines)
 {
-    if (items_.empty())
+    if (sorted_)
+        throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
+    if (index < 0 || index > Count())
+        IndexError(index);
+    if (lines.isEmpty())
         return;
     Changing();
-    std::vector<Item> old;
+    items_.insert(index, lines.size(), Item{});
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        items_[index + i].text = lines[i];
+    Changed();
+}
+
+void TStringList::DeleteRange(int index, int count)
+{
+    if (count <= 0)
+        return;
+    CheckIndex(index);
+    CheckIndex(index + count - 1);
+    Changing();
+    if (ownsObjects_)
+        for (int i = index; i < index + count; ++i)
+            delete items_[i].object;
+    items_.remove(index, count);
+    Changed();
+}
+
+void TStringList::Clear()
+{
+    if (items_.isEmpty())
+        return;
+    Changing();
+    QList<Item> old;
     old.swap(items_);
     if (ownsObjects_)
         for (Item& item : old)
@@ -443,7 +470,7 @@ void TStringList::Exchange(int a, int b)
     CheckIndex(a);
     CheckIndex(b);
     Changing();
-    std::swap(items_[a], items_[b]);
+    items_.swapItemsAt(a, b);
     Changed();
 }
 
@@ -456,9 +483,7 @@ void TStringList::Move(int from, int to)
     if (sorted_)
         throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
     Changing();
-    Item item = items_[from];
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, item);
+    items_.move(from, to);
     Changed();
 }
 
@@ -509,7 +534,7 @@ void TStringList::CustomSort(const std::function<int(const TStringList&, int, in
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
-    std::vector<Item> sorted;
+    QList<Item> sorted;
     sorted.reserve(items_.size());
     for (int i : order)
         sorted.push_back(items_[i]);

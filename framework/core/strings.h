@@ -34,7 +34,7 @@ public:
     virtual int Add(const QString& s);
     int AddObject(const QString& s, TObject* object);
     void InsertObject(int index, const QString& s, TObject* object);
-    void AddStrings(const TStrings& other);
+    virtual void AddStrings(const TStrings& other);
     void Append(const QString& s) { Add(s); }
     virtual void Exchange(int a, int b);
     virtual void Move(int from, int to);
@@ -51,7 +51,7 @@ public:
 
     // Lines joined with LineBreak after each; setting splits at CR LF, LF or CR.
     QString Text() const;
-    void SetText(const QString& text);
+    virtual void SetText(const QString& text);
     // Comma-separated, quoting items with blanks, commas or quotes.
     QString CommaText() const;
     void SetCommaText(const QString& text);
@@ -65,7 +65,7 @@ public:
 
     // Text files: read as UTF-8 or else code page 1252; written as UTF-8.
     void LoadFromFile(const QString& path);  // EFOpenError when unreadable
-    void SaveToFile(const QString& path) const;  // EFCreateError when unwritable
+    void SaveToFile(const QString& path) const;  // replaced whole; EFCreateError / EWriteError
 
     void BeginUpdate();
     void EndUpdate();
@@ -89,6 +89,19 @@ private:
     QString lineBreak_ = QStringLiteral("\n");
 };
 
+// One line of a TStringList. Lines move by copying their bytes, so inserting
+// into a long list (an editor's text) shifts memory instead of every line.
+struct TStringListItem {
+    QString text;
+    TObject* object = nullptr;
+};
+
+}  // namespace lum
+
+Q_DECLARE_TYPEINFO(lum::TStringListItem, Q_RELOCATABLE_TYPE);
+
+namespace lum {
+
 class TStringList : public TStrings {
     LUM_OBJECT(TStringList, TStrings)
 public:
@@ -107,6 +120,9 @@ public:
     void Exchange(int a, int b) override;
     void Move(int from, int to) override;  // the line keeps its object, owned or not
     int IndexOf(const QString& s) const override;
+    // Several lines at once: the lines after them move only once.
+    virtual void InsertStrings(int index, const QStringList& lines);
+    virtual void DeleteRange(int index, int count);
 
     // Binary search of a sorted list: true with the index when found, else the
     // insertion point.
@@ -124,14 +140,11 @@ public:
     void SetOwnsObjects(bool value) { ownsObjects_ = value; }
 
 private:
-    struct Item {
-        QString text;
-        TObject* object = nullptr;
-    };
+    using Item = TStringListItem;
     void CheckIndex(int index) const;
     void InsertItem(int index, const QString& s, TObject* object);
 
-    std::vector<Item> items_;
+    QList<Item> items_;
     bool sorted_ = false;
     bool ownsObjects_ = false;
     TDuplicates duplicates_ = dupIgnore;

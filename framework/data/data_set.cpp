@@ -5,34 +5,20 @@
 #include "framework/data/data_source.h"
 #include "framework/data/session.h"
 
-#include <QDateTime>
-#include <QHash>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace lum {
 
-// One result column: the values of every row in the storage of its type.
-struct TDataSet::TColumn {
-    TFieldType type = ftUnknown;
-    TStorageKind kind = TStorageKind::String;
-    QString name;
-    std::vector<int64_t> ints;
-    std::vector<double> floats;
-    std::vector<QString> strings;
-    std::vector<QByteArray> bytes;
-    std::vector<uint8_t> nulls;
-};
-
+// clang-format off
 LUM_REGISTER(TDataSet,
     Prop("Active", &Self::Active, &Self::SetActive).Stored(false).Default(false))
 LUM_REGISTER(TDBDataSet,
     Prop("DatabaseName", &Self::DatabaseName, &Self::SetDatabaseName))
+// clang-format on
 
 namespace {
 
@@ -84,40 +70,6 @@ TDeclaredType TypeFromMetaType(const QSqlField& f)
     }
 }
 
-// Date and time text as SQLite keeps it: "2024-03-01", "2024-03-01 12:30:00",
-// "12:30:00", with "T" or milliseconds allowed.
-bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    if (type == ftTime || (t.size() <= 12 && t.size() >= 5 && t[2] == QLatin1Char(':'))) {
-        QTime time = QTime::fromString(t, Qt::ISODateWithMs);
-        if (!time.isValid())
-            time = QTime::fromString(t, Qt::ISODate);
-        if (time.isValid()) {
-            out = time.msecsSinceStartOfDay() / kMSecsPerDay;
-            return true;
-        }
-        if (type == ftTime)
-            return false;
-    }
-    QString iso = t;
-    if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (dt.isValid()) {
-        out = FromQDateTime(dt);
-        return true;
-    }
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    if (d.isValid() && iso.size() == 10) {
-        out = FromQDate(d);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner), fieldDefs_(std::make_unique<TFieldDefs>(this)) {}
@@ -150,8 +102,7 @@ void TDataSet::Open()
     if (active_)
         return;
     try {
-        QSqlQuery query = OpenCursor();
-        LoadResult(query);
+        StartReading(false);
         if (fields_.empty())
             CreateDefaultFields();
         BindFields();
@@ -163,7 +114,7 @@ void TDataSet::Open()
     active_ = true;
     row_ = 0;
     bof_ = true;
-    eof_ = rowCount_ == 0;
+    eof_ = !hasRows_;
     AfterMove();
     DataEvent(TDataEvent::ActiveChanged);
 }
@@ -187,8 +138,7 @@ void TDataSet::Requery()
         return;
     requerying_ = true;
     try {
-        QSqlQuery query = OpenCursor();
-        LoadResult(query);
+        StartReading(true);
         BindFields();
     } catch (...) {
         requerying_ = false;
@@ -198,16 +148,36 @@ void TDataSet::Requery()
     requerying_ = false;
     row_ = 0;
     bof_ = true;
-    eof_ = rowCount_ == 0;
+    eof_ = !hasRows_;
     AfterMove();
     DataEvent(TDataEvent::DataSetChanged);
 }
 
 void TDataSet::ClearRows()
 {
+    reader_.reset();
+    window_.clear();
     columns_.clear();
-    rowCount_ = 0;
+    statement_ = TSqlStatement();
+    windowStart_ = windowRows_ = 0;
     row_ = 0;
+    hasRows_ = complete_ = false;
+    countCache_ = -1;
+}
+
+void TDataSet::StartReading(bool requery)
+{
+    // The old reader goes first: on a server its cursor closes before the next opens.
+    reader_.reset();
+    window_.clear();
+    windowStart_ = windowRows_ = 0;
+    complete_ = hasRows_ = false;
+    countCache_ = -1;
+    statement_ = PrepareStatement(requery);
+    reader_ = OpenReader(statement_);
+    BuildColumns(reader_->Record());
+    FetchBlock();
+    hasRows_ = windowRows_ > 0;
 }
 
 TDeclaredType TDataSet::ResultColumnType(const QSqlRecord& record, int column) const
@@ -219,20 +189,20 @@ TDeclaredType TDataSet::ResultColumnType(const QSqlRecord& record, int column) c
     return t;
 }
 
-void TDataSet::LoadResult(QSqlQuery& query)
+void TDataSet::BuildColumns(const QSqlRecord& record)
 {
-    const QSqlRecord record = query.record();
     const int count = record.count();
-    std::vector<TColumn> columns(static_cast<size_t>(count));
+    std::vector<TColumnSpec> columns(static_cast<size_t>(count));
     TFieldDefs* defs = fieldDefs_.get();
     defs->BeginUpdate();
     defs->Clear();
     for (int c = 0; c < count; ++c) {
-        TColumn& col = columns[c];
+        TColumnSpec& col = columns[c];
         TDeclaredType t = ResultColumnType(record, c);
         // A persistent field says how its column is read (an expression
         // column of SQLite has no declared type of its own).
-        if (const TField* f = FindField(record.fieldName(c)); f && f->FieldKind() == fkData && f->DataType() != ftUnknown)
+        if (const TField* f = FindField(record.fieldName(c));
+            f && f->FieldKind() == fkData && f->DataType() != ftUnknown)
             t = {f->DataType(), f->Size()};
         col.type = t.type == ftUnknown ? ftString : t.type;
         col.kind = StorageKindOf(col.type);
@@ -240,77 +210,68 @@ void TDataSet::LoadResult(QSqlQuery& query)
         defs->AddFieldDef(col.name, col.type, t.size, record.field(c).requiredStatus() == QSqlField::Required);
     }
     defs->EndUpdate();
-
-    int rows = 0;
-    while (query.next()) {
-        if (rows == std::numeric_limits<int>::max())
-            throw EDatabaseError(QStringLiteral("Too many rows in the result"));
-        for (int c = 0; c < count; ++c) {
-            TColumn& col = columns[c];
-            const QVariant v = query.value(c);
-            const bool null = v.isNull();
-            col.nulls.push_back(null ? 1 : 0);
-            bool ok = true;
-            switch (col.kind) {
-            case TStorageKind::Integer: {
-                int64_t n = 0;
-                if (!null) {
-                    if (v.metaType().id() == QMetaType::Bool) {
-                        n = v.toBool() ? 1 : 0;
-                    } else if (v.metaType().id() == QMetaType::QString && col.type == ftBoolean) {
-                        const QString s = v.toString().trimmed().toLower();
-                        ok = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("false")
-                             || s == QLatin1String("f") || s == QLatin1String("1") || s == QLatin1String("0");
-                        n = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1");
-                    } else {
-                        n = v.toLongLong(&ok);
-                        if (!ok) {
-                            const double d = v.toDouble(&ok);
-                            ok = ok && std::fabs(d) < 9.2e18;
-                            n = ok ? static_cast<int64_t>(d) : 0;
-                        }
-                    }
-                }
-                col.ints.push_back(n);
-                break;
-            }
-            case TStorageKind::Float: {
-                double d = 0;
-                if (!null) {
-                    if (IsDateTimeType(col.type)) {
-                        switch (v.metaType().id()) {
-                        case QMetaType::QDate: d = FromQDate(v.toDate()); break;
-                        case QMetaType::QDateTime: d = FromQDateTime(v.toDateTime()); break;
-                        case QMetaType::QTime: d = v.toTime().msecsSinceStartOfDay() / kMSecsPerDay; break;
-                        case QMetaType::QString: ok = ParseDateTimeText(v.toString(), col.type, d); break;
-                        default: d = v.toDouble(&ok); break;
-                        }
-                        if (ok && col.type == ftDate)
-                            d = DateOf(d);
-                    } else {
-                        d = v.toDouble(&ok);
-                    }
-                }
-                col.floats.push_back(d);
-                break;
-            }
-            case TStorageKind::String:
-                col.strings.push_back(null ? QString() : v.metaType().id() == QMetaType::QByteArray
-                                                             ? QString::fromUtf8(v.toByteArray())
-                                                             : v.toString());
-                break;
-            case TStorageKind::Bytes: col.bytes.push_back(null ? QByteArray() : v.toByteArray()); break;
-            }
-            if (!ok)
-                throw EDatabaseError(QStringLiteral("Invalid value '%1' in column '%2'")
-                                         .arg(v.toString().left(100), col.name));
-        }
-        ++rows;
-    }
-    if (query.lastError().isValid())
-        TDatabase::RaiseError(query.lastError());
     columns_ = std::move(columns);
-    rowCount_ = rows;
+}
+
+bool TDataSet::FetchBlock()
+{
+    if (complete_ || !reader_)
+        return false;
+    TRowBlock block(columns_, kBlockRows);
+    while (block.Rows() < kBlockRows && reader_->Next())
+        block.AppendRow(columns_, *reader_);
+    if (block.Rows() < kBlockRows) {
+        complete_ = true;
+        reader_.reset();  // all read: let the database go
+    }
+    if (block.Rows() == 0)
+        return false;
+    if (WindowEnd() + block.Rows() > std::numeric_limits<int>::max())
+        throw EDatabaseError(QStringLiteral("Too many rows in the result"));
+    windowRows_ += block.Rows();
+    window_.push_back(std::move(block));
+    while (static_cast<int>(window_.size()) > kWindowBlocks) {
+        windowStart_ += window_.front().Rows();
+        windowRows_ -= window_.front().Rows();
+        window_.pop_front();
+    }
+    return true;
+}
+
+bool TDataSet::EnsureRow(int64_t row)
+{
+    if (row < 0)
+        return false;
+    if (row < windowStart_) {
+        // Gone from the window: read again from the start, skipping whole
+        // blocks, so that the window ends with the block of the row.
+        reader_.reset();
+        window_.clear();
+        windowStart_ = windowRows_ = 0;
+        complete_ = false;
+        reader_ = OpenReader(statement_);
+        const int64_t skip = std::max<int64_t>(0, row / kBlockRows - (kWindowBlocks - 1)) * kBlockRows;
+        windowStart_ = reader_->Skip(skip);
+        if (windowStart_ < skip) {
+            complete_ = true;  // fewer rows than before: the data changed meanwhile
+            reader_.reset();
+        }
+    }
+    while (row >= WindowEnd())
+        if (!FetchBlock())
+            return false;
+    return true;
+}
+
+template <class F>
+void TDataSet::Reading(F step)
+{
+    try {
+        step();
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void TDataSet::CreateDefaultFields()
@@ -369,20 +330,26 @@ void TDataSet::RemoveField(TField* field)
 
 bool TDataSet::ReadCell(int column, TFieldValue& out) const
 {
-    if (!active_ || column < 0 || column >= static_cast<int>(columns_.size()) || row_ >= rowCount_)
-        return false;
-    const TColumn& col = columns_[column];
-    out = TFieldValue();
-    out.null = col.nulls[row_] != 0;
-    if (out.null)
+    if (cellBlock_) {
+        cellBlock_->ReadCell(column, cellRow_, out);
         return true;
-    switch (col.kind) {
-    case TStorageKind::Integer: out.i = col.ints[row_]; break;
-    case TStorageKind::Float: out.f = col.floats[row_]; break;
-    case TStorageKind::String: out.s = col.strings[row_]; break;
-    case TStorageKind::Bytes: out.b = col.bytes[row_]; break;
     }
+    if (!active_ || !hasRows_ || column < 0 || column >= static_cast<int>(columns_.size()))
+        return false;
+    const int64_t index = row_ - windowStart_;
+    if (index < 0 || index >= windowRows_)
+        return false;
+    // Every block but the last is full.
+    window_[static_cast<size_t>(index / kBlockRows)].ReadCell(column, static_cast<int>(index % kBlockRows), out);
     return true;
+}
+
+int TDataSet::ColumnOf(const QString& name) const
+{
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(c);
+    return -1;
 }
 
 void TDataSet::AfterMove()
@@ -391,7 +358,7 @@ void TDataSet::AfterMove()
         for (TField* f : fields_)
             if (f->FieldKind() == fkCalculated)
                 f->calcValue_ = TFieldValue();
-        if (rowCount_ > 0) {
+        if (hasRows_) {
             inCalcFields_ = true;
             try {
                 OnCalcFields(this);
@@ -412,9 +379,11 @@ void TDataSet::First()
 {
     if (!active_)
         ThrowClosed();
+    if (hasRows_)
+        Reading([&] { EnsureRow(0); });
     row_ = 0;
     bof_ = true;
-    eof_ = rowCount_ == 0;
+    eof_ = !hasRows_;
     AfterMove();
     DataEvent(TDataEvent::Scrolled);
 }
@@ -423,8 +392,12 @@ void TDataSet::Last()
 {
     if (!active_)
         ThrowClosed();
-    row_ = std::max(rowCount_ - 1, 0);
-    bof_ = rowCount_ == 0;
+    Reading([&] {
+        while (FetchBlock()) {
+        }
+    });
+    row_ = std::max<int64_t>(WindowEnd() - 1, 0);
+    bof_ = !hasRows_;
     eof_ = true;
     AfterMove();
     DataEvent(TDataEvent::Scrolled);
@@ -434,14 +407,16 @@ void TDataSet::Next()
 {
     if (!active_)
         ThrowClosed();
-    if (row_ + 1 < rowCount_) {
+    bool moved = false;
+    Reading([&] { moved = hasRows_ && EnsureRow(row_ + 1); });
+    if (moved) {
         ++row_;
         bof_ = eof_ = false;
         AfterMove();
         DataEvent(TDataEvent::Scrolled);
     } else {
         eof_ = true;
-        if (rowCount_ > 0)
+        if (hasRows_)
             bof_ = false;
     }
 }
@@ -450,14 +425,16 @@ void TDataSet::Prior()
 {
     if (!active_)
         ThrowClosed();
-    if (row_ > 0) {
+    bool moved = false;
+    Reading([&] { moved = row_ > 0 && EnsureRow(row_ - 1); });
+    if (moved) {
         --row_;
         bof_ = eof_ = false;
         AfterMove();
         DataEvent(TDataEvent::Scrolled);
     } else {
         bof_ = true;
-        if (rowCount_ > 0)
+        if (hasRows_)
             eof_ = false;
     }
 }
@@ -466,10 +443,14 @@ int TDataSet::RecordCount() const
 {
     if (!active_)
         ThrowClosed();
-    return rowCount_;
+    if (complete_)
+        return static_cast<int>(WindowEnd());
+    if (countCache_ < 0)
+        countCache_ = const_cast<TDataSet*>(this)->CountRows(statement_);
+    return static_cast<int>(std::min<int64_t>(countCache_, std::numeric_limits<int>::max()));
 }
 
-int TDataSet::RecNo() const { return active_ && rowCount_ > 0 ? row_ + 1 : 0; }
+int TDataSet::RecNo() const { return active_ && hasRows_ ? static_cast<int>(row_ + 1) : 0; }
 
 TField* TDataSet::Fields(int index) const
 {
@@ -520,10 +501,7 @@ Variant TDataSet::Lookup(const QString& keyFields, const std::vector<Variant>& k
         throw EDatabaseError(QStringLiteral("Lookup needs one value for each of the fields '%1'").arg(keyFields));
     std::vector<int> cols;
     for (const QString& n : names) {
-        int col = -1;
-        for (size_t c = 0; c < columns_.size(); ++c)
-            if (columns_[c].name.compare(n, Qt::CaseInsensitive) == 0)
-                col = static_cast<int>(c);
+        const int col = ColumnOf(n);
         if (col < 0)
             FieldNotFound(n);
         cols.push_back(col);
@@ -532,57 +510,52 @@ Variant TDataSet::Lookup(const QString& keyFields, const std::vector<Variant>& k
     for (const Variant& v : keyValues)
         if (v.IsEmptyOrNull())
             return Variant::Null();
+    if (!hasRows_)
+        return Variant::Null();
 
-    // Compare each key in the column's own storage.
-    const auto matches = [&](int row) {
-        for (size_t k = 0; k < cols.size(); ++k) {
-            const TColumn& col = columns_[cols[k]];
-            if (col.nulls[row])
-                return false;
-            const Variant& key = keyValues[k];
-            try {
-                switch (col.kind) {
-                case TStorageKind::Integer:
-                    if (col.ints[row] != (key.Type() == VarType::Boolean ? (key.AsBoolean() ? 1 : 0) : key.AsInt64()))
-                        return false;
-                    break;
-                case TStorageKind::Float:
-                    if (col.floats[row] != key.AsDouble())
-                        return false;
-                    break;
-                case TStorageKind::String:
-                    if (col.strings[row] != key.AsString())
-                        return false;
-                    break;
-                case TStorageKind::Bytes:
-                    if (col.bytes[row] != key.AsString().toUtf8())
-                        return false;
-                    break;
-                }
-            } catch (const EVariantError&) {
-                return false;
-            }
+    // The first matching row of a block, or -1.
+    const auto match = [&](const TRowBlock& block) {
+        for (int row = 0; row < block.Rows(); ++row) {
+            bool all = true;
+            for (size_t k = 0; k < cols.size() && all; ++k)
+                all = block.CellEquals(cols[k], row, keyValues[k]);
+            if (all)
+                return row;
         }
-        return true;
+        return -1;
     };
-    for (int row = 0; row < rowCount_; ++row) {
-        if (!matches(row))
-            continue;
-        // Read the result through the field at that row without moving the cursor.
-        auto* self = const_cast<TDataSet*>(this);
-        const int saved = row_;
-        self->row_ = row;
+    // Reads the result through the field at that row without moving the cursor.
+    auto* self = const_cast<TDataSet*>(this);
+    const auto valueAt = [&](const TRowBlock& block, int row) {
+        self->cellBlock_ = &block;
+        self->cellRow_ = row;
         Variant value;
         try {
             value = result->Value();
         } catch (...) {
-            self->row_ = saved;
+            self->cellBlock_ = nullptr;
             throw;
         }
-        self->row_ = saved;
+        self->cellBlock_ = nullptr;
         return value;
+    };
+    if (complete_ && windowStart_ == 0) {
+        // Every row is in the window.
+        for (const TRowBlock& block : window_)
+            if (const int row = match(block); row >= 0)
+                return valueAt(block, row);
+        return Variant::Null();
     }
-    return Variant::Null();
+    const std::unique_ptr<TRowReader> reader = self->OpenReader(statement_);
+    while (true) {
+        TRowBlock block(columns_, kBlockRows);
+        while (block.Rows() < kBlockRows && reader->Next())
+            block.AppendRow(columns_, *reader);
+        if (const int row = match(block); row >= 0)
+            return valueAt(block, row);
+        if (block.Rows() < kBlockRows)
+            return Variant::Null();
+    }
 }
 
 void TDataSet::DataEvent(TDataEvent event)
@@ -633,6 +606,22 @@ TDatabase* TDBDataSet::Database() const
     if (databaseName_.isEmpty())
         throw EDatabaseError(QStringLiteral("No database name for %1").arg(Name().isEmpty() ? ClassName() : Name()));
     return Session()->OpenDatabase(databaseName_);
+}
+
+std::unique_ptr<TRowReader> TDBDataSet::OpenReader(const TSqlStatement& statement)
+{
+    return Database()->OpenReader(statement, kBlockRows);
+}
+
+int64_t TDBDataSet::CountRows(const TSqlStatement& statement) { return Database()->CountRows(statement); }
+
+TDeclaredType TDBDataSet::ResultColumnType(const QSqlRecord& record, int column) const
+{
+    const TDeclaredType t = TDataSet::ResultColumnType(record, column);
+    // Text without a declared type (an expression column) is a string on SQLite.
+    if (t.type == ftMemo && Database()->IsSQLite())
+        return {ftString, kSqliteTextSize};
+    return t;
 }
 
 std::vector<TDataSet*> ClosedMasterChain(TDataSet* dataSet)

@@ -128,6 +128,17 @@ TDeclaredType FieldTypeFromDeclared(const QString& declared)
     return {};
 }
 
+TDeclaredType SqliteFieldTypeFromDeclared(const QString& declared)
+{
+    const QString base = declared.trimmed().toUpper();
+    if (base.isEmpty() || base == QLatin1String("TEXT") || base == QLatin1String("NTEXT"))
+        return {ftString, kSqliteTextSize};
+    const TDeclaredType t = FieldTypeFromDeclared(declared);
+    if (t.type == ftMemo && !base.contains(QLatin1String("CLOB")) && !base.contains(QLatin1String("MEMO")))
+        return {ftString, kSqliteTextSize};  // VARCHAR, NVARCHAR, LONGTEXT... without a length
+    return t;
+}
+
 const TMetaClass* FieldClassOf(TFieldType type)
 {
     switch (type) {

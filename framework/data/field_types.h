@@ -11,10 +11,10 @@ namespace lum {
 class TMetaClass;
 
 // The order is part of the stream format: files store these names and values.
-LUM_ENUM(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-         ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo,
-         ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray,
-         ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid)
+LUM_ENUM(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,
+         ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,
+         ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference,
+         ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid)
 
 LUM_ENUM(TFieldKind, fkData, fkCalculated, fkLookup)
 
@@ -22,8 +22,8 @@ LUM_ENUM(TFieldKind, fkData, fkCalculated, fkLookup)
 enum class TStorageKind { Integer, Float, String, Bytes };
 TStorageKind StorageKindOf(TFieldType type);
 
-bool IsStringType(TFieldType type);   // string, fixed char, wide string, GUID
-bool IsBlobType(TFieldType type);     // blob, memo, graphic and the other large kinds
+bool IsStringType(TFieldType type);    // string, fixed char, wide string, GUID
+bool IsBlobType(TFieldType type);      // blob, memo, graphic and the other large kinds
 bool IsDateTimeType(TFieldType type);  // date, time, date-time
 
 // A declared column type ("VARCHAR(40)", "numeric(10,2)", "timestamp without
@@ -35,6 +35,13 @@ struct TDeclaredType {
     friend bool operator==(const TDeclaredType&, const TDeclaredType&) = default;
 };
 TDeclaredType FieldTypeFromDeclared(const QString& declared);
+
+// The same for a column of SQLite, where TEXT is the usual string type and a
+// column may have no declared type: both are string fields of kSqliteTextSize,
+// as is a VARCHAR without a length. Only BLOB-like declarations (and CLOB,
+// MEMO) stay memo or binary fields.
+constexpr int kSqliteTextSize = 255;
+TDeclaredType SqliteFieldTypeFromDeclared(const QString& declared);
 
 // The field class made for a column of the type (TStringField for ftString);
 // nullptr for types that get no field.

@@ -4,16 +4,17 @@
 #include "framework/data/session.h"
 #include "framework/data/sql_params.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TQuery,
     // name          getter / setter                        default
     Prop("DataSource", &Self::DataSource, &Self::SetDataSource),
     Prop("SQL",        &Self::SQL, &Self::SetSQL),
     Prop("Params",     &Self::Params, &Self::SetParams))
+// clang-format on
 
 QVariant ParamToSqlValue(const TParam& param, bool sqlite)
 {
@@ -38,10 +39,12 @@ QVariant ParamToSqlValue(const TParam& param, bool sqlite)
         if (param.DataType() == ftDate)
             return sqlite ? QVariant(dt.date().toString(Qt::ISODate)) : QVariant(dt.date());
         if (param.DataType() == ftTime)
-            return sqlite ? QVariant(dt.time().toString(ms ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
-                          : QVariant(dt.time());
+            return sqlite
+                ? QVariant(dt.time().toString(ms ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")))
+                : QVariant(dt.time());
         // SQLite compares dates as text, so the text must be the canonical one.
-        return sqlite ? QVariant(dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        return sqlite ? QVariant(dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                       : QVariant(dt);
     }
     case ftBytes:
@@ -60,10 +63,7 @@ TQuery::TQuery(TComponent* owner)
     sql_->OnChange = TNotifyEvent::FromFunction([this](TObject*) { SQLChanged(); });
 }
 
-TQuery::~TQuery()
-{
-    sql_->OnChange.Clear();
-}
+TQuery::~TQuery() { sql_->OnChange.Clear(); }
 
 void TQuery::SetSQL(TStrings* lines)
 {
@@ -128,11 +128,13 @@ void TQuery::MasterChanged()
     Requery();
 }
 
-void TQuery::BindParams(QSqlQuery& query, const QStringList& names, bool sqlite) const
+void TQuery::AddParamValues(TSqlStatement& statement, const TSqlParamScan& scan, bool sqlite) const
 {
     TDataSet* master = masterLink_.DataSet();
     const bool masterActive = masterLink_.Active();
-    for (const QString& name : names) {
+    statement.pieces = QStringList{scan.pieces.front()};
+    for (int i = 0; i < scan.names.size(); ++i) {
+        const QString& name = scan.names[i];
         TParam* p = params_->ParamByName(name);
         if (!p->Bound() && masterLink_.DataSource()) {
             // An unbound parameter takes the master field of its name; a closed
@@ -143,59 +145,50 @@ void TQuery::BindParams(QSqlQuery& query, const QStringList& names, bool sqlite)
             TParam value(nullptr);
             if (field)
                 value.AssignField(field);
-            query.addBindValue(field ? ParamToSqlValue(value, sqlite) : QVariant());
-            continue;
-        }
-        if (!p->Bound())
+            statement.AppendValue(field ? ParamToSqlValue(value, sqlite) : QVariant());
+        } else if (!p->Bound()) {
             throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
-        query.addBindValue(ParamToSqlValue(*p, sqlite));
+        } else {
+            statement.AppendValue(ParamToSqlValue(*p, sqlite));
+        }
+        statement.Append(scan.pieces[i + 1]);
     }
 }
 
-QSqlQuery TQuery::OpenCursor()
+TSqlStatement TQuery::PrepareStatement(bool requery)
 {
-    const QString text = sql_->Text().trimmed();
-    if (text.isEmpty())
-        throw EDatabaseError(QStringLiteral("No SQL statement available"));
+    const TSqlParamScan scan = ScanSqlParams(ReadingStatement(sql_->Text()));
     TDatabase* database = Database();
-    QSqlDatabase db = database->Connection();
-    const TSqlParamScan scan = ScanSqlParams(text);
-    describedTypes_.clear();
-    if (database->IsSQLite()) {
-        // The driver only knows a few storage classes; the declared column
-        // types tell dates, money and sizes apart.
-        TFieldDefs described;
-        database->DescribeQuery(scan.positionalSql, static_cast<int>(scan.names.size()), &described);
-        for (int i = 0; i < described.Count(); ++i)
-            describedTypes_.push_back({described.Items(i)->DataType(), described.Items(i)->Size()});
+    TSqlStatement statement;
+    AddParamValues(statement, scan, database->IsSQLite());
+    if (!requery) {
+        describedTypes_.clear();
+        if (database->IsSQLite()) {
+            // The driver only knows a few storage classes; the declared column
+            // types tell dates, money and sizes apart.
+            TFieldDefs described;
+            database->DescribeQuery(statement, &described);
+            for (int i = 0; i < described.Count(); ++i)
+                describedTypes_.push_back({described.Items(i)->DataType(), described.Items(i)->Size()});
+        }
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = false;
-    if (scan.names.isEmpty()) {
-        ok = q.exec(scan.positionalSql);
-    } else {
-        if (!q.prepare(scan.positionalSql))
-            TDatabase::RaiseError(q.lastError());
-        BindParams(q, scan.names, database->IsSQLite());
-        ok = q.exec();
-    }
-    if (!ok)
-        TDatabase::RaiseError(q.lastError());
-    if (!q.isSelect())
-        throw EDatabaseError(QStringLiteral("The SQL statement returns no rows"));
-    return q;
+    return statement;
 }
 
 void TQuery::InitFieldDefs()
 {
-    const QString text = sql_->Text().trimmed();
-    if (text.isEmpty()) {
+    if (SplitSqlStatements(sql_->Text()).isEmpty()) {
         FieldDefs()->Clear();
         return;
     }
-    const TSqlParamScan scan = ScanSqlParams(text);
-    Database()->DescribeQuery(scan.positionalSql, static_cast<int>(scan.names.size()), FieldDefs());
+    const TSqlParamScan scan = ScanSqlParams(ReadingStatement(sql_->Text()));
+    TSqlStatement statement;
+    statement.pieces = QStringList{scan.pieces.front()};
+    for (int i = 0; i < scan.names.size(); ++i) {
+        statement.AppendValue(QVariant());
+        statement.Append(scan.pieces[i + 1]);
+    }
+    Database()->DescribeQuery(statement, FieldDefs());
 }
 
 TDeclaredType TQuery::ResultColumnType(const QSqlRecord& record, int column) const

@@ -7,6 +7,7 @@
 #include "framework/data/data_set.h"
 #include "framework/data/data_source.h"
 #include "framework/data/params.h"
+#include "framework/data/sql_params.h"
 
 namespace lum {
 
@@ -29,15 +30,15 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
 protected:
-    QSqlQuery OpenCursor() override;
+    TSqlStatement PrepareStatement(bool requery) override;
     void InitFieldDefs() override;
     TDeclaredType ResultColumnType(const QSqlRecord& record, int column) const override;
 
 private:
     void SQLChanged();
     void MasterChanged();
-    // Binds the parameters in their order of occurrence.
-    void BindParams(QSqlQuery& query, const QStringList& names, bool sqlite) const;
+    // The parameter values in their order of occurrence.
+    void AddParamValues(TSqlStatement& statement, const TSqlParamScan& scan, bool sqlite) const;
     bool FollowsMaster() const;
 
     std::unique_ptr<TStringList> sql_;

@@ -3,6 +3,7 @@
 #include "framework/core/strings.h"
 #include "framework/data/data_error.h"
 #include "framework/data/field_defs.h"
+#include "framework/data/row_reader.h"
 #include "framework/data/sql_params.h"
 
 #include <QCoreApplication>
@@ -37,10 +38,7 @@ QString EnvDir(const char* name, const QString& fallbackBelowHome)
     return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
 }
 
-QString ExecutableDir()
-{
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-}
+QString ExecutableDir() { return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(); }
 
 QStringList DataFolders()
 {
@@ -84,23 +82,29 @@ QString Quote(const QSqlDatabase& db, const QString& identifier)
     return db.driver()->escapeIdentifier(identifier, QSqlDriver::TableName);
 }
 
-QSqlQuery Run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+// A catalogue statement of our own. On PostgreSQL the whole result is taken
+// at once, so the statements that guard the open transaction can follow it.
+QSqlQuery Run(TDatabase* database, QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : values)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok)
-        TDatabase::RaiseError(q.lastError());
+    q.setForwardOnly(database->IsSQLite());
+    database->RunGuarded(
+        [&] {
+            bool ok = false;
+            if (values.isEmpty()) {
+                ok = q.exec(sql);
+            } else {
+                ok = q.prepare(sql);
+                if (ok) {
+                    for (const QVariant& v : values)
+                        q.addBindValue(v);
+                    ok = q.exec();
+                }
+            }
+            if (!ok)
+                TDatabase::RaiseError(q.lastError());
+        },
+        false);
     return q;
 }
 
@@ -112,12 +116,15 @@ struct TSqliteApi {
     using ColumnText = const char* (*)(void*, int);
     using Finalize = int (*)(void*);
     using ErrMsg = const char* (*)(void*);
+    using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
+    using SetAuthorizer = int (*)(void*, Authorizer, void*);
     Prepare prepare = nullptr;
     ColumnCount columnCount = nullptr;
     ColumnText columnName = nullptr;
     ColumnText columnDecltype = nullptr;
     Finalize finalize = nullptr;
     ErrMsg errmsg = nullptr;
+    SetAuthorizer setAuthorizer = nullptr;
     bool ok = false;
 };
 
@@ -136,6 +143,7 @@ const TSqliteApi& SqliteApi()
         a.columnDecltype = reinterpret_cast<TSqliteApi::ColumnText>(dlsym(lib, "sqlite3_column_decltype"));
         a.finalize = reinterpret_cast<TSqliteApi::Finalize>(dlsym(lib, "sqlite3_finalize"));
         a.errmsg = reinterpret_cast<TSqliteApi::ErrMsg>(dlsym(lib, "sqlite3_errmsg"));
+        a.setAuthorizer = reinterpret_cast<TSqliteApi::SetAuthorizer>(dlsym(lib, "sqlite3_set_authorizer"));
         a.ok = a.prepare && a.columnCount && a.columnName && a.columnDecltype && a.finalize && a.errmsg;
         return a;
     }();
@@ -150,6 +158,59 @@ void* SqliteHandle(const QSqlDatabase& db)
     return *static_cast<void* const*>(h.constData());
 }
 
+// The engine's text of an error; a refusal to write says why in the data
+// layer's own terms.
+QString EngineErrorText(const QString& text, const QString& code)
+{
+    bool isNumber = false;
+    const int sqliteCode = code.toInt(&isNumber) & 0xff;
+    if ((isNumber && sqliteCode == 23) || text.startsWith(QLatin1String("not authorized")))  // the read-only authorizer
+        return QStringLiteral("Report data is read-only: the statement is not allowed (%1)").arg(text);
+    if ((isNumber && sqliteCode == 8) || code == QLatin1String("25006"))  // SQLITE_READONLY, read-only transaction
+        return QStringLiteral("Report data is read-only: %1").arg(text);
+    return text;
+}
+
+// What a statement on report data may do: read tables, call functions,
+// recurse, and ask the catalogue pragmas. Everything else, writes, ATTACH
+// (which VACUUM INTO uses too), transactions, temporary objects and pragmas
+// that change settings, is denied while the statement is prepared.
+int ReadOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*)
+{
+    enum : int { kOk = 0, kDeny = 1 };
+    enum : int { kPragma = 19, kRead = 20, kSelect = 21, kFunction = 31, kRecursive = 33 };
+    switch (action) {
+    case kRead:
+    case kSelect:
+    case kRecursive: return kOk;
+    case kFunction: return arg2 && qstricmp(arg2, "load_extension") == 0 ? kDeny : kOk;
+    case kPragma: {
+        static const char* const kCatalogue[] = {"table_info", "table_xinfo", "index_list",
+                                                 "index_info", "index_xinfo", "foreign_key_list"};
+        for (const char* name : kCatalogue)
+            if (arg1 && qstricmp(arg1, name) == 0)
+                return kOk;
+        return kDeny;
+    }
+    default: return kDeny;
+    }
+}
+
+// The connection reads only: opened read-only, query-only mode on (no
+// statement may write), and the authorizer above for what still writes
+// without touching this database's file (VACUUM INTO, ATTACH).
+void MakeSqliteReadOnly(QSqlDatabase& db, const QString& name)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA query_only = 1")))
+        TDatabase::RaiseError(q.lastError(), QStringLiteral("%1: ").arg(name));
+    q.finish();
+    const TSqliteApi& api = SqliteApi();
+    void* handle = SqliteHandle(db);
+    if (!api.setAuthorizer || !handle || api.setAuthorizer(handle, &ReadOnlyAuthorizer, nullptr) != 0)
+        throw EDBEngineError(QStringLiteral("%1: the database cannot be opened read-only").arg(name));
+}
+
 bool DescribeSqlite(const QSqlDatabase& db, const QString& sql, TFieldDefs* defs)
 {
     const TSqliteApi& api = SqliteApi();
@@ -162,7 +223,7 @@ bool DescribeSqlite(const QSqlDatabase& db, const QString& sql, TFieldDefs* defs
         const QString message = QString::fromUtf8(api.errmsg(handle));
         if (stmt)
             api.finalize(stmt);
-        throw EDBEngineError(message);
+        throw EDBEngineError(EngineErrorText(message, QString()));
     }
     if (!stmt)
         throw EDBEngineError(QStringLiteral("The SQL text holds no statement"));
@@ -170,7 +231,8 @@ bool DescribeSqlite(const QSqlDatabase& db, const QString& sql, TFieldDefs* defs
     for (int i = 0; i < n; ++i) {
         const char* decl = api.columnDecltype(stmt, i);
         const QString declared = decl ? QString::fromUtf8(decl) : QString();
-        const TDeclaredType t = FieldTypeFromDeclared(declared);
+        // An expression column has no declared type: the driver tells its kind at Open.
+        const TDeclaredType t = decl ? SqliteFieldTypeFromDeclared(declared) : TDeclaredType{};
         TFieldDef* def = defs->AddFieldDef(QString::fromUtf8(api.columnName(stmt, i)), t.type, t.size);
         def->SetDeclaredType(declared);
     }
@@ -209,6 +271,7 @@ TDatabase::TDatabase(TComponent* owner) : TComponent(owner)
 
 TDatabase::~TDatabase()
 {
+    ReleaseReaders();
     if (QSqlDatabase::contains(connectionName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -254,10 +317,24 @@ void TDatabase::Open()
     }
     if (!db.open())
         RaiseError(db.lastError(), QStringLiteral("%1: ").arg(alias_.name));
+    try {
+        if (IsSQLite()) {
+            MakeSqliteReadOnly(db, alias_.name);
+        } else {
+            // Every transaction of this connection is read-only, whatever the server's default.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
+                RaiseError(q.lastError(), QStringLiteral("%1: ").arg(alias_.name));
+        }
+    } catch (...) {
+        db.close();
+        throw;
+    }
 }
 
 void TDatabase::Close()
 {
+    ReleaseReaders();
     if (QSqlDatabase::contains(connectionName_))
         QSqlDatabase::database(connectionName_, false).close();
 }
@@ -275,7 +352,7 @@ void TDatabase::RaiseError(const QSqlError& error, const QString& context)
         text = error.driverText().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Unknown database error");
-    throw EDBEngineError(context + text);
+    throw EDBEngineError(context + EngineErrorText(text, error.nativeErrorCode()));
 }
 
 QStringList TDatabase::TableNames(bool systemTables)
@@ -283,7 +360,7 @@ QStringList TDatabase::TableNames(bool systemTables)
     QSqlDatabase db = Connection();
     QStringList names;
     if (IsSQLite()) {
-        QSqlQuery q = Run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
+        QSqlQuery q = Run(this, db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
         while (q.next()) {
             const QString name = q.value(0).toString();
             if (systemTables || !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
@@ -292,10 +369,12 @@ QStringList TDatabase::TableNames(bool systemTables)
         if (systemTables)
             names << QStringLiteral("sqlite_master");
     } else {
-        QSqlQuery q = Run(db, QStringLiteral(
-            "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE c.relkind IN ('r', 'v', 'p', 'm') AND (n.nspname = current_schema() OR (? AND n.nspname = 'pg_catalog'))"),
-            {QVariant(systemTables)});
+        QSqlQuery q =
+            Run(this, db,
+                QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN ('r', 'v', 'p', 'm') AND (n.nspname = current_schema() OR (? AND "
+                               "n.nspname = 'pg_catalog'))"),
+                {QVariant(systemTables)});
         while (q.next())
             names << q.value(0).toString();
     }
@@ -308,42 +387,50 @@ void TDatabase::GetFieldDefs(const QString& tableName, TFieldDefs* defs)
 {
     QSqlDatabase db = Connection();
     // The engine's own "no such table" text when the table is missing.
-    Run(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Quote(db, tableName)));
+    Run(this, db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Quote(db, tableName)));
     defs->BeginUpdate();
     defs->Clear();
     try {
         if (IsSQLite()) {
             QString createSql;
             {
-                QSqlQuery q = Run(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
-                                  {tableName});
+                QSqlQuery q =
+                    Run(this, db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
+                        {tableName});
                 if (q.next())
                     createSql = q.value(0).toString();
             }
-            QSqlQuery q = Run(db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
+            QSqlQuery q = Run(this, db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
             int pkCount = 0;
-            struct Row { QString name, declared; bool notNull; int pk; };
+            struct Row {
+                QString name, declared;
+                bool notNull;
+                int pk;
+            };
             std::vector<Row> rows;
             while (q.next()) {
-                rows.push_back({q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0, q.value(5).toInt()});
+                rows.push_back(
+                    {q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0, q.value(5).toInt()});
                 if (rows.back().pk > 0)
                     ++pkCount;
             }
             const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
             for (const Row& r : rows) {
-                TDeclaredType t = FieldTypeFromDeclared(r.declared);
+                TDeclaredType t = SqliteFieldTypeFromDeclared(r.declared);
                 if (autoIncrement && pkCount == 1 && r.pk == 1 && t.type == ftInteger)
                     t.type = ftAutoInc;
                 TFieldDef* def = defs->AddFieldDef(r.name, t.type, t.size, r.notNull || r.pk > 0);
                 def->SetDeclaredType(r.declared);
             }
         } else {
-            QSqlQuery q = Run(db, QStringLiteral(
-                "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-                "       coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
-                "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                {Quote(db, tableName)});
+            QSqlQuery q =
+                Run(this, db,
+                    QStringLiteral(
+                        "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                        "       coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
+                        "FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                        "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                    {Quote(db, tableName)});
             while (q.next()) {
                 const QString declared = q.value(1).toString();
                 TDeclaredType t = FieldTypeFromDeclared(declared);
@@ -363,11 +450,15 @@ void TDatabase::GetFieldDefs(const QString& tableName, TFieldDefs* defs)
 void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
 {
     QSqlDatabase db = Connection();
-    Run(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Quote(db, tableName)));
-    struct Index { QString name; QStringList fields; TIndexOptions options; };
+    Run(this, db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Quote(db, tableName)));
+    struct Index {
+        QString name;
+        QStringList fields;
+        TIndexOptions options;
+    };
     std::vector<Index> found;
     if (IsSQLite()) {
-        QSqlQuery list = Run(db, QStringLiteral("PRAGMA index_list(%1)").arg(Quote(db, tableName)));
+        QSqlQuery list = Run(this, db, QStringLiteral("PRAGMA index_list(%1)").arg(Quote(db, tableName)));
         std::vector<Index> raw;
         while (list.next()) {
             Index ix;
@@ -379,7 +470,7 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
             raw.push_back(ix);
         }
         for (Index& ix : raw) {
-            QSqlQuery info = Run(db, QStringLiteral("PRAGMA index_info(%1)").arg(Quote(db, ix.name)));
+            QSqlQuery info = Run(this, db, QStringLiteral("PRAGMA index_info(%1)").arg(Quote(db, ix.name)));
             std::vector<std::pair<int, QString>> cols;
             while (info.next()) {
                 if (info.value(1).toInt() < 0)
@@ -393,9 +484,10 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
             found.push_back(ix);
         }
         // A rowid key ("id INTEGER PRIMARY KEY") has no index of its own.
-        const bool hasPrimary = std::any_of(found.begin(), found.end(), [](const Index& i) { return i.options.Contains(ixPrimary); });
+        const bool hasPrimary =
+            std::any_of(found.begin(), found.end(), [](const Index& i) { return i.options.Contains(ixPrimary); });
         if (!hasPrimary) {
-            QSqlQuery q = Run(db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
+            QSqlQuery q = Run(this, db, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(db, tableName)));
             std::vector<std::pair<int, QString>> pk;
             while (q.next())
                 if (q.value(5).toInt() > 0)
@@ -409,14 +501,17 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
             }
         }
     } else {
-        QSqlQuery q = Run(db, QStringLiteral(
-            "SELECT i.relname, ix.indisprimary, ix.indisunique, "
-            "       array_to_string(ARRAY(SELECT a.attname FROM unnest(ix.indkey::int2[]) WITH ORDINALITY k(attnum, ord) "
-            "                             JOIN pg_attribute a ON a.attrelid = ix.indrelid AND a.attnum = k.attnum "
-            "                             ORDER BY k.ord), ';'), "
-            "       ix.indexprs IS NOT NULL "
-            "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
-            "WHERE ix.indrelid = to_regclass(?)"),
+        QSqlQuery q = Run(
+            this, db,
+            QStringLiteral(
+                "SELECT i.relname, ix.indisprimary, ix.indisunique, "
+                "       array_to_string(ARRAY(SELECT a.attname FROM unnest(ix.indkey::int2[]) WITH ORDINALITY "
+                "k(attnum, ord) "
+                "                             JOIN pg_attribute a ON a.attrelid = ix.indrelid AND a.attnum = k.attnum "
+                "                             ORDER BY k.ord), ';'), "
+                "       ix.indexprs IS NOT NULL "
+                "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
+                "WHERE ix.indrelid = to_regclass(?)"),
             {Quote(db, tableName)});
         while (q.next()) {
             Index ix;
@@ -445,28 +540,25 @@ void TDatabase::GetIndexDefs(const QString& tableName, TIndexDefs* defs)
     defs->EndUpdate();
 }
 
-void TDatabase::DescribeQuery(const QString& positionalSql, int paramCount, TFieldDefs* defs)
+void TDatabase::DescribeQuery(const TSqlStatement& statement, TFieldDefs* defs)
 {
     QSqlDatabase db = Connection();
     defs->BeginUpdate();
     defs->Clear();
     try {
-        if (!(IsSQLite() && DescribeSqlite(db, positionalSql, defs))) {
-            // No way to ask without running: run it for no rows.
-            QString inner = positionalSql.trimmed();
-            while (inner.endsWith(QLatin1Char(';')))
-                inner.chop(1);
-            QVariantList nulls;
-            for (int i = 0; i < paramCount; ++i)
-                nulls << QVariant();
+        if (!(IsSQLite() && DescribeSqlite(db, statement.TextWithMarkers(), defs))) {
+            // No way to ask without running: run it for no rows, without values.
+            TSqlStatement empty = statement;
+            for (QVariant& v : empty.values)
+                v = QVariant();
+            const QString sql = QStringLiteral("SELECT * FROM (%1) lum_describe LIMIT 0").arg(InlineStatement(empty));
             QSqlQuery q(db);
-            q.setForwardOnly(true);
-            bool ok = q.prepare(QStringLiteral("SELECT * FROM (%1) lum_describe LIMIT 0").arg(inner));
-            for (const QVariant& v : nulls)
-                q.addBindValue(v);
-            ok = ok && q.exec();
-            if (!ok)
-                RaiseError(q.lastError());
+            RunGuarded(
+                [&] {
+                    if (!q.exec(sql))
+                        RaiseError(q.lastError());
+                },
+                true);
             const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i)
                 defs->AddFieldDef(rec.fieldName(i), ftUnknown);

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QSqlError;
@@ -17,7 +19,9 @@ namespace lum {
 
 class TFieldDefs;
 class TIndexDefs;
+class TRowReader;
 class TStrings;
+struct TSqlStatement;
 
 // One configured database name: a section of an alias file.
 struct TAlias {
@@ -29,6 +33,10 @@ struct TAlias {
     QString user;
 };
 
+// One connection, and it only reads: SQLite opens the file read-only, in
+// query-only mode and with an authorizer that denies whatever would write;
+// on PostgreSQL every transaction is read-only, report queries run inside one
+// that is always rolled back, so nothing they do persists.
 class TDatabase : public TComponent {
     LUM_OBJECT(TDatabase, TComponent)
 public:
@@ -41,7 +49,7 @@ public:
     bool IsSQLite() const { return alias_.driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0; }
 
     bool Connected() const;
-    void Open();   // EDBEngineError with the driver's text when the connection fails
+    void Open();  // EDBEngineError with the driver's text when the connection fails
     void Close();
     QSqlDatabase Connection();  // opens on first use
 
@@ -54,14 +62,44 @@ public:
     void GetIndexDefs(const QString& tableName, TIndexDefs* defs);
     // The columns a SELECT gives, without running it (SQLite); other engines
     // run it with no rows.
-    void DescribeQuery(const QString& positionalSql, int paramCount, TFieldDefs* defs);
+    void DescribeQuery(const TSqlStatement& statement, TFieldDefs* defs);
+
+    // ---- reading rows (row_reader.cpp)
+
+    // A forward reader over the rows of a report query, reading ahead in
+    // blocks of blockRows; errors of the statement show here.
+    std::unique_ptr<TRowReader> OpenReader(const TSqlStatement& statement, int blockRows);
+    // The number of rows the statement gives, counted by the database.
+    int64_t CountRows(const TSqlStatement& statement);
+    // Runs fn where its failure cannot disturb the readers already open: on
+    // PostgreSQL inside a savepoint of the open read-only transaction. With
+    // needTransaction (report text), fn always runs inside that transaction,
+    // begun for it when none is open and rolled back once no reader needs it.
+    void RunGuarded(const std::function<void()>& fn, bool needTransaction);
+    // The statement with its values written in as literals of the engine.
+    QString InlineStatement(const TSqlStatement& statement);
 
     // The driver's text of an error, as an exception.
     [[noreturn]] static void RaiseError(const QSqlError& error, const QString& context = QString());
 
 private:
+    friend class TRowReader;
+    friend class TCursorRowReader;
+    // Statements of the read-only transaction; errors are raised.
+    void Control(const QString& sql);
+    void EndTransactionWhenIdle();
+    // A cursor failed and took the transaction with it: every reader of the
+    // transaction is gone.
+    void TransactionLost();
+    // The connection closes: readers let go of their queries.
+    void ReleaseReaders();
+
     QString connectionName_;
     TAlias alias_;
+    std::vector<TRowReader*> readers_;
+    int openCursors_ = 0;  // PostgreSQL cursors in the read-only transaction
+    bool inTransaction_ = false;
+    int cursorSerial_ = 0;
 };
 
 class TSession : public TComponent {

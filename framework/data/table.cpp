@@ -7,11 +7,11 @@
 #include "framework/data/session.h"
 
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlRecord>
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TTable,
     // name              getter / setter                                      default
     Prop("IndexFieldNames", &Self::IndexFieldNames, &Self::SetIndexFieldNames),
@@ -19,11 +19,11 @@ LUM_REGISTER(TTable,
     Prop("MasterFields",    &Self::MasterFields, &Self::SetMasterFields),
     Prop("MasterSource",    &Self::MasterSource, &Self::SetMasterSource),
     Prop("TableName",       &Self::TableName, &Self::SetTableName))
+// clang-format on
 
 TTable::TTable(TComponent* owner)
     : TDBDataSet(owner), indexDefs_(std::make_unique<TIndexDefs>(this)), catalogDefs_(std::make_unique<TFieldDefs>())
-{
-}
+{}
 
 TTable::~TTable() = default;
 
@@ -135,19 +135,22 @@ void TTable::MasterChanged()
     Requery();
 }
 
-QSqlQuery TTable::OpenCursor()
+TSqlStatement TTable::PrepareStatement(bool requery)
 {
     if (tableName_.isEmpty())
         throw EDatabaseError(QStringLiteral("Missing TableName property"));
     TDatabase* database = Database();
     QSqlDatabase db = database->Connection();
-    database->GetFieldDefs(tableName_, catalogDefs_.get());
-    database->GetIndexDefs(tableName_, indexDefs_.get());
+    if (!requery || catalogDefs_->Count() == 0) {
+        database->GetFieldDefs(tableName_, catalogDefs_.get());
+        database->GetIndexDefs(tableName_, indexDefs_.get());
+    }
     const QStringList order = IndexFields();
     const auto quote = [&](const QString& id) { return db.driver()->escapeIdentifier(id, QSqlDriver::FieldName); };
 
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(db.driver()->escapeIdentifier(tableName_, QSqlDriver::TableName));
-    QVariantList values;
+    TSqlStatement statement;
+    statement.Append(
+        QStringLiteral("SELECT * FROM %1").arg(db.driver()->escapeIdentifier(tableName_, QSqlDriver::TableName)));
     const QStringList masterFields = SplitFieldNames(masterFields_);
     if (masterLink_.DataSource() && !masterFields.isEmpty()) {
         // The detail's rows: its leading index fields equal the master's fields.
@@ -158,39 +161,27 @@ QSqlQuery TTable::OpenCursor()
                                      .arg(masterFields_));
         TDataSet* master = masterLink_.DataSet();
         const bool masterRows = masterLink_.Active() && !master->IsEmpty();
-        QStringList terms;
+        statement.Append(QStringLiteral(" WHERE "));
         for (int i = 0; i < masterFields.size(); ++i) {
-            terms << quote(order[i]) + QStringLiteral(" = ?");
+            if (i > 0)
+                statement.Append(QStringLiteral(" AND "));
+            statement.Append(quote(order[i]) + QStringLiteral(" = "));
             if (masterRows) {
                 TParam value(nullptr);
                 value.AssignField(master->FieldByName(masterFields[i]));
-                values << ParamToSqlValue(value, database->IsSQLite());
+                statement.AppendValue(ParamToSqlValue(value, database->IsSQLite()));
             } else {
-                values << QVariant();  // a closed or empty master has no details
+                statement.AppendValue(QVariant());  // a closed or empty master has no details
             }
         }
-        sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     }
     if (!order.isEmpty()) {
         QStringList keys;
         for (const QString& f : order)
             keys << quote(f);
-        sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+        statement.Append(QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", ")));
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok)
-        TDatabase::RaiseError(q.lastError());
-    return q;
+    return statement;
 }
 
 TDeclaredType TTable::ResultColumnType(const QSqlRecord& record, int column) const

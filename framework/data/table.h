@@ -35,7 +35,7 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
 protected:
-    QSqlQuery OpenCursor() override;
+    TSqlStatement PrepareStatement(bool requery) override;
     void InitFieldDefs() override;
     TDeclaredType ResultColumnType(const QSqlRecord& record, int column) const override;
 

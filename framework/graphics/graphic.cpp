@@ -1,5 +1,6 @@
 #include "framework/graphics/graphic.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/filer.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/byte_io.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lum {
 
@@ -36,9 +36,7 @@ QByteArray ReadWhole(const QString& path)
 
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+    WriteFileAtomically(path, bytes);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
     virtual void LoadFromBytes(const QByteArray& bytes) = 0;
     virtual QByteArray SaveToBytes() const = 0;
     void LoadFromFile(const QString& path);  // EFOpenError, EInvalidGraphic
-    void SaveToFile(const QString& path) const;  // EFCreateError
+    void SaveToFile(const QString& path) const;  // replaced whole; EFCreateError / EWriteError
     // The form inside a stored picture; the default is the file form.
     virtual void ReadData(const QByteArray& data) { LoadFromBytes(data); }
     virtual QByteArray WriteData() const { return SaveToBytes(); }

@@ -1,5 +1,6 @@
 #include "framework/streams/stream.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/exceptions.h"
 
 #include <algorithm>
@@ -126,12 +127,7 @@ void TMemoryStream::LoadFromFile(const QString& path)
     pos_ = 0;
 }
 
-void TMemoryStream::SaveToFile(const QString& path) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data_) != data_.size())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-}
+void TMemoryStream::SaveToFile(const QString& path) const { WriteFileAtomically(path, data_); }
 
 // ---- TFileStream
 
@@ -139,7 +135,7 @@ TFileStream::TFileStream(const QString& path, TFileMode mode) : path_(path), fil
 {
     switch (mode) {
     case TFileMode::fmCreate:
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file_.errorString()));
         return;
     case TFileMode::fmOpenRead:
@@ -147,11 +143,11 @@ TFileStream::TFileStream(const QString& path, TFileMode mode) : path_(path), fil
             return;
         break;
     case TFileMode::fmOpenWrite:
-        if (file_.exists() && file_.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+        if (file_.exists() && file_.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
             return;
         break;
     case TFileMode::fmOpenReadWrite:
-        if (file_.exists() && file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        if (file_.exists() && file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
             return;
         break;
     }
@@ -171,10 +167,20 @@ int64_t TFileStream::Read(void* buffer, int64_t count)
 
 int64_t TFileStream::Write(const void* buffer, int64_t count)
 {
-    if (count <= 0)
+    // Unbuffered: a full disk first takes part of a write without a word,
+    // and names itself when the rest is written again.
+    if (count <= 0 || !file_.isWritable())
         return 0;
-    const qint64 n = file_.write(static_cast<const char*>(buffer), count);
-    return n < 0 ? 0 : n;
+    const char* data = static_cast<const char*>(buffer);
+    int64_t left = count;
+    while (left > 0) {
+        const qint64 n = file_.write(data, left);
+        if (n <= 0)
+            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, file_.errorString()));
+        data += n;
+        left -= n;
+    }
+    return count;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)

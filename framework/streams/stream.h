@@ -52,7 +52,7 @@ public:
     const QByteArray& Bytes() const { return data_; }
     void Clear();
     void LoadFromFile(const QString& path);  // EFOpenError when unreadable
-    void SaveToFile(const QString& path) const;  // EFCreateError when unwritable
+    void SaveToFile(const QString& path) const;  // replaced whole; EFCreateError / EWriteError
 
 private:
     void Grow(int64_t size);

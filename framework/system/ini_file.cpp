@@ -1,5 +1,6 @@
 #include "framework/system/ini_file.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/strings.h"
 #include "framework/system/settings_store.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lum {
 
@@ -84,9 +84,11 @@ void TIniFile::Save()
     for (const Line& line : lines_)
         text += line.raw + lineBreak_;
     const QByteArray bytes = text.toUtf8();
-    QSaveFile out(fileName_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EIniFileException(QStringLiteral("Cannot write %1").arg(fileName_));
+    try {
+        WriteFileAtomically(fileName_, bytes);
+    } catch (const Exception& e) {
+        throw EIniFileException(e.Message());
+    }
 }
 
 std::vector<std::pair<size_t, size_t>> TIniFile::Blocks(const QString& section) const

@@ -55,5 +55,8 @@ QString IncludeTrailingPathDelimiter(const QString& path);
 bool SameFileExt(const QString& a, const QString& b);
 // The file part of a name from an older file ("C:\DATA\X.LMD" gives "X.LMD").
 QString LegacyFileName(const QString& name);
+// True when both paths name one existing file once links are followed
+// (hard links too); false when either does not exist.
+bool SameFile(const QString& a, const QString& b);
 
 }  // namespace lum

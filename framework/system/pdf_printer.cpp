@@ -1,11 +1,12 @@
 #include "framework/system/pdf_printer.h"
 
+#include "framework/core/atomic_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace lum {
 
@@ -24,10 +25,10 @@ std::unique_ptr<TPrinterDevice> TPdfPrinterBackend::CreateDevice(int index) cons
 // The file is written under a temporary name beside the target and renamed
 // into place when the job ends, so an aborted job leaves nothing behind.
 struct TPdfPrinterDevice::Job {
-    QSaveFile file;
+    TAtomicFile file;
     QPdfWriter writer;
     QPainter painter;
-    explicit Job(const QString& target) : file(target), writer(&file) {}
+    explicit Job(const QString& target) : file(target), writer(file.Device()) {}
 };
 
 TPdfPrinterDevice::TPdfPrinterDevice(QString folder, QString name, int dpi)
@@ -39,7 +40,7 @@ TPdfPrinterDevice::~TPdfPrinterDevice()
 {
     if (job_) {
         job_->painter.end();
-        job_->file.cancelWriting();
+        job_->file.Cancel();
     }
 }
 
@@ -83,9 +84,12 @@ QPainter* TPdfPrinterDevice::DoBeginDoc(const QString& title)
     if (!QDir().mkpath(folder_))
         throw EPrinter(QStringLiteral("Cannot create the folder %1").arg(folder_));
     target_ = UniqueTarget(title);
-    auto job = std::make_unique<Job>(target_);
-    if (!job->file.open(QIODevice::WriteOnly))
-        throw EPrinter(QStringLiteral("Cannot write %1").arg(target_));
+    std::unique_ptr<Job> job;
+    try {
+        job = std::make_unique<Job>(target_);
+    } catch (const Exception& e) {
+        throw EPrinter(e.Message());
+    }
     job->writer.setTitle(title);
     job->writer.setCreator(QStringLiteral("QReport Lumeno"));
     job->writer.setResolution(dpi_);
@@ -93,7 +97,7 @@ QPainter* TPdfPrinterDevice::DoBeginDoc(const QString& title)
                                           Orientation() == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                           QMarginsF(0, 0, 0, 0)));
     if (!job->painter.begin(&job->writer)) {
-        job->file.cancelWriting();
+        job->file.Cancel();
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(name_));
     }
     job_ = std::move(job);
@@ -110,8 +114,12 @@ void TPdfPrinterDevice::DoEndDoc()
 {
     const std::unique_ptr<Job> job = std::move(job_);
     job->painter.end();
-    if (!job->file.commit())
-        throw EPrinter(QStringLiteral("Cannot write %1").arg(target_));
+    try {
+        job->file.Commit();
+    } catch (const Exception& e) {
+        target_.clear();
+        throw EPrinter(e.Message());
+    }
     lastOutput_ = target_;
     target_.clear();
 }
@@ -120,7 +128,7 @@ void TPdfPrinterDevice::DoAbort()
 {
     const std::unique_ptr<Job> job = std::move(job_);
     job->painter.end();
-    job->file.cancelWriting();
+    job->file.Cancel();
     target_.clear();
 }
 

@@ -1,15 +1,22 @@
 #include "framework/system/settings_store.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace lum {
 
@@ -17,7 +24,48 @@ namespace {
 
 // A settings file beyond this is not a settings file; it is not read at all.
 constexpr qint64 kMaxStoreBytes = 32 * 1024 * 1024;
-constexpr int kLockWaitMs = 5000;
+// At the very end nothing comes later to take pending changes along.
+constexpr int kFinalLockWaitMs = 60000;
+
+// The lock that makes read-merge-write of the file one step across
+// processes: an advisory lock on "<file>.lock", which the system drops with
+// the process that held it, so a killed writer leaves no stale lock. It is
+// polled briefly and often, so that among many writers none starves.
+class TStoreLock {
+public:
+    TStoreLock(const QString& path, int waitMs)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (unsigned turn = 1; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++turn) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                Drop();
+                return;
+            }
+            // 0.5 to 2.5 ms, varied so that waiting writers do not wake in step.
+            std::this_thread::sleep_for(std::chrono::microseconds(500 + (turn * 7919u + unsigned(::getpid())) % 2000));
+        }
+        held_ = true;
+    }
+    ~TStoreLock() { Drop(); }
+    TStoreLock(const TStoreLock&) = delete;
+    TStoreLock& operator=(const TStoreLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    void Drop()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+        fd_ = -1;
+        held_ = false;
+    }
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 QString Fold(const QString& s) { return s.toCaseFolded(); }
 
@@ -119,6 +167,20 @@ std::optional<bool> ParseSettingBool(const QString& text)
 
 TSettingsStore::TSettingsStore(QString filePath) : filePath_(std::move(filePath)) {}
 
+TSettingsStore::~TSettingsStore()
+{
+    if (ops_.empty())
+        return;
+    try {
+        if (Write(kFinalLockWaitMs))
+            return;
+        std::fprintf(stderr, "settings store %s stayed locked; %d changes were not written\n", qPrintable(filePath_),
+                     static_cast<int>(ops_.size()));
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
 TSettingsStore& TSettingsStore::Instance()
 {
     static TSettingsStore store(DefaultPath());
@@ -195,6 +257,8 @@ void TSettingsStore::EnsureLoaded() const
     if (loaded_)
         return;
     keys_ = ReadFile(filePath_);
+    for (const Op& op : ops_)  // still pending after a Reload: ours win
+        Apply(keys_, op);
     loaded_ = true;
 }
 
@@ -395,18 +459,19 @@ QByteArray TSettingsStore::Render() const
     return out.toUtf8();
 }
 
-void TSettingsStore::Flush()
+bool TSettingsStore::Flush() { return Write(lockWaitMs_); }
+
+bool TSettingsStore::Write(int lockWaitMs)
 {
     if (ops_.empty())
-        return;
+        return true;
     const QFileInfo info(filePath_);
     if (!QDir().mkpath(info.absolutePath()))
         throw ERegistryException(QStringLiteral("Cannot create the settings folder %1").arg(info.absolutePath()));
 
-    QLockFile lock(filePath_ + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(kLockWaitMs))
-        throw ERegistryException(QStringLiteral("The settings file %1 is locked").arg(filePath_));
+    TStoreLock lock(filePath_ + QStringLiteral(".lock"), lockWaitMs);
+    if (!lock.Held())
+        return false;  // pending: the next write, or the last, takes them along
 
     // Other processes may have written since we read: start from the file as
     // it is now and replay only our own changes on it.
@@ -415,13 +480,14 @@ void TSettingsStore::Flush()
         Apply(merged, op);
     std::swap(keys_, merged);
     const QByteArray bytes = Render();
-
-    QSaveFile out(filePath_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    try {
+        WriteFileAtomically(filePath_, bytes);
+    } catch (const Exception& e) {
         std::swap(keys_, merged);
-        throw ERegistryException(QStringLiteral("Cannot write the settings file %1").arg(filePath_));
+        throw ERegistryException(QStringLiteral("Cannot write the settings file %1: %2").arg(filePath_, e.Message()));
     }
     ops_.clear();
+    return true;
 }
 
 void TSettingsStore::Reload()

@@ -21,6 +21,9 @@ class TSettingsStore {
 public:
     // A store on the given file; nothing is read until first use.
     explicit TSettingsStore(QString filePath);
+    // Writes what is still pending (an update left open, a write that found
+    // the file busy or the disk full), so nothing set is lost at exit.
+    ~TSettingsStore();
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
 
@@ -59,10 +62,20 @@ public:
 
     // Every change is written at once unless an update is open; EndUpdate of
     // the outermost update writes. A write merges with the file as it is now,
-    // so what another process wrote to other keys stays.
+    // so what another process wrote to other keys stays. While other
+    // processes hold the file longer than the lock wait, changes stay pending
+    // (and are read back from memory) and go with the next write, or at the
+    // latest when the store is destroyed. A write that fails (a full disk)
+    // raises ERegistryException with the reason; the file stays as it was
+    // and the changes stay pending.
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
-    void Flush();
+    // True when nothing is pending any more.
+    bool Flush();
+    // How long one write waits for other processes' writes to end (200 ms
+    // by default: longer than a write takes, short enough that many busy
+    // writers gather their changes instead of queueing one by one).
+    void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
     // Drops what is in memory and reads the file again (pending changes are
     // written first).
     void Reload();
@@ -97,7 +110,10 @@ private:
     QByteArray Render() const;
     const Key* FindKey(const QString& canonical) const;
 
+    bool Write(int lockWaitMs);
+
     QString filePath_;
+    int lockWaitMs_ = 200;
     mutable bool loaded_ = false;
     mutable KeyMap keys_;
     std::vector<Op> ops_;

@@ -7,6 +7,7 @@
 #include "document/document_init.h"
 #include "document/lum_reader.h"
 #include "document/report_file.h"
+#include "framework/core/atomic_file.h"
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
 
@@ -60,6 +61,24 @@ TEST_F(DataModules, SavingOverAModuleKeepsItsBackup)
     WriteAll(file, "object Old: TLumDataModule\r\nend\r\n");
     ASSERT_TRUE(SaveDataModuleFile(SalesModule(file)));
     EXPECT_EQ(ReadAll(Path(QStringLiteral("X.~LM"))), QByteArray("object Old: TLumDataModule\r\nend\r\n"));
+}
+
+TEST_F(DataModules, AFullDiskKeepsTheModuleFileAndTheChangedMark)
+{
+    const QString file = Path(QStringLiteral("X.LMD"));
+    WriteAll(file, "object Old: TLumDataModule\r\nend\r\n");
+    TLumDataModule* module = SalesModule(file);
+    module->SetTag(kTagChanged);
+    TFileFaultScope full(DiskFullAfter(10));
+    try {
+        SaveDataModuleFile(module);
+        ADD_FAILURE() << "the save claimed success";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"%1\". No space left on device").arg(file));
+    }
+    EXPECT_EQ(ReadAll(file), QByteArray("object Old: TLumDataModule\r\nend\r\n"));
+    EXPECT_EQ(module->Tag() & kTagChanged, kTagChanged);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("X.LMD")});
 }
 
 TEST_F(DataModules, AStoredActiveIsReadAndIgnored)

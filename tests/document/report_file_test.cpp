@@ -11,8 +11,13 @@
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
 
+#include "framework/core/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace lum::test {
 namespace {
@@ -166,13 +171,97 @@ TEST_F(ReportFiles, AFailedWriteLeavesTheFileAndTheChangedMark)
     EXPECT_EQ(calls, (std::vector<bool>{true}));
 }
 
-TEST_F(ReportFiles, AFailedRenameAfterTheBackupPutsTheOriginalBack)
+// A save that fails at any step keeps the file under its name as it was,
+// says why, and leaves the report marked changed; no temporary file stays.
+// The name never goes without a file: the backup is a link or copy made
+// before the one rename.
+struct TSaveFault {
+    const char* name;
+    TFileStep step;
+    int error;
+    const char* message;
+};
+
+const TSaveFault kSaveFaults[] = {
+    {"DiskFullWhileWriting", TFileStep::Write, ENOSPC, "No space left on device"},
+    {"DiskFullWhenSyncing", TFileStep::Sync, ENOSPC, "No space left on device"},
+    {"RenameRefused", TFileStep::Rename, EACCES, "Permission denied"},
+};
+
+class ReportSaveFault : public ReportFiles, public ::testing::WithParamInterface<TSaveFault> {};
+
+TEST_P(ReportSaveFault, KeepsTheFileUnderItsName)
+{
+    const TSaveFault& c = GetParam();
+    for (const char* name : {"r.LMR", "r.LMT"}) {
+        SCOPED_TRACE(name);
+        const QString file = Path(QLatin1String(name));
+        WriteAll(file, "the original");
+        TLumReportForm* form = FillForm(NewForm(), nullptr);
+        form->SetTag(kTagChanged);
+        {
+            TFileFaultScope fault([&](TFileStep step, const QString&, qint64) { return step == c.step ? c.error : 0; });
+            try {
+                SaveReportToFile(form, file);
+                ADD_FAILURE() << "the save claimed success";
+            } catch (const EStreamError& e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << e.what();
+            }
+        }
+        EXPECT_EQ(ReadAll(file), QByteArray("the original"));
+        EXPECT_EQ(form->Tag() & kTagChanged, kTagChanged);
+        form->Free();
+        const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(left.join(u' ').contains(QLatin1String(".tmp"))) << left.join(u' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ReportSaveFault, ::testing::ValuesIn(kSaveFaults),
+                         [](const ::testing::TestParamInfo<TSaveFault>& row) { return std::string(row.param.name); });
+
+TEST_F(ReportFiles, TheBackupIsMadeWhileTheFileKeepsItsName)
 {
     const QString file = Path(QStringLiteral("r.LMR"));
     WriteAll(file, "the original");
-    EXPECT_THROW(ReplaceWithBackup(Path(QStringLiteral(".gone.tmp")), file), EFCreateError);
-    EXPECT_EQ(ReadAll(file), QByteArray("the original"));
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("r.~LM"))));
+    QByteArray underTheName;
+    QByteArray inTheBackup;
+    {
+        TFileFaultScope watch([&](TFileStep step, const QString&, qint64) {
+            if (step == TFileStep::Rename) {
+                underTheName = ReadAll(file);
+                inTheBackup = ReadAll(Path(QStringLiteral("r.~LM")));
+            }
+            return 0;
+        });
+        ASSERT_TRUE(SaveReportToFile(FillForm(NewForm(), nullptr), file));
+    }
+    EXPECT_EQ(underTheName, QByteArray("the original"));
+    EXPECT_EQ(inTheBackup, QByteArray("the original"));
+    EXPECT_TRUE(ReadAll(file).startsWith("Lumeno File 4"));
+}
+
+TEST_F(ReportFiles, SavingOntoADeviceWritesThroughAndMakesNoBackup)
+{
+    const QString file = Path(QStringLiteral("null.LMR"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), file));
+    ASSERT_TRUE(SaveReportToFile(FillForm(NewForm(), nullptr), file));
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/null"));
+    EXPECT_FALSE(QFileInfo(Path(QStringLiteral("null.~LM"))).exists());
+    EXPECT_FALSE(QFileInfo(Path(QStringLiteral("null.~LM"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+}
+
+TEST_F(ReportFiles, ABackupThatCannotBeMadeIsToldAndTheSaveGoesOn)
+{
+    const QString file = Path(QStringLiteral("r.LMT"));
+    WriteAll(file, "the original");
+    Ui().QueueMessageResult(IDOK);
+    TFileFaultScope fault([](TFileStep step, const QString&, qint64) { return step == TFileStep::Backup ? EROFS : 0; });
+    ASSERT_TRUE(SaveReportToFile(FillForm(NewForm(), nullptr), file));
+    EXPECT_TRUE(ReadAll(file).startsWith("Lumeno File 4"));
+    ASSERT_EQ(Ui().Messages().size(), 1);
+    EXPECT_EQ(Ui().Messages()[0].text,
+              QStringLiteral("Error! No backup file created!\n%1\nfor %2").arg(Path(QStringLiteral("r.~LM")), file));
 }
 
 TEST_F(ReportFiles, AnUnwritableFolderFailsTheSaveBeforeAnythingMoves)

@@ -57,7 +57,8 @@ const AsciiCase kAsciiCases[] = {
        {Col(1), Row(1), "kept"}}},
      "kept\r\n"},
     {"EmptyTextChangesNothing", {{{Col(9), Row(0), ""}, {Col(1), Row(1), "b"}}}, "b\r\n"},
-    {"CodePageBytes", {{{Col(1), Row(0), "na\xC3\xAFve \xE2\x82\xAC \xCE\xA9"}}}, "na\xEFve \x80 ?\r\n"},
+    {"EveryCharacterInUtf8", {{{Col(1), Row(0), "na\xC3\xAFve \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80"}}},
+     "na\xC3\xAFve \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80\r\n"},
     {"SizeZeroCountsAsTen", {{{Col(5), Row(1), "abc"}}}, "    abc\r\n", 0},
     {"CellsFollowTheReportFont", {{{Col(6), Row(2), "x"}}}, "  x\r\n", 20},
 };

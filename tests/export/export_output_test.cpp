@@ -8,9 +8,11 @@
 #include "export/register_text_filters.h"
 #include "tests/export/export_test_support.h"
 #include "tests/support/test_support.h"
+#include "framework/core/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,68 @@ TEST_P(EachTextFilter, CancelledFirstRunLeavesNoFile)
         filter->EndPage();
     }
     EXPECT_TRUE(FilesInDir().isEmpty()) << FilesInDir().join(QLatin1Char(' ')).toStdString();
+}
+
+// A NUL inside a text would end it for most readers: it is dropped.
+TEST_P(EachTextFilter, DropsNulCharacters)
+{
+    const FilterKind& k = GetParam();
+    const QString path = PathIn(QStringLiteral("nul.out"));
+    const auto filter = k.make(path);
+    TFont font;
+    font.SetSize(10);
+    filter->Start(2100, 2970, &font);
+    filter->NewPage();
+    filter->TextOut(50, 10, &font, clWhite, taLeftJustify, QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"));
+    filter->EndPage();
+    filter->Finish();
+    const QByteArray written = test::ReadFileBytes(path);
+    EXPECT_TRUE(written.contains("beforeafter")) << written.constData();
+    EXPECT_FALSE(written.contains('\0'));
+}
+
+// A disk that fills during the run: the run fails with the system's reason
+// and the export that was there stays whole.
+TEST_P(EachTextFilter, AFullDiskFailsTheRunAndKeepsThePreviousFile)
+{
+    const FilterKind& k = GetParam();
+    const QString path = PathIn(QStringLiteral("report.out"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous export");
+    old.close();
+    TFileFaultScope full(DiskFullAfter(500));
+    try {
+        const auto filter = k.make(path);
+        TFont font;
+        font.SetSize(10);
+        filter->Start(2100, 2970, &font);
+        for (int page = 0; page < 5; ++page) {
+            filter->NewPage();
+            for (int line = 1; line <= 40; ++line)
+                test::SendText(*filter, {50, line * 40.0, "a line of the report"});
+            filter->EndPage();
+        }
+        filter->Finish();
+        ADD_FAILURE() << "the export claimed success";
+    } catch (const EWriteError& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("No space left on device"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(path)) << e.what();
+    }
+    EXPECT_EQ(test::ReadFileBytes(path), "previous export");
+    EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("report.out")});
+}
+
+// An output linked to a device is written through it, never replaced.
+TEST_P(EachTextFilter, AnOutputLinkedToADeviceStaysALink)
+{
+    const FilterKind& k = GetParam();
+    const QString path = PathIn(QStringLiteral("null.out"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path));
+    const auto filter = k.make(path);
+    test::RunPages(*filter, {{{50, 10, "gone"}}}, {});
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("null.out")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EachTextFilter, testing::ValuesIn(kKinds),

@@ -1,10 +1,13 @@
 #include "framework/controls/ui/form_host.h"
 
 #include "framework/controls/control_painter.h"
+#include "framework/controls/ui/qt_events.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/graphics/painter_canvas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QToolTip>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,30 +23,6 @@ namespace lum {
 
 namespace {
 
-TShiftState KeysOf(Qt::KeyboardModifiers mods)
-{
-    TShiftState s;
-    if (mods & Qt::ShiftModifier)
-        s.Include(ssShift);
-    if (mods & Qt::ControlModifier)
-        s.Include(ssCtrl);
-    if (mods & Qt::AltModifier)
-        s.Include(ssAlt);
-    return s;
-}
-
-TShiftState ButtonsOf(Qt::MouseButtons buttons)
-{
-    TShiftState s;
-    if (buttons & Qt::LeftButton)
-        s.Include(ssLeft);
-    if (buttons & Qt::RightButton)
-        s.Include(ssRight);
-    if (buttons & Qt::MiddleButton)
-        s.Include(ssMiddle);
-    return s;
-}
-
 // The message of a button event; 0 for a button we do not route.
 uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
 {
@@ -56,17 +35,6 @@ uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
     case QEvent::MouseButtonRelease: return base + 1;
     case QEvent::MouseButtonDblClick: return base + 2;
     default: return 0;
-    }
-}
-
-// Nothing thrown by a handler may cross the Qt event loop.
-template <class F>
-void Guarded(const char* what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("%s: %s", what, e.what());
     }
 }
 
@@ -99,6 +67,28 @@ TControl* TControlSurface::ControlAt(const QPoint& pos) const
         return nullptr;
     const TPoint o = Origin();
     return root->FindDeepestControl({pos.x() - o.X, pos.y() - o.Y});
+}
+
+bool TControlSurface::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The deepest control under the mouse that shows a hint, else its
+    // nearest parent that does.
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString hint;
+    for (const TControl* c = ControlAt(help->pos()); c; c = c->Parent())
+        if (c->ShowHint() && !c->Hint().isEmpty()) {
+            hint = c->Hint();
+            break;
+        }
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
 }
 
 void TControlSurface::paintEvent(QPaintEvent* event)
@@ -207,7 +197,8 @@ void TScrollBoxView::ScrolledTo(TScrollBarKind kind, int value)
 
 // ---- TFormHost
 
-TFormHost::TFormHost(TWinControl* root, QWidget* parent) : TControlSurface(this, root, parent)
+TFormHost::TFormHost(TWinControl* root, QWidget* parent)
+    : TControlSurface(this, root, parent), peers_(new TPeerLayer(this))
 {
     if (!root)
         throw EInvalidOperation(QStringLiteral("A host needs a control to show"));
@@ -221,6 +212,9 @@ TFormHost::~TFormHost()
 {
     if (TWinControl* root = root_.Get(); root && root->RootHost() == this)
         root->SetHost(nullptr);
+    // Before the widgets go: their events must not reach a half-gone host.
+    delete peers_;
+    peers_ = nullptr;
 }
 
 TFormHost* TFormHost::For(TWinControl* root)
@@ -244,6 +238,7 @@ bool TFormHost::event(QEvent* event)
 
 void TFormHost::RootDestroyed()
 {
+    peers_->Clear();
     root_.Reset();
     hover_.Reset();
     capture_.Reset();
@@ -337,6 +332,8 @@ void TFormHost::SyncViews()
         }
     }
     views_ = std::move(kept);
+    if (!doomed_)
+        peers_->Sync();
 }
 
 void TFormHost::TreeChanged()
@@ -349,6 +346,20 @@ void TFormHost::ScrollChanged(TWinControl* scrollBox)
 {
     if (TScrollBoxView* view = ViewOf(scrollBox))
         view->Sync();
+}
+
+TControlPeer* TFormHost::PeerOf(const TControl* control) const
+{
+    return peers_->PeerOf(control);
+}
+
+void TFormHost::ControlChanged(TControl* control)
+{
+    if (doomed_)
+        return;
+    peers_->ControlChanged(control);
+    if (control->Showing())
+        InvalidateControl(control);
 }
 
 // ---- painting
@@ -463,6 +474,10 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         const bool release = event->type() == QEvent::MouseButtonRelease;
         TControl* hit = surface->ControlAt(event->position().toPoint());
+        // What a windowed control's widget left unused comes up here; the
+        // control had it already.
+        if (!pressed_ && hit && peers_->TakesInput(hit))
+            return;
         if (press && !pressed_) {
             // The keys held at the press hold for the whole gesture.
             pressed_ = true;
@@ -521,15 +536,15 @@ void TFormHost::RouteWheel(TControlSurface* surface, QWheelEvent* event)
 
 void TFormHost::RouteDrag(TControlSurface* surface, QDropEvent* event, bool drop)
 {
-    const auto* dragged = qobject_cast<const TDragSourceData*>(event->mimeData());
-    if (!dragged || doomed_) {
+    const auto* dragData = qobject_cast<const TDragSourceData*>(event->mimeData());
+    if (!dragData || doomed_) {
         event->ignore();
         return;
     }
     ++handling_;
     bool accept = false;
     Guarded("Dragging", [&] {
-        TObject* source = dragged->Source();
+        TObject* source = dragData->Source();
         TControl* hit = surface->ControlAt(event->position().toPoint());
         TControl* old = dragTarget_.Get();
         TDragState state = dsDragMove;
@@ -574,49 +589,39 @@ void TFormHost::EndDrag()
         });
 }
 
+bool TFormHost::KeyFromPeer() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != this && isAncestorOf(focus);
+}
+
 void TFormHost::keyPressEvent(QKeyEvent* event)
 {
     TWinControl* root = root_.Get();
-    if (!root || doomed_)
+    if (!root || doomed_ || KeyFromPeer())
         return;
     ++handling_;
-    Guarded("Keys", [&] {
-        TWinControl* target = root->FocusedControl() ? root->FocusedControl() : root;
-        TWeak<TWinControl> weak(target);
-        TMessage m;
-        m.Msg = WM_KEYDOWN;
-        m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
-        m.Shift = KeysOf(event->modifiers());
-        target->Dispatch(m);
-        const QString text = event->text();
-        for (QChar c : text) {
-            if (!weak || !c.isPrint())
-                break;
-            TMessage ch;
-            ch.Msg = WM_CHAR;
-            ch.Char = c;
-            ch.Shift = m.Shift;
-            weak->Dispatch(ch);
-        }
-    });
+    TWinControl* target = peers_->CurrentControl();
+    peers_->KeyPress(target && !peers_->PeerOf(target) ? target : root, event);
     --handling_;
 }
 
 void TFormHost::keyReleaseEvent(QKeyEvent* event)
 {
     TWinControl* root = root_.Get();
-    if (!root || doomed_ || event->isAutoRepeat())
+    if (!root || doomed_ || KeyFromPeer())
         return;
     ++handling_;
-    Guarded("Keys", [&] {
-        TWinControl* target = root->FocusedControl() ? root->FocusedControl() : root;
-        TMessage m;
-        m.Msg = WM_KEYUP;
-        m.Key = VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
-        m.Shift = KeysOf(event->modifiers());
-        target->Dispatch(m);
-    });
+    TWinControl* target = peers_->CurrentControl();
+    peers_->KeyRelease(target && !peers_->PeerOf(target) ? target : root, event);
     --handling_;
+}
+
+void TFormHost::focusInEvent(QFocusEvent* event)
+{
+    TControlSurface::focusInEvent(event);
+    if (!doomed_)
+        peers_->HostFocusedBy(event->reason());
 }
 
 // ---- the window of a form
@@ -643,13 +648,30 @@ void TFormHost::SyncWindow()
     syncing_ = false;
 }
 
-void TFormHost::FocusWindow()
+void TFormHost::RaiseWindow()
 {
-    if (isWindow()) {
+    if (isWindow() && !isActiveWindow()) {
         raise();
         activateWindow();
     }
-    setFocus(Qt::OtherFocusReason);
+}
+
+void TFormHost::FocusWindow()
+{
+    RaiseWindow();
+    peers_->FocusControl(peers_->CurrentControl());
+}
+
+void TFormHost::FocusControl(TWinControl* control)
+{
+    RaiseWindow();
+    peers_->FocusControl(control);
+}
+
+void TFormHost::ActiveControlChanged()
+{
+    if (!doomed_)
+        peers_->ActiveControlChanged();
 }
 
 int TFormHost::ExecModal()
@@ -674,6 +696,10 @@ int TFormHost::ExecModal()
     loop.exec();
     if (!self)
         return mrCancel;
+    // Hidden while still modal: Qt lets go of a modal window only as it hides.
+    if (TCustomForm* f = Form(); f && !doomed_)
+        Guarded("Closing", [&] { f->SetVisible(false); });
+    hide();
     setWindowModality(Qt::NonModal);
     --handling_;
     if (doomed_)

@@ -1,11 +1,14 @@
 // The widget that shows a form (or any root control): paints the control
 // tree, hit-tests the deepest control and routes input to it, first through
 // the form's designer hook. Scroll boxes in the tree are shown by scroll
-// areas whose surfaces paint and route the same way.
+// areas whose surfaces paint and route the same way. Windowed standard
+// controls show through widgets of their own (peers, peer_layer.h). As a
+// child widget of a Qt window the host embeds a control tree there.
 #pragma once
 
 #include "framework/controls/form.h"
 #include "framework/controls/scroll_box.h"
+#include "framework/controls/ui/peer_layer.h"
 
 #include <QMimeData>
 #include <QPointer>
@@ -41,6 +44,8 @@ public:
     TControl* ControlAt(const QPoint& pos) const;
 
 protected:
+    // Hints of painted controls.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -93,6 +98,11 @@ public:
     TScrollBoxView* ViewOf(const TWinControl* box) const;
     // The surface that shows control (a scroll box's view, else the host).
     TControlSurface* SurfaceOf(const TControl* control) const;
+    // Where control lies on surface; empty when the surface does not show it.
+    QRect AreaOf(const TControl* control, const TControlSurface* surface) const;
+    // The widget that shows a windowed control; nullptr for painted ones.
+    TControlPeer* PeerOf(const TControl* control) const;
+    TPeerLayer* Peers() const { return peers_; }
 
     // Routing, used by the surfaces.
     void RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_t msg);
@@ -108,6 +118,9 @@ public:
     void InvalidateControl(TControl* control) override;
     void RepaintControl(TControl* control) override;
     void TreeChanged() override;
+    void ControlChanged(TControl* control) override;
+    void ActiveControlChanged() override;
+    void FocusControl(TWinControl* control) override;
     void ScrollChanged(TWinControl* scrollBox) override;
     TPoint RootScreenOrigin() const override;
     void BeginUpdate() override;
@@ -121,6 +134,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -131,8 +145,11 @@ private:
     void Deliver(TControl* target, TMessage& message);
     void SetHover(TControl* control);
     void SyncViews();
-    QRect AreaOf(const TControl* control, const TControlSurface* surface) const;
+    void RaiseWindow();
+    // Keys that reached the host from a peer were handled there already.
+    bool KeyFromPeer() const;
 
+    TPeerLayer* peers_;
     std::map<const TWinControl*, QPointer<TScrollBoxView>> views_;
     TWeak<TControl> hover_;
     TWeak<TControl> capture_;

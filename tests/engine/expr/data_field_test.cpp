@@ -106,7 +106,8 @@ TEST_F(DataFieldTest, FieldsGiveTheKindOfTheirClass)
         {"Orders.Day", Str("02/29/2024"), Str("12/31/1999")},
         {"Orders.At", Str("13:45:00"), Str("00:00:01")},
         {"Orders.Stamp", Str("02/29/2024 13:45:00"), Str("12/31/1999 23:59:59")},
-        {"Orders.Notes", Err("Field Notes is of unknown type"), Err("Field Notes is of unknown type")},
+        {"Orders.Notes", Str("long text"), Str("")},  // SQLite TEXT: a string field
+        {"Orders.Notes + '!'", Str("long text!"), Str("!")},
         {"Orders.Pic", Err("Field Pic is of unknown type"), Err("Field Pic is of unknown type")},
         // expressions over fields
         {"Orders.Qty * Orders.Price", Float(7.5), Float(1.25)},

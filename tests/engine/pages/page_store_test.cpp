@@ -3,6 +3,7 @@
 #include "engine/pages/page_list.h"
 #include "engine/pages/compress.h"
 #include "engine/pages/page_stream.h"
+#include "framework/core/atomic_file.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -479,6 +480,38 @@ TEST_F(PageStore, SavingOverTheLoadedFileKeepsItWhole)
     TQRPageList again;
     again.LoadFromFile(path);
     EXPECT_EQ(again.GetPage(4).value(), pages[3]);
+}
+
+// A saved report cut short by a full disk would load as a broken file, or
+// not at all: the save fails, says why, and the file that was there stays.
+TEST_F(PageStore, SavingOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    struct Case {
+        const char* what;
+        int64_t memoryLimit;
+    } cases[] = {{"pages in memory", 10000000}, {"pages spilled to a file", 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQRPageList list;
+        Fill(list, MakePages(6, 20000), false, c.memoryLimit);
+        const QString path = WriteFile("full.qrp", "the saved report of before");
+        {
+            TFileFaultScope full(DiskFullAfter(50000));
+            try {
+                list.SaveToFile(path);
+                ADD_FAILURE() << "the save claimed success";
+            } catch (const EWriteError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"%1\". No space left on device").arg(path));
+            }
+        }
+        EXPECT_EQ(test::ReadFileBytes(path), QByteArray("the saved report of before"));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.qrp")});
+        // The store itself is unharmed: a later save on a disk with room works.
+        list.SaveToFile(path);
+        TQRPageList loaded;
+        loaded.LoadFromFile(path);
+        EXPECT_EQ(loaded.PageCount(), 6);
+    }
 }
 
 // Files of the older layout: the same fields packed into 124 bytes.

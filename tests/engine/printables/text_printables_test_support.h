@@ -123,7 +123,7 @@ protected:
     TScopedOverride<TQRClock> clock_{QRSysDataClock(), nullptr};
 
     // Sales(Id, Region, Amount, Day, Notes) in a fresh SQLite file, opened
-    // as the report's data set.
+    // as the report's data set. Notes is a memo (CLOB; TEXT would be a string).
     TTable* SalesTable(const std::vector<TSale>& rows)
     {
         EXPECT_TRUE(dir_.isValid());
@@ -134,7 +134,7 @@ protected:
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(QStringLiteral(
-                "CREATE TABLE Sales (Id INTEGER, Region VARCHAR(10), Amount FLOAT, Day DATE, Notes TEXT)")));
+                "CREATE TABLE Sales (Id INTEGER, Region VARCHAR(10), Amount FLOAT, Day DATE, Notes CLOB)")));
             for (const TSale& s : rows) {
                 q.prepare(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?, ?, ?)"));
                 q.addBindValue(s.id);

@@ -4,6 +4,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,10 +13,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -32,6 +35,8 @@ QStringList FixtureStatements(bool sqlite)
 {
     QString sql = QString::fromUtf8(ReadFileBytes(FixturePath(QStringLiteral("small.sql"))));
     sql.replace(QStringLiteral("{BLOB}"), sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"));
+    sql.replace(QStringLiteral("{MEMO}"), sqlite ? QStringLiteral("CLOB") : QStringLiteral("TEXT"));
+    sql.replace(QStringLiteral(" {UNTYPED}"), sqlite ? QString() : QStringLiteral(" TEXT"));
     static const QRegularExpression hex(QStringLiteral(R"(\{X:([0-9a-f]*)\})"));
     sql.replace(hex, sqlite ? QStringLiteral("X'\\1'") : QStringLiteral("'\\x\\1'::bytea"));
     QStringList out;
@@ -141,11 +146,16 @@ public:
         for (auto it = line.globalMatch(out); it.hasNext();) {
             const auto m = it.next();
             const QString k = m.captured(1), v = m.captured(2).trimmed();
-            if (k == QLatin1String("LUM_TEST_PGHOST")) server.host = v;
-            if (k == QLatin1String("LUM_TEST_PGPORT")) server.port = v;
-            if (k == QLatin1String("LUM_TEST_PGUSER")) server.user = v;
-            if (k == QLatin1String("LUM_TEST_PGDATABASE")) server.adminDatabase = v;
-            if (k == QLatin1String("LUM_TEST_PGDIR")) server.dir = v;
+            if (k == QLatin1String("LUM_TEST_PGHOST"))
+                server.host = v;
+            if (k == QLatin1String("LUM_TEST_PGPORT"))
+                server.port = v;
+            if (k == QLatin1String("LUM_TEST_PGUSER"))
+                server.user = v;
+            if (k == QLatin1String("LUM_TEST_PGDATABASE"))
+                server.adminDatabase = v;
+            if (k == QLatin1String("LUM_TEST_PGDIR"))
+                server.dir = v;
         }
         server.startedHere = true;
         return !server.host.isEmpty();
@@ -161,11 +171,14 @@ public:
             pg.skipReason = why;
             return;
         }
-        pgDatabase = QStringLiteral("lum_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->bounded(1000000));
+        pgDatabase = QStringLiteral("lum_test_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QRandomGenerator::global()->bounded(1000000));
         {
             QSqlDatabase admin = AdminConnection();
             if (!admin.open()) {
-                pg.skipReason = QStringLiteral("the PostgreSQL test server does not answer: ") + admin.lastError().text();
+                pg.skipReason =
+                    QStringLiteral("the PostgreSQL test server does not answer: ") + admin.lastError().text();
                 pgDatabase.clear();
                 return;
             }
@@ -225,7 +238,10 @@ const TBackend& Backend(TBackendKind kind)
     return b.pg;
 }
 
-void ExecOn(TBackendKind kind, const QString& sql)
+namespace {
+
+// Runs fn with a connection of the test's own to the backend's database.
+void WithConnection(TBackendKind kind, const std::function<void(QSqlDatabase&)>& fn)
 {
     const TBackend& backend = Backend(kind);
     if (!backend.skipReason.isEmpty())
@@ -233,8 +249,8 @@ void ExecOn(TBackendKind kind, const QString& sql)
     TBackends& b = Backends();
     const QString name = QStringLiteral("lum-test-exec");
     {
-        QSqlDatabase db = kind == TBackendKind::SQLite ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name)
-                                                       : QSqlDatabase();
+        QSqlDatabase db =
+            kind == TBackendKind::SQLite ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name) : QSqlDatabase();
         if (kind == TBackendKind::SQLite) {
             db.setDatabaseName(backend.databaseName);
         } else {
@@ -246,10 +262,61 @@ void ExecOn(TBackendKind kind, const QString& sql)
         }
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        ExecAll(db, {sql});
+        fn(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace
+
+void ExecOn(TBackendKind kind, const QString& sql)
+{
+    WithConnection(kind, [&](QSqlDatabase& db) { ExecAll(db, {sql}); });
+}
+
+QStringList QueryOn(TBackendKind kind, const QString& sql)
+{
+    QStringList rows;
+    WithConnection(kind, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw std::runtime_error(("query failed: " + sql + "\n" + q.lastError().text()).toStdString());
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+    });
+    return rows;
+}
+
+QString Fingerprint(TBackendKind kind)
+{
+    const TBackend& backend = Backend(kind);
+    if (!backend.skipReason.isEmpty())
+        return {};
+    if (kind == TBackendKind::SQLite) {
+        const QFileInfo file(backend.databaseName);
+        const QByteArray sum =
+            QCryptographicHash::hash(ReadFileBytes(file.absoluteFilePath()), QCryptographicHash::Sha256);
+        return QString::fromLatin1(sum.toHex()) + QLatin1Char(' ') +
+            file.absoluteDir().entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','));
+    }
+    QStringList out;
+    for (const QString& table : QueryOn(kind,
+                                        QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                       "WHERE table_schema = 'public' ORDER BY 1")))
+        out << table + QLatin1Char('=') +
+                QueryOn(kind, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).join(QString());
+    out << QStringLiteral("large objects=") +
+            QueryOn(kind, QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata")).join(QString());
+    out << QueryOn(
+        kind,
+        QStringLiteral("SELECT sequencename || '=' || coalesce(last_value::text, 'unused') FROM pg_sequences "
+                       "WHERE schemaname = 'public' ORDER BY 1"));
+    return out.join(QLatin1Char(' '));
 }
 
 }  // namespace lum::test

@@ -18,67 +18,32 @@ namespace {
 using test::Backend;
 using test::TBackendKind;
 
-class DataSetTest : public ::testing::TestWithParam<TBackendKind> {
-protected:
-    void SetUp() override
-    {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        database_ = b.databaseName;
-        sqlite_ = b.sqlite;
-        form_.Reset(new TComponent(nullptr));
-    }
-
-    TTable* Table(const QString& tableName)
-    {
-        auto* t = new TTable(form_.Get());
-        t->SetDatabaseName(database_);
-        t->SetTableName(tableName);
-        return t;
-    }
-    TQuery* Query(const QString& sql)
-    {
-        auto* q = new TQuery(form_.Get());
-        q->SetDatabaseName(database_);
-        q->SQL()->SetText(sql);
-        return q;
-    }
-    TDataSource* SourceOf(TDataSet* dataSet)
-    {
-        auto* s = new TDataSource(form_.Get());
-        s->SetDataSet(dataSet);
-        return s;
-    }
-    // Every row's value of one field, from the first row on.
-    static QStringList Column(TDataSet* ds, const QString& field)
-    {
-        QStringList out;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->FieldByName(field)->AsString();
-        return out;
-    }
-
-    QString database_;
-    bool sqlite_ = false;
-    TOwned<TComponent> form_;
-};
+class DataSetTest : public test::BackendTest {};
 
 // ---- cursor
 
 struct CursorCase {
     const char* table;
-    const char* ops;  // O open, F first, L last, N next, P prior
+    const char* ops;                                 // O open, F first, L last, N next, P prior
     std::vector<std::tuple<int, bool, bool>> after;  // RecNo, BOF, EOF after each step
 };
 
 const CursorCase kCursorCases[] = {
     {"empty_table", "ONPLF", {{0, true, true}, {0, true, true}, {0, true, true}, {0, true, true}, {0, true, true}}},
-    {"one_row", "ONPNFL", {{1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}, {1, true, false},
-                           {1, false, true}}},
-    {"customers", "ONNNPPPLF",
-     {{1, true, false}, {2, false, false}, {3, false, false}, {3, false, true}, {2, false, false}, {1, false, false},
-      {1, true, false}, {3, false, true}, {1, true, false}}},
+    {"one_row",
+     "ONPNFL",
+     {{1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}, {1, true, false}, {1, false, true}}},
+    {"customers",
+     "ONNNPPPLF",
+     {{1, true, false},
+      {2, false, false},
+      {3, false, false},
+      {3, false, true},
+      {2, false, false},
+      {1, false, false},
+      {1, true, false},
+      {3, false, true},
+      {1, true, false}}},
 };
 
 class Stepping : public ::testing::TestWithParam<std::tuple<TBackendKind, CursorCase>> {};
@@ -113,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, Stepping,
                          ::testing::Combine(::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                                             ::testing::ValuesIn(kCursorCases)),
                          [](const auto& testInfo) {
-                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite" : "PostgreSQL")
-                                    + "_" + std::get<1>(testInfo.param).table;
+                             return std::string(std::get<0>(testInfo.param) == TBackendKind::SQLite ? "SQLite"
+                                                                                                    : "PostgreSQL") +
+                                 "_" + std::get<1>(testInfo.param).table;
                          });
 
 TEST_P(DataSetTest, RecordCountCountsRowsAndFailsWhenClosed)
@@ -173,9 +139,11 @@ TEST_P(DataSetTest, PersistentFieldsRestrictAndOrderTheColumns)
     EXPECT_FALSE(t->DefaultFields());
     EXPECT_EQ(t->Fields(0), name);
     EXPECT_EQ(t->Fields(1), id);
-    EXPECT_EQ(Column(t, QStringLiteral("name")),
-              (QStringList{QStringLiteral("Alpha Goods"), QStringLiteral("Müller & Søn"), QStringLiteral("Zeta Traders")}));
-    EXPECT_EQ(Column(t, QStringLiteral("id")), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(
+        Column(t, QStringLiteral("name")),
+        (QStringList{QStringLiteral("Alpha Goods"), QStringLiteral("Müller & Søn"), QStringLiteral("Zeta Traders")}));
+    EXPECT_EQ(Column(t, QStringLiteral("id")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
     t->Close();
     EXPECT_EQ(t->FieldCount(), 2);  // persistent fields stay with the closed data set
     EXPECT_TRUE(name->IsNull());
@@ -286,6 +254,56 @@ TEST_P(DataSetTest, ColumnsBecomeFieldsOfTheirType)
     EXPECT_EQ(t->FieldByName(QStringLiteral("memo"))->DisplayText(), QStringLiteral("(Memo)"));
 }
 
+// TEXT is SQLite's usual string type and a column may have none: both read as
+// string fields, so expressions take them as text. PostgreSQL's text stays a memo.
+TEST_P(DataSetTest, SqliteTextColumnsAreStringFields)
+{
+    const QString stringClass = sqlite_ ? QStringLiteral("TStringField") : QStringLiteral("TMemoField");
+    TTable* t = Table(QStringLiteral("notes"));
+    t->Open();
+    for (const char* column : {"body", "loose"}) {
+        TField* f = t->FieldByName(QString::fromLatin1(column));
+        EXPECT_EQ(f->ClassName(), stringClass) << column;
+        EXPECT_EQ(f->DataType(), sqlite_ ? ftString : ftMemo) << column;
+        if (sqlite_) {
+            EXPECT_EQ(f->Size(), kSqliteTextSize) << column;
+        }
+    }
+    EXPECT_EQ(Column(t, QStringLiteral("body")), (QStringList{"first note", ""}));
+    EXPECT_EQ(Column(t, QStringLiteral("loose")), (QStringList{"loose text", "42"}));
+
+    TQuery* q = Query(QStringLiteral("SELECT body, body || '!' AS shout FROM notes ORDER BY id"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("body"))->ClassName(), stringClass);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("shout"))->ClassName(), stringClass);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("shout"))->AsString(), QStringLiteral("first note!"));
+    TStringList names;
+    TQuery* closed = Query(QStringLiteral("SELECT body FROM notes"));
+    closed->GetFieldNames(&names);
+    ASSERT_EQ(closed->FieldDefs()->Count(), 1);
+    if (sqlite_) {
+        EXPECT_EQ(closed->FieldDefs()->Items(0)->DataType(), ftString);
+    }
+}
+
+// Dates and times are values as written, not local times: one that falls
+// into a daylight-saving gap of the process's time zone is kept.
+TEST_P(DataSetTest, TimesAreReadAsWrittenWhateverTheTimeZone)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Oslo");
+    tzset();
+    TTable* t = Table(QStringLiteral("moments"));
+    t->Open();
+    EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("at"))->AsDateTime(),
+                     EncodeDate(2021, 3, 28) + EncodeTime(2, 30, 0, 0));
+    if (savedZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedZone);
+    tzset();
+}
+
 TEST_P(DataSetTest, CalculatedFieldsTakeTheirValuesPerRow)
 {
     TTable* t = Table(QStringLiteral("customers"));
@@ -297,9 +315,8 @@ TEST_P(DataSetTest, CalculatedFieldsTakeTheirValuesPerRow)
     upper->SetFieldName(QStringLiteral("upper_name"));
     upper->SetFieldKind(fkCalculated);
     upper->SetDataSet(t);
-    t->OnCalcFields = TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
-        upper->SetValue(Variant(name->AsString().toUpper()));
-    });
+    t->OnCalcFields =
+        TDataSetNotifyEvent::FromFunction([&](TDataSet*) { upper->SetValue(Variant(name->AsString().toUpper())); });
     t->Open();
     EXPECT_EQ(Column(t, QStringLiteral("upper_name")),
               (QStringList{"ZETA TRADERS", "ALPHA GOODS", QStringLiteral("MÜLLER & SØN")}));
@@ -538,8 +555,18 @@ TEST_P(DataSetTest, ParametersOfEveryTypeFindTheirRow)
         {"dt", [](TParam* p) { p->SetAsDateTime(EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 0)); }, ftDateTime},
         {"memo", [](TParam* p) { p->SetAsMemo(QStringLiteral("line one\nline two")); }, ftMemo},
         {"bin", [](TParam* p) { p->SetAsBlob(QByteArray("\x00\xff\x10", 3)); }, ftBlob},
-        {"i", [](TParam* p) { p->SetValue(Variant(QStringLiteral("123456"))); p->SetDataType(ftInteger); }, ftInteger},
-        {"i", [](TParam* p) { p->Clear(); p->SetBound(true); }, ftUnknown},  // NULL equals nothing
+        {"i",
+         [](TParam* p) {
+             p->SetValue(Variant(QStringLiteral("123456")));
+             p->SetDataType(ftInteger);
+         },
+         ftInteger},
+        {"i",
+         [](TParam* p) {
+             p->Clear();
+             p->SetBound(true);
+         },
+         ftUnknown},  // NULL equals nothing
     };
     for (const ParamTypeCase& c : cases) {
         TQuery* q = Query(QStringLiteral("SELECT id FROM kinds WHERE %1 = :p").arg(QLatin1String(c.column)));
@@ -603,7 +630,7 @@ TEST_P(DataSetTest, EngineErrorsCarryTheDriversText)
     } catch (const EDBEngineError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("no_such_table"))) << e.Message().toStdString();
     }
-    TQuery* malformed = Query(QStringLiteral("SELEC * FRM customers"));
+    TQuery* malformed = Query(QStringLiteral("SELECT * FRM customers"));
     try {
         malformed->Open();
         ADD_FAILURE() << "malformed SQL opened";
@@ -614,7 +641,7 @@ TEST_P(DataSetTest, EngineErrorsCarryTheDriversText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& testInfo) { return testInfo.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum

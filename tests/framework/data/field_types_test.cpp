@@ -66,6 +66,34 @@ const DeclaredCase kDeclaredCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeclaredTypeMapping, ::testing::ValuesIn(kDeclaredCases));
 
+// On SQLite, TEXT and an empty declaration are the plain string type.
+class SqliteDeclaredTypeMapping : public ::testing::TestWithParam<DeclaredCase> {};
+
+TEST_P(SqliteDeclaredTypeMapping, MakesTextAStringField)
+{
+    const DeclaredCase& c = GetParam();
+    const TDeclaredType t = SqliteFieldTypeFromDeclared(QString::fromUtf8(c.declared));
+    EXPECT_EQ(t.type, c.type) << c.declared;
+    EXPECT_EQ(t.size, c.size) << c.declared;
+}
+
+const DeclaredCase kSqliteDeclaredCases[] = {
+    {"TEXT", ftString, kSqliteTextSize},
+    {"text", ftString, kSqliteTextSize},
+    {"", ftString, kSqliteTextSize},
+    {"VARCHAR", ftString, kSqliteTextSize},
+    {"LONGTEXT", ftString, kSqliteTextSize},
+    {"VARCHAR(20)", ftString, 20},
+    {"CHAR(3)", ftFixedChar, 3},
+    {"CLOB", ftMemo, 0},
+    {"MEMO", ftMemo, 0},
+    {"BLOB", ftBlob, 0},
+    {"INTEGER", ftInteger, 0},
+    {"DATETIME", ftDateTime, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteDeclaredTypeMapping, ::testing::ValuesIn(kSqliteDeclaredCases));
+
 TEST(FieldType, NamesAreTheStreamIdentifiersInOrder)
 {
     const TTypeInfo* info = LumTypeInfo(static_cast<TFieldType*>(nullptr));
@@ -100,13 +128,13 @@ TEST_P(FieldClassForType, IsRegisteredForStreaming)
 }
 
 const ClassCase kClassCases[] = {
-    {ftString, "TStringField"},       {ftFixedChar, "TStringField"},     {ftWideString, "TWideStringField"},
-    {ftSmallint, "TSmallintField"},   {ftInteger, "TIntegerField"},      {ftWord, "TWordField"},
-    {ftAutoInc, "TAutoIncField"},     {ftLargeint, "TLargeintField"},    {ftFloat, "TFloatField"},
-    {ftCurrency, "TCurrencyField"},   {ftBCD, "TBCDField"},              {ftBoolean, "TBooleanField"},
-    {ftDate, "TDateField"},           {ftTime, "TTimeField"},            {ftDateTime, "TDateTimeField"},
-    {ftBytes, "TBytesField"},         {ftVarBytes, "TVarBytesField"},    {ftBlob, "TBlobField"},
-    {ftMemo, "TMemoField"},           {ftFmtMemo, "TMemoField"},         {ftGraphic, "TGraphicField"},
+    {ftString, "TStringField"},     {ftFixedChar, "TStringField"},  {ftWideString, "TWideStringField"},
+    {ftSmallint, "TSmallintField"}, {ftInteger, "TIntegerField"},   {ftWord, "TWordField"},
+    {ftAutoInc, "TAutoIncField"},   {ftLargeint, "TLargeintField"}, {ftFloat, "TFloatField"},
+    {ftCurrency, "TCurrencyField"}, {ftBCD, "TBCDField"},           {ftBoolean, "TBooleanField"},
+    {ftDate, "TDateField"},         {ftTime, "TTimeField"},         {ftDateTime, "TDateTimeField"},
+    {ftBytes, "TBytesField"},       {ftVarBytes, "TVarBytesField"}, {ftBlob, "TBlobField"},
+    {ftMemo, "TMemoField"},         {ftFmtMemo, "TMemoField"},      {ftGraphic, "TGraphicField"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases));

@@ -24,7 +24,10 @@ void WriteFile(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
-QString DataAliasFile() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/qrlumeno/qrlumeno.aliases.ini"); }
+QString DataAliasFile()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/qrlumeno/qrlumeno.aliases.ini");
+}
 
 // Alias files are read at each request; each test writes the data-folder file
 // and leaves the user's file to the PostgreSQL backend.
@@ -41,9 +44,10 @@ protected:
 TEST_F(SessionAliases, NamesComeFromTheAliasFiles)
 {
     const QString sqlite = Backend(TBackendKind::SQLite).databaseName;
-    WriteFile(DataAliasFile(), QStringLiteral("; shared names\n[Shop]\nDriver=QSQLITE\nDatabase=%1\n\n[Other]\nDatabase=other.db\n"
-                                              "[Bad]\nDriver=QODBC\n")
-                                   .arg(sqlite));
+    WriteFile(DataAliasFile(),
+              QStringLiteral("; shared names\n[Shop]\nDriver=QSQLITE\nDatabase=%1\n\n[Other]\nDatabase=other.db\n"
+                             "[Bad]\nDriver=QODBC\n")
+                  .arg(sqlite));
     TStringList names;
     Session()->GetDatabaseNames(&names);
     EXPECT_GE(names.IndexOf(QStringLiteral("Shop")), 0);
@@ -80,9 +84,11 @@ TEST_F(SessionAliases, NamesAddedAtRunTimeOverrideTheFilesAndRepointAnOpenDataba
     t.Close();
 
     // A new definition reaches the database already opened under the name.
-    Session()->AddAlias({QStringLiteral("RUNTIMESHOP"), QStringLiteral("QSQLITE"), QStringLiteral("/no/such/folder/x.db"), {}, 0, {}});
+    Session()->AddAlias(
+        {QStringLiteral("RUNTIMESHOP"), QStringLiteral("QSQLITE"), QStringLiteral("/no/such/folder/x.db"), {}, 0, {}});
     EXPECT_THROW(t.Open(), EDatabaseError);
-    EXPECT_THROW(Session()->AddAlias({QStringLiteral(" "), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}}), EDatabaseError);
+    EXPECT_THROW(Session()->AddAlias({QStringLiteral(" "), QStringLiteral("QSQLITE"), sqlite, {}, 0, {}}),
+                 EDatabaseError);
 }
 
 TEST_F(SessionAliases, OneConnectionPerName)
@@ -108,7 +114,9 @@ TEST_F(SessionAliases, UnknownNamesAndUnreachableServersFailWithAMessage)
     q.SQL()->SetText(QStringLiteral("SELECT 1"));
     EXPECT_THROW(q.Open(), EDatabaseError);
 
-    WriteFile(DataAliasFile(), QStringLiteral("[Nowhere]\nDriver=QPSQL\nDatabase=x\nHost=/nonexistent-lumeno-socket\nPort=5999\nUser=nobody\n"));
+    WriteFile(DataAliasFile(),
+              QStringLiteral(
+                  "[Nowhere]\nDriver=QPSQL\nDatabase=x\nHost=/nonexistent-lumeno-socket\nPort=5999\nUser=nobody\n"));
     try {
         Session()->OpenDatabase(QStringLiteral("Nowhere"));
         ADD_FAILURE() << "connected to nowhere";
@@ -130,32 +138,28 @@ TEST(SampleDatabase, LumenoDemoPointsAtTheBuiltSample)
     customers.SetTableName(QStringLiteral("customers"));
     customers.Open();
     EXPECT_GT(customers.RecordCount(), 50);
+    // The employees' notes are declared TEXT: a string field reports can name.
+    TTable employees(nullptr);
+    employees.SetDatabaseName(QStringLiteral("LumenoDemo"));
+    employees.SetTableName(QStringLiteral("employees"));
+    employees.Open();
+    EXPECT_EQ(employees.FieldByName(QStringLiteral("notes"))->ClassName(), QStringLiteral("TStringField"));
 }
 
 // ---- catalogue, on both engines
 
-class Catalogue : public ::testing::TestWithParam<TBackendKind> {
-protected:
-    void SetUp() override
-    {
-        const test::TBackend& b = Backend(GetParam());
-        if (!b.skipReason.isEmpty())
-            GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
-        name_ = b.databaseName;
-        sqlite_ = b.sqlite;
-    }
-    QString name_;
-    bool sqlite_ = false;
-};
+class Catalogue : public test::BackendTest {};
 
 TEST_P(Catalogue, TableNamesWithAndWithoutSystemTables)
 {
     TStringList list;
-    Session()->GetTableNames(name_, QStringLiteral("*.*"), false, false, &list);
-    EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers", "empty_table", "items", "kinds", "one_row", "orders"}));
-    Session()->GetTableNames(name_, QStringLiteral("C*"), false, false, &list);
+    Session()->GetTableNames(database_, QStringLiteral("*.*"), false, false, &list);
+    EXPECT_EQ(list.ToStringList(),
+              (QStringList{"categories", "customers", "empty_table", "items", "kinds", "many", "many_groups", "moments",
+                           "notes", "one_row", "orders"}));
+    Session()->GetTableNames(database_, QStringLiteral("C*"), false, false, &list);
     EXPECT_EQ(list.ToStringList(), (QStringList{"categories", "customers"}));
-    Session()->GetTableNames(name_, QStringLiteral("*"), false, true, &list);
+    Session()->GetTableNames(database_, QStringLiteral("*"), false, true, &list);
     EXPECT_GE(list.IndexOf(sqlite_ ? QStringLiteral("sqlite_master") : QStringLiteral("pg_class")), 0);
     EXPECT_GE(list.IndexOf(QStringLiteral("orders")), 0);
 }
@@ -168,10 +172,10 @@ TEST_P(Catalogue, ColumnDefinitionsCarryDeclaredTypesSizesAndKeys)
         int size;
         bool required;
     };
-    const Col expected[] = {{"id", ftInteger, 0, true},   {"name", ftString, 40, true}, {"city", ftString, 30, false},
-                            {"since", ftDate, 0, false},   {"credit", ftBCD, 2, false},  {"active", ftBoolean, 0, false}};
+    const Col expected[] = {{"id", ftInteger, 0, true},  {"name", ftString, 40, true}, {"city", ftString, 30, false},
+                            {"since", ftDate, 0, false}, {"credit", ftBCD, 2, false},  {"active", ftBoolean, 0, false}};
     TTable t(nullptr);
-    t.SetDatabaseName(name_);
+    t.SetDatabaseName(database_);
     t.SetTableName(QStringLiteral("customers"));
     t.FieldDefs()->Update();
     ASSERT_EQ(t.FieldDefs()->Count(), 6);
@@ -200,7 +204,7 @@ TEST_P(Catalogue, IndexesListThePrimaryIndexFirst)
     };
     for (const Ix& c : cases) {
         TTable t(nullptr);
-        t.SetDatabaseName(name_);
+        t.SetDatabaseName(database_);
         t.SetTableName(QString::fromLatin1(c.table));
         t.IndexDefs()->Update();
         ASSERT_EQ(t.IndexDefs()->Count(), c.fields.size()) << c.table;
@@ -224,7 +228,7 @@ TEST_P(Catalogue, IndexesListThePrimaryIndexFirst)
 TEST_P(Catalogue, MissingTablesFailWithTheEnginesText)
 {
     TTable t(nullptr);
-    t.SetDatabaseName(name_);
+    t.SetDatabaseName(database_);
     t.SetTableName(QStringLiteral("ghosts"));
     try {
         t.FieldDefs()->Update();
@@ -238,8 +242,9 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
 {
     // The last column overflows as soon as a row is computed.
     TQuery q(nullptr);
-    q.SetDatabaseName(name_);
-    q.SQL()->SetText(QStringLiteral("SELECT id, name, abs(id - 9223372036854775807 - 2) AS boom FROM customers WHERE id > :low"));
+    q.SetDatabaseName(database_);
+    q.SQL()->SetText(
+        QStringLiteral("SELECT id, name, abs(id - 9223372036854775807 - 2) AS boom FROM customers WHERE id > :low"));
     TStringList names;
     q.GetFieldNames(&names);
     EXPECT_EQ(names.ToStringList(), (QStringList{"id", "name", "boom"}));
@@ -254,7 +259,7 @@ TEST_P(Catalogue, AClosedQueryKnowsItsColumnsWithoutRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Catalogue, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
-                         [](const auto& testInfo) { return testInfo.param == TBackendKind::SQLite ? "SQLite" : "PostgreSQL"; });
+                         test::BackendName);
 
 }  // namespace
 }  // namespace lum

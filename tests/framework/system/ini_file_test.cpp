@@ -1,5 +1,6 @@
 #include "framework/system/ini_file.h"
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/strings.h"
 #include "tests/support/test_support.h"
 
@@ -117,6 +118,20 @@ TEST_F(IniFileTest, EachWriteReachesTheDiskAndMergesWithOtherWriters)
     const TIniFile third(Path(QStringLiteral("sub/dir/qrlumeno.ETI")));
     EXPECT_EQ(third.ReadInteger(QStringLiteral("A"), QStringLiteral("n"), 0), 1);
     EXPECT_EQ(third.ReadInteger(QStringLiteral("B"), QStringLiteral("n"), 0), 2);
+}
+
+TEST_F(IniFileTest, AFullDiskFailsTheWriteAndKeepsTheFile)
+{
+    Write("[Groups]\nAvery={A}\n");
+    TIniFile ini(Path());
+    TFileFaultScope full(DiskFullAfter(5));
+    try {
+        ini.WriteString(QStringLiteral("Groups"), QStringLiteral("Herma"), QStringLiteral("{H}"));
+        ADD_FAILURE() << "the write claimed success";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"%1\". No space left on device").arg(Path()));
+    }
+    EXPECT_EQ(Bytes(), QByteArray("[Groups]\nAvery={A}\n"));
 }
 
 TEST_F(IniFileTest, CrLfFilesStayCrLf)

@@ -1,4 +1,5 @@
 #include "framework/system/paper_sizes.h"
+#include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
 
@@ -135,6 +136,28 @@ TEST_F(PdfPrinterTest, AnAbortedJobLeavesNoFile)
     device_.Abort();
     EXPECT_TRUE(device_.Aborted());
     EXPECT_FALSE(device_.Printing());
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(device_.LastOutputFile(), QString());
+}
+
+// A printed file cut short by a full disk is a broken PDF: the job fails
+// with the reason and leaves no file.
+TEST_F(PdfPrinterTest, AFullDiskFailsTheJobAndLeavesNoFile)
+{
+    TFileFaultScope full(DiskFullAfter(300));
+    device_.BeginDoc(QStringLiteral("Full"));
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            device_.NewPage();
+        for (int i = 0; i < 40; ++i)
+            device_.Canvas()->drawText(100, 100 + i * 50, QStringLiteral("Line %1 of a page that does not fit").arg(i));
+    }
+    try {
+        device_.EndDoc();
+        ADD_FAILURE() << "the job claimed success";
+    } catch (const EPrinter& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("No space left on device"))) << e.what();
+    }
     EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(device_.LastOutputFile(), QString());
 }

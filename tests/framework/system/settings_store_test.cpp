@@ -1,5 +1,6 @@
 #include "framework/system/settings_store.h"
 
+#include "framework/core/atomic_file.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace lum {
 namespace {
@@ -210,15 +216,49 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersKeys)
     EXPECT_EQ(second.ReadString(QStringLiteral("First"), QStringLiteral("v")), QStringLiteral("1"));
 }
 
-// Run as a child process by the test below; skipped in a normal run.
+// Run as a child process by the tests below; skipped in a normal run. It
+// writes LUM_STORE_CHILD_COUNT values under the key Child<id>; with
+// LUM_STORE_CHILD_OPEN_UPDATE it leaves its update open, as a program that
+// ends in the middle of saving its settings.
 TEST(SettingsStoreChild, WritesItsKeys)
 {
     const QByteArray file = qgetenv("LUM_STORE_CHILD_FILE");
     if (file.isEmpty())
         GTEST_SKIP() << "only run as a child process";
-    TSettingsStore store(QString::fromLocal8Bit(file));
-    for (int i = 0; i < 40; ++i)
-        store.WriteInteger(QStringLiteral("Child"), QStringLiteral("v%1").arg(i), i);
+    const QString key = QStringLiteral("Child") + qEnvironmentVariable("LUM_STORE_CHILD_ID");
+    const int count = qEnvironmentVariableIntValue("LUM_STORE_CHILD_COUNT");
+    // Owned by nothing that ends before exit: what is pending then is the
+    // store's own to write.
+    static TSettingsStore store(QString::fromLocal8Bit(file));
+    if (qEnvironmentVariableIsSet("LUM_STORE_CHILD_OPEN_UPDATE"))
+        store.BeginUpdate();
+    for (int i = 0; i < count; ++i)
+        store.WriteInteger(key, QStringLiteral("v%1").arg(i), i);
+}
+
+QProcess* StartWriter(QObject* parent, const QString& file, int id, int count, bool openUpdate = false)
+{
+    auto* child = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUM_STORE_CHILD_FILE"), file);
+    env.insert(QStringLiteral("LUM_STORE_CHILD_ID"), QString::number(id));
+    env.insert(QStringLiteral("LUM_STORE_CHILD_COUNT"), QString::number(count));
+    if (openUpdate)
+        env.insert(QStringLiteral("LUM_STORE_CHILD_OPEN_UPDATE"), QStringLiteral("1"));
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsStoreChild.WritesItsKeys")});
+    return child;
+}
+
+void ExpectChildValues(const QString& file, int id, int count)
+{
+    TSettingsStore after(file);
+    const QString key = QStringLiteral("Child%1").arg(id);
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+        found += after.ReadInteger(key, QStringLiteral("v%1").arg(i), -1) == i ? 1 : 0;
+    EXPECT_EQ(found, count) << "values of writer " << id;
 }
 
 TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
@@ -226,23 +266,99 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
     TSettingsStore store(Path());
     store.WriteInteger(QStringLiteral("Parent"), QStringLiteral("start"), 1);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUM_STORE_CHILD_FILE"), Path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SettingsStoreChild.WritesItsKeys")});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    QObject owner;
+    QProcess* child = StartWriter(&owner, Path(), 1, 40);
+    ASSERT_TRUE(child->waitForStarted(10000));
     for (int i = 0; i < 40; ++i)
         store.WriteInteger(QStringLiteral("Parent"), QStringLiteral("v%1").arg(i), i);
-    ASSERT_TRUE(child.waitForFinished(60000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitCode(), 0) << child->readAll().constData();
 
     TSettingsStore after(Path());
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
         EXPECT_EQ(after.ReadInteger(QStringLiteral("Parent"), QStringLiteral("v%1").arg(i), -1), i);
-        EXPECT_EQ(after.ReadInteger(QStringLiteral("Child"), QStringLiteral("v%1").arg(i), -1), i);
+    ExpectChildValues(Path(), 1, 40);
+}
+
+// Many programs saving their settings at once: every one succeeds and every
+// value of every one is in the file afterwards.
+TEST_F(SettingsStoreTest, EightProcessesWritingAtOnceAllSucceed)
+{
+    constexpr int kWriters = 8;
+    constexpr int kValues = 300;
+    QObject owner;
+    std::vector<QProcess*> writers;
+    for (int id = 0; id < kWriters; ++id)
+        writers.push_back(StartWriter(&owner, Path(), id, kValues));
+    for (int id = 0; id < kWriters; ++id) {
+        ASSERT_TRUE(writers[id]->waitForFinished(240000)) << "writer " << id;
+        EXPECT_EQ(writers[id]->exitStatus(), QProcess::NormalExit) << "writer " << id;
+        EXPECT_EQ(writers[id]->exitCode(), 0) << writers[id]->readAll().constData();
     }
+    for (int id = 0; id < kWriters; ++id)
+        ExpectChildValues(Path(), id, kValues);
+}
+
+TEST_F(SettingsStoreTest, WhatIsPendingAtExitIsWritten)
+{
+    QObject owner;
+    QProcess* child = StartWriter(&owner, Path(), 7, 25, true);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitCode(), 0) << child->readAll().constData();
+    ExpectChildValues(Path(), 7, 25);
+}
+
+TEST_F(SettingsStoreTest, ABusyFileKeepsTheValueForTheNextWrite)
+{
+    TSettingsStore store(Path());
+    store.WriteInteger(kConfig, QStringLiteral("GridX"), 1);
+    const QByteArray before = FileBytes();
+    store.SetLockWait(50);
+    {
+        // Another process in the middle of its write.
+        const int held = ::open(QFile::encodeName(Path() + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        store.WriteInteger(kConfig, QStringLiteral("GridX"), 2);
+        EXPECT_TRUE(store.HasPendingChanges());
+        EXPECT_EQ(store.ReadInteger(kConfig, QStringLiteral("GridX"), 0), 2);
+        EXPECT_EQ(FileBytes(), before);
+        ::close(held);
+    }
+    store.WriteInteger(kConfig, QStringLiteral("GridY"), 3);
+    EXPECT_FALSE(store.HasPendingChanges());
+    TSettingsStore reread(Path());
+    EXPECT_EQ(reread.ReadInteger(kConfig, QStringLiteral("GridX"), 0), 2);
+    EXPECT_EQ(reread.ReadInteger(kConfig, QStringLiteral("GridY"), 0), 3);
+}
+
+// A full disk would cut the file short and lose every setting after the
+// cut: the write fails with the reason, the file stays, the value stays
+// pending and goes with the next write that has room.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheFileAndTheValue)
+{
+    TSettingsStore store(Path());
+    store.BeginUpdate();
+    for (int i = 0; i < 300; ++i)
+        store.WriteInteger(kConfig, QStringLiteral("v%1").arg(i), i);
+    store.EndUpdate();
+    const QByteArray before = FileBytes();
+    {
+        TFileFaultScope full(DiskFullAfter(1000));
+        try {
+            store.WriteString(kConfig, QStringLiteral("Last"), QStringLiteral("kept"));
+            ADD_FAILURE() << "the write claimed success";
+        } catch (const ERegistryException& e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("No space left on device"))) << e.what();
+        }
+    }
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(store.ReadString(kConfig, QStringLiteral("Last")), QStringLiteral("kept"));
+    EXPECT_TRUE(store.Flush());
+    TSettingsStore reread(Path());
+    EXPECT_EQ(reread.ValueNames(kConfig).size(), 301);
+    EXPECT_EQ(reread.ReadString(kConfig, QStringLiteral("Last")), QStringLiteral("kept"));
 }
 
 TEST_F(SettingsStoreTest, ADamagedFileLoadsWhatItCan)

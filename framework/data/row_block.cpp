@@ -1,0 +1,190 @@
+#include "framework/data/row_block.h"
+
+#include "framework/core/date_time.h"
+#include "framework/data/data_error.h"
+#include "framework/data/row_reader.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace lum {
+
+namespace {
+
+// Date and time text as SQLite keeps it: "2024-03-01", "2024-03-01 12:30:00",
+// "12:30:00", with "T" or milliseconds allowed.
+bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (type == ftTime || (t.size() <= 12 && t.size() >= 5 && t[2] == QLatin1Char(':'))) {
+        QTime time = QTime::fromString(t, Qt::ISODateWithMs);
+        if (!time.isValid())
+            time = QTime::fromString(t, Qt::ISODate);
+        if (time.isValid()) {
+            out = time.msecsSinceStartOfDay() / kMSecsPerDay;
+            return true;
+        }
+        if (type == ftTime)
+            return false;
+    }
+    QString iso = t;
+    if (iso.size() > 10 && iso[10] == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    // A plain date and time is taken as written, without a time zone: a local
+    // time would cost a look at the zone file per value and move a time that
+    // falls into a daylight-saving gap.
+    const QDate date = QDate::fromString(QStringView(iso).left(10), Qt::ISODate);
+    if (date.isValid() && iso.size() == 10) {
+        out = FromQDate(date);
+        return true;
+    }
+    if (date.isValid() && iso.size() > 11 && iso[10] == QLatin1Char('T')) {
+        const QTime time = QTime::fromString(QStringView(iso).mid(11), Qt::ISODateWithMs);
+        if (time.isValid()) {
+            out = FromQDateTime(QDateTime(date, time, Qt::UTC));
+            return true;
+        }
+    }
+    // With a zone offset ("Z", "+02:00") the time is still the one written.
+    const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (dt.isValid()) {
+        out = FromQDateTime(dt);
+        return true;
+    }
+    return false;
+}
+
+bool ToInteger(const QVariant& v, TFieldType type, int64_t& n)
+{
+    bool ok = true;
+    if (v.metaType().id() == QMetaType::Bool) {
+        n = v.toBool() ? 1 : 0;
+    } else if (v.metaType().id() == QMetaType::QString && type == ftBoolean) {
+        const QString s = v.toString().trimmed().toLower();
+        ok = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("false") ||
+            s == QLatin1String("f") || s == QLatin1String("1") || s == QLatin1String("0");
+        n = s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1");
+    } else {
+        n = v.toLongLong(&ok);
+        if (!ok) {
+            const double d = v.toDouble(&ok);
+            ok = ok && std::fabs(d) < 9.2e18;
+            n = ok ? static_cast<int64_t>(d) : 0;
+        }
+    }
+    return ok;
+}
+
+bool ToFloat(const QVariant& v, TFieldType type, double& d)
+{
+    if (!IsDateTimeType(type)) {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        return ok;
+    }
+    bool ok = true;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: d = FromQDate(v.toDate()); break;
+    case QMetaType::QDateTime: d = FromQDateTime(v.toDateTime()); break;
+    case QMetaType::QTime: d = v.toTime().msecsSinceStartOfDay() / kMSecsPerDay; break;
+    case QMetaType::QString: ok = ParseDateTimeText(v.toString(), type, d); break;
+    default: d = v.toDouble(&ok); break;
+    }
+    if (ok && type == ftDate)
+        d = DateOf(d);
+    return ok;
+}
+
+}  // namespace
+
+TRowBlock::TRowBlock(const std::vector<TColumnSpec>& specs, int capacity) : columns_(specs.size())
+{
+    for (size_t c = 0; c < specs.size(); ++c) {
+        TColumnData& col = columns_[c];
+        col.kind = specs[c].kind;
+        col.nulls.reserve(capacity);
+        switch (col.kind) {
+        case TStorageKind::Integer: col.ints.reserve(capacity); break;
+        case TStorageKind::Float: col.floats.reserve(capacity); break;
+        case TStorageKind::String: col.strings.reserve(capacity); break;
+        case TStorageKind::Bytes: col.bytes.reserve(capacity); break;
+        }
+    }
+}
+
+void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReader& reader)
+{
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        TColumnData& col = columns_[c];
+        const TColumnSpec& spec = specs[c];
+        const QVariant v = reader.Value(static_cast<int>(c));
+        const bool null = v.isNull();
+        bool ok = true;
+        switch (col.kind) {
+        case TStorageKind::Integer: {
+            int64_t n = 0;
+            if (!null)
+                ok = ToInteger(v, spec.type, n);
+            col.ints.push_back(n);
+            break;
+        }
+        case TStorageKind::Float: {
+            double d = 0;
+            if (!null)
+                ok = ToFloat(v, spec.type, d);
+            col.floats.push_back(d);
+            break;
+        }
+        case TStorageKind::String:
+            col.strings.push_back(null                                             ? QString()
+                                      : v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                                   : v.toString());
+            break;
+        case TStorageKind::Bytes: col.bytes.push_back(null ? QByteArray() : v.toByteArray()); break;
+        }
+        col.nulls.push_back(null ? 1 : 0);
+        if (!ok)
+            throw EDatabaseError(
+                QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
+    }
+    ++rows_;
+}
+
+void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const
+{
+    const TColumnData& col = columns_[column];
+    out = TFieldValue();
+    out.null = col.nulls[row] != 0;
+    if (out.null)
+        return;
+    switch (col.kind) {
+    case TStorageKind::Integer: out.i = col.ints[row]; break;
+    case TStorageKind::Float: out.f = col.floats[row]; break;
+    case TStorageKind::String: out.s = col.strings[row]; break;
+    case TStorageKind::Bytes: out.b = col.bytes[row]; break;
+    }
+}
+
+bool TRowBlock::CellEquals(int column, int row, const Variant& key) const
+{
+    const TColumnData& col = columns_[column];
+    if (col.nulls[row])
+        return false;
+    try {
+        switch (col.kind) {
+        case TStorageKind::Integer:
+            return col.ints[row] == (key.Type() == VarType::Boolean ? (key.AsBoolean() ? 1 : 0) : key.AsInt64());
+        case TStorageKind::Float: return col.floats[row] == key.AsDouble();
+        case TStorageKind::String: return col.strings[row] == key.AsString();
+        case TStorageKind::Bytes: return col.bytes[row] == key.AsString().toUtf8();
+        }
+    } catch (const EVariantError&) {
+        return false;
+    }
+    return false;
+}
+
+}  // namespace lum

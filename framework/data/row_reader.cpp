@@ -1,0 +1,390 @@
+// Readers of report rows and the read-only transaction they share. SQLite
+// steps one forward statement; a statement may stay open while others run on
+// the same connection. PostgreSQL declares a server-side cursor inside a
+// read-only transaction and fetches it a block at a time; each block is taken
+// whole, so other statements (a detail's query) may run between two blocks.
+// The transaction ends with a rollback once the last cursor closes.
+#include "framework/data/row_reader.h"
+
+#include "framework/data/data_error.h"
+#include "framework/data/session.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace lum {
+
+// ---- TRowReader
+
+TRowReader::TRowReader(TDatabase* database) : database_(database) { database_->readers_.push_back(this); }
+
+TRowReader::~TRowReader()
+{
+    if (database_) {
+        auto& list = database_->readers_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+TDatabase* TRowReader::Database() const
+{
+    if (!database_)
+        throw EDatabaseError(QStringLiteral("The connection was closed while its rows were being read"));
+    return database_;
+}
+
+int64_t TRowReader::Skip(int64_t rows)
+{
+    int64_t passed = 0;
+    while (passed < rows && Next())
+        ++passed;
+    return passed;
+}
+
+namespace {
+
+[[noreturn]] void ReturnsNoRows() { throw EDatabaseError(QStringLiteral("The SQL statement returns no rows")); }
+
+}  // namespace
+
+// ---- SQLite: one forward statement
+
+class TSqliteRowReader final : public TRowReader {
+public:
+    TSqliteRowReader(TDatabase* database, const TSqlStatement& statement) : TRowReader(database)
+    {
+        query_ = QSqlQuery(database->Connection());
+        query_.setForwardOnly(true);
+        bool ok = false;
+        if (statement.values.isEmpty()) {
+            ok = query_.exec(statement.pieces.front());
+        } else {
+            ok = query_.prepare(statement.TextWithMarkers());
+            if (ok) {
+                for (const QVariant& v : statement.values)
+                    query_.addBindValue(v);
+                ok = query_.exec();
+            }
+        }
+        if (!ok)
+            TDatabase::RaiseError(query_.lastError());
+        if (!query_.isSelect())
+            ReturnsNoRows();
+        record_ = query_.record();
+    }
+
+    QSqlRecord Record() const override { return record_; }
+
+    bool Next() override
+    {
+        Database();
+        if (done_)
+            return false;
+        if (query_.next())
+            return true;
+        done_ = true;
+        if (query_.lastError().isValid())
+            TDatabase::RaiseError(query_.lastError());
+        query_.finish();  // the statement ends its read at once
+        return false;
+    }
+
+    QVariant Value(int column) const override { return query_.value(column); }
+
+protected:
+    void Release() override { query_ = QSqlQuery(); }
+
+private:
+    QSqlQuery query_;
+    QSqlRecord record_;
+    bool done_ = false;
+};
+
+// ---- PostgreSQL: a server-side cursor in the read-only transaction
+
+class TCursorRowReader final : public TRowReader {
+public:
+    TCursorRowReader(TDatabase* database, const TSqlStatement& statement, int blockRows)
+        : TRowReader(database), blockRows_(std::max(blockRows, 1))
+    {
+        name_ = QStringLiteral("lum_rows_%1").arg(++database->cursorSerial_);
+        const QString sql =
+            QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(name_, database->InlineStatement(statement));
+        // The first block is fetched under the same guard: most errors of a
+        // query show there, and must not take other readers' rows with them.
+        database->RunGuarded(
+            [&] {
+                QSqlQuery q(database->Connection());
+                if (!q.exec(sql))
+                    TDatabase::RaiseError(q.lastError());
+                ++database->openCursors_;
+                open_ = true;
+                try {
+                    FetchBlock();
+                } catch (...) {
+                    --database->openCursors_;
+                    open_ = false;
+                    throw;
+                }
+            },
+            true);
+        // The columns are known even without rows.
+        record_ = block_.record();
+    }
+
+    ~TCursorRowReader() override
+    {
+        try {
+            CloseCursor();
+        } catch (const Exception&) {
+            // closing what is gone changes nothing
+        }
+    }
+
+    QSqlRecord Record() const override { return record_; }
+
+    bool Next() override
+    {
+        CheckAlive();
+        while (true) {
+            if (block_.next())
+                return true;
+            if (blockCount_ < blockRows_) {
+                CloseCursor();  // the last block: the server may let go now
+                return false;
+            }
+            Fetch();
+        }
+    }
+
+    QVariant Value(int column) const override { return block_.value(column); }
+
+    int64_t Skip(int64_t rows) override
+    {
+        CheckAlive();
+        // The rows already fetched first; then the server moves without sending any.
+        int64_t passed = 0;
+        while (passed < rows && block_.next())
+            ++passed;
+        if (passed == rows || blockCount_ < blockRows_)
+            return passed;
+        QSqlQuery q;
+        Guarded([&] {
+            q = QSqlQuery(Database()->Connection());
+            if (!q.exec(QStringLiteral("MOVE FORWARD %1 IN %2").arg(rows - passed).arg(name_)))
+                TDatabase::RaiseError(q.lastError());
+        });
+        const int64_t moved = std::max(q.numRowsAffected(), 0);
+        if (moved < rows - passed)
+            blockCount_ = 0;  // past the end: the next step ends the rows
+        return passed + moved;
+    }
+
+protected:
+    void Release() override
+    {
+        block_ = QSqlQuery();
+        open_ = false;
+        lost_ = true;
+    }
+
+private:
+    void CheckAlive() const
+    {
+        Database();
+        if (lost_)
+            throw EDatabaseError(QStringLiteral("The rows are no longer available after an error in another query"));
+    }
+
+    void FetchBlock()
+    {
+        // Not forward-only: the driver takes the whole block before the next statement runs.
+        block_ = QSqlQuery(Database()->Connection());
+        if (!block_.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(blockRows_).arg(name_)))
+            TDatabase::RaiseError(block_.lastError());
+        blockCount_ = std::max(block_.size(), 0);
+    }
+
+    // The next block, fetched so that a failure (a division by zero in row
+    // 5000) leaves the other cursors of the transaction readable.
+    void Fetch()
+    {
+        Guarded([&] { FetchBlock(); });
+    }
+
+    // Runs a statement on the cursor. With other cursors open it runs in a
+    // savepoint; alone, a failure just ends the transaction.
+    template <class F>
+    void Guarded(F step)
+    {
+        TDatabase* database = Database();
+        if (database->openCursors_ > 1) {
+            database->RunGuarded(step, false);
+            return;
+        }
+        try {
+            step();
+        } catch (...) {
+            database->TransactionLost();
+            throw;
+        }
+    }
+
+    void CloseCursor()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        TDatabase* database = Database();
+        QSqlQuery q(database->Connection());
+        const bool ok = q.exec(QStringLiteral("CLOSE %1").arg(name_));
+        if (!ok) {
+            database->TransactionLost();
+            return;
+        }
+        --database->openCursors_;
+        database->EndTransactionWhenIdle();
+    }
+
+    QString name_;
+    int blockRows_;
+    QSqlQuery block_;
+    int blockCount_ = 0;
+    QSqlRecord record_;
+    bool open_ = false;
+    bool lost_ = false;
+};
+
+// ---- TDatabase: the reading road
+
+std::unique_ptr<TRowReader> TDatabase::OpenReader(const TSqlStatement& statement, int blockRows)
+{
+    Open();
+    if (IsSQLite())
+        return std::make_unique<TSqliteRowReader>(this, statement);
+    return std::make_unique<TCursorRowReader>(this, statement, blockRows);
+}
+
+int64_t TDatabase::CountRows(const TSqlStatement& statement)
+{
+    TSqlStatement count = statement;
+    count.pieces.front().prepend(QStringLiteral("SELECT COUNT(*) FROM ("));
+    count.pieces.back().append(QStringLiteral(") lum_count"));
+    QSqlQuery q(Connection());
+    RunGuarded(
+        [&] {
+            bool ok = false;
+            if (IsSQLite() && !count.values.isEmpty()) {
+                ok = q.prepare(count.TextWithMarkers());
+                if (ok) {
+                    for (const QVariant& v : count.values)
+                        q.addBindValue(v);
+                    ok = q.exec();
+                }
+            } else {
+                ok = q.exec(IsSQLite() ? count.pieces.front() : InlineStatement(count));
+            }
+            if (!ok)
+                RaiseError(q.lastError());
+        },
+        true);
+    if (!q.next())
+        ReturnsNoRows();
+    return q.value(0).toLongLong();
+}
+
+QString TDatabase::InlineStatement(const TSqlStatement& statement)
+{
+    const QSqlDriver* driver = Connection().driver();
+    // The same literals the driver itself writes for bound values.
+    return statement.Text([&](int i) {
+        const QVariant& v = statement.values[i];
+        QSqlField field(QString(), v.metaType());
+        if (v.isNull())
+            field.clear();
+        else
+            field.setValue(v);
+        return driver->formatValue(field);
+    });
+}
+
+void TDatabase::Control(const QString& sql)
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(sql))
+        RaiseError(q.lastError());
+}
+
+void TDatabase::RunGuarded(const std::function<void()>& fn, bool needTransaction)
+{
+    if (IsSQLite() || (!inTransaction_ && !needTransaction)) {
+        fn();
+        return;
+    }
+    if (!inTransaction_) {
+        Control(QStringLiteral("START TRANSACTION READ ONLY"));
+        inTransaction_ = true;
+        try {
+            fn();
+        } catch (...) {
+            if (openCursors_ == 0)
+                TransactionLost();
+            throw;
+        }
+        EndTransactionWhenIdle();
+        return;
+    }
+    Control(QStringLiteral("SAVEPOINT lum_guard"));
+    try {
+        fn();
+    } catch (...) {
+        try {
+            Control(QStringLiteral("ROLLBACK TO SAVEPOINT lum_guard"));
+            Control(QStringLiteral("RELEASE SAVEPOINT lum_guard"));
+        } catch (const Exception&) {
+            TransactionLost();
+        }
+        throw;
+    }
+    Control(QStringLiteral("RELEASE SAVEPOINT lum_guard"));
+}
+
+void TDatabase::EndTransactionWhenIdle()
+{
+    if (!inTransaction_ || openCursors_ > 0)
+        return;
+    // Nothing a report query did may persist: the transaction is rolled back.
+    inTransaction_ = false;
+    Control(QStringLiteral("ROLLBACK"));
+}
+
+void TDatabase::TransactionLost()
+{
+    const bool wasOpen = inTransaction_;
+    inTransaction_ = false;
+    openCursors_ = 0;
+    for (TRowReader* reader : readers_)
+        if (dynamic_cast<TCursorRowReader*>(reader))
+            reader->Release();
+    if (wasOpen && Connected()) {
+        QSqlQuery q(Connection());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void TDatabase::ReleaseReaders()
+{
+    for (TRowReader* reader : readers_) {
+        reader->Release();
+        reader->database_ = nullptr;
+    }
+    readers_.clear();
+    openCursors_ = 0;
+    inTransaction_ = false;
+}
+
+}  // namespace lum
