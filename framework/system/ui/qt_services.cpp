@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -201,6 +203,20 @@ int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& scree
     }
     QAction* chosen = menu.exec(screenPoint);
     return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // Room for a name or a value without scrolling (the dialog sizes itself
+    // to its contents).
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMinimumWidth(320);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void InstallQtSystemServices()

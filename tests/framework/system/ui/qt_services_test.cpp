@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,6 +105,29 @@ TEST(QtFileDialogTest, CancelGivesNoFile)
     const TFileDialogResult r = ui.OpenFileDialog({});
     EXPECT_FALSE(r.accepted);
     EXPECT_EQ(r.fileName, QString());
+}
+
+TEST(QtInputBoxTest, GivesTheTypedTextOrNothingWhenCancelled)
+{
+    QString shownLabel, shownText, shownTitle;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shownLabel = dialog->labelText();
+        shownText = dialog->textValue();
+        shownTitle = dialog->windowTitle();
+        dialog->setTextValue(QStringLiteral("Smith"));
+        dialog->accept();
+    });
+    TQtUiServices ui;
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), QStringLiteral("Find"), QStringLiteral("A")),
+              QStringLiteral("Smith"));
+    EXPECT_EQ(shownLabel, QStringLiteral("Customer?"));
+    EXPECT_EQ(shownText, QStringLiteral("A"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Find"));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), {}, QStringLiteral("A")), std::nullopt);
 }
 
 TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
