@@ -4,15 +4,12 @@
 #include "engine/model/bands.h"
 #include "engine/generate/generator.h"
 #include "engine/pages/printer.h"
+#include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
 #include "engine/model/quick_report.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <memory>
 #include <vector>
@@ -55,6 +52,44 @@ private:
     int64_t count_ = 0;
 };
 
+// Runs the report into printer; ERenderError (what) when it did not finish.
+void RunInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats, const QString& what)
+{
+    TQRPrinter* previous = report->QRPrinter();
+    report->SetQRPrinter(&printer);
+    try {
+        TDetailCounter counter(report);
+        report->CreateReport(false);
+        stats.detailRecords = counter.Count();
+    } catch (...) {
+        report->SetQRPrinter(previous);
+        throw;
+    }
+    report->SetQRPrinter(previous);
+    if (report->Generator().Cancelled() || printer.Status() != mpFinished)
+        throw ERenderError(QStringLiteral("the run did not finish; %1").arg(what));
+    stats.pages = printer.PageCount();
+}
+
+// Puts the finished file from under the name to by the atomic road: taken
+// whole where the file system allows, else copied.
+void PutInPlace(const QString& from, const QString& to)
+{
+    TAtomicFile out(to);
+    if (!out.TakeFile(from)) {
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (qint64 got; (got = in.read(block.data(), block.size())) != 0;) {
+            if (got < 0)
+                throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+            out.Write(block.constData(), got);
+        }
+    }
+    out.Commit();
+}
+
 }  // namespace
 
 int ChooseExportFilter(const TRenderOptions& options)
@@ -81,55 +116,28 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
 {
     TQRPrinter printer;
     printer.SetDestination(qrdMetafile);
-    TQRPrinter* previous = report->QRPrinter();
-    report->SetQRPrinter(&printer);
-    try {
-        TDetailCounter counter(report);
-        report->CreateReport(false);
-        stats.detailRecords = counter.Count();
-    } catch (...) {
-        report->SetQRPrinter(previous);
-        throw;
-    }
-    report->SetQRPrinter(previous);
-    if (report->Generator().Cancelled() || printer.Status() != mpFinished)
-        throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
-    stats.pages = printer.PageCount();
+    RunInto(report, printer, stats, QStringLiteral("nothing was saved"));
     printer.Save(outputFile);
 }
 
 void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& stats)
 {
     // The file printer names its file after the report's title, in a folder
-    // of its own beside the output, so the finished file is renamed into place.
-    const QFileInfo target(outputFile);
-    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    // of its own beside the output; the finished file then takes the name.
+    QTemporaryDir folder(QFileInfo(ResolveSymLinks(outputFile)).absolutePath() +
+                         QStringLiteral("/.qrlumeno-print-XXXXXX"));
     if (!folder.isValid())
         throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
     TPrinters printers;
     printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
     TQRPrinter printer(&printers);
     printer.SetDestination(qrdPrinter);
-    TQRPrinter* previous = report->QRPrinter();
-    report->SetQRPrinter(&printer);
-    try {
-        TDetailCounter counter(report);
-        report->CreateReport(false);
-        stats.detailRecords = counter.Count();
-    } catch (...) {
-        report->SetQRPrinter(previous);
-        throw;
-    }
-    report->SetQRPrinter(previous);
-    if (report->Generator().Cancelled() || printer.Status() != mpFinished)
-        throw ERenderError(QStringLiteral("the run did not finish; nothing was printed"));
-    stats.pages = printer.PageCount();
+    RunInto(report, printer, stats, QStringLiteral("nothing was printed"));
     const auto* device = dynamic_cast<const TPdfPrinterDevice*>(&printers.Printer());
     const QString printed = device ? device->LastOutputFile() : QString();
     if (printed.isEmpty())
         throw ERenderError(QStringLiteral("the printer wrote no file"));
-    if (::rename(QFile::encodeName(printed).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw ERenderError(QStringLiteral("cannot write %1: %2").arg(outputFile, QString::fromLocal8Bit(std::strerror(errno))));
+    PutInPlace(printed, outputFile);
 }
 
 void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)

@@ -39,9 +39,9 @@ public:
     int64_t Size() const;
 
     // Puts the whole content into a new file, atomically; the position stays.
-    // A spilled store is linked under the new name rather than copied when
-    // the file system allows it; the store then keeps its bytes apart from
-    // the saved file before it changes again.
+    // A spilled store's file takes the new name too (a hard link) rather
+    // than being copied when the file system allows it; the store then
+    // keeps its bytes apart from the saved file before it changes again.
     void SaveToFile(const QString& fileName) const;
 
     bool InMemory() const;
@@ -55,9 +55,6 @@ public:
 
 private:
     void SpillToFile();
-    // Links the spill file under fileName (through a temporary name beside
-    // it and one rename); false when that cannot be done and a copy must be.
-    bool LinkInto(const QString& fileName) const;
     // Moves the content into a spill file of its own, apart from a saved file
     // it was linked into.
     void Unshare();

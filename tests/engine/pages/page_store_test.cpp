@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace lum {
@@ -486,17 +487,24 @@ TEST_F(PageStore, SavingOverTheLoadedFileKeepsItWhole)
 // not at all: the save fails, says why, and the file that was there stays.
 TEST_F(PageStore, SavingOnAFullDiskFailsAndKeepsTheOldFile)
 {
+    // Spilled pages are already on the disk and take the saved name by a
+    // link, which writes nothing: their disk tells it is full when the
+    // saved file is synced.
+    const TFileFaultHook fullAtSync = [](TFileStep step, const QString&, qint64) {
+        return step == TFileStep::Write || step == TFileStep::Sync ? ENOSPC : 0;
+    };
     struct Case {
         const char* what;
         int64_t memoryLimit;
-    } cases[] = {{"pages in memory", 10000000}, {"pages spilled to a file", 10000}};
+        TFileFaultHook full;
+    } cases[] = {{"pages in memory", 10000000, DiskFullAfter(50000)}, {"pages spilled to a file", 10000, fullAtSync}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TQRPageList list;
         Fill(list, MakePages(6, 20000), false, c.memoryLimit);
         const QString path = WriteFile("full.qrp", "the saved report of before");
         {
-            TFileFaultScope full(DiskFullAfter(50000));
+            TFileFaultScope full(c.full);
             try {
                 list.SaveToFile(path);
                 ADD_FAILURE() << "the save claimed success";
