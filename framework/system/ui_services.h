@@ -99,6 +99,7 @@ struct TPrintDialogData {
     bool printToFile = false;
     int printerIndex = -1;  // in TPrinters; -1 the default
     TPrinterOrientation orientation = poPortrait;
+    QString title;  // the document's, which a printer writing files names them by
 };
 
 struct TPopupItem {

@@ -27,6 +27,9 @@ TEST(FileFilterTest, PairsBecomeQtNameFiltersMatchingBothCases)
     EXPECT_EQ(CaseVariants({QStringLiteral("*.Qrp")}),
               (QStringList{QStringLiteral("*.Qrp"), QStringLiteral("*.qrp"), QStringLiteral("*.QRP")}));
     EXPECT_TRUE(QtNameFilters(QString()).isEmpty());
+    // The save dialog's descriptions name their pattern already.
+    EXPECT_EQ(QtNameFilters(QStringLiteral("QReport file(*.QRP)|*.QRP|Comma Separated (*.CSV)|*.CSV")),
+              (QStringList{QStringLiteral("QReport file (*.QRP *.qrp)"), QStringLiteral("Comma Separated (*.CSV *.csv)")}));
 }
 
 TEST(FileFilterTest, IndexIsClampedToTheFilters)
