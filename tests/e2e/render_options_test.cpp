@@ -91,7 +91,8 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
         EXPECT_EQ(start, column) << line.toStdString();
         described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
     }
-    EXPECT_EQ(described, QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--save", "--stats"}));
+    EXPECT_EQ(described,
+              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--print", "--save", "--stats"}));
 }
 
 struct TBadLine {
