@@ -1,12 +1,12 @@
 #include "tools/render_generate.h"
 
-#include "engine/pages/export_filter.h"
-#include "engine/model/bands.h"
 #include "engine/generate/generator.h"
+#include "engine/model/bands.h"
+#include "engine/model/quick_report.h"
+#include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
-#include "engine/model/quick_report.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -101,14 +101,14 @@ int ChooseExportFilter(const TRenderOptions& options)
         const TQRExportFilterLibraryEntry& entry = library.Entry(i);
         offered << QStringLiteral("%1 (%2)").arg(entry.filterName, entry.extension);
         const bool match = options.filterName.isEmpty()
-                               ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
-                               : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
+            ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
+            : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
         if (match)
             return i;
     }
     const QString what = options.filterName.isEmpty()
-                             ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
-                             : QStringLiteral("no export filter is called \"%1\"").arg(options.filterName);
+        ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
+        : QStringLiteral("no export filter is called \"%1\"").arg(options.filterName);
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 

@@ -23,7 +23,8 @@ std::pair<QString, QString> SplitNameValue(const QString& option, const QString&
 void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
 {
     if (options.output != TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export, --print and --save may be given").arg(option));
+        throw ERenderUsage(
+            QStringLiteral("%1: only one of --qrp, --export, --print and --save may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
@@ -50,15 +51,15 @@ QString RenderUsage()
     qsizetype width = 0;
     for (const auto& [argument, text] : kArguments)
         width = std::max(width, QLatin1String(argument).size());
-    QString usage = QStringLiteral(
-        "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --print OUT.PDF |\n"
-        "                        --save OUT.LMT|OUT.LMR)\n"
-        "                       [--stats]\n"
-        "\n");
+    QString usage =
+        QStringLiteral("usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
+                       "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --print OUT.PDF |\n"
+                       "                        --save OUT.LMT|OUT.LMR)\n"
+                       "                       [--stats]\n"
+                       "\n");
     for (const auto& [argument, text] : kArguments)
-        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
-                 + QLatin1Char('\n');
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
+            QLatin1Char('\n');
     return usage;
 }
 
@@ -132,13 +133,13 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --print or --save"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
-    if (options.output == TRenderOutput::Print
-        && QFileInfo(options.outputFile).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+    if (options.output == TRenderOutput::Print &&
+        QFileInfo(options.outputFile).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
         throw ERenderUsage(QStringLiteral("--print writes PDF files, not \"%1\"").arg(options.outputFile));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
-        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
-            && ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
+        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&
+            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
             throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
     }
     return options;

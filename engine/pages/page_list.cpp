@@ -220,8 +220,7 @@ void TQRPageList::LoadFromFile(const QString& fileName)
     stream->Seek(0, TSeekOrigin::soBeginning);
     const int64_t got = stream->Read(head.data(), head.size());
     const auto* h = reinterpret_cast<const uchar*>(head.constData());
-    const bool old = got >= qrp::kOldSignatureOffset + 4 &&
-                     std::memcmp(h + qrp::kOldSignatureOffset, "EMF\0", 4) == 0;
+    const bool old = got >= qrp::kOldSignatureOffset + 4 && std::memcmp(h + qrp::kOldSignatureOffset, "EMF\0", 4) == 0;
     const int headerSize = old ? qrp::kOldHeaderSize : qrp::kHeaderSize;
     if (size < headerSize)
         throw EReadError(QStringLiteral("\"%1\" is not a saved report: the file is too short").arg(fileName));

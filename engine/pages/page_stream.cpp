@@ -44,8 +44,8 @@ std::unique_ptr<TSpillFile> NewSpillFile()
     auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
     temp->setAutoRemove(true);
     if (!temp->OpenUnbuffered())
-        throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
-                                .arg(QDir::tempPath(), temp->errorString()));
+        throw EFCreateError(
+            QStringLiteral("Cannot create a temporary file in \"%1\". %2").arg(QDir::tempPath(), temp->errorString()));
     return temp;
 }
 

@@ -67,15 +67,9 @@ TQRPrinter::~TQRPrinter()
     pageList_->ReleaseStream();
 }
 
-TPrinters& TQRPrinter::Printers() const
-{
-    return printers_ ? *printers_ : TPrinters::Instance();
-}
+TPrinters& TQRPrinter::Printers() const { return printers_ ? *printers_ : TPrinters::Instance(); }
 
-bool TQRPrinter::PrinterOK() const
-{
-    return Printers().Count() > 0;
-}
+bool TQRPrinter::PrinterOK() const { return Printers().Count() > 0; }
 
 TPrinterDevice* TQRPrinter::Device() const
 {
@@ -94,10 +88,7 @@ TPrinterSettings& TQRPrinter::Settings()
     return settings_;
 }
 
-int TQRPrinter::PrinterIndex() const
-{
-    return PrinterOK() ? Printers().PrinterIndex() : -1;
-}
+int TQRPrinter::PrinterIndex() const { return PrinterOK() ? Printers().PrinterIndex() : -1; }
 
 void TQRPrinter::SetPrinterIndex(int index)
 {
@@ -491,10 +482,7 @@ void TQRPrinter::ExportToFilter(TQRExportFilter* filter)
         OnExportToFilter(filter);
 }
 
-bool TQRPrinter::PrinterSetup()
-{
-    return OnPrintSetup ? OnPrintSetup(this) : false;
-}
+bool TQRPrinter::PrinterSetup() { return OnPrintSetup ? OnPrintSetup(this) : false; }
 
 QStringList TQRPrinter::GetPrinterFonts() const
 {

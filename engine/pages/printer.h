@@ -35,10 +35,10 @@ LUM_ENUM(TQRPrinterStatus, mpReady, mpBusy, mpFinished)
 
 // The notices a printer posts to its client and master, numbered as the
 // window messages they stand for; Value() carries the message's parameter.
-constexpr int kQRProgressMessage = 0x400;        // to the client: progress percent
-constexpr int kQRPageAvailableMessage = 0x401;   // to the client: pages available
-constexpr int kQRPrintMessage = 0x402;           // to the master: run the report again, to the printer
-constexpr int kQRPreviewClosedMessage = 0x404;   // to the master: the preview closed
+constexpr int kQRProgressMessage = 0x400;       // to the client: progress percent
+constexpr int kQRPageAvailableMessage = 0x401;  // to the client: pages available
+constexpr int kQRPrintMessage = 0x402;          // to the master: run the report again, to the printer
+constexpr int kQRPreviewClosedMessage = 0x404;  // to the master: the preview closed
 
 class TQRMessageEvent : public QEvent {
 public:

@@ -1,9 +1,9 @@
 #include "engine/printables/custom_label.h"
 
-#include "engine/pages/export_filter.h"
 #include "engine/model/bands.h"
-#include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
 #include "engine/printables/text_box.h"
 #include "framework/core/filer.h"
 #include "framework/graphics/canvas.h"
@@ -126,10 +126,7 @@ void TQRCustomLabel::SetPrintCaption(const QString& v)
         FormatLines();
 }
 
-void TQRCustomLabel::SetLines(TStrings* lines)
-{
-    lines_->Assign(lines);
-}
+void TQRCustomLabel::SetLines(TStrings* lines) { lines_->Assign(lines); }
 
 void TQRCustomLabel::LinesChanged(TObject*)
 {
@@ -236,7 +233,8 @@ void TQRCustomLabel::FormatText(const QString& text)
     rules.width = Width();
     rules.autoSize = autoSize_;
     rules.wordWrap = wordWrap_;
-    QRFormatText(text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
+    QRFormatText(
+        text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
 }
 
 void TQRCustomLabel::FormatLines()
@@ -335,7 +333,8 @@ void TQRCustomLabel::FinishFormat()
         case taLeftJustify: break;
         }
         width = widest;
-        const bool empty = std::all_of(formatted_.begin(), formatted_.end(), [](const QString& l) { return l.isEmpty(); });
+        const bool empty =
+            std::all_of(formatted_.begin(), formatted_.end(), [](const QString& l) { return l.isEmpty(); });
         if ((empty && IsDesigning()) || height < minHeight)
             height = minHeight;
     }

@@ -145,15 +145,15 @@ private:
 
 // The published properties every text printable shares, for the classes'
 // LUM_REGISTER tables.
-#define LUM_QR_TEXT_PROPS                                                                               \
-    Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(::lum::taLeftJustify),             \
-    Prop("AlignToBand", &Self::AlignToBand, &Self::SetAlignToBand).Default(false),                      \
-    Prop("AutoSize", &Self::AutoSize, &Self::SetAutoSize).Default(true),                                \
-    Prop("AutoStretch", &Self::AutoStretch, &Self::SetAutoStretch).Default(false),                      \
-    Prop("BiDiMode", &Self::BiDiMode, &Self::SetBiDiMode).Default(::lum::bdLeftToRight),                \
-    Prop("Color", &Self::Color, &Self::SetColor).Type(::lum::TColorTypeInfo()).Stored(&Self::IsColorStored), \
-    Prop("Font", &Self::Font, &Self::SetFont).Stored(&Self::IsFontStored),                              \
-    Prop("OnPrint", &Self::GetOnPrint, &Self::SetOnPrint),                                              \
-    Prop("ParentFont", &Self::ParentFont, &Self::SetParentFont).Default(true),                          \
-    Prop("Transparent", &Self::Transparent, &Self::SetTransparent).Default(false),                      \
-    Prop("WordWrap", &Self::WordWrap, &Self::SetWordWrap).Default(true)
+#define LUM_QR_TEXT_PROPS                                                                                              \
+    Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(::lum::taLeftJustify),                            \
+        Prop("AlignToBand", &Self::AlignToBand, &Self::SetAlignToBand).Default(false),                                 \
+        Prop("AutoSize", &Self::AutoSize, &Self::SetAutoSize).Default(true),                                           \
+        Prop("AutoStretch", &Self::AutoStretch, &Self::SetAutoStretch).Default(false),                                 \
+        Prop("BiDiMode", &Self::BiDiMode, &Self::SetBiDiMode).Default(::lum::bdLeftToRight),                           \
+        Prop("Color", &Self::Color, &Self::SetColor).Type(::lum::TColorTypeInfo()).Stored(&Self::IsColorStored),       \
+        Prop("Font", &Self::Font, &Self::SetFont).Stored(&Self::IsFontStored),                                         \
+        Prop("OnPrint", &Self::GetOnPrint, &Self::SetOnPrint),                                                         \
+        Prop("ParentFont", &Self::ParentFont, &Self::SetParentFont).Default(true),                                     \
+        Prop("Transparent", &Self::Transparent, &Self::SetTransparent).Default(false),                                 \
+        Prop("WordWrap", &Self::WordWrap, &Self::SetWordWrap).Default(true)

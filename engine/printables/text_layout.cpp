@@ -53,9 +53,8 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
         }
         if (line.isEmpty()) {
             // What fits of a word too wide for an empty line; the rest is lost.
-            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
-                return width(s) < rules.width;
-            });
+            const int keep =
+                rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) { return width(s) < rules.width; });
             out << word.left(keep);
             if (!rules.wordWrap)
                 return;
@@ -66,9 +65,8 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
         if (!rules.wordWrap)
             return;
         if (width(word) > rules.width) {
-            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
-                return width(s) <= rules.width;
-            });
+            const int keep =
+                rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) { return width(s) <= rules.width; });
             out << word.left(keep);
         } else {
             line = word;

@@ -40,7 +40,7 @@ public:
     {
         const qsizetype p = Take(4);
         return static_cast<uint32_t>(data_[p]) | (static_cast<uint32_t>(data_[p + 1]) << 8) |
-               (static_cast<uint32_t>(data_[p + 2]) << 16) | (static_cast<uint32_t>(data_[p + 3]) << 24);
+            (static_cast<uint32_t>(data_[p + 2]) << 16) | (static_cast<uint32_t>(data_[p + 3]) << 24);
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     float F32()

@@ -215,8 +215,7 @@ class TMeasureCanvas : public TCanvas {
 public:
     TMeasureCanvas(int pixelsPerInchX, int pixelsPerInchY, int pageWidth = 0, int pageHeight = 0)
         : TCanvas(pixelsPerInchX, pixelsPerInchY), page_(Rect(0, 0, pageWidth, pageHeight))
-    {
-    }
+    {}
     TRect DeviceRect() const override { return page_; }
 
 protected:

@@ -29,10 +29,7 @@ uint32_t Rop2For(TPenMode mode)
     return table[mode];
 }
 
-uint32_t ColorRef(TColor c)
-{
-    return static_cast<uint32_t>(ColorToRGB(c));
-}
+uint32_t ColorRef(TColor c) { return static_cast<uint32_t>(ColorToRGB(c)); }
 
 bool Fits16(const std::vector<TPoint>& points)
 {
@@ -78,10 +75,7 @@ TMetafileCanvas::~TMetafileCanvas()
         Finish();
 }
 
-TRect TMetafileCanvas::DeviceRect() const
-{
-    return Rect(0, 0, width_, height_);
-}
+TRect TMetafileCanvas::DeviceRect() const { return Rect(0, 0, width_, height_); }
 
 qsizetype TMetafileCanvas::BeginRecord(uint32_t type)
 {
@@ -158,7 +152,8 @@ uint32_t TMetafileCanvas::PenHandle()
         return kStockObject | NULL_PEN;
     if (penMemo_.handle && penMemo_.style == p.Style() && penMemo_.color == p.Color() && penMemo_.width == p.Width())
         return penMemo_.handle;
-    static constexpr uint32_t styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+    static constexpr uint32_t styles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                          PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
     TByteWriter w;
     w.U32(styles[p.Style()]);
     w.I32(p.Width());
@@ -390,7 +385,8 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
     if (InPath()) {
         // Text in a path is recorded as its outlines.
         const TTextPlacement placed = PlaceText(x, y, text);
-        for (const auto& poly : TextOutline(Measure().Font(), text, QPointF(placed.left, placed.baseline), placed.place))
+        for (const auto& poly :
+             TextOutline(Measure().Font(), text, QPointF(placed.left, placed.baseline), placed.place))
             Points(EMR_POLYGON, EMR_POLYGON16, poly);
         return;
     }
@@ -402,10 +398,10 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
     const std::vector<int> advances = Measure().Advances(text);
     // The text cell around the reference point, turned by the escapement.
     const TTextPlacement placed = PlaceText(x, y, text);
-    const QRect cell = placed.place
-                           .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width,
-                                           placed.metric.Height))
-                           .toAlignedRect();
+    const QRect cell =
+        placed.place
+            .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width, placed.metric.Height))
+            .toAlignedRect();
     TRect box = TRect::FromQRect(cell);
     if (rect && (options & textout::kClipped))
         box = box.Intersected(rect->Normalized());

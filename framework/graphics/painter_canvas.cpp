@@ -55,10 +55,7 @@ TPainterCanvas::TPainterCanvas(QPainter* painter, int pixelsPerInchX, int pixels
 
 TPainterCanvas::TPainterCanvas(int pixelsPerInchX, int pixelsPerInchY) : TCanvas(pixelsPerInchX, pixelsPerInchY) {}
 
-TPainterCanvas::~TPainterCanvas()
-{
-    End();
-}
+TPainterCanvas::~TPainterCanvas() { End(); }
 
 void TPainterCanvas::Begin(QPaintDevice* device)
 {
@@ -133,7 +130,9 @@ bool TPainterCanvas::ApplyMode()
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (Pen()->Mode()) {
     case pmNop: return false;
-    case pmCopy: case pmBlack: case pmWhite: break;
+    case pmCopy:
+    case pmBlack:
+    case pmWhite: break;
     case pmNot: mode = QPainter::RasterOp_NotDestination; break;
     case pmNotCopy: mode = QPainter::RasterOp_NotSource; break;
     case pmMergePenNot: mode = QPainter::RasterOp_SourceOrNotDestination; break;
@@ -164,10 +163,7 @@ bool TPainterCanvas::ApplyMode()
     return true;
 }
 
-int TPainterCanvas::PenMargin() const
-{
-    return std::max(1, Pen()->Width()) + 2;
-}
+int TPainterCanvas::PenMargin() const { return std::max(1, Pen()->Width()) + 2; }
 
 void TPainterCanvas::Drawn(const TRect& r, int margin)
 {
@@ -177,10 +173,7 @@ void TPainterCanvas::Drawn(const TRect& r, int margin)
     solid_.Drawn(Rect(n.Left - margin, n.Top - margin, n.Right + margin, n.Bottom + margin));
 }
 
-void TPainterCanvas::Drawn(const QRectF& r, int margin)
-{
-    Drawn(TRect::FromQRect(r.toAlignedRect()), margin);
-}
+void TPainterCanvas::Drawn(const QRectF& r, int margin) { Drawn(TRect::FromQRect(r.toAlignedRect()), margin); }
 
 QRectF TPainterCanvas::OutlineRect(const TRect& r) const
 {
@@ -388,7 +381,8 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
     }
     if (!Ready())
         return;
-    if (!(rect && (options & textout::kClipped)) && Font()->Escapement() == 0 && font.pixelSize() <= kLargestCachedGlyph) {
+    if (!(rect && (options & textout::kClipped)) && Font()->Escapement() == 0 &&
+        font.pixelSize() <= kLargestCachedGlyph) {
         // Upright text without a clip of its own is drawn where it goes,
         // with nothing to save and put back.
         SetCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -465,30 +459,15 @@ void TPainterCanvas::ApplyClip()
         painter_->setClipping(false);
 }
 
-void TPainterCanvas::DoRestoreDC(int)
-{
-    ApplyClip();
-}
+void TPainterCanvas::DoRestoreDC(int) { ApplyClip(); }
 
-void TPainterCanvas::DoSetClip(bool, const TRect&)
-{
-    ApplyClip();
-}
+void TPainterCanvas::DoSetClip(bool, const TRect&) { ApplyClip(); }
 
-void TPainterCanvas::DoBeginPath()
-{
-    path_ = QPainterPath();
-}
+void TPainterCanvas::DoBeginPath() { path_ = QPainterPath(); }
 
-void TPainterCanvas::DoCloseFigure()
-{
-    path_.closeSubpath();
-}
+void TPainterCanvas::DoCloseFigure() { path_.closeSubpath(); }
 
-void TPainterCanvas::DoAbortPath()
-{
-    path_ = QPainterPath();
-}
+void TPainterCanvas::DoAbortPath() { path_ = QPainterPath(); }
 
 void TPainterCanvas::DoPathOutput(bool stroke, bool fill)
 {
@@ -522,9 +501,6 @@ TImageCanvas::TImageCanvas(int width, int height, int pixelsPerInch, QImage::For
     Begin(&image_);
 }
 
-QImage TImageCanvas::Image()
-{
-    return image_.copy();
-}
+QImage TImageCanvas::Image() { return image_.copy(); }
 
 }  // namespace lum

@@ -107,10 +107,8 @@ private:
 class TScreenCanvas : public TPainterCanvas {
     LUM_OBJECT(TScreenCanvas, TPainterCanvas)
 public:
-    explicit TScreenCanvas(QPaintDevice* device)
-        : TPainterCanvas(device, ScreenPixelsPerInch(), ScreenPixelsPerInch())
-    {
-    }
+    explicit TScreenCanvas(QPaintDevice* device) : TPainterCanvas(device, ScreenPixelsPerInch(), ScreenPixelsPerInch())
+    {}
 };
 
 }  // namespace lum

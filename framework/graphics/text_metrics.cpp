@@ -19,15 +19,9 @@ struct TFaceSubstitute {
 // Faces that reports name, mapped to families with the same metrics; "Ariel"
 // appears in old reports as a misspelling of Arial.
 constexpr TFaceSubstitute kSubstitutes[] = {
-    {"Arial", "Liberation Sans"},
-    {"Ariel", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Small Fonts", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},         {"Ariel", "Liberation Sans"},       {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Small Fonts", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},        {"MS Serif", "Liberation Serif"},   {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
 };
 
@@ -70,10 +64,7 @@ QFont MakeQFont(const QString& faceName, int height, TFontStyles style, TFontPit
     return f;
 }
 
-QFont MakeQFont(const TFont& font)
-{
-    return MakeQFont(font.Name(), font.Height(), font.Style(), font.Pitch());
-}
+QFont MakeQFont(const TFont& font) { return MakeQFont(font.Name(), font.Height(), font.Style(), font.Pitch()); }
 
 TTextMeasure::TTextMeasure(const QFont& font) : font_(font), metrics_(font_)
 {

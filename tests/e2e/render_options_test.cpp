@@ -9,10 +9,10 @@
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"
+#include "tests/support/test_support.h"
 #include "tools/render_data.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
-#include "tests/support/test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ QStringList Args(std::initializer_list<const char*> list)
 
 TEST(RenderOptions, ReadsEveryPartOfAFullCommandLine)
 {
-    const TRenderOptions o = ParseRenderArguments(
-        Args({"r.LMT", "--param", "country=Spain", "--db", "Demo=/tmp/d.db", "--param=limit=5", "--export",
-              "out.TXT", "--filter", "Text file", "--stats"}));
+    const TRenderOptions o =
+        ParseRenderArguments(Args({"r.LMT", "--param", "country=Spain", "--db", "Demo=/tmp/d.db", "--param=limit=5",
+                                   "--export", "out.TXT", "--filter", "Text file", "--stats"}));
     EXPECT_EQ(o.report, QStringLiteral("r.LMT"));
     ASSERT_EQ(o.params.size(), 2u);
     EXPECT_EQ(o.params[0], std::make_pair(QStringLiteral("country"), QStringLiteral("Spain")));
@@ -64,10 +64,7 @@ TEST(RenderOptions, SaveTakesEitherReportFormInAnyCase)
     }
 }
 
-TEST(RenderOptions, HelpNeedsNothingElse)
-{
-    EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help);
-}
+TEST(RenderOptions, HelpNeedsNothingElse) { EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help); }
 
 // The help a person reads: every argument's description starts in one
 // column, and every switch the tool takes is described.
@@ -91,8 +88,9 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
         EXPECT_EQ(start, column) << line.toStdString();
         described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
     }
-    EXPECT_EQ(described,
-              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--print", "--save", "--stats"}));
+    EXPECT_EQ(
+        described,
+        QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--print", "--save", "--stats"}));
 }
 
 struct TBadLine {
@@ -196,9 +194,9 @@ TEST_P(RenderParamValue, ConvertsToTheParameterTypeOrLeavesItAlone)
 INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases),
                          [](const ::testing::TestParamInfo<TParamCase>& testInfo) {
                              const TParamCase& c = testInfo.param;
-                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type)
-                                                   + QLatin1Char(' ') + QString::fromUtf8(c.text)
-                                                   + (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
+                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type) +
+                                                   QLatin1Char(' ') + QString::fromUtf8(c.text) +
+                                                   (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
                          });
 
 TEST(RenderParamValue, DatesAndTimesKeepTheirParts)

@@ -38,8 +38,12 @@ struct TReportState {
 
 TReportState StateOf(TQReport& report)
 {
-    return {report.Units(), report.Preparing(), report.Generator().Available(),
-            report.Page()->Native(TQRPage::kLeftMargin), report.QRPrinter(), report.Functions()->PrepareCount()};
+    return {report.Units(),
+            report.Preparing(),
+            report.Generator().Available(),
+            report.Page()->Native(TQRPage::kLeftMargin),
+            report.QRPrinter(),
+            report.Functions()->PrepareCount()};
 }
 
 enum class TStop { Veto, Throw };
@@ -136,9 +140,8 @@ TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
     report_->SetDataSet(PeopleTable(Rows(4)));
     std::vector<int> seen;
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
-    detail->BeforePrint = TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) {
-        seen.push_back(printer_->Progress());
-    });
+    detail->BeforePrint =
+        TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) { seen.push_back(printer_->Progress()); });
     Generate();
     EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
     EXPECT_EQ(printer_->Progress(), 100);
@@ -223,7 +226,8 @@ TEST_P(PassTest, BandColoursAndFramesOnlyOnTheFinalPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generator, PassTest,
-                         ::testing::Values(PassCase{"final", true, true, true}, PassCase{"export", false, false, false}),
+                         ::testing::Values(PassCase{"final", true, true, true},
+                                           PassCase{"export", false, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, ExportFilterGetsItsCallsInOrder)
@@ -235,11 +239,19 @@ TEST_F(GeneratorTest, ExportFilterGetsItsCallsInOrder)
     d->withPosition = false;
     TRecordingFilter filter(log_);
     report_->ExportToFilter(&filter);
-    EXPECT_EQ(log_, (TLog{"filter:Start 1000x1000", "filter:EndPage", "filter:NewPage", "T",
-                          "filter:TextOut T y100", "D", "filter:TextOut D y200", "D", "filter:TextOut D y300", "D",
-                          "filter:TextOut D y400", "D", "filter:TextOut D y500", "D", "filter:TextOut D y600", "D",
-                          "filter:TextOut D y700", "D", "filter:TextOut D y800", "filter:EndPage", "filter:NewPage",
-                          "D", "filter:TextOut D y100", "filter:EndPage", "filter:Finish"}));
+    EXPECT_EQ(log_, (TLog{"filter:Start 1000x1000", "filter:EndPage",
+                          "filter:NewPage",         "T",
+                          "filter:TextOut T y100",  "D",
+                          "filter:TextOut D y200",  "D",
+                          "filter:TextOut D y300",  "D",
+                          "filter:TextOut D y400",  "D",
+                          "filter:TextOut D y500",  "D",
+                          "filter:TextOut D y600",  "D",
+                          "filter:TextOut D y700",  "D",
+                          "filter:TextOut D y800",  "filter:EndPage",
+                          "filter:NewPage",         "D",
+                          "filter:TextOut D y100",  "filter:EndPage",
+                          "filter:Finish"}));
     EXPECT_FALSE(filter.Active());
     EXPECT_EQ(filter.Report(), report_);
     // The export ran on a printer of its own and put everything back.
@@ -357,14 +369,13 @@ TEST_P(ExpandBandTest, ExpandBandAnswers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generator, ExpandBandTest,
-    ::testing::Values(ExpandCase{"grows", 0, false, 200, false, 200, 200},
-                      ExpandCase{"growsFurther", 100, true, 50, false, 150, 150},
-                      ExpandCase{"firstAskBelowTheGrowthTakesIt", 300, false, 100, true, 300, 300},
-                      ExpandCase{"tooMuchChangesNothing", 100, false, 701, false, -1, 100},
-                      ExpandCase{"exactlyTheSpaceLeft", 0, false, 700, false, 700, 700}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Generator, ExpandBandTest,
+                         ::testing::Values(ExpandCase{"grows", 0, false, 200, false, 200, 200},
+                                           ExpandCase{"growsFurther", 100, true, 50, false, 150, 150},
+                                           ExpandCase{"firstAskBelowTheGrowthTakesIt", 300, false, 100, true, 300, 300},
+                                           ExpandCase{"tooMuchChangesNothing", 100, false, 701, false, -1, 100},
+                                           ExpandCase{"exactlyTheSpaceLeft", 0, false, 700, false, 700, 700}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------- jobs
 

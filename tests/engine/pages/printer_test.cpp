@@ -11,8 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
@@ -85,7 +85,8 @@ public:
     {
         ++lookups;
         QStringList names;
-        for (int i = 0; i < count_; ++i) names << QStringLiteral("Sheets %1").arg(i);
+        for (int i = 0; i < count_; ++i)
+            names << QStringLiteral("Sheets %1").arg(i);
         return names;
     }
     int DefaultIndex() const override { return count_ > 0 ? 0 : -1; }
@@ -118,7 +119,8 @@ public:
     {
         std::vector<int> v;
         for (auto [m, value] : notices)
-            if (m == message) v.push_back(value);
+            if (m == message)
+                v.push_back(value);
         return v;
     }
 };
@@ -133,10 +135,7 @@ void DrawPage(TCanvas& canvas, int pageNumber)
 
 class QRPrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        printers_.SetFallback(std::make_unique<TPdfPrinterBackend>(dir_.filePath("printed")));
-    }
+    void SetUp() override { printers_.SetFallback(std::make_unique<TPdfPrinterBackend>(dir_.filePath("printed"))); }
     void UseSheets(int dpi = 300, QMarginsF margins = {})
     {
         printers_.SetBackend(std::make_unique<TSheetBackend>(dpi, margins));
@@ -237,13 +236,26 @@ TEST_F(QRPrinterTest, JobStepsOutOfOrderAreRefused)
     } cases[] = {
         {"a second BeginDoc", [](TQRPrinter& p) { p.BeginDoc(); }, [](TQRPrinter& p) { p.BeginDoc(); },
          "QRPrinter not ready"},
-        {"BeginDoc after the run", [](TQRPrinter& p) { p.BeginDoc(); p.EndDoc(); },
+        {"BeginDoc after the run",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.EndDoc();
+         },
          [](TQRPrinter& p) { p.BeginDoc(); }, "QRPrinter not ready"},
         {"NewPage before BeginDoc", [](TQRPrinter&) {}, [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
-        {"NewPage after EndDoc", [](TQRPrinter& p) { p.BeginDoc(); p.NewPage(); p.EndDoc(); },
+        {"NewPage after EndDoc",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.NewPage();
+             p.EndDoc();
+         },
          [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
-        {"NewPage after Abort", [](TQRPrinter& p) { p.BeginDoc(); p.Abort(); }, [](TQRPrinter& p) { p.NewPage(); },
-         "Illegal call to NewPage"},
+        {"NewPage after Abort",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.Abort();
+         },
+         [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
     };
     for (const Case& c : cases) {
         TQRPrinter p(&printers_);
@@ -302,7 +314,8 @@ TEST_F(QRPrinterTest, GivesStoredPagesOnlyInRange)
     EXPECT_EQ(p.GetPage(1), nullptr);  // ready: nothing stored yet
     p.SetPaperSize(TQRPaperSize::A5);
     Run(p, 3);
-    for (int n : {0, 4, -1}) EXPECT_EQ(p.GetPage(n), nullptr) << n;
+    for (int n : {0, 4, -1})
+        EXPECT_EQ(p.GetPage(n), nullptr) << n;
     std::unique_ptr<TMetafile> page = p.GetPage(2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Width(), p.XSize(1480));  // A5 at screen resolution
@@ -351,7 +364,8 @@ TEST_F(QRPrinterTest, LargeStoreSpillsToATemporaryFileThatGoesWithThePrinter)
         ASSERT_FALSE(p.PageList().Stream()->InMemory());
         temp = p.PageList().Stream()->FileName();
         EXPECT_TRUE(QFile::exists(temp));
-        for (int n : {3, 1, 2}) EXPECT_NE(p.GetPage(n), nullptr) << n;
+        for (int n : {3, 1, 2})
+            EXPECT_NE(p.GetPage(n), nullptr) << n;
     }
     EXPECT_FALSE(QFile::exists(temp));
 }
@@ -363,7 +377,8 @@ TEST_F(QRPrinterTest, CompressedStoreGivesTheSamePages)
     Run(plain, 3);
     Run(packed, 3);
     EXPECT_TRUE(packed.PageList().Compression());
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(packed.GetPage(n)->Data(), plain.GetPage(n)->Data()) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(packed.GetPage(n)->Data(), plain.GetPage(n)->Data()) << n;
 }
 
 TEST_F(QRPrinterTest, SavesOnlyAFinishedRunAndLoadsItBack)
@@ -403,10 +418,9 @@ TEST_F(QRPrinterTest, LoadGuessesThePaperFromTheFirstPage)
     } cases[] = {
         {"A4 upright", TQRPaperSize::A4, poPortrait, TQRPaperSize::A4, poPortrait},
         {"297 x 210 is A4 turned", TQRPaperSize::A4, poLandscape, TQRPaperSize::A4, poLandscape},
-        {"Letter is Letter, not a later size of the same cut", TQRPaperSize::Letter, poPortrait,
-         TQRPaperSize::Letter, poPortrait},
-        {"A4 Small reads as A4, the first that fits", TQRPaperSize::A4Small, poPortrait, TQRPaperSize::A4,
+        {"Letter is Letter, not a later size of the same cut", TQRPaperSize::Letter, poPortrait, TQRPaperSize::Letter,
          poPortrait},
+        {"A4 Small reads as A4, the first that fits", TQRPaperSize::A4Small, poPortrait, TQRPaperSize::A4, poPortrait},
         // 148 mm is 37 units of 4 mm, but 559 pixels measure 147.9 mm.
         {"A5 turned", TQRPaperSize::A5, poLandscape, TQRPaperSize::A5, poLandscape},
         {"Legal", TQRPaperSize::Legal, poPortrait, TQRPaperSize::Legal, poPortrait},
@@ -484,10 +498,11 @@ TEST_F(QRPrinterTest, PrintsAStoredRangeThroughThePdfPrinter)
     ASSERT_FALSE(pdf.LastOutputFile().isEmpty());
     const QByteArray bytes = test::ReadFileBytes(pdf.LastOutputFile());
     ASSERT_TRUE(bytes.startsWith("%PDF"));
-    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))
-                           .globalMatch(QString::fromLatin1(bytes));
+    const auto pages =
+        QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(bytes));
     int count = 0;
-    for (auto it = pages; it.hasNext(); it.next()) ++count;
+    for (auto it = pages; it.hasNext(); it.next())
+        ++count;
     EXPECT_EQ(count, 2);
 }
 
