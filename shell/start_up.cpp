@@ -2,6 +2,7 @@
 
 #include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
+#include "document/translation.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
 #include "engine/model/bands.h"
@@ -19,6 +20,7 @@
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+#include "framework/system/settings_store.h"
 
 namespace lum {
 
@@ -49,6 +51,21 @@ void StartUpCore()
     RegisterHighlighters();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
+}
+
+}  // namespace lum
+
+namespace lum {
+
+bool ApplyConfiguredLanguage(QString* error)
+{
+    const QString code =
+        TSettingsStore::Instance().ReadString(QLatin1String(kConfigKey), QStringLiteral("Language")).trimmed();
+    if (code.isEmpty())
+        return true;
+    // The language files are named after the index the language menu reads.
+    BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    return SelectLanguage(code, kLanguageBaseId, error);
 }
 
 }  // namespace lum

@@ -1,5 +1,7 @@
 #include "shell/ui/desktop_start_up.h"
 
+#include "document/param_prompt.h"
+#include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/controls/ui/form_host.h"
@@ -24,6 +26,7 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    ReportParamsPrompt() = &AskReportParams;
 }
 
 }  // namespace lum

@@ -252,7 +252,7 @@ TEST_F(RenderSampleData, ListsTheFormsDataSetsInComponentOrder)
 
 TEST_F(RenderSampleData, OpeningTheSubDetailOpensItsMastersFirst)
 {
-    OpenDataSetMastersFirstOrRaise(Find("Items"));
+    OpenDataSetOrRaise(Find("Items"));
     EXPECT_TRUE(Find("Customers")->Active());
     EXPECT_TRUE(Find("Orders")->Active());
     EXPECT_TRUE(Find("Items")->Active());
@@ -275,7 +275,7 @@ TEST_F(RenderSampleData, ADatabaseNameIsRegisteredForAFile)
     EXPECT_EQ(alias.database, QFileInfo(e2e::SampleDatabase()).absoluteFilePath());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(static_cast<TDBDataSet*>(dataSets_[i])->DatabaseName(), before[i]) << "the report keeps its names";
-    OpenDataSetMastersFirstOrRaise(Find("Customers"));
+    OpenDataSetOrRaise(Find("Customers"));
     EXPECT_EQ(Find("Customers")->RecordCount(), 8);
 }
 
