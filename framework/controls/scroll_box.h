@@ -7,7 +7,6 @@
 
 namespace lum {
 
-LUM_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
 
 class TScrollBox;
 

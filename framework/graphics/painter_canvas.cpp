@@ -1,5 +1,9 @@
 #include "framework/graphics/painter_canvas.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+
+#include <algorithm>
 #include <cmath>
 
 namespace lum {
@@ -305,6 +309,67 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
         painter_.setPen(ToQColor(Font()->Color()));
         painter_.drawText(QPointF(dx, baseline), text);
     }
+    painter_.restore();
+}
+
+void TPainterCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                           const std::vector<int>& distances)
+{
+    const QFont& font = Measure().Font();
+    const QRawFont raw = QRawFont::fromFont(font);
+    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
+    // One glyph per UTF-16 unit and every glyph in the font: one glyph run.
+    // Anything else (surrogates, characters the font lacks and Qt finds
+    // elsewhere, paths, turned text) goes character by character.
+    const bool direct = !InPath() && glyphs.size() == text.size() && Font()->Escapement() == 0 &&
+                        std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
+    if (!direct) {
+        TCanvas::DoExtTextOutDistances(x, y, options, rect, text, distances);
+        return;
+    }
+    if (!Ready())
+        return;
+    const TTextPlacement placed = PlaceText(x, y, text);
+    int width = 0;
+    for (int d : distances)
+        width += d;
+    // The placement measured the font's own advances; right and centred
+    // alignment take the cells' width instead.
+    int left = placed.left;
+    const uint32_t horz = TextAlign() & textalign::kHorzMask;
+    if (horz == textalign::kRight)
+        left = -width;
+    else if (horz == textalign::kCenter)
+        left = -width / 2;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (rect && (options & textout::kOpaque)) {
+        const TRect n = rect->Normalized();
+        painter_.fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
+    }
+    if (rect && (options & textout::kClipped)) {
+        const TRect n = rect->Normalized();
+        painter_.setClipRect(QRect(n.Left, n.Top, n.Width(), n.Height()), Qt::IntersectClip);
+    }
+    painter_.setTransform(placed.place, true);
+    if (BkMode() == bkOpaque)
+        painter_.fillRect(QRect(left, placed.baseline - placed.metric.Ascent, width, placed.metric.Height),
+                          ToQColor(BkColor()));
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal pos = left;
+    for (int d : distances) {
+        positions.append(QPointF(pos, placed.baseline));
+        pos += d;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(font.underline());
+    run.setStrikeOut(font.strikeOut());
+    painter_.setPen(ToQColor(Font()->Color()));
+    painter_.drawGlyphRun(QPointF(0, 0), run);
     painter_.restore();
 }
 
