@@ -217,6 +217,8 @@ public:
     static constexpr int kMaxScroll = 32767;
 
     // ---- Window
+    // The area inside the editor's own scroll bars.
+    TRect ClientRect() const override;
     void DoEnter() override;
     void DoExit() override;
     TCursor CursorAt(TPoint p) const override;
@@ -321,7 +323,7 @@ protected:
     // The mouse moved the drag distance from a press in the selection: the
     // window starts a drag of the editor (the source of DragOver and
     // DragDrop). Headless, nothing more happens.
-    virtual void StartDrag() {}
+    virtual void StartDrag() { Window().BeginDrag(this); }
     // A left press and release in the gutter: OnGutterClick with the line
     // and the mark under x among the line's marks.
     virtual void GutterClick(int x, int y);

@@ -80,7 +80,8 @@ void TceCustomEdit::InvalidateArea(const TRect& r)
         return;
     }
     Window().InvalidateRect(area);
-    Invalidate();
+    if (!HasWindow())
+        Invalidate();
 }
 
 void TceCustomEdit::ListChanged(TObject*)
@@ -90,7 +91,8 @@ void TceCustomEdit::ListChanged(TObject*)
     const TRect area = invalidUnion_;
     invalidUnion_ = {};
     Window().InvalidateRect(area);
-    Invalidate();
+    if (!HasWindow())
+        Invalidate();
 }
 
 void TceCustomEdit::InvalidateLines(int first, int last)
@@ -139,7 +141,8 @@ void TceCustomEdit::ScrollLines(int lines)
         return;
     }
     Window().ScrollArea(0, -lines * lineHeight_, ClientRect());
-    Invalidate();
+    if (!HasWindow())
+        Invalidate();
 }
 
 // ---- Paint

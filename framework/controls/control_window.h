@@ -11,11 +11,17 @@
 
 #include <QString>
 
+namespace lum {
+class TObject;
+}
+
 #include <array>
 
 namespace lum {
 
 LUM_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+// Which of its own scroll bars a control shows.
+LUM_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
 // A scroll bar's range, page and position (the thumb's place).
 struct TScrollInfo {
@@ -26,6 +32,10 @@ struct TScrollInfo {
     bool Visible = false;
     friend bool operator==(const TScrollInfo&, const TScrollInfo&) = default;
 };
+
+// The thickness of a control's own scroll bar; its client area is that
+// much smaller on each side that shows one.
+constexpr int kScrollBarSize = 16;
 
 class IControlWindow {
 public:
@@ -47,6 +57,9 @@ public:
     // A hint window with text at a screen rectangle; one per program.
     virtual void ShowHintAt(const QString& text, const TRect& screenRect) = 0;
     virtual void HideHint() = 0;
+    // Drags source (the control's own data) until the mouse is released;
+    // the control then sees the release as usual.
+    virtual void BeginDrag(TObject* source) {}
 };
 
 // The window's state as the control asked for it; what the headless road

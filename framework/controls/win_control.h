@@ -87,6 +87,7 @@ public:
     IControlWindow& Window() { return window_ ? *window_ : windowState_; }
     TControlWindowState& WindowState() { return windowState_; }
     void SetWindow(IControlWindow* window) { window_ = window; }
+    bool HasWindow() const { return window_ != nullptr; }
     // The mouse cursor over a client point.
     virtual TCursor CursorAt(TPoint) const { return Cursor(); }
     // Local files dropped from another program at a client point.

@@ -1,5 +1,7 @@
 #include "shell/ui/desktop_start_up.h"
 
+#include "codeedit/lum_code_edit.h"
+#include "codeedit/ui/code_edit_windows.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/controls/ui/form_host.h"
@@ -24,6 +26,9 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    InstallCodeEditWindows();
+    // Forms that edit SQL and scripts get the highlighting editor.
+    InstallLumCodeEdit();
 }
 
 }  // namespace lum

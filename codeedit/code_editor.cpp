@@ -1,0 +1,46 @@
+#include "codeedit/code_editor.h"
+
+namespace lum {
+
+LUM_REGISTER(TLumStandardMemo)
+
+namespace {
+
+const TMetaClass*& EditorClass()
+{
+    static const TMetaClass* meta = TLumStandardMemo::StaticClass();
+    return meta;
+}
+
+}  // namespace
+
+ICodeEditor* QueryCodeEditor(TComponent* component) { return dynamic_cast<ICodeEditor*>(component); }
+
+const TMetaClass* CodeEditorClass() { return EditorClass(); }
+
+void detail::SetCodeEditorClass(const TMetaClass* meta)
+{
+    if (meta && meta->InheritsFrom(TWinControl::StaticClass()))
+        EditorClass() = meta;
+}
+
+TWinControl* CreateCodeEditor(TComponent* owner)
+{
+    TObject* made = CodeEditorClass()->Create(owner);
+    auto* editor = dynamic_cast<TWinControl*>(made);
+    if (!editor && made && !owner)
+        delete made;
+    return editor;
+}
+
+TLumStandardMemo::TLumStandardMemo(TComponent* owner) : TMemo(owner)
+{
+    SetScrollBars(ssBoth);
+    SetWordWrap(false);
+}
+
+QString TLumStandardMemo::GetText() const { return Lines()->Text(); }
+
+void TLumStandardMemo::SetText(const QString& value) { Lines()->SetText(value); }
+
+}  // namespace lum
