@@ -156,19 +156,33 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, cons
 void TCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
                                     const std::vector<int>& distances)
 {
-    if (rect && (options & textout::kOpaque)) {
+    // The background goes first, once: the rectangle, or the cells of the
+    // whole text; then the characters are drawn each in its cell on it.
+    if (rect && (options & textout::kOpaque))
         DoExtTextOut(x, y, options & ~textout::kClipped, rect, QString());
-        options &= ~textout::kOpaque;
+    options &= ~textout::kOpaque;
+    const TBkMode mode = bkMode_;
+    if (mode == bkOpaque) {
+        int width = 0;
+        for (int d : distances)
+            width += d;
+        const TTextPlacement placed = PlaceText(x, y, QString());
+        const TRect cells = Bounds(x, y + placed.baseline - placed.metric.Ascent, width, placed.metric.Height);
+        TRect area = rect && (options & textout::kClipped) ? cells.Intersected(rect->Normalized()) : cells;
+        if (!area.IsEmpty())
+            DoExtTextOut(x, y, textout::kOpaque, &area, QString());
+        bkMode_ = bkTransparent;
     }
     // Surrogate pairs stay together and take the cells of both units.
     int pos = x;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         DoExtTextOut(pos, y, options, rect, text.mid(i, n));
         for (qsizetype k = 0; k < n; ++k)
             pos += distances[static_cast<size_t>(i + k)];
         i += n - 1;
     }
+    bkMode_ = mode;
 }
 
 const TTextMeasure& TCanvas::Measure() const

@@ -1,9 +1,5 @@
 #include "framework/graphics/painter_canvas.h"
 
-#include <QGlyphRun>
-#include <QRawFont>
-
-#include <algorithm>
 #include <cmath>
 
 namespace lum {
@@ -286,6 +282,10 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
         return;
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The text's background is filled below when it should be; a hatched
+    // fill earlier may have left the painter filling behind glyphs with a
+    // stale colour.
+    painter_.setBackgroundMode(Qt::TransparentMode);
     if (rect && (options & textout::kOpaque)) {
         const TRect n = rect->Normalized();
         painter_.fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
@@ -315,62 +315,14 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
 void TPainterCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
                                            const std::vector<int>& distances)
 {
-    const QFont& font = Measure().Font();
-    const QRawFont raw = QRawFont::fromFont(font);
-    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
-    // One glyph per UTF-16 unit and every glyph in the font: one glyph run.
-    // Anything else (surrogates, characters the font lacks and Qt finds
-    // elsewhere, paths, turned text) goes character by character.
-    const bool direct = !InPath() && glyphs.size() == text.size() && Font()->Escapement() == 0 &&
-                        std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
-    if (!direct) {
-        TCanvas::DoExtTextOutDistances(x, y, options, rect, text, distances);
+    // Where the font's own advances are the cells (a fixed-pitch face at
+    // its size), the text goes in one call; otherwise character by
+    // character.
+    if (Measure().Advances(text) == distances) {
+        DoExtTextOut(x, y, options, rect, text);
         return;
     }
-    if (!Ready())
-        return;
-    const TTextPlacement placed = PlaceText(x, y, text);
-    int width = 0;
-    for (int d : distances)
-        width += d;
-    // The placement measured the font's own advances; right and centred
-    // alignment take the cells' width instead.
-    int left = placed.left;
-    const uint32_t horz = TextAlign() & textalign::kHorzMask;
-    if (horz == textalign::kRight)
-        left = -width;
-    else if (horz == textalign::kCenter)
-        left = -width / 2;
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (rect && (options & textout::kOpaque)) {
-        const TRect n = rect->Normalized();
-        painter_.fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
-    }
-    if (rect && (options & textout::kClipped)) {
-        const TRect n = rect->Normalized();
-        painter_.setClipRect(QRect(n.Left, n.Top, n.Width(), n.Height()), Qt::IntersectClip);
-    }
-    painter_.setTransform(placed.place, true);
-    if (BkMode() == bkOpaque)
-        painter_.fillRect(QRect(left, placed.baseline - placed.metric.Ascent, width, placed.metric.Height),
-                          ToQColor(BkColor()));
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    qreal pos = left;
-    for (int d : distances) {
-        positions.append(QPointF(pos, placed.baseline));
-        pos += d;
-    }
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setUnderline(font.underline());
-    run.setStrikeOut(font.strikeOut());
-    painter_.setPen(ToQColor(Font()->Color()));
-    painter_.drawGlyphRun(QPointF(0, 0), run);
-    painter_.restore();
+    TCanvas::DoExtTextOutDistances(x, y, options, rect, text, distances);
 }
 
 void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode)

@@ -155,7 +155,9 @@ void TPaintedWindow::paintEvent(QPaintEvent* event)
     {
         TScreenCanvas canvas(this);
         canvas.SetClipRect(TRect::FromQRect(event->rect()));
+        painting_ = true;
         Guarded("Paint", [&] { c->Paint(canvas); });
+        painting_ = false;
         canvas.End();
     }
     QPainter painter(this);
@@ -192,6 +194,10 @@ void TPaintedWindow::SetCaretPos(int x, int y)
 {
     if (caret_.topLeft() == QPoint(x, y))
         return;
+    if (painting_) {
+        caret_.moveTo(x, y);
+        return;
+    }
     if (caretVisible_)
         update(caret_);
     caret_.moveTo(x, y);
@@ -208,6 +214,10 @@ void TPaintedWindow::ShowCaret()
 {
     if (!caretExists_ || caretVisible_)
         return;
+    if (painting_) {
+        caretVisible_ = true;
+        return;
+    }
     caretVisible_ = true;
     blinkOn_ = true;
     update(caret_);
@@ -219,6 +229,8 @@ void TPaintedWindow::HideCaret()
     if (!caretVisible_)
         return;
     caretVisible_ = false;
+    if (painting_)
+        return;
     update(caret_);
     blink_.stop();
 }

@@ -94,6 +94,7 @@ private:
     bool caretVisible_ = false;
     bool blinkOn_ = true;
     bool syncing_ = false;
+    bool painting_ = false;  // the caret is drawn after the control: no repaint for it
 };
 
 }  // namespace lum
