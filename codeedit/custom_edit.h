@@ -221,6 +221,7 @@ public:
     TRect ClientRect() const override;
     void DoEnter() override;
     void DoExit() override;
+    void WindowChanged() override;
     TCursor CursorAt(TPoint p) const override;
     bool AcceptsFiles() const override { return options_.Contains(ceoDropFiles); }
     void FilesDropped(const QStringList& files, TPoint point) override { DropFiles(files, point); }

@@ -211,6 +211,17 @@ void TceCustomEdit::DoExit()
         InvalidateLines(SelStart().Y, SelEnd().Y);
 }
 
+void TceCustomEdit::WindowChanged()
+{
+    if (IsDestroying())
+        return;
+    caretMade_ = false;
+    caretSize_ = {};
+    UpdateScrollBars();
+    if (Focused())
+        DoEnter();
+}
+
 TCursor TceCustomEdit::CursorAt(TPoint p) const
 {
     if (p.X < GutterWidth())

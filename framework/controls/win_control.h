@@ -86,8 +86,14 @@ public:
     // is installed, else the state kept without one.
     IControlWindow& Window() { return window_ ? *window_ : windowState_; }
     TControlWindowState& WindowState() { return windowState_; }
-    void SetWindow(IControlWindow* window) { window_ = window; }
+    void SetWindow(IControlWindow* window)
+    {
+        window_ = window;
+        WindowChanged();
+    }
     bool HasWindow() const { return window_ != nullptr; }
+    // A window came or went: the control tells it its caret and bars.
+    virtual void WindowChanged() {}
     // The mouse cursor over a client point.
     virtual TCursor CursorAt(TPoint) const { return Cursor(); }
     // Local files dropped from another program at a client point.

@@ -53,8 +53,12 @@ void Xdo(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    while (!p.waitForFinished(10))
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
+        p.waitForFinished(10);
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     Pump(80);
 }
 
@@ -132,7 +136,7 @@ protected:
     void MoveTo(TceCustomEdit* edit, int x, int y)
     {
         const QPoint g = WindowOf(edit)->mapToGlobal(QPoint(x, y));
-        Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), Num(g.x()), Num(g.y())});
+        Xdo({QStringLiteral("mousemove"), Num(g.x()), Num(g.y())});
     }
     void Focus(TceCustomEdit* edit)
     {
@@ -217,9 +221,9 @@ TEST_F(CodeEditXvfb, WheelAndThumbScrollWithTheTopLineHint)
     const double fraction = double(left_->TopLine() - 1) / (bar->maximum() - bar->minimum() + page);
     const int thumbY = 16 + int(fraction * (bar->height() - 32)) + 4;
     const QPoint thumb = bar->mapToGlobal(QPoint(bar->width() / 2, thumbY));
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), Num(thumb.x()), Num(thumb.y())});
+    Xdo({QStringLiteral("mousemove"), Num(thumb.x()), Num(thumb.y())});
     Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
-    Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), Num(thumb.x()), Num(thumb.y() + 120)});
+    Xdo({QStringLiteral("mousemove"), Num(thumb.x()), Num(thumb.y() + 120)});
     const int tracked = left_->TopLine();
     EXPECT_GT(tracked, 1 + 2 * lines_per_notch) << "the view follows the thumb";
     QWidget* hint = TPaintedWindow::HintWindow();
@@ -243,10 +247,11 @@ TEST_F(CodeEditXvfb, ColumnBlockGoesFromOneEditorToTheOther)
     left_->SetCaretXY({2, 1});
     left_->SetBlockBegin({2, 1});
     left_->SetSelectionMode(smColumn);
-    Key(QStringLiteral("shift+Down"));
-    Key(QStringLiteral("shift+Down"));
+    // A block no column wide is no selection: widen it first.
     Key(QStringLiteral("shift+Right"));
     Key(QStringLiteral("shift+Right"));
+    Key(QStringLiteral("shift+Down"));
+    Key(QStringLiteral("shift+Down"));
     EXPECT_EQ(left_->SelText(), QStringLiteral("bc\r\nhi\r\nno"));
     Shot(QStringLiteral("7-column-block"));
     Key(QStringLiteral("ctrl+c"));
@@ -272,16 +277,21 @@ TEST_F(CodeEditXvfb, DraggingTheSelectionMovesItInsideTheEditor)
     Key(QStringLiteral("shift+ctrl+Right"));
     ASSERT_EQ(left_->SelText(), QStringLiteral("beta "));
     Shot(QStringLiteral("9-selected"));
-    const QPoint from = cell(8);
-    const QPoint to = cell(17);
-    MoveTo(left_, from.x(), from.y());
-    Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // One gesture in one xdotool run: the drag's own event loop runs while
+    // the mouse moves.
+    const QPoint from = WindowOf(left_)->mapToGlobal(cell(8));
+    const QPoint to = WindowOf(left_)->mapToGlobal(cell(17));
+    QStringList gesture{QStringLiteral("mousemove"), Num(from.x()), Num(from.y()), QStringLiteral("mousedown"),
+                        QStringLiteral("1")};
     for (int step = 1; step <= 8; ++step)
-        MoveTo(left_, from.x() + (to.x() - from.x()) * step / 8, from.y());
-    Shot(QStringLiteral("10-dragging"));
-    Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        gesture << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                << Num(from.x() + (to.x() - from.x()) * step / 8) << Num(from.y());
+    gesture << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    Xdo(gesture);
     ASSERT_TRUE(WaitFor([this] { return left_->GetText() != QStringLiteral("alpha beta gamma\r\n"); }));
-    EXPECT_EQ(left_->GetText(), QStringLiteral("alpha gammabeta \r\n"));
+    // Dropped in the middle of the cell past the end: the column after it,
+    // so the line is padded with one blank there.
+    EXPECT_EQ(left_->GetText(), QStringLiteral("alpha gamma beta \r\n"));
     Shot(QStringLiteral("11-dropped"));
 }
 
