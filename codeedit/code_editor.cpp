@@ -39,7 +39,14 @@ TLumStandardMemo::TLumStandardMemo(TComponent* owner) : TMemo(owner)
     SetWordWrap(false);
 }
 
-QString TLumStandardMemo::GetText() const { return Lines()->Text(); }
+QString TLumStandardMemo::GetText() const
+{
+    // Every line followed by CR LF, as the lines' text always reads.
+    QString text;
+    for (int i = 0; i < Lines()->Count(); ++i)
+        text += Lines()->Get(i) + QStringLiteral("\r\n");
+    return text;
+}
 
 void TLumStandardMemo::SetText(const QString& value) { Lines()->SetText(value); }
 
