@@ -173,19 +173,22 @@ void BM_TypeCommentOpenerAtTopSql(benchmark::State& state)
 BENCHMARK(BM_TypeCommentOpenerAtTopSql)->Unit(benchmark::kMillisecond);
 
 // Typing in the middle of a long script: each keystroke is a command, an
-// undo entry and the rescan of its line. A new line every 50 characters.
+// undo entry and the rescan of its line. A new line every 50 characters, or
+// (argument 0) all on one line, which is then always the longest.
 void BM_TypeInTheMiddleVbs(benchmark::State& state)
 {
     TOwned<TlbVbsSyn> hl(new TlbVbsSyn(nullptr));
     TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
     edit->SetText(VbsLines().join(QLatin1Char('\n')));
     const QString typed = QStringLiteral("x = Report.Value(\"Total\") & \" of \" ' checked ");
+    const int perLine = static_cast<int>(state.range(0));
     int line = kLines / 2;
     int n = 0;
     edit->SetCaretXY({5, line});
     for (auto _ : state) {
         edit->CommandProcessor(ecChar, typed[n % typed.size()], nullptr);
-        if (++n % 50 == 0) {
+        ++n;
+        if (perLine > 0 && n % perLine == 0) {
             state.PauseTiming();
             edit->SetCaretXY({5, ++line});
             state.ResumeTiming();
@@ -193,7 +196,7 @@ void BM_TypeInTheMiddleVbs(benchmark::State& state)
     }
     state.counters["keys/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TypeInTheMiddleVbs)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+BENCHMARK(BM_TypeInTheMiddleVbs)->Unit(benchmark::kMicrosecond)->Iterations(10000)->Arg(50)->Arg(0);
 
 // A block of 20,000 lines (about 1 MB) pasted into the middle of the long
 // script, and that paste undone.

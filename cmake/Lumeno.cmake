@@ -164,8 +164,10 @@ endfunction()
 
 # lum_test(NAME [DIRS dir...] DEPS target...): a GoogleTest program from the .cpp
 # files of the current folder (or of DIRS); each test case is its own CTest
-# entry. A program that reaches QtWidgets runs under a QApplication, any other
-# under a QGuiApplication and is held to the headless rule.
+# entry, named as the program names it (no parameter bytes appended) and
+# labelled with the program, so CTest's label summary gives one line per
+# program. A program that reaches QtWidgets runs under a QApplication, any
+# other under a QGuiApplication and is held to the headless rule.
 function(lum_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -196,6 +198,9 @@ function(lum_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    NO_PRETTY_VALUES
+    NO_PRETTY_TYPES
+    PROPERTIES LABELS ${name}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
                TIMEOUT 300)
 endfunction()

@@ -23,6 +23,19 @@ bool IsTypable(QChar c)
     return u >= 32 && u != 127 && !(u >= 0x80 && u <= 0x9F) && !c.isSurrogate();
 }
 
+// The lines a block indent or unindent acts on: those of the selection, but
+// not the last when the selection ends at its column 1. False when there is
+// no selection or no such line.
+bool BlockLines(const TceCustomEdit& edit, TPoint& start, TPoint& end, int& last)
+{
+    if (!edit.SelAvail())
+        return false;
+    start = edit.SelStart();
+    end = edit.SelEnd();
+    last = end.X == 1 ? end.Y - 1 : end.Y;
+    return last >= start.Y;
+}
+
 }  // namespace
 
 // ---- Recording
@@ -358,14 +371,11 @@ void TceCustomEdit::DoTabKey()
 
 void TceCustomEdit::DoBlockIndent()
 {
-    if (!SelAvail())
+    TPoint start, end;
+    int last = 0;
+    if (!BlockLines(*this, start, end, last))
         return;
     TEditScope scope(*this, *lines_);
-    const TPoint start = SelStart();
-    const TPoint end = SelEnd();
-    const int last = end.X == 1 ? end.Y - 1 : end.Y;
-    if (last < start.Y)
-        return;
     const TPoint oldBegin = blockBegin_;
     const TPoint oldEnd = blockEnd_;
     const TPoint caret = caret_;
@@ -386,14 +396,11 @@ void TceCustomEdit::DoBlockIndent()
 
 void TceCustomEdit::DoBlockUnindent()
 {
-    if (!SelAvail())
+    TPoint start, end;
+    int last = 0;
+    if (!BlockLines(*this, start, end, last))
         return;
     TEditScope scope(*this, *lines_);
-    const TPoint start = SelStart();
-    const TPoint end = SelEnd();
-    const int last = end.X == 1 ? end.Y - 1 : end.Y;
-    if (last < start.Y)
-        return;
     const int tab = TabSize();
     std::vector<int> counts;
     bool any = false;

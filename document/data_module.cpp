@@ -154,8 +154,10 @@ bool LoadDataModuleFile(TLumDataModule* module, const QString& fileName)
             if (holder && holder != module)
                 throw EDataModuleError(QStringLiteral("DataModule with same name already loaded : %1").arg(tree.name));
         }
-        TLumReader().ReadRootTree(tree, module);
+        TLumReader reader;
+        reader.ReadRootTree(tree, module);
         module->SetFileName(fileName);
+        TSkippedOnLoad::Report(reader.Skipped(), QFileInfo(fileName).fileName());
         return true;
     } catch (const Exception& e) {
         rollback.Restore();

@@ -19,6 +19,15 @@ TLookupChain& Chain()
     return chain;
 }
 
+TSkippedOnLoad*& OpenScope()
+{
+    static TSkippedOnLoad* scope = nullptr;
+    return scope;
+}
+
+// More than this many lines is no longer read in a message box.
+constexpr int kMaxShownSkipped = 20;
+
 bool NameTaken(const TComponent* owner, const TComponent* component, const QString& name)
 {
     const TComponent* holder = owner->FindComponent(name);
@@ -27,8 +36,9 @@ bool NameTaken(const TComponent* owner, const TComponent* component, const QStri
 
 }  // namespace
 
-bool TLumReader::Error(const QString&)
+bool TLumReader::Error(const QString& message)
 {
+    skipped_ << message;
     return true;
 }
 
@@ -52,6 +62,36 @@ void TLumReader::SetName(TComponent* component, QString& name)
         }
     }
     name = UniqueComponentName(owner, component);
+}
+
+TSkippedOnLoad::TSkippedOnLoad() : previous_(OpenScope())
+{
+    OpenScope() = this;
+}
+
+TSkippedOnLoad::~TSkippedOnLoad()
+{
+    OpenScope() = previous_;
+}
+
+void TSkippedOnLoad::Report(const QStringList& skipped, const QString& from)
+{
+    TSkippedOnLoad* scope = OpenScope();
+    if (!scope)
+        return;
+    for (const QString& line : skipped)
+        scope->items_ << (from.isEmpty() ? line : from + QStringLiteral(": ") + line);
+}
+
+QString TSkippedOnLoad::Message(const QString& fileName) const
+{
+    QString text = QStringLiteral("Parts of %1 could not be read and were left out; saving it again loses them:")
+                       .arg(fileName);
+    for (qsizetype i = 0; i < items_.size() && i < kMaxShownSkipped; ++i)
+        text += QLatin1Char('\n') + items_[i];
+    if (items_.size() > kMaxShownSkipped)
+        text += QStringLiteral("\n... and %1 more").arg(items_.size() - kMaxShownSkipped);
+    return text;
 }
 
 TReadRollback::TReadRollback(TComponent* root) : root_(root), name_(root->Name()), tag_(root->Tag())

@@ -5,12 +5,19 @@
 
 #include "framework/streams/component_reader.h"
 
+#include <QStringList>
+
 namespace lum {
 
 class TLumReader : public TComponentReader {
+public:
+    // What this reader skipped, one line each, in the order met.
+    const QStringList& Skipped() const { return skipped_; }
+
 protected:
-    // Whatever can be skipped is skipped, silently: an unknown property or
-    // class, a bad value, a link to a module that is not there.
+    // Whatever can be skipped is skipped and the read goes on: an unknown
+    // property or class (with what it holds), a bad value, a link to a
+    // module that is not there. Each is noted in Skipped().
     bool Error(const QString& message) override;
     // Streams name the handlers of the tool that wrote them; the names are
     // accepted and the events stay unbound.
@@ -19,6 +26,34 @@ protected:
     // without the "T" and the first free number; the root (a form among the
     // open forms) gets "_1", "_2", ... after its name.
     void SetName(TComponent* component, QString& name) override;
+
+private:
+    QStringList skipped_;
+};
+
+// Collects what the tolerant reads that succeed while it is open skipped (a
+// report and the data modules it loads), so the caller can tell the user
+// once: saving such a file again loses those parts. Scopes nest; the
+// innermost collects.
+class TSkippedOnLoad {
+public:
+    TSkippedOnLoad();
+    ~TSkippedOnLoad();
+    TSkippedOnLoad(const TSkippedOnLoad&) = delete;
+    TSkippedOnLoad& operator=(const TSkippedOnLoad&) = delete;
+
+    const QStringList& Items() const { return items_; }
+    bool IsEmpty() const { return items_.isEmpty(); }
+    // For the user: what of fileName was left out, at most a screenful.
+    QString Message(const QString& fileName) const;
+
+    // Hands a finished read's skipped lines to the open scope, if any; from
+    // a data module they carry its file name in front.
+    static void Report(const QStringList& skipped, const QString& from = {});
+
+private:
+    QStringList items_;
+    TSkippedOnLoad* previous_;
 };
 
 // What a root held before a read, so a failed read can be undone: the

@@ -103,11 +103,13 @@ void ReadBody(TComponent* form, TStream& stream, TStreamForm kind, const QString
         if (TLumDataModule* module = LoadPairModule(pair, directory))
             made = module;
     int tag = form->Tag();
+    TLumReader reader;
+    bool retried = false;
     if (text) {
-        TLumReader().ReadRootTree(ReadTextForm(stream), form);
+        reader.ReadRootTree(ReadTextForm(stream, header.bodyLine), form);
         tag = form->Tag() & ~kTagChanged;
     } else if (!header.older) {
-        TLumReader().ReadRootComponent(stream, form);
+        reader.ReadRootComponent(stream, form);
         tag = form->Tag() & ~kTagChanged;
     } else {
         const int64_t start = stream.Position();
@@ -118,16 +120,20 @@ void ReadBody(TComponent* form, TStream& stream, TStreamForm kind, const QString
             } else {
                 stream.SetPosition(start);
             }
-            TLumReader().ReadRootComponent(stream, form);
+            reader.ReadRootComponent(stream, form);
         } catch (const Exception&) {
             // Perhaps a component resource after all; the retry starts clean.
             rollback.Restore();
             stream.SetPosition(0);
             SkipResourceHeader(stream);
             TComponentReader().ReadRootComponent(stream, form);
+            retried = true;
         }
         tag = form->Tag() | kTagChanged;
     }
+    // The plain reader of a retry skips nothing: it reads all or fails.
+    if (!retried)
+        TSkippedOnLoad::Report(reader.Skipped());
     // Older files named a module but stored no link to it.
     if (header.older && made) {
         auto* link = new TLumDataModuleLink(form);

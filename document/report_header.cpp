@@ -21,6 +21,22 @@ QByteArray EncodeHeaderText(const QString& text)
     return bytes;
 }
 
+// Line breaks as an editor shows them: CR LF and LF CR are one, a lone CR
+// or LF is one too.
+int LineBreaks(const QByteArray& bytes)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        ++count;
+        if (i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == '\r') && bytes[i + 1] != c)
+            ++i;
+    }
+    return count;
+}
+
 [[noreturn]] void InvalidHeader()
 {
     throw EReadError(QStringLiteral("Invalid report header"));
@@ -136,6 +152,11 @@ TReportHeaderInfo ReadReportHeader(TStream& stream, bool textForm)
         if (pair.name.isEmpty() && pair.fileName.isEmpty())
             break;
         info.pairs.push_back(pair);
+    }
+    if (textForm) {
+        const int64_t end = stream.Position();
+        stream.SetPosition(start);
+        info.bodyLine = 1 + LineBreaks(stream.ReadBytes(end - start));
     }
     return info;
 }

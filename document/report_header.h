@@ -45,6 +45,9 @@ struct TReportHeaderInfo {
     bool older = false;
     QString title;
     std::vector<TDataModulePair> pairs;  // without the terminating pair
+    // The line of the file the component stream starts on (text form), so
+    // messages about the stream name lines as an editor shows them.
+    int bodyLine = 1;
 };
 
 // Reads the header and leaves the stream at the component stream (offset 0

@@ -2,6 +2,7 @@
 
 #include "document/data_module.h"
 #include "document/file_kinds.h"
+#include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "document/run_data_sets.h"
@@ -235,6 +236,7 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
 struct TRunReportFile::TState {
     QString fileName;
     TWeak<TLumReportForm> form;
+    QString skipped;
 };
 
 TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_unique<TState>())
@@ -252,6 +254,7 @@ TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_uniqu
     // data: it would print empty fields as if all were well.
     QStringList missing;
     const TDataModuleLoader previous = DataModuleLoaderHook;
+    TSkippedOnLoad skipped;
     try {
         TScopedOverride<TDataModuleLoader> loader(
             DataModuleLoaderHook,
@@ -279,6 +282,8 @@ TRunReportFile::TRunReportFile(const QString& fileName) : state_(std::make_uniqu
             made->Free();
         throw;
     }
+    if (!skipped.IsEmpty())
+        state_->skipped = skipped.Message(fileName);
 }
 
 TRunReportFile::~TRunReportFile()
@@ -288,6 +293,8 @@ TRunReportFile::~TRunReportFile()
 }
 
 TLumReportForm* TRunReportFile::Form() const { return state_->form.Get(); }
+
+const QString& TRunReportFile::SkippedMessage() const { return state_->skipped; }
 
 TQReport* TRunReportFile::Report() const
 {
@@ -300,6 +307,8 @@ TQReport* TRunReportFile::Report() const
 TRunOutcome RunReportFile(const QString& fileName, bool preview, const TReportGenerate& generate)
 {
     TRunReportFile file(fileName);
+    if (!file.SkippedMessage().isEmpty())
+        Ui().ShowMessage(file.SkippedMessage());
     return RunFormReport(file.Form(), file.Report(), preview, generate);
 }
 

@@ -98,13 +98,17 @@ public:
     TLumReportForm* Form() const;
     // The form's first report; ERunError when it holds none.
     TQReport* Report() const;
+    // What the tolerant reader left out of the file and its modules, as the
+    // user is told it (saving the file again loses it); empty when nothing.
+    const QString& SkippedMessage() const;
 
 private:
     struct TState;
     std::unique_ptr<TState> state_;
 };
 
-// Loads the report file, runs it as RunFormReport does and frees the form.
+// Loads the report file, tells once what the reader left out of it, runs it
+// as RunFormReport does and frees the form.
 TRunOutcome RunReportFile(const QString& fileName, bool preview, const TReportGenerate& generate = {});
 
 }  // namespace lum

@@ -1,7 +1,6 @@
 #include "export/html_document_filter.h"
 
 #include "export/text_export_common.h"
-#include "framework/core/cp1252.h"
 #include "framework/core/properties.h"
 #include "framework/streams/stream.h"
 
@@ -126,9 +125,11 @@ QString HtmlEscape(QStringView text)
             ++i;
         } else if (c.isSurrogate()) {
             out += QLatin1String("&#65533;");  // half a pair: no character to name
-        } else if (FitsCp1252(text.mid(i, 1))) {
+        } else if (c.unicode() < 0x80) {
             out += c;
         } else {
+            // The table declares no encoding: outside ASCII every reader
+            // would guess, so the character is named by its number.
             out += QStringLiteral("&#%1;").arg(c.unicode());
         }
     }

@@ -40,8 +40,8 @@ private:
     bool ownsStream_ = false;
 };
 
-// Text for markup: & < > " become entities and a character outside the
-// file's code page a numeric reference.
+// Text for markup: & < > " become entities and every character outside
+// ASCII a numeric reference, so the table reads the same in any encoding.
 QString HtmlEscape(QStringView text);
 
 }  // namespace lum

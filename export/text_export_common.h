@@ -21,8 +21,8 @@ double CharCellSize(const TFont* font);
 // the bytes it always gave. NUL characters are dropped: readers take them for
 // the end of the text.
 QByteArray ExportBytes(QStringView text);
-// The HTML table has no declared character set, so it is read as code page
-// 1252; characters outside it reach it as entities. NUL is dropped here too.
+// The HTML table has no declared character set: its text is ASCII, every
+// other character an entity (HtmlEscape). NUL is dropped here too.
 QByteArray HtmlExportBytes(QStringView text);
 
 }  // namespace lum

@@ -2,6 +2,7 @@
 // them, or prints them with "/PRINT". Without a display it runs headless.
 #include "document/report_run.h"
 #include "framework/core/application.h"
+#include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
 #include "shell/console_ui.h"
@@ -93,11 +94,6 @@ int main(int argc, char** argv)
                 throw lum::EShellError(
                     QStringLiteral("%1: there is no display to preview on; /PRINT prints it").arg(fileName));
             lum::OpenReportFile(fileName, previewFile);
-            if (!previewFile) {
-                if (const QString printed = lum::LastPrintedFile(); !printed.isEmpty())
-                    std::printf("%s\n", qPrintable(printed));
-                std::fflush(stdout);
-            }
         },
         [console](const QString& message) {
             // The console services write it out themselves.
@@ -106,6 +102,11 @@ int main(int argc, char** argv)
             lum::Ui().MessageBox(message, QString(), lum::MB_OK | lum::MB_ICONERROR);
         });
     queue.OnIdle = [] { QCoreApplication::quit(); };
+    // Each print says where it went ("Printed to <file>").
+    const lum::TPrintListener printed([](const QString& notice) {
+        std::printf("%s\n", qPrintable(notice));
+        std::fflush(stdout);
+    });
     for (const QString& file : line.files)
         queue.Post(file, preview);
 

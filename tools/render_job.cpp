@@ -44,6 +44,9 @@ std::unique_ptr<TRunReportFile> LoadReport(const QString& fileName, TRecordingUi
     auto file = std::make_unique<TRunReportFile>(fileName);
     if (ui.messages.size() > before)
         throw ERenderError(QStringLiteral("%1: %2").arg(fileName, ui.messages.mid(before).join(QStringLiteral("; "))));
+    // What the reader left out goes to standard error with the notes.
+    if (!file->SkippedMessage().isEmpty())
+        ui.messages << file->SkippedMessage();
     return file;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace lum {
 
 namespace {
@@ -31,19 +34,30 @@ void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& optio
 
 QString RenderUsage()
 {
-    return QStringLiteral(
+    // Each argument with what it does; the descriptions line up after the
+    // longest argument.
+    static const std::pair<const char*, const char*> kArguments[] = {
+        {"REPORT", "a report file (LMT or LMR) with its data modules"},
+        {"--param NAME=VALUE", "the value of every query parameter NAME, instead of asking"},
+        {"--db NAME=PATH", "the database name NAME opens the SQLite file PATH"},
+        {"--qrp OUT", "generate and keep the pages as a saved report"},
+        {"--export OUT", "generate into the export filter whose extension OUT has"},
+        {"--filter NAME", "with --export: the filter of that name instead"},
+        {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
+        {"--stats", "pages, detail records, wall time and peak memory on standard error"},
+    };
+    qsizetype width = 0;
+    for (const auto& [argument, text] : kArguments)
+        width = std::max(width, QLatin1String(argument).size());
+    QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
         "                       [--stats]\n"
-        "\n"
-        "  REPORT             a report file (LMT or LMR) with its data modules\n"
-        "  --param NAME=VALUE  the value of every query parameter NAME, instead of asking\n"
-        "  --db NAME=PATH      the database name NAME opens the SQLite file PATH\n"
-        "  --qrp OUT           generate and keep the pages as a saved report\n"
-        "  --export OUT        generate into the export filter whose extension OUT has\n"
-        "  --filter NAME       with --export: the filter of that name instead\n"
-        "  --save OUT          save the loaded report again, as text (LMT) or binary (LMR)\n"
-        "  --stats             pages, detail records, wall time and peak memory on standard error\n");
+        "\n");
+    for (const auto& [argument, text] : kArguments)
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
+                 + QLatin1Char('\n');
+    return usage;
 }
 
 TRenderOptions ParseRenderArguments(const QStringList& arguments)

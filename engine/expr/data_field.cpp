@@ -57,7 +57,8 @@ std::unique_ptr<TQREvElement> QREvCreateDataFieldElement(const TQRDataSetList& d
 TQREvValue QREvFieldValue(const TField* field)
 {
     try {
-        if (field->Is<TStringField>())
+        // A memo is text too; like any string it is held to 255 characters.
+        if (field->Is<TStringField>() || field->Is<TMemoField>())
             return TQREvValue::String(field->AsString());
         if (field->Is<TIntegerField>())
             return TQREvValue::Int(field->AsInteger());

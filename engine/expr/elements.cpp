@@ -1,5 +1,8 @@
 #include "engine/expr/elements.h"
 
+#include <utility>
+#include <vector>
+
 namespace lum {
 
 QString QREvMalformedText()
@@ -159,15 +162,36 @@ TQREvValue QREvApplyOperator(TQREvOperator op, const TQREvValue& left, const TQR
     }
 }
 
+// A chain a + b + c is queued right-nested, a + (b + c). The operators down
+// the right side are walked in a loop and applied from the innermost out, so
+// a flat chain of any length takes no deeper stack than one of its terms.
 TQREvValue TQREvElementOperator::Value(TQRFiFo& fifo)
 {
-    TQREvElement* leftElement = fifo.Next();
-    if (!leftElement) return TQREvValue::Error(QREvMalformedText());
-    const TQREvValue left = leftElement->Value(fifo);
-    TQREvElement* rightElement = fifo.Next();
-    if (!rightElement) return TQREvValue::Error(QREvMalformedText());
-    const TQREvValue right = rightElement->Value(fifo);
-    return QREvApplyOperator(op_, left, right);
+    std::vector<std::pair<TQREvOperator, TQREvValue>> pending;
+    TQREvValue result;
+    for (TQREvElementOperator* op = this;;) {
+        TQREvElement* leftElement = fifo.Next();
+        if (!leftElement) {
+            result = TQREvValue::Error(QREvMalformedText());
+            break;
+        }
+        TQREvValue left = leftElement->Value(fifo);
+        TQREvElement* rightElement = fifo.Next();
+        if (!rightElement) {
+            result = TQREvValue::Error(QREvMalformedText());
+            break;
+        }
+        pending.emplace_back(op->op_, std::move(left));
+        if (auto* next = dynamic_cast<TQREvElementOperator*>(rightElement)) {
+            op = next;
+            continue;
+        }
+        result = rightElement->Value(fifo);
+        break;
+    }
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+        result = QREvApplyOperator(it->first, it->second, result);
+    return result;
 }
 
 TQREvValue TQREvElementNot::Value(TQRFiFo& fifo)

@@ -43,7 +43,7 @@ QString QREvOperatorText(TQREvOperator op);
 // text; relations give a Boolean.
 TQREvValue QREvApplyOperator(TQREvOperator op, const TQREvValue& left, const TQREvValue& right);
 
-class TQREvElementOperator : public TQREvElement {
+class TQREvElementOperator final : public TQREvElement {
 public:
     explicit TQREvElementOperator(TQREvOperator op) : op_(op) {}
     TQREvValue Value(TQRFiFo& fifo) override;

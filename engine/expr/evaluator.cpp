@@ -20,15 +20,16 @@ bool IsAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-// Walks the characters of text[0..last] that stand at parenthesis depth 0,
-// outside quotes and outside square brackets; visit returns true to stop.
+// Walks the characters of text[first..last] that stand at parenthesis depth
+// 0, outside quotes and outside square brackets; visit returns true to stop.
+// text[first] must stand at depth 0 itself.
 template <class Visit>
-void ScanTopLevel(const QString& text, int last, Visit visit)
+void ScanTopLevel(const QString& text, int first, int last, Visit visit)
 {
     bool inQuote = false;
     bool inBracket = false;
     int depth = 0;
-    for (int i = 0; i <= last; ++i) {
+    for (int i = first; i <= last; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\'') && !inBracket) {
             inQuote = !inQuote;
@@ -52,14 +53,14 @@ void ScanTopLevel(const QString& text, int last, Visit visit)
     }
 }
 
-// A "+" or "-" that opens its part or follows another operator is a sign of
-// what follows, not an operator.
-bool IsSign(const QString& text, int pos)
+// A "+" or "-" that opens its part (which starts at first) or follows
+// another operator is a sign of what follows, not an operator.
+bool IsSign(const QString& text, int pos, int first = 0)
 {
     int j = pos - 1;
-    while (j >= 0 && text.at(j) == QLatin1Char(' '))
+    while (j >= first && text.at(j) == QLatin1Char(' '))
         --j;
-    if (j < 0)
+    if (j < first)
         return true;
     const QChar c = text.at(j);
     if (QStringView(u"+-*/<>=").contains(c))
@@ -67,13 +68,13 @@ bool IsSign(const QString& text, int pos)
     if (!IsAsciiLetter(c))
         return false;
     int k = j;
-    while (k > 0 && IsAsciiLetter(text.at(k - 1)))
+    while (k > first && IsAsciiLetter(text.at(k - 1)))
         --k;
     const QString word = text.mid(k, j - k + 1).toLower();
-    const bool blankBefore = k > 0 && text.at(k - 1) == QLatin1Char(' ');
+    const bool blankBefore = k > first && text.at(k - 1) == QLatin1Char(' ');
     if (word == QLatin1String("or") || word == QLatin1String("and"))
         return blankBefore;
-    return word == QLatin1String("not") && (k == 0 || blankBefore);
+    return word == QLatin1String("not") && (k == first || blankBefore);
 }
 
 // A word operator (" or ", " and ") starting at the blank at pos.
@@ -81,7 +82,7 @@ bool WordAt(const QString& text, int pos, QLatin1String word)
 {
     if (text.at(pos) != QLatin1Char(' ') || pos + word.size() >= text.size())
         return false;
-    return text.mid(pos + 1, word.size()).toLower() == word;
+    return QStringView(text).mid(pos + 1, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 struct TSplit {
@@ -89,6 +90,7 @@ struct TSplit {
     TQREvOperator op = TQREvOperator::Plus;
     QString left;
     QString right;
+    int next = 0;  // where the right part starts
 };
 
 // The operators of one level are looked for from the second to the
@@ -96,7 +98,7 @@ struct TSplit {
 TSplit SplitRelation(const QString& text)
 {
     TSplit split;
-    ScanTopLevel(text, text.size() - 2, [&](int i) {
+    ScanTopLevel(text, 0, text.size() - 2, [&](int i) {
         if (i < 1)
             return false;
         const QChar c = text.at(i);
@@ -130,21 +132,24 @@ TSplit SplitRelation(const QString& text)
     return split;
 }
 
-TSplit SplitSum(const QString& text)
+// The first operator of a sum in text[first..]: "+", "-" or " or ". After a
+// "-" the operators of the rest turn round (a-b+c is a-(b-c)); flipped says
+// an odd number of them stands before first. The right part is left in text.
+TSplit SplitSum(const QString& text, int first, bool flipped)
 {
     TSplit split;
-    ScanTopLevel(text, text.size() - 2, [&](int i) {
-        if (i < 1)
+    ScanTopLevel(text, first, text.size() - 2, [&](int i) {
+        if (i < first + 1)
             return false;
         const QChar c = text.at(i);
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !IsSign(text, i)) {
-            split.op = c == QLatin1Char('+') ? TQREvOperator::Plus : TQREvOperator::Minus;
-            split.left = text.left(i);
-            split.right = text.mid(i + 1);
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !IsSign(text, i, first)) {
+            split.op = (c == QLatin1Char('+')) != flipped ? TQREvOperator::Plus : TQREvOperator::Minus;
+            split.left = text.mid(first, i - first);
+            split.next = i + 1;
         } else if (WordAt(text, i, QLatin1String("or "))) {
             split.op = TQREvOperator::Or;
-            split.left = text.left(i + 1);
-            split.right = text.mid(i + 3);
+            split.left = text.mid(first, i + 1 - first);
+            split.next = i + 3;
         } else {
             return false;
         }
@@ -154,21 +159,23 @@ TSplit SplitSum(const QString& text)
     return split;
 }
 
-TSplit SplitProduct(const QString& text)
+// The first operator of a product in text[first..]: "*", "/" or " and ";
+// after a "/" the rest turns round as a sum's does after a "-".
+TSplit SplitProduct(const QString& text, int first, bool flipped)
 {
     TSplit split;
-    ScanTopLevel(text, text.size() - 2, [&](int i) {
-        if (i < 1)
+    ScanTopLevel(text, first, text.size() - 2, [&](int i) {
+        if (i < first + 1)
             return false;
         const QChar c = text.at(i);
         if (c == QLatin1Char('*') || c == QLatin1Char('/')) {
-            split.op = c == QLatin1Char('*') ? TQREvOperator::Multiply : TQREvOperator::Divide;
-            split.left = text.left(i);
-            split.right = text.mid(i + 1);
+            split.op = (c == QLatin1Char('*')) != flipped ? TQREvOperator::Multiply : TQREvOperator::Divide;
+            split.left = text.mid(first, i - first);
+            split.next = i + 1;
         } else if (WordAt(text, i, QLatin1String("and "))) {
             split.op = TQREvOperator::And;
-            split.left = text.left(i + 1);
-            split.right = text.mid(i + 4);
+            split.left = text.mid(first, i + 1 - first);
+            split.next = i + 4;
         } else {
             return false;
         }
@@ -178,11 +185,10 @@ TSplit SplitProduct(const QString& text)
     return split;
 }
 
-// After a "-" the right part's own "+" and "-" turn round, so that a-b+c
-// computes as a-(b-c); signs stay as they are.
+// The part of a sum as it reads with its operators turned round.
 QString SwapSums(QString text)
 {
-    ScanTopLevel(text, text.size() - 1, [&](int i) {
+    ScanTopLevel(text, 0, text.size() - 1, [&](int i) {
         const QChar c = text.at(i);
         if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !IsSign(text, i))
             text[i] = c == QLatin1Char('+') ? QLatin1Char('-') : QLatin1Char('+');
@@ -191,10 +197,10 @@ QString SwapSums(QString text)
     return text;
 }
 
-// After a "/" the right part's "*" and "/" turn round: a/b/c is a/(b*c).
+// The part of a product as it reads with "*" and "/" turned round.
 QString SwapProducts(QString text)
 {
-    ScanTopLevel(text, text.size() - 1, [&](int i) {
+    ScanTopLevel(text, 0, text.size() - 1, [&](int i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('*'))
             text[i] = QLatin1Char('/');
@@ -203,6 +209,29 @@ QString SwapProducts(QString text)
         return false;
     });
     return text;
+}
+
+// A chain of terms of one level is taken in a loop, each operator queued
+// before its left term, so the queue holds a - (b - c) for a-b+c without a
+// level per term. After a turning operator ("-" or "/") the rest of the
+// chain reads turned round, which flipped carries instead of a rewrite.
+template <class Split, class Swap, class AddOperator, class Term>
+void ParseChain(const QString& text, Split split, Swap swap, TQREvOperator turning, AddOperator addOperator,
+                Term term)
+{
+    int first = 0;
+    bool flipped = false;
+    for (;;) {
+        const TSplit found = split(text, first, flipped);
+        if (!found.found)
+            break;
+        addOperator(found.op);
+        term(flipped ? swap(found.left) : found.left);
+        first = found.next;
+        flipped = flipped != (found.op == turning);
+    }
+    const QString rest = text.mid(first);
+    term(flipped ? swap(rest) : rest);
 }
 
 QString TrimSpaces(const QString& text)
@@ -224,7 +253,7 @@ QStringList SplitArguments(const QString& text)
     if (text.isEmpty())
         return pieces;
     int start = 0;
-    ScanTopLevel(text, text.size() - 2, [&](int i) {
+    ScanTopLevel(text, 0, text.size() - 2, [&](int i) {
         if (text.at(i) == QLatin1Char(',')) {
             pieces << text.mid(start, i - start);
             start = i + 1;
@@ -364,9 +393,6 @@ bool TQREvaluator::Enter()
 
 void TQREvaluator::ParseRelation(const QString& text)
 {
-    TDepth depth(depth_);
-    if (!Enter())
-        return;
     TSplit split = SplitRelation(text);
     if (!split.found) {
         ParseSum(text);
@@ -379,34 +405,22 @@ void TQREvaluator::ParseRelation(const QString& text)
 
 void TQREvaluator::ParseSum(const QString& text)
 {
-    TDepth depth(depth_);
-    if (!Enter())
-        return;
-    TSplit split = SplitSum(text);
-    if (!split.found) {
-        ParseProduct(text);
-        return;
-    }
-    AddElement(std::make_unique<TQREvElementOperator>(split.op));
-    ParseProduct(split.left);
-    ParseSum(split.op == TQREvOperator::Minus ? SwapSums(split.right) : split.right);
+    ParseChain(
+        text, SplitSum, SwapSums, TQREvOperator::Minus,
+        [this](TQREvOperator op) { AddElement(std::make_unique<TQREvElementOperator>(op)); },
+        [this](const QString& term) { ParseProduct(term); });
 }
 
 void TQREvaluator::ParseProduct(const QString& text)
 {
-    TDepth depth(depth_);
-    if (!Enter())
-        return;
-    TSplit split = SplitProduct(text);
-    if (!split.found) {
-        ParseFactor(text);
-        return;
-    }
-    AddElement(std::make_unique<TQREvElementOperator>(split.op));
-    ParseFactor(split.left);
-    ParseProduct(split.op == TQREvOperator::Divide ? SwapProducts(split.right) : split.right);
+    ParseChain(
+        text, SplitProduct, SwapProducts, TQREvOperator::Divide,
+        [this](TQREvOperator op) { AddElement(std::make_unique<TQREvElementOperator>(op)); },
+        [this](const QString& term) { ParseFactor(term); });
 }
 
+// Every level of real nesting passes here once: parentheses, the arguments
+// of a call, NOT and a sign. Chains do not, so only nesting meets the limit.
 void TQREvaluator::ParseFactor(const QString& rawText)
 {
     TDepth depth(depth_);

@@ -60,8 +60,9 @@ public:
     // it, so its prepare count stays balanced.
     void SetCountsOnGlobalEnvironment(bool value) { countsOnGlobal_ = value; }
 
-    // Deeper nesting than this gives an error value instead of a deep stack.
-    static constexpr int kMaxNesting = 400;
+    // Deeper nesting (parentheses, calls, NOT, signs) than this gives an
+    // error value instead of a deep stack; chains of operators do not nest.
+    static constexpr int kMaxNesting = 128;
 
 protected:
     // Adds the elements of a call (the name upper-cased) or, for a name that

@@ -5,6 +5,7 @@
 #include "engine/model/bands.h"
 #include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
+#include "engine/model/errors.h"
 #include "engine/generate/controller_run.h"
 #include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr int kMaxRounds = 10000;
 // Deeper child chains than this are a broken file, not a report.
 constexpr int kMaxChildDepth = 256;
+// A page break holds at most a column break, a page break and a page end;
+// deeper means an event handler keeps breaking pages from within one.
+constexpr int kMaxBreakDepth = 8;
 
 void CollectPrintables(TWinControl* parent, std::vector<TWeak<TQRPrintable>>& out, int depth = 0)
 {
@@ -62,6 +66,23 @@ bool SpecialKind(TQRBandType kind)
 }
 
 }  // namespace
+
+// Marks a page or column break under way; see the note in the header.
+class TQRGenerator::TBreakScope {
+public:
+    explicit TBreakScope(TQRGenerator& generator) : generator_(generator)
+    {
+        if (generator_.breakDepth_ >= kMaxBreakDepth)
+            throw EQRError(QStringLiteral("Band %1 starts page after page").arg(generator_.printingName_));
+        ++generator_.breakDepth_;
+    }
+    ~TBreakScope() { --generator_.breakDepth_; }
+    TBreakScope(const TBreakScope&) = delete;
+    TBreakScope& operator=(const TBreakScope&) = delete;
+
+private:
+    TQRGenerator& generator_;
+};
 
 TQRGenerator::TQRGenerator(TCustomQReport& report) : report_(report) {}
 
@@ -114,6 +135,9 @@ void TQRGenerator::CreateReport(bool forDesign)
     lastPage_ = false;
     noForceNewPage_ = false;
     newColumnForced_ = false;
+    breakDepth_ = 0;
+    columnFresh_ = false;
+    printingName_.clear();
     forDesign_ = forDesign;
     docBegun_ = false;
     bandStates_.clear();
@@ -190,6 +214,7 @@ void TQRGenerator::CreateReport(bool forDesign)
     report_.SetVisible(visible);
     assert(!globalPrepared_ && !functionsPrepared_ && preparedPrintables_.empty() &&
            "the clean-up unprepares whatever was prepared");
+    assert(breakDepth_ == 0 && "every page break ended with the run");
     available_ = true;
     if (error)
         std::rethrow_exception(error);
@@ -389,6 +414,7 @@ void TQRGenerator::EnsurePage()
 void TQRGenerator::NewPage()
 {
     assert(!available_ && "a page starts only inside a run");
+    TBreakScope scope(*this);
     EndPage();
     if (TQRExportFilter* filter = Filter())
         filter->NewPage();
@@ -407,10 +433,12 @@ void TQRGenerator::NewPage()
     if (pageCount_ == 1)
         if (TQRCustomBand* title = BandOfKind(rbTitle))
             columnTop_ += title->Size()->NativeLength();
+    columnFresh_ = true;
 }
 
 void TQRGenerator::NewColumn()
 {
+    TBreakScope scope(*this);
     const TQRPage& page = *report_.Page();
     if (currentColumn_ >= page.Columns()) {
         currentColumn_ = 1;
@@ -436,13 +464,18 @@ void TQRGenerator::NewColumn()
         if (reportRun_)
             reportRun_->ReprintGroupHeaders();
     }
+    columnFresh_ = true;
 }
 
 void TQRGenerator::EndPage()
 {
+    TBreakScope scope(*this);
     if (pageCount_ > 0) {
         const TQRPage& page = *report_.Page();
-        currentY_ = page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin) - pageFooterSize_;
+        // Footers taller than the room between the margins start at the top
+        // margin, not above the page where nothing of them would show.
+        currentY_ = std::max(page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin) - pageFooterSize_,
+                             page.Native(TQRPage::kTopMargin));
         currentX_ = page.Native(TQRPage::kLeftMargin);
         if (!lastPage_ || report_.Options().Contains(LastPageFooter))
             PrintBand(BandOfKind(rbPageFooter));
@@ -516,10 +549,9 @@ void TQRGenerator::CheckSpace(TQRCustomBand* band, TQRBandType kind)
     const TQRPage& page = *report_.Page();
     if (page.PrintOrder() == TQRPrintOrder::RowByRow && page.Columns() > 1)
         return;
-    const double needed = NeededSpace(band);
-    const double emptyPage =
-        page.Native(TQRPage::kLength) - (page.Native(TQRPage::kTopMargin) + page.Native(TQRPage::kBottomMargin));
-    if (kind != rbPageFooter && QRRound(needed) > AvailableSpace() && needed <= emptyPage)
+    // A band that does not fit a fresh column fits no other: it prints
+    // there, clipped, instead of turning column after column.
+    if (kind != rbPageFooter && !columnFresh_ && QRRound(NeededSpace(band)) > AvailableSpace())
         NewColumn();
 }
 
@@ -550,12 +582,16 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
         if (print && !designing && band->BeforePrint)
             band->BeforePrint(band, print);
         if (print) {
-            if (band->ForceNewPage() && !SpecialKind(kind) && pageCount_ > 0)
-                ForcedPageStep();
-            else if (band->ForceNewColumn() && !SpecialKind(kind) && pageCount_ > 0)
-                ForcedColumnStep();
-            else
-                CheckSpace(band, kind);
+            printingName_ = band->Name();
+            // Furniture of a break prints where the break put it.
+            if (breakDepth_ == 0) {
+                if (band->ForceNewPage() && !SpecialKind(kind) && pageCount_ > 0)
+                    ForcedPageStep();
+                else if (band->ForceNewColumn() && !SpecialKind(kind) && pageCount_ > 0)
+                    ForcedColumnStep();
+                else
+                    CheckSpace(band, kind);
+            }
             if (TQRControllerRun* run = bandStates_[band].controller)
                 run->NotifyClients();
             PrintContents(band);
@@ -584,6 +620,9 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
                        printer->YPos(currentY_ + remembered));
     if (remembered <= 0 || !band->Enabled())
         return;
+    // A column header opens a column wherever it prints: the column stays fresh.
+    if (breakDepth_ == 0 && band->BandType() != rbColumnHeader)
+        columnFresh_ = false;
     if (FinalPass()) {
         if (TCanvas* canvas = printer->Canvas()) {
             canvas->Brush()->SetStyle(bsSolid);
@@ -617,8 +656,13 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         if (allFinished)
             break;
         // A control that did not grow the band on a fresh column never will:
-        // it is clipped rather than printed on column after column.
-        if ((round > 1 && state.expanded == 0) || round >= kMaxRounds) {
+        // it is clipped rather than printed on column after column. Nor
+        // does the furniture of a break start another break. A text going
+        // on over many pages can still be cancelled between them.
+        if (round > 1)
+            ProcessMessages();
+        if ((round > 1 && state.expanded == 0) || round >= kMaxRounds || breakDepth_ > 0 || cancelled_ ||
+            printer->Cancelled()) {
             for (const TWeak<TQRPrintable>& weak : printables)
                 if (TQRPrintable* p = weak.Get())
                     p->SetFinished(true);

@@ -28,11 +28,21 @@
 //   ForcedColumnStep clear them).
 // - globalPrepared_, functionsPrepared_: the environments were prepared and
 //   UnprepareAll owes them an Unprepare.
+// - breakDepth_: the NewPage, NewColumn and EndPage calls under way. Bands
+//   printed inside one (page header and footer, column header, group headers
+//   printed again) are the page's furniture: they print where they stand and
+//   start no page, column or round of their own, so a break never starts
+//   another. 0 outside a break; TBreakScope counts it.
+// - columnFresh_: true from the end of a break until a band takes room on
+//   the column. A band that does not fit a fresh column fits no other, so it
+//   prints there, clipped, once.
 #pragma once
 
 #include "engine/model/band_kinds.h"
 #include "framework/core/object.h"
 #include "framework/graphics/geometry.h"
+
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -140,6 +150,7 @@ private:
     double PaperLength() const;
     double PaperWidth() const;
     TQRCustomBand* BandOfKind(TQRBandType kind) const;
+    class TBreakScope;
 
     TCustomQReport& report_;
     bool available_ = true;
@@ -154,6 +165,9 @@ private:
     double pageFooterSize_ = 0;
     bool noForceNewPage_ = false;
     bool newColumnForced_ = false;
+    int breakDepth_ = 0;
+    bool columnFresh_ = false;
+    QString printingName_;  // the band printing last, for the break guard's message
     std::vector<TDataSet*> dataSets_;
     std::map<const TQRCustomBand*, TBandState> bandStates_;
     std::map<const TQRController*, std::unique_ptr<TQRControllerRun>> runs_;

@@ -170,6 +170,7 @@ bool TQRReportJobs::PrinterSetup()
     data.printerIndex = settings.PrinterIndex();
     data.copies = settings.Copies();
     data.orientation = report_.Page()->Orientation();
+    data.title = report_.ReportTitle();
     data.minPage = 0;
     data.maxPage = 9999;
     if (TQRPrinter* printer = report_.QRPrinter(); printer && printer->Status() == mpFinished) {

@@ -24,6 +24,40 @@ const QString& WText()
     return w;
 }
 
+// What of a line can stand on a page: a line longer than any page is cut
+// on the side away from its anchor, so drawing it costs no more than a page.
+QString VisiblePart(const QString& line, TAlignment alignment)
+{
+    const qsizetype n = line.size();
+    if (n <= kQRMaxMeasuredLength)
+        return line;
+    qsizetype from = 0;
+    if (alignment == taRightJustify)
+        from = n - kQRMaxMeasuredLength;
+    else if (alignment == taCenter)
+        from = (n - kQRMaxMeasuredLength) / 2;
+    qsizetype count = kQRMaxMeasuredLength;
+    // Never half a surrogate pair at either end.
+    if (from > 0 && line.at(from).isLowSurrogate()) {
+        ++from;
+        --count;
+    }
+    if (from + count < n && line.at(from + count - 1).isHighSurrogate())
+        --count;
+    return line.mid(from, count);
+}
+
+// Zoomed widths in whole pixels, without overflow however wide the text.
+int Zoomed(int64_t pixels, int zoom)
+{
+    return static_cast<int>(std::clamp<int64_t>(pixels * zoom / 100, 0, kQRUnmeasuredWidth));
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 uint32_t TextAlignFlags(TAlignment alignment)
 {
     switch (alignment) {
@@ -148,10 +182,12 @@ int TQRCustomLabel::TextWidth(const QString& text) const
 {
     if (measure_.width)
         return measure_.width(text);
+    if (text.size() > kQRMaxMeasuredLength)
+        return kQRUnmeasuredWidth;
     try {
         const int w = ScreenCanvas().TextWidth(text);
         if (TCustomQReport* report = ParentReport())
-            return (w + 1) * report->Zoom() / 100;
+            return Zoomed(int64_t{w} + 1, report->Zoom());
         return w;
     } catch (const Exception&) {
         return 0;
@@ -165,7 +201,7 @@ int TQRCustomLabel::LineHeight() const
     try {
         const int h = ScreenCanvas().TextHeight(WText());
         if (TCustomQReport* report = ParentReport())
-            return h * report->Zoom() / 100;
+            return Zoomed(h, report->Zoom());
         return h;
     } catch (const Exception&) {
         return 0;
@@ -187,12 +223,15 @@ void TQRCustomLabel::FormatText(const QString& text)
 
 void TQRCustomLabel::FormatLines()
 {
-    if (!Parent() || formatting_)
+    // While loading, every property read would lay the text out again;
+    // Loaded does it once when all are in.
+    if (!Parent() || formatting_ || (IsLoading() && !loadedFormat_))
         return;
     formatting_ = true;
     try {
         formatted_.clear();
         if (GetCaptionBased()) {
+            laidOutCaption_ = printCaption_;
             FormatText(printCaption_);
         } else {
             const QStringList source = SourceLines();
@@ -229,7 +268,7 @@ void TQRCustomLabel::FinishFormat()
     if (autoSize_ && ParentReport()) {
         int widest = 0;
         for (const QString& line : formatted_)
-            widest = std::max(widest, TextWidth(line));
+            widest = std::max(widest, QRBoundedWidth(line, [this](const QString& s) { return TextWidth(s); }));
         if (Frame()->DrawLeft())
             widest += Frame()->Width();
         if (Frame()->DrawRight())
@@ -242,7 +281,7 @@ void TQRCustomLabel::FinishFormat()
         case taLeftJustify: break;
         }
         width = widest;
-        const bool empty = formatted_.join(QString()).isEmpty();
+        const bool empty = std::all_of(formatted_.begin(), formatted_.end(), [](const QString& l) { return l.isEmpty(); });
         if ((empty && IsDesigning()) || height < minHeight)
             height = minHeight;
     }
@@ -275,7 +314,14 @@ void TQRCustomLabel::Loaded()
     TQRPrintable::Loaded();
     if (fontSize_ > 0 && fontSize_ <= kMaxStoredFontSize && Font()->Size() != fontSize_)
         Font()->SetSize(fontSize_);
-    FormatLines();
+    loadedFormat_ = true;
+    try {
+        FormatLines();
+    } catch (...) {
+        loadedFormat_ = false;
+        throw;
+    }
+    loadedFormat_ = false;
 }
 
 void TQRCustomLabel::DefineProperties(TFiler& filer)
@@ -350,6 +396,10 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         return;
     const bool finalPass = report->FinalPass();
     double lineHeight = PrinterLineHeight(*printer);
+    // A control that goes on on a fresh page or column goes on with the
+    // lines it laid out: laying a long text out again for every page would
+    // cost the text's length per page.
+    const bool continuing = !Finished();
 
     // OnPrint may change the text for this print only.
     const QString ownCaption = printCaption_;
@@ -358,7 +408,7 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         QString value = printCaption_;
         OnPrint(this, value);
         lineHeight = PrinterLineHeight(*printer);
-        if (value != printCaption_) {
+        if (!SameText(value, printCaption_)) {
             printCaption_ = value;
             swapped = true;
         }
@@ -374,7 +424,9 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         }
     } restore{*this, ownCaption, swapped};
 
-    FormatLines();
+    // Lines set meanwhile were laid out as they were set.
+    if (!continuing || (GetCaptionBased() && !SameText(printCaption_, laidOutCaption_)))
+        FormatLines();
     const TAlignment alignment = LayoutAlignment();
     double layoutGrowth = 0;
     if (autoSize_ && layoutWidth_ >= 0 && layoutWidth_ != Width()) {
@@ -426,7 +478,7 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
                 canvas->SetFont(Font());
                 canvas->Brush()->SetStyle(bsClear);
                 canvas->SetTextAlign(TextAlignFlags(alignment));
-                canvas->TextOut(printer->XPos(anchor), printer->YPos(y), text);
+                canvas->TextOut(printer->XPos(anchor), printer->YPos(y), VisiblePart(text, alignment));
             }
             if (filter)
                 filter->TextOut(anchor, y, Font(), Color(), alignment, text);
@@ -483,7 +535,7 @@ void TQRCustomLabel::Paint(TCanvas& canvas)
         if (y > Height())
             break;
         if (!line.isEmpty())
-            canvas.TextOut(x, y, line);
+            canvas.TextOut(x, y, VisiblePart(line, alignment));
         y += lineHeight;
     }
     canvas.SetTextAlign(savedAlign);

@@ -110,6 +110,7 @@ private:
     TMeasureCanvas& ScreenCanvas() const;
 
     QString printCaption_;
+    QString laidOutCaption_;  // the print caption the formatted lines were made of
     std::unique_ptr<TStringList> lines_;
     QStringList formatted_;
     bool autoSize_ = true;
@@ -122,6 +123,7 @@ private:
     // bounds only at design time, while printing the printer uses it.
     int layoutWidth_ = -1;
     bool formatting_ = false;
+    bool loadedFormat_ = false;  // Loaded lays out while the loading state still holds
     TQRLabelMeasure measure_;
     std::unique_ptr<TSnapshot> snapshot_;
     mutable std::unique_ptr<TMeasureCanvas> screen_;

@@ -97,6 +97,12 @@ void TQRDBText::Print(double ofsX, double ofsY)
 {
     if (!IsEnabled())
         return;
+    // Going on on a fresh page or column, the record is the same: the text
+    // laid out for it goes on.
+    if (!Finished()) {
+        TQRCustomLabel::Print(ofsX, ofsY);
+        return;
+    }
     // Fields made by the data set itself may have been made again since.
     if (TDataSet* ds = DataSet(); ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 &&
                                   fieldIndex_ < ds->FieldCount())

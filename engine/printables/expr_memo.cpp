@@ -96,7 +96,8 @@ void TQRExprMemo::Print(double ofsX, double ofsY)
 {
     if (!IsEnabled())
         return;
-    if (merger_ && merger_->ExpressionCount() > 0) {
+    // Going on on a fresh page or column, the merged lines go on.
+    if (Finished() && merger_ && merger_->ExpressionCount() > 0) {
         merger_->Merge();
         QStringList lines = merger_->MergedLines();
         if (removeBlankLines_)

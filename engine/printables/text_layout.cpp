@@ -1,5 +1,7 @@
 #include "engine/printables/text_layout.h"
 
+#include <algorithm>
+
 namespace lum {
 
 namespace {
@@ -12,7 +14,8 @@ bool EndsWord(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('-') |
 int LongestPrefix(const QString& word, const std::function<bool(const QString&)>& fits)
 {
     int lo = 0;
-    int hi = static_cast<int>(word.size());
+    // A longer prefix is wider than any control anyway.
+    int hi = static_cast<int>(std::min<qsizetype>(word.size(), kQRMaxMeasuredLength));
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
         if (fits(word.left(mid)))
@@ -25,8 +28,9 @@ int LongestPrefix(const QString& word, const std::function<bool(const QString&)>
     return lo;
 }
 
-void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
+void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextWidth& measure, QStringList& out)
 {
+    const auto width = [&measure](const QString& text) { return QRBoundedWidth(text, measure); };
     if (rules.autoSize) {
         out << piece;
         return;
@@ -76,6 +80,11 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
 }
 
 }  // namespace
+
+int QRBoundedWidth(const QString& text, const TQRTextWidth& width)
+{
+    return text.size() > kQRMaxMeasuredLength ? kQRUnmeasuredWidth : width(text);
+}
 
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
 {

@@ -13,6 +13,16 @@ namespace lum {
 // Width of a text in the unit of the width it is fitted into.
 using TQRTextWidth = std::function<int(const QString& text)>;
 
+// A text longer than this is wider than any page, so it is never measured:
+// its width counts as kQRUnmeasuredWidth. Measuring costs time and memory in
+// the text's length; this bounds what one huge text costs.
+constexpr int kQRMaxMeasuredLength = 1 << 16;
+// Wider than any page, and small enough to add frame widths to.
+constexpr int kQRUnmeasuredWidth = 1 << 24;
+
+// The width of text, or kQRUnmeasuredWidth for a text too long to measure.
+int QRBoundedWidth(const QString& text, const TQRTextWidth& width);
+
 struct TQRWrapRules {
     int width = 0;         // the control's width
     bool autoSize = true;  // no wrapping: each piece is one line
@@ -21,7 +31,9 @@ struct TQRWrapRules {
 
 // Appends the formatted lines of text to out. A word runs up to and including
 // the next blank or hyphen; a word wider than the control is cut. A piece
-// gives at least one line, and no empty line trails what it gave.
+// gives at least one line, and no empty line trails what it gave. The work is
+// linear in the text's length: no text longer than kQRMaxMeasuredLength is
+// measured.
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out);
 
 }  // namespace lum

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -35,11 +37,11 @@ QString QRLoadDialogFilter()
 
 TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
     : QWidget(parent), preview_(new TQRPreview(this)), toolBar_(new QToolBar(this)), statusBar_(new QStatusBar(this)),
-      progressPanel_(new QLabel(statusBar_)), pagePanel_(new QLabel(statusBar_))
+      progressPanel_(new QLabel(statusBar_)), pagePanel_(new QLabel(statusBar_)), noticePanel_(new QLabel(statusBar_)),
+      printListener_([this](const QString& notice) { Printed(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(printer && !printer->Title().isEmpty() ? printer->Title() : QStringLiteral("Print Preview"));
-    resize(800, 600);
 
     auto* zoomGroup = new QActionGroup(this);
     zoomFit_ = AddCommand(QStringLiteral("ZoomFit"), QStringLiteral("Fit"), QStringLiteral("Zoom to fit"),
@@ -79,6 +81,8 @@ TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
 
     statusBar_->addWidget(progressPanel_, 1);
     statusBar_->addWidget(pagePanel_, 1);
+    // A file's path is long: the notice takes the room the others leave.
+    statusBar_->addWidget(noticePanel_, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -117,7 +121,12 @@ QAction* TQRStandardPreview::AddCommand(const QString& name, const QString& text
 
 QString TQRStandardPreview::StatusText(int panel) const
 {
-    return panel == 0 ? progressPanel_->text() : panel == 1 ? pagePanel_->text() : QString();
+    switch (panel) {
+    case 0: return progressPanel_->text();
+    case 1: return pagePanel_->text();
+    case 2: return noticePanel_->text();
+    default: return QString();
+    }
 }
 
 void TQRStandardPreview::EnableStoredPageCommands(bool finished)
@@ -207,7 +216,20 @@ void TQRStandardPreview::PrintClick()
     TQRPrinter* printer = QRPrinter();
     if (!printer || printer->Status() == mpBusy)
         return;
+    // A report prints by running again, after this returns; the job says
+    // where it went when it ends.
+    noticePanel_->clear();
+    printAsked_ = true;
     printer->Print();
+}
+
+void TQRStandardPreview::Printed(const QString& notice)
+{
+    if (!printAsked_)
+        return;
+    printAsked_ = false;
+    noticePanel_->setText(notice);
+    noticePanel_->setToolTip(notice);
 }
 
 void TQRStandardPreview::SaveReportClick()
@@ -246,6 +268,9 @@ void TQRStandardPreview::LoadReportClick()
         return;
     }
     printer->Load(chosen.fileName);
+    // The pages are the file's now: its name is their title, also for a print.
+    printer->SetTitle(QFileInfo(chosen.fileName).completeBaseName());
+    setWindowTitle(printer->Title());
     preview_->ReloadPage(1);
     UpdateInfo();
     printSetup_->setEnabled(false);
@@ -299,10 +324,19 @@ QWidget* TQRPreviewInterfaceBase::ShowModal(TQRPrinter&)
     return nullptr;
 }
 
+void ShowMaximizedOnScreen(QWidget* window)
+{
+    // A window manager maximises the window; without one it keeps the size
+    // it has, so it is given the screen's free area first.
+    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+}
+
 QWidget* TQRStandardPreviewInterface::Show(TQRPrinter& printer)
 {
     auto* window = new TQRStandardPreview(&printer);
-    window->showMaximized();
+    ShowMaximizedOnScreen(window);
     window->UpdateInfo();
     return window;
 }
@@ -314,7 +348,7 @@ QWidget* TQRStandardPreviewInterface::ShowModal(TQRPrinter& printer)
     window->UpdateInfo();
     QEventLoop loop;
     QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->showMaximized();
+    ShowMaximizedOnScreen(window.data());
     loop.exec();
     return window.data();
 }

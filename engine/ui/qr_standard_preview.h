@@ -1,10 +1,12 @@
 // TQRStandardPreview: the preview window around a TQRPreview, with its tool
 // bar (zoom, paging, printer setup, print, save or export, load, close), the
-// paging keys and a status bar that shows the progress and the page
-// position. The preview-interface classes open it for a printer.
+// paging keys and a status bar that shows the progress, the page position
+// and where the last print went. The preview-interface classes open it for a
+// printer.
 #pragma once
 
 #include "engine/ui/qr_preview.h"
+#include "framework/system/printers.h"
 
 #include <QWidget>
 
@@ -29,7 +31,8 @@ public:
     TQRPreview* QRPreview() const { return preview_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QStatusBar* StatusBar() const { return statusBar_; }
-    // Panel 0 is the progress, panel 1 the page position.
+    // Panel 0 is the progress, panel 1 the page position, panel 2 where
+    // the last print asked for here went ("Printed to <file>").
     QString StatusText(int panel) const;
 
     // The tool-bar commands; each is also the action of its button.
@@ -72,12 +75,14 @@ private:
     void ProgressUpdate(TQRPreview* sender, int progress);
     // Save, export and load only once the pages are complete.
     void EnableStoredPageCommands(bool finished);
+    void Printed(const QString& notice);
 
     TQRPreview* preview_;
     QToolBar* toolBar_;
     QStatusBar* statusBar_;
     QLabel* progressPanel_;
     QLabel* pagePanel_;
+    QLabel* noticePanel_;
     QAction* zoomFit_ = nullptr;
     QAction* zoom100_ = nullptr;
     QAction* zoomToWidth_ = nullptr;
@@ -91,6 +96,9 @@ private:
     QAction* loadReport_ = nullptr;
     QAction* exit_ = nullptr;
     int lastProgress_ = 0;
+    // Print was asked for here and its job has not finished yet.
+    bool printAsked_ = false;
+    TPrintListener printListener_;
 };
 
 // The filter of the load dialog: "QReport file (*.QRP)|*.QRP".
@@ -113,6 +121,10 @@ public:
     // A maximised, modal preview window; returns once it has closed.
     QWidget* ShowModal(TQRPrinter& printer) override;
 };
+
+// Shows the window maximised: over the free area of its screen, also where
+// no window manager maximises it.
+void ShowMaximizedOnScreen(QWidget* window);
 
 // The preview-interface class in use: makes an instance.
 using TQRPreviewInterfaceClass = std::function<std::unique_ptr<TQRPreviewInterfaceBase>()>;

@@ -25,6 +25,15 @@ bool IsComponentClass(const TTypeInfo* type)
     return type->classType && type->classType->InheritsFrom(TComponent::StaticClass());
 }
 
+// The components a stored component holds, at every level below it.
+int64_t CountInside(const TStreamObject& node)
+{
+    int64_t count = 0;
+    for (const TStreamObject& child : node.children)
+        count += 1 + CountInside(child);
+    return count;
+}
+
 [[noreturn]] void InvalidValue(const TPropInfo& prop)
 {
     throw EPropertyConvertError(QStringLiteral("Invalid property value for %1").arg(prop.name));
@@ -342,10 +351,16 @@ TComponent* TComponentReader::ReadChild(const TStreamObject& node, TComponent* o
     } catch (const EReadAbort&) {
         throw;
     } catch (const Exception& e) {
-        // The component and what the stream holds below it are skipped.
+        // The component and what the stream holds below it are skipped; the
+        // message says how much went with it.
         if (created && c)
             c->Free();
-        Recover(QStringLiteral("Error reading %1: %2").arg(display, e.Message()));
+        QString message = QStringLiteral("Error reading %1: %2").arg(display, e.Message());
+        if (const int64_t inside = CountInside(node); inside == 1)
+            message += QStringLiteral(" (and the component inside it)");
+        else if (inside > 1)
+            message += QStringLiteral(" (and the %1 components inside it)").arg(inside);
+        Recover(message);
         return nullptr;
     }
     if (!node.name.isEmpty() && c->Owner() == root_)

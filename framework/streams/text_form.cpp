@@ -60,7 +60,10 @@ public:
     void Object(const TStreamObject& o, int level)
     {
         Indent(level);
-        if (o.flags & ffInherited)
+        const bool both = (o.flags & ffInherited) && (o.flags & ffInline);
+        if (both)
+            out += "inherited inline ";
+        else if (o.flags & ffInherited)
             out += "inherited ";
         else if (o.flags & ffInline)
             out += "inline ";
@@ -68,7 +71,9 @@ public:
             out += "object ";
         if (!o.name.isEmpty())
             out += Name(o.name, "component name") + ": ";
-        out += Name(o.className, "class name");
+        // After "inherited inline" a keyword would read as the class "inline".
+        out += both ? Name(o.className, "class name", false, {"object", "inherited", "inline", "end"})
+                    : Name(o.className, "class name");
         if (o.flags & ffChildPos)
             out += " [" + QByteArray::number(static_cast<qlonglong>(o.position)) + "]";
         out += kLineBreak;
@@ -270,7 +275,7 @@ private:
 
 class TTextDecoder {
 public:
-    explicit TTextDecoder(const QByteArray& text) : t_(text)
+    TTextDecoder(const QByteArray& text, int firstLine) : t_(text), line_(firstLine)
     {
         if (t_.startsWith("\xEF\xBB\xBF"))
             i_ = 3;
@@ -296,9 +301,11 @@ public:
         if (!IsIdentStart(Peek()))
             Fail(QStringLiteral("'object' expected"));
         const QByteArray keyword = Word(false).toLower();
-        if (keyword == "inherited")
+        if (keyword == "inherited") {
             o.flags |= ffInherited;
-        else if (keyword == "inline")
+            if (InlineFollows())
+                o.flags |= ffInline;
+        } else if (keyword == "inline")
             o.flags |= ffInline;
         else if (keyword != "object")
             Fail(QStringLiteral("'object' expected"));
@@ -485,6 +492,8 @@ private:
         return t_.mid(start, i_ - start);
     }
 
+    // A property's value stands at the depth of what holds it, as in the
+    // binary form, so both forms refuse the same trees.
     TStreamProperty PropertyAfterName(const QByteArray& name, int depth)
     {
         TStreamProperty p;
@@ -492,8 +501,34 @@ private:
         SkipBlanks();
         if (Next() != '=')
             Fail(QStringLiteral("'=' expected after %1").arg(p.name));
-        p.value = Value(depth + 1);
+        p.value = Value(depth);
         return p;
+    }
+
+    // After "inherited": whether "inline" follows as the second flag, and not
+    // as the component name ("inherited inline: TFrame"), nor as the class of
+    // an unnamed component whose properties, children or end come next.
+    bool InlineFollows()
+    {
+        const qsizetype mark = i_;
+        const int markLine = line_;
+        SkipBlanks();
+        bool both = false;
+        qsizetype afterInline = i_;
+        int afterLine = line_;
+        if (IsIdentStart(Peek()) && Word(false).toLower() == "inline") {
+            afterInline = i_;
+            afterLine = line_;
+            SkipBlanks();
+            if (IsIdentStart(Peek())) {
+                const QByteArray next = Word(true).toLower();
+                SkipBlanks();
+                both = next != "end" && next != "object" && next != "inherited" && next != "inline" && Peek() != '=';
+            }
+        }
+        i_ = both ? afterInline : mark;
+        line_ = both ? afterLine : markLine;
+        return both;
     }
 
     int64_t BracketedInteger()
@@ -732,17 +767,17 @@ QByteArray FormatTextValue(const TStreamValue& value)
 
 TStreamObject ReadTextForm(const QByteArray& text)
 {
-    TTextDecoder d(text);
+    TTextDecoder d(text, 1);
     TStreamObject o = d.Object(0);
     d.SkipBlanks();
     return o;
 }
 
-TStreamObject ReadTextForm(TStream& stream)
+TStreamObject ReadTextForm(TStream& stream, int firstLine)
 {
     const int64_t start = stream.Position();
     const QByteArray text = stream.ReadBytes(stream.Remaining());
-    TTextDecoder d(text);
+    TTextDecoder d(text, firstLine);
     try {
         TStreamObject o = d.Object(0);
         d.SkipBlanks();

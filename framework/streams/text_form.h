@@ -18,8 +18,9 @@ void WriteTextForm(TStream& stream, const TStreamObject& object);
 
 // One block from the stream's position; the position is left after the block's
 // "end" and the blanks and line breaks that follow it, so several blocks in a
-// row (the clipboard) are read one call at a time. EParserError on bad text.
-TStreamObject ReadTextForm(TStream& stream);
+// row (the clipboard) are read one call at a time. EParserError on bad text,
+// naming the line: firstLine is the line of the file the block starts on.
+TStreamObject ReadTextForm(TStream& stream, int firstLine = 1);
 TStreamObject ReadTextForm(const QByteArray& text);
 
 // The text of one value as it stands after "Name = " (tests, diagnostics).

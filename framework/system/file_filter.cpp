@@ -37,10 +37,15 @@ QStringList CaseVariants(const QStringList& patterns)
 
 QStringList QtNameFilters(const QString& filter)
 {
+    // Descriptions often name their patterns already ("Text (*.TXT)"); the
+    // dialog shows the patterns it matches once, after the description.
+    static const QRegularExpression namedPatterns(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
     QStringList out;
     for (const TFileFilter& f : ParseFileFilter(filter)) {
         const QString patterns = CaseVariants(f.patterns).join(u' ');
-        out << (f.description.isEmpty() ? patterns : f.description + QStringLiteral(" (") + patterns + u')');
+        QString description = f.description;
+        description.remove(namedPatterns);
+        out << (description.isEmpty() ? patterns : description + QStringLiteral(" (") + patterns + u')');
     }
     return out;
 }

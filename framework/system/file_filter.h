@@ -17,7 +17,8 @@ struct TFileFilter {
 QList<TFileFilter> ParseFileFilter(const QString& filter);
 // Each pattern as written, in lower case and in upper case, without repeats.
 QStringList CaseVariants(const QStringList& patterns);
-// Qt name filters: "description (patterns...)".
+// Qt name filters: "description (patterns...)"; patterns the description
+// itself ends with are not repeated.
 QStringList QtNameFilters(const QString& filter);
 // The 1-based index clamped to the filters (1 when there are none).
 int ClampFilterIndex(int index, const QString& filter);

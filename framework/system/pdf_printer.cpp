@@ -58,7 +58,7 @@ std::vector<TPrinterBin> TPdfPrinterDevice::Bins() const
     return {{kBinAuto, QStringLiteral("Automatically Select")}};
 }
 
-QString TPdfPrinterDevice::UniqueTarget(const QString& title) const
+QString TPdfPrinterDevice::OutputFileFor(const QString& title) const
 {
     QString base;
     for (QChar c : title.left(80)) {
@@ -83,7 +83,7 @@ QPainter* TPdfPrinterDevice::DoBeginDoc(const QString& title)
 {
     if (!QDir().mkpath(folder_))
         throw EPrinter(QStringLiteral("Cannot create the folder %1").arg(folder_));
-    target_ = UniqueTarget(title);
+    target_ = OutputFileFor(title);
     std::unique_ptr<Job> job;
     try {
         job = std::make_unique<Job>(target_);

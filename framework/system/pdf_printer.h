@@ -29,6 +29,8 @@ public:
     ~TPdfPrinterDevice() override;
 
     QString Name() const override { return name_; }
+    // The file the last finished job wrote.
+    QString Destination() const override { return lastOutput_; }
     QSize Resolution() const override { return {dpi_, dpi_}; }
     std::vector<int> SupportedPaperCodes() const override;
     std::vector<TPrinterBin> Bins() const override;
@@ -39,6 +41,9 @@ public:
     const QString& LastOutputFile() const { return lastOutput_; }
     // The file the running job will become.
     const QString& CurrentOutputFile() const { return target_; }
+    // The file a job of that title would write now: the title made a file
+    // name in the folder, numbered when the name is taken.
+    QString OutputFileFor(const QString& title) const;
 
 protected:
     QPainter* DoBeginDoc(const QString& title) override;
@@ -48,7 +53,6 @@ protected:
 
 private:
     struct Job;
-    QString UniqueTarget(const QString& title) const;
 
     QString folder_;
     QString name_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lum {
 
@@ -147,6 +148,7 @@ void TPrinterDevice::EndDoc()
     printing_ = false;
     painter_ = nullptr;
     DoEndDoc();
+    TPrintListener::Tell(PrintedNotice(Destination()));
 }
 
 void TPrinterDevice::Abort()
@@ -157,6 +159,46 @@ void TPrinterDevice::Abort()
     aborted_ = true;
     painter_ = nullptr;
     DoAbort();
+}
+
+// ---- print notices
+
+QString PrintedNotice(const QString& destination)
+{
+    return QStringLiteral("Printed to ") + destination;
+}
+
+namespace {
+
+std::vector<TPrintListener*>& PrintListeners()
+{
+    static std::vector<TPrintListener*> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+TPrintListener::TPrintListener(THeard heard) : heard_(std::move(heard))
+{
+    PrintListeners().push_back(this);
+}
+
+TPrintListener::~TPrintListener()
+{
+    std::vector<TPrintListener*>& listeners = PrintListeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+}
+
+void TPrintListener::Tell(const QString& notice)
+{
+    // A listener may go while it hears (a preview that closes): walk a copy
+    // and skip those no longer there.
+    const std::vector<TPrintListener*> listeners = PrintListeners();
+    for (TPrintListener* listener : listeners) {
+        const std::vector<TPrintListener*>& now = PrintListeners();
+        if (std::find(now.begin(), now.end(), listener) != now.end() && listener->heard_)
+            listener->heard_(notice);
+    }
 }
 
 // ---- TPrinterBackend

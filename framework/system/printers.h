@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     virtual ~TPrinterDevice();
 
     virtual QString Name() const = 0;
+    // Where the last finished job's pages went, as the user knows it: the
+    // printer's name, or the file a printer that writes files wrote.
+    virtual QString Destination() const { return Name(); }
 
     // Capabilities.
     virtual QSize Resolution() const = 0;  // pixels per inch, x and y
@@ -73,6 +77,7 @@ public:
     // Job.
     void BeginDoc(const QString& title);  // EPrinter when a job runs or cannot start
     void NewPage();                       // EPrinter outside a job
+    // Finishes the job and tells the print listeners where it went.
     void EndDoc();
     void Abort();
     bool Printing() const { return printing_; }
@@ -107,6 +112,27 @@ private:
     int pageNumber_ = 0;
     QString title_;
     QPainter* painter_ = nullptr;
+};
+
+// What a finished job tells the user: "Printed to " and where it went.
+QString PrintedNotice(const QString& destination);
+
+// Hears of every print job that ends well while it lives, with the notice
+// for the user: the preview shows it in its status bar, a run from the
+// command line writes it out.
+class TPrintListener {
+public:
+    using THeard = std::function<void(const QString& notice)>;
+    explicit TPrintListener(THeard heard);
+    ~TPrintListener();
+    TPrintListener(const TPrintListener&) = delete;
+    TPrintListener& operator=(const TPrintListener&) = delete;
+
+    // Tells every listener, oldest first.
+    static void Tell(const QString& notice);
+
+private:
+    THeard heard_;
 };
 
 // A source of printers.

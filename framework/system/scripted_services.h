@@ -28,6 +28,11 @@ public:
         QList<TPopupItem> items;
         QPoint point;
     };
+    struct TInputCall {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
 
     // Answers, used in order.
     void QueueMessageResult(int result) { messageResults_.push_back(result); }
@@ -39,6 +44,7 @@ public:
     // The data the user leaves in the dialog; nullopt: cancelled.
     void QueuePrint(std::optional<TPrintDialogData> data) { prints_.push_back(data); }
     void QueuePopup(int index) { popups_.push_back(index); }
+    void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
 
     // Desktop facts.
     void SetScreen(const QSize& size, int pixelsPerInch) { screen_ = size, ppi_ = pixelsPerInch; }
@@ -52,6 +58,7 @@ public:
     const QList<TFileDialogOptions>& SaveDialogs() const { return saveCalls_; }
     const QList<TPopupCall>& Popups() const { return popupCalls_; }
     const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
+    const QList<TInputCall>& InputBoxes() const { return inputCalls_; }
     int GuidCount() const { return guids_; }
     // True when every queued answer was used.
     bool AllAnswersUsed() const;
@@ -64,6 +71,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
     bool ShiftDown() override { return shift_; }
@@ -84,12 +92,14 @@ private:
     std::deque<std::optional<TFontChoice>> fonts_;
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
+    std::deque<std::optional<QString>> inputs_;
 
     QList<TMessageCall> messages_;
     QList<TFileDialogOptions> openCalls_;
     QList<TFileDialogOptions> saveCalls_;
     QList<TPopupCall> popupCalls_;
     QList<TPrintDialogData> printCalls_;
+    QList<TInputCall> inputCalls_;
     int beeps_ = 0;
     int guids_ = 0;
 

@@ -150,6 +150,11 @@ bool THeadlessUiServices::FontDialog(TFontChoice&) { return false; }
 bool THeadlessUiServices::PrintDialog(TPrintDialogData&) { return false; }
 int THeadlessUiServices::PopupMenu(const QList<TPopupItem>&, const QPoint&) { return -1; }
 
+std::optional<QString> THeadlessUiServices::InputBox(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
 QSize THeadlessUiServices::ScreenSize()
 {
     if (HaveGui())

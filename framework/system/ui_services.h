@@ -1,7 +1,8 @@
 // Every blocking user interaction and every question the program asks the
 // desktop goes through one injectable service, so that the program runs and
 // is tested without a window: message boxes, beep, file, colour, font and
-// print dialogs, popup menus, screen, keyboard, GUIDs, OS and memory.
+// print dialogs, popup menus, input boxes, screen, keyboard, GUIDs, OS and
+// memory.
 // framework/system/ui installs the real dialogs; tests install the scripted
 // variant (scripted_services.h).
 #pragma once
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace lum {
 
@@ -97,6 +99,7 @@ struct TPrintDialogData {
     bool printToFile = false;
     int printerIndex = -1;  // in TPrinters; -1 the default
     TPrinterOrientation orientation = poPortrait;
+    QString title;  // the document's, which a printer writing files names them by
 };
 
 struct TPopupItem {
@@ -132,6 +135,10 @@ public:
     virtual bool PrintDialog(TPrintDialogData& data) = 0;
     // The index of the chosen item, -1 when the menu was dismissed.
     virtual int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) = 0;
+    // A line of text the user types after the prompt, starting from
+    // `defaultText`; nothing when cancelled.
+    virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
 
     virtual QSize ScreenSize() = 0;
     virtual int PixelsPerInch() = 0;
@@ -171,6 +178,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override;
     int PixelsPerInch() override;
     bool ShiftDown() override;

@@ -409,6 +409,38 @@ TEST_F(ReportFiles, ABrokenFileFailsWithAMessageAndLeavesTheFormAsItWas)
     EXPECT_EQ(form->ComponentCount(), 3);
 }
 
+// The header's lines count: a message about the component stream names the
+// line an editor shows, whichever line ends the header uses.
+TEST_F(ReportFiles, ATextFileErrorNamesTheLineOfTheFile)
+{
+    const QByteArray body = "object frmBad: TLumReportForm\r\n"
+                            "  Caption = 'Bad'\r\n"
+                            "  Left = ]\r\n"
+                            "end\r\n";
+    const struct {
+        const char* what;
+        QByteArray header;
+        int line;
+    } cases[] = {
+        {"as written", TextLine("Lumeno File 4") + TextLine("Title") + TextLine("") + TextLine(""), 7},
+        {"with CR LF", "Lumeno File 4\r\nTitle\r\n\r\n\r\n", 7},
+        {"with a data-module pair", TextLine("Lumeno File 4") + TextLine("Title") + TextLine("DMNone") +
+                                        TextLine("none.LMD") + TextLine("") + TextLine(""), 9},
+    };
+    for (const auto& c : cases) {
+        const QString file = Path(QStringLiteral("bad.LMT"));
+        WriteAll(file, c.header + body);
+        TLumReportForm* form = NewForm();
+        try {
+            LoadReportFromFile(form, file);
+            ADD_FAILURE() << c.what << ": a bad file loaded";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Line %1: ").arg(c.line))) << c.what << ": " << e.what();
+        }
+        form->Free();
+    }
+}
+
 TEST_F(ReportFiles, GarbageWithoutHeaderFailsAfterBothAttempts)
 {
     const QString file = Path(QStringLiteral("garbage.LMR"));
@@ -440,7 +472,15 @@ TEST_F(ReportFiles, TheReaderSkipsWhatItCannotUseAndKeepsTheRest)
              "  end\r\n"
              "end\r\n");
     TLumReportForm* form = NewForm();
+    TSkippedOnLoad skipped;
     ASSERT_TRUE(LoadReportFromFile(form, file));
+    // What is left out is told, with what went with it: saving loses it.
+    EXPECT_EQ(skipped.Items(),
+              (QStringList{QStringLiteral("Error reading frmOdd.Gadget: Property Gadget does not exist"),
+                           QStringLiteral("Error reading Widget1: Class TNoSuchWidget not found (and the component "
+                                          "inside it)"),
+                           QStringLiteral("Error reading Orders.Colour: Property Colour does not exist"),
+                           QStringLiteral("Error reading Orders.OnCalcFields: Property OnCalcFields does not exist")}));
     EXPECT_EQ(form->Caption(), QStringLiteral("Odd"));
     EXPECT_FALSE(form->OnClose.Assigned());
     EXPECT_EQ(form->FindComponent(QStringLiteral("Widget1")), nullptr);
@@ -449,6 +489,42 @@ TEST_F(ReportFiles, TheReaderSkipsWhatItCannotUseAndKeepsTheRest)
     ASSERT_TRUE(orders);
     EXPECT_EQ(orders->TableName(), QStringLiteral("orders"));
     EXPECT_FALSE(orders->OnCalcFields.Assigned());
+}
+
+// A module loaded with the report tells what it skipped under its file
+// name; a clean file tells nothing; scopes nest and the innermost collects.
+TEST_F(ReportFiles, SkippedPartsOfModulesAreCollectedWithTheirFileName)
+{
+    WriteAll(Path(QStringLiteral("odd.LMD")), "object DMOdd: TLumDataModule\r\n"
+                                              "  Gizmo = 1\r\n"
+                                              "  object A: TNoSuchTable\r\n"
+                                              "    object B: TTable\r\n"
+                                              "    end\r\n"
+                                              "    object C: TTable\r\n"
+                                              "    end\r\n"
+                                              "  end\r\n"
+                                              "end\r\n");
+    const QString report = Path(QStringLiteral("uses_odd.LMT"));
+    WriteAll(report, TextLine("Lumeno File 4") + TextLine("") + TextLine("DMOdd") + TextLine("odd.LMD") +
+                         TextLine("") + TextLine("") + "object frmUses: TLumReportForm\r\nend\r\n");
+    TSkippedOnLoad outer;
+    {
+        TSkippedOnLoad skipped;
+        ASSERT_TRUE(LoadReportFromFile(NewForm(), report));
+        EXPECT_EQ(skipped.Items(),
+                  (QStringList{QStringLiteral("odd.LMD: Error reading DMOdd.Gizmo: Property Gizmo does not exist"),
+                               QStringLiteral("odd.LMD: Error reading A: Class TNoSuchTable not found (and the 2 "
+                                              "components inside it)")}));
+        EXPECT_EQ(skipped.Message(QStringLiteral("uses_odd.LMT")),
+                  QStringLiteral("Parts of uses_odd.LMT could not be read and were left out; saving it again loses "
+                                 "them:\n") +
+                      skipped.Items().join(QLatin1Char('\n')));
+    }
+    EXPECT_TRUE(outer.IsEmpty());
+    const QString clean = Path(QStringLiteral("clean.LMT"));
+    ASSERT_TRUE(SaveReportToFile(FillForm(NewForm(QStringLiteral("frmClean")), nullptr), clean));
+    ASSERT_TRUE(LoadReportFromFile(NewForm(), clean));
+    EXPECT_TRUE(outer.IsEmpty());
 }
 
 TEST_F(ReportFiles, ClashingNamesBecomeClassNameAndNumberAndReferencesFollow)

@@ -57,6 +57,64 @@ TEST_F(ReportRunTest, PreviewShowsTheTitleAndEveryCustomerFromEitherFileKind)
     }
 }
 
+// Parts of the file the reader could not use are told once, before the
+// preview; the rest of the report runs.
+TEST_F(ReportRunTest, WhatTheReaderLeftOutIsToldOnceAndTheReportStillRuns)
+{
+    const QString file = SaveForm(NewCustomerForm(), QStringLiteral("odd.LMT"));
+    QByteArray text;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        text = f.readAll();
+    }
+    const qsizetype at = text.lastIndexOf("end");
+    ASSERT_GT(at, 0);
+    text.insert(at, "  Shine = 1\r\n  object Gizmo1: TNoSuchGizmo\r\n  end\r\n");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    Ui().QueueMessageResult(IDOK);
+    TPreviewCatcher catcher;
+    RunReportFile(file, true);
+    ASSERT_EQ(Ui().Messages().size(), 1);
+    const QString message = Ui().Messages()[0].text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Parts of %1 could not be read").arg(file))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(".Shine: Property Shine does not exist"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("Gizmo1: Class TNoSuchGizmo not found"))) << message.toStdString();
+    ASSERT_EQ(catcher.Previews().size(), 1u);
+    EXPECT_EQ(catcher.Previews()[0][0], kAllLines);
+}
+
+// A page header and a page footer taller than the page: both roads print
+// every page and end.
+TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
+{
+    TLumReportForm* form = NewCustomerForm();
+    TQReport* report = FindFormReport(form);
+    ASSERT_TRUE(report);
+    for (const auto& [kind, height] : {std::pair{rbPageHeader, 50.0},
+                                       std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
+        auto* band = new TQRBand(form);
+        band->SetName(kind == rbPageHeader ? QStringLiteral("HeaderBand") : QStringLiteral("FooterBand"));
+        band->SetBandType(kind);
+        band->SetParent(report);
+        band->Size()->SetNativeLength(height);
+    }
+    const QString file = SaveForm(form, QStringLiteral("tall_footer.LMT"));
+    {
+        TPreviewCatcher catcher;
+        RunReportFile(file, true);
+        ASSERT_EQ(catcher.Previews().size(), 1u);
+        EXPECT_EQ(catcher.Previews()[0].size(), kCompanies.size() + 1) << "the title's page and one page each";
+    }
+    RunReportFile(file, false);
+    EXPECT_EQ(PrintedFiles().size(), 1);
+    EXPECT_TRUE(Ui().Messages().isEmpty());
+}
+
 TEST_F(ReportRunTest, PrintWritesTheReportToThePrinter)
 {
     const QString file = SaveForm(NewCustomerForm(), QStringLiteral("customers.LMT"));

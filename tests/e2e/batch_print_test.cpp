@@ -3,6 +3,7 @@
 // rows through "qrlumeno FILE /PRINT" as into the tool's saved pages.
 #include "e2e_support.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,6 +48,28 @@ std::vector<QStringList> SavedPageWords(const QString& qrp)
     return pages;
 }
 
+// Printed from a terminal without a printer: the PDF is written and the
+// program says where, in one line on standard output and nothing else.
+TEST(BatchPrint, SaysOnStandardOutputWhereThePdfWent)
+{
+    if (!QFileInfo(SampleDatabase()).isFile())
+        GTEST_SKIP() << "the sample database is not built";
+    const TToolRun program = RunProgram({SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("/PRINT")});
+    ASSERT_FALSE(program.crashed) << program.stdErr.toStdString();
+    ASSERT_EQ(program.exitCode, 0) << program.stdErr.toStdString();
+    EXPECT_TRUE(program.stdErr.isEmpty()) << program.stdErr.toStdString();
+
+    const QRegularExpression line(
+        QStringLiteral("^Printed to (/.*/qrlumeno/printed/Customer list( \\(\\d+\\))?\\.pdf)\n$"));
+    const QRegularExpressionMatch said = line.match(program.stdOut);
+    ASSERT_TRUE(said.hasMatch()) << program.stdOut.toStdString();
+    const QString pdf = said.captured(1);
+    EXPECT_TRUE(pdf.startsWith(qEnvironmentVariable("XDG_DATA_HOME"))) << pdf.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+}
+
 TEST(BatchPrint, APrintConditionPrintsTheSameThroughTheProgramAndTheTool)
 {
     if (!QFileInfo(SampleDatabase()).isFile())
@@ -64,7 +87,10 @@ TEST(BatchPrint, APrintConditionPrintsTheSameThroughTheProgramAndTheTool)
     const TToolRun program = RunProgram({report, QStringLiteral("/PRINT")});
     ASSERT_FALSE(program.crashed) << program.stdErr.toStdString();
     ASSERT_EQ(program.exitCode, 0) << program.stdErr.toStdString();
-    const QString pdf = program.stdOut.trimmed();
+    // "Printed to <file>", one line.
+    const QString said = program.stdOut.trimmed();
+    ASSERT_TRUE(said.startsWith(QLatin1String("Printed to "))) << program.stdOut.toStdString();
+    const QString pdf = said.mid(QStringLiteral("Printed to ").size());
     ASSERT_TRUE(pdf.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && QFileInfo(pdf).isFile())
         << "the program names the file it printed: " << program.stdOut.toStdString();
 

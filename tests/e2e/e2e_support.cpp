@@ -39,8 +39,8 @@ TToolRun Run(const QString& program, const QStringList& arguments, const QString
     }
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.exitCode = process.exitCode();
-    run.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    run.stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/render_data.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
+#include "tests/support/test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(RenderOptions, HelpNeedsNothingElse)
     EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help);
 }
 
+// The help a person reads: every argument's description starts in one
+// column, and every switch the tool takes is described.
+TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
+{
+    const e2e::TToolRun run = e2e::RunTool({QStringLiteral("--help")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    QStringList described;
+    int column = -1;
+    for (const QString& line : run.stdOut.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("  ")) || line.startsWith(QLatin1String("   ")))
+            continue;
+        // The argument, then at least two blanks, then the description.
+        const qsizetype gap = line.indexOf(QLatin1String("  "), 2);
+        ASSERT_GT(gap, 2) << line.toStdString();
+        qsizetype start = gap;
+        while (start < line.size() && line[start] == QLatin1Char(' '))
+            ++start;
+        if (column < 0)
+            column = static_cast<int>(start);
+        EXPECT_EQ(start, column) << line.toStdString();
+        described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
+    }
+    EXPECT_EQ(described, QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--save", "--stats"}));
+}
+
 struct TBadLine {
     const char* why;
     std::vector<const char*> args;
@@ -99,7 +125,7 @@ TEST_P(RenderBadLine, IsRefusedWithItsReason)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RenderBadLine, ::testing::ValuesIn(kBadLines));
+INSTANTIATE_TEST_SUITE_P(Lines, RenderBadLine, ::testing::ValuesIn(kBadLines), test::NamedBy(&TBadLine::why));
 
 // ---- parameter values from text
 
@@ -163,7 +189,14 @@ TEST_P(RenderParamValue, ConvertsToTheParameterTypeOrLeavesItAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases));
+// Named for the type, the text and whether it is taken: "ftInteger_4_5_refused".
+INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases),
+                         [](const ::testing::TestParamInfo<TParamCase>& testInfo) {
+                             const TParamCase& c = testInfo.param;
+                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type)
+                                                   + QLatin1Char(' ') + QString::fromUtf8(c.text)
+                                                   + (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
+                         });
 
 TEST(RenderParamValue, DatesAndTimesKeepTheirParts)
 {

@@ -82,7 +82,7 @@ const GridCase kGridCases[] = {
     {"CodePageCharactersAndOthers",
      {{{50, 10, "Caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80"}}},
      "\"Caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80\"\r\n",
-     Tables({"<TR><TD>Caf\xE9 \x80 &#937; &#128512;</TD></TR>\r\n"})},
+     Tables({"<TR><TD>Caf&#233; &#8364; &#937; &#128512;</TD></TR>\r\n"})},
     {"CellInTheBaseFontHasNoFontTag",
      {{{50, 10, "plain", 10, clBlack}}},
      "\"plain\"\r\n",

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the binary component-stream reader. Whatever
 // decodes must encode back to a stream that decodes to the same tree, convert
-// to text and back unchanged, and apply to a component without a crash.
+// to text and back unchanged, and apply to a component without a crash. A
+// read-back that throws is a failure like a different tree.
 #include "framework/core/component.h"
 #include "framework/core/exceptions.h"
 #include "framework/streams/binary_form.h"
@@ -31,22 +32,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
+    // Only the writers may refuse (values an old stream holds but this writer
+    // does not produce, names or floats the text cannot carry); whatever
+    // they write must read back, so the reads are not guarded.
+    TMemoryStream again;
+    bool written = true;
     try {
-        TMemoryStream again;
         WriteBinaryForm(again, tree);
+    } catch (const EWriteError&) {
+        written = false;
+    }
+    if (written) {
         again.SetPosition(0);
         if (!(ReadBinaryForm(again) == tree))
             __builtin_trap();
-    } catch (const EWriteError&) {
-        // Values an old stream may hold but this writer does not produce.
     }
 
+    QByteArray text;
+    written = true;
     try {
-        if (!(ReadTextForm(WriteTextForm(tree)) == tree))
-            __builtin_trap();
+        text = WriteTextForm(tree);
     } catch (const EWriteError&) {
-        // Names or floats the text cannot carry.
+        written = false;
     }
+    if (written && !(ReadTextForm(text) == tree))
+        __builtin_trap();
 
     // Plain components are the one class every stream may create here.
     static const bool registered = (RegisterClass(TComponent::StaticClass()), true);

@@ -10,16 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// The reader works on a file: each input lives in one while it is read and
+// is removed afterwards.
+void ReadSavedReport(const QString& path)
 {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/fuzz_saved_report_%1.qrp").arg(QCoreApplication::applicationPid());
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
     lum::TQRPageList list;
     try {
         list.LoadFromFile(path);
@@ -33,5 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try { list.GetPage(count / 2 + 1); } catch (const lum::Exception&) {}
     } catch (const lum::Exception&) {
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/fuzz_saved_report_%1.qrp").arg(QCoreApplication::applicationPid());
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    ReadSavedReport(path);
+    QFile::remove(path);
     return 0;
 }

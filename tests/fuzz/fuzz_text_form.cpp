@@ -23,19 +23,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (in.Position() <= before)
             __builtin_trap();  // a block that consumed nothing would loop forever
 
+        // Only the writers may refuse (names or strings longer than the
+        // binary form holds); what they write must read back unguarded.
+        QByteArray text;
+        bool written = true;
         try {
-            if (!(ReadTextForm(WriteTextForm(tree)) == tree))
-                __builtin_trap();
+            text = WriteTextForm(tree);
         } catch (const EWriteError&) {
+            written = false;
         }
+        if (written && !(ReadTextForm(text) == tree))
+            __builtin_trap();
+        TMemoryStream binary;
+        written = true;
         try {
-            TMemoryStream binary;
             WriteBinaryForm(binary, tree);
+        } catch (const EWriteError&) {
+            written = false;
+        }
+        if (written) {
             binary.SetPosition(0);
             if (!(ReadBinaryForm(binary) == tree))
                 __builtin_trap();
-        } catch (const EWriteError&) {
-            // Names or strings longer than the binary form holds.
         }
     }
     return 0;

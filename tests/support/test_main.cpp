@@ -1,5 +1,6 @@
 // Entry of a headless test program: a QGuiApplication, so nothing it tests
-// can reach for a widget.
+// can reach for a widget. Started as a child process of a test, it runs that
+// child instead of the tests.
 #include "tests/support/test_environment.h"
 
 #include <QGuiApplication>
@@ -7,10 +8,10 @@
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
+    const lum::test::TChildMain child = lum::test::BeginTestProgram(argc, argv);
     QTemporaryDir home;
     if (!lum::test::UsePrivateUserFolders(home))
         return 2;
     QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return child ? child() : RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
-// Entry of a test program of window code: a QApplication.
+// Entry of a test program of window code: a QApplication. Started as a child
+// process of a test, it runs that child instead of the tests.
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -6,10 +7,10 @@
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
+    const lum::test::TChildMain child = lum::test::BeginTestProgram(argc, argv);
     QTemporaryDir home;
     if (!lum::test::UsePrivateUserFolders(home))
         return 2;
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return child ? child() : RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "framework/system/ui/qt_services.h"
 
 #include "framework/system/file_filter.h"
+#include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui/qt_printers.h"
 
@@ -8,12 +9,16 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace lum {
 
@@ -147,10 +152,13 @@ bool TQtUiServices::PrintDialog(TPrintDialogData& data)
     const QStringList names = printers.Printers();
     const int index = data.printerIndex >= 0 && data.printerIndex < names.size() ? data.printerIndex
                                                                                   : printers.DefaultIndex();
-    if (printers.UsingFallback())
+    if (printers.UsingFallback()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-    else if (index >= 0)
+        if (auto* pdf = dynamic_cast<TPdfPrinterDevice*>(&printers.Printer()))
+            printer.setOutputFileName(pdf->OutputFileFor(data.title));
+    } else if (index >= 0) {
         printer.setPrinterName(names[index]);
+    }
     printer.setCopyCount(std::max(1, data.copies));
     printer.setCollateCopies(data.collate);
     printer.setPageOrientation(data.orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -164,6 +172,18 @@ bool TQtUiServices::PrintDialog(TPrintDialogData& data)
         options |= QAbstractPrintDialog::PrintPageRange;
     if (data.options & kPrintOptSelection)
         options |= QAbstractPrintDialog::PrintSelection;
+    // Without a real printer the PDF printer is the one there is: the dialog
+    // lists it as its file printer and shows the file it will write, which
+    // the PDF printer names itself, so the name is not for editing.
+    if (printers.UsingFallback()) {
+        options |= QAbstractPrintDialog::PrintToFile;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setEnabled(false);
+            if (auto* browse = dialog.findChild<QToolButton*>(QStringLiteral("fileBrowser")))
+                browse->hide();
+        });
+    }
     dialog.setOptions(options);
     if (data.maxPage > 0)
         dialog.setMinMax(std::max(1, data.minPage), data.maxPage);
@@ -201,6 +221,20 @@ int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& scree
     }
     QAction* chosen = menu.exec(screenPoint);
     return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // Room for a name or a value without scrolling (the dialog sizes itself
+    // to its contents).
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMinimumWidth(320);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void InstallQtSystemServices()

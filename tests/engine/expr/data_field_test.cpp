@@ -132,6 +132,41 @@ TEST_F(DataFieldTest, FieldsGiveTheKindOfTheirClass)
     }
 }
 
+// A column read through a memo field (the data layer's choice for long
+// text) is a string to expressions, held to 255 characters like any other.
+TEST_F(DataFieldTest, MemoFieldsAreReadAsStrings)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ev-memo"));
+        db.setDatabaseName(path_);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Letters (Body CLOB)")));
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("INSERT INTO Letters VALUES ('Dear Ann'), ('%1')").arg(QString(300, QLatin1Char('x')))));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ev-memo"));
+    TOwned<TTable> letters(new TTable(nullptr));
+    letters->SetName(QStringLiteral("Letters"));
+    letters->SetDatabaseName(path_);
+    letters->SetTableName(QStringLiteral("Letters"));
+    // A persistent memo field, so the column is a memo whatever its declared type maps to.
+    auto* body = new TMemoField(letters.Get());
+    body->SetFieldName(QStringLiteral("Body"));
+    body->SetDataSet(letters.Get());
+    letters->Open();
+    ASSERT_TRUE(letters->FieldByName(QStringLiteral("Body"))->Is<TMemoField>());
+    TQRDataSetList list{letters.Get()};
+    TQREvaluator ev;
+    ev.SetDataSets(&list);
+    ev.Prepare(QStringLiteral("Letters.Body + '!'"));
+    EXPECT_TRUE(Matches(ev.Value(), Str("Dear Ann!")));
+    letters->Next();
+    EXPECT_TRUE(Matches(ev.Value(), Str(QString(255, QLatin1Char('x')))));
+    ev.Unprepare();
+}
+
 TEST_F(DataFieldTest, FieldsMadeByTheDataSetAreFetchedAgainAfterReopening)
 {
     ASSERT_TRUE(orders_->DefaultFields());

@@ -206,16 +206,17 @@ TEST_F(EvaluatorTest, TextsAreHeldTo255Characters)
     EXPECT_NEAR(big.dblResult / 1.1111111111111111e254, 1.0, 1e-12);
 }
 
-TEST(Evaluator, HugeAndDeepTextsGiveErrorValues)
+TEST(Evaluator, DeepNestingGivesAnErrorValue)
 {
+    const int limit = TQREvaluator::kMaxNesting;
     struct {
         const char* what;
         QString text;
     } cases[] = {
         {"deep parentheses", QString(5000, QLatin1Char('(')) + QLatin1Char('1') + QString(5000, QLatin1Char(')'))},
+        {"parentheses one past the limit",
+         QString(limit, QLatin1Char('(')) + QLatin1Char('1') + QString(limit, QLatin1Char(')'))},
         {"unbalanced parentheses", QString(10000, QLatin1Char('('))},
-        {"a long chain", QStringLiteral("1+").repeated(5000) + QLatin1Char('1')},
-        {"a long chain of minus", QStringLiteral("1-").repeated(5000) + QLatin1Char('1')},
         {"signs", QString(10000, QLatin1Char('-')) + QLatin1Char('1')},
         {"nested NOT", QStringLiteral("not ").repeated(2500) + QStringLiteral("(1=1)")},
         {"nested calls", QStringLiteral("FOO(").repeated(2000) + QString(2000, QLatin1Char(')'))},
@@ -226,10 +227,39 @@ TEST(Evaluator, HugeAndDeepTextsGiveErrorValues)
         EXPECT_EQ(v.kind, resError) << c.what;
         EXPECT_FALSE(v.strResult.isEmpty()) << c.what;
     }
-    // Nesting within the limit still computes.
-    EXPECT_EQ(ev.Calculate(QString(60, QLatin1Char('(')) + QStringLiteral("1+1") + QString(60, QLatin1Char(')'))).intResult, 2);
-    EXPECT_EQ(ev.Calculate(QStringLiteral("1+").repeated(100) + QLatin1Char('1')).intResult, 101);
-    EXPECT_EQ(ev.Calculate(QStringLiteral("1-").repeated(100) + QLatin1Char('1')).intResult, -99);
+}
+
+// Only nesting counts toward the limit: chains of operators of any length
+// compute, with the grouping of short ones, and nesting up to the limit
+// still computes inside them.
+TEST(Evaluator, FlatChainsOfAnyLengthComputeAndNestingUpToTheLimitToo)
+{
+    const int inner = TQREvaluator::kMaxNesting - 1;  // the whole text is one level
+    const QString deep = QString(inner, QLatin1Char('(')) + QStringLiteral("1+1") + QString(inner, QLatin1Char(')'));
+    struct {
+        const char* what;
+        QString text;
+        TExpect want;
+    } cases[] = {
+        {"a sum of 20000 terms", QStringLiteral("1+").repeated(19999) + QLatin1Char('1'), Int(20000)},
+        {"a difference of 20000 terms", QStringLiteral("1-").repeated(19999) + QLatin1Char('1'), Int(-19998)},
+        {"minus and plus alternate", QStringLiteral("5-2+").repeated(1000) + QLatin1Char('0'), Int(3000)},
+        {"a product of 5000 factors", QStringLiteral("1*").repeated(4999) + QLatin1Char('2'), Int(2)},
+        {"quotients turn round", QStringLiteral("2/4*2*").repeated(1000) + QLatin1Char('1'), Float(1.0)},
+        {"a chain of OR", QStringLiteral("(1=2) or ").repeated(2000) + QStringLiteral("(1=1)"), Bool(true)},
+        {"a chain of AND", QStringLiteral("(1=1) and ").repeated(2000) + QStringLiteral("(1=2)"), Bool(false)},
+        {"terms in parentheses", QStringLiteral("(1+2)*(3-1)+").repeated(1000) + QLatin1Char('0'), Int(6000)},
+        {"strings join left to right", QStringLiteral("'ab'+").repeated(100) + QStringLiteral("'c'"),
+         Str(QStringLiteral("ab").repeated(100) + QLatin1Char('c'))},
+        {"nesting at the limit", deep, Int(2)},
+        {"nesting at the limit inside a chain", QStringLiteral("1+") + deep + QStringLiteral("+1"), Int(4)},
+        {"sixty levels in a long chain", QStringLiteral("1+").repeated(3000) + QString(60, QLatin1Char('(')) +
+                                             QLatin1Char('1') + QString(60, QLatin1Char(')')),
+         Int(3001)},
+    };
+    TQREvaluator ev;
+    for (const auto& c : cases)
+        EXPECT_TRUE(Matches(ev.Calculate(c.text), c.want)) << c.what;
     // A long text that nests nothing is fine.
     const TQREvValue s = ev.Calculate(QLatin1Char('\'') + QString(10000, QLatin1Char('z')) + QLatin1Char('\''));
     ASSERT_EQ(s.kind, resString);

@@ -98,14 +98,117 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"Detail p1 c1 x50 y100", "Detail p2 c1 x50 y100", "Detail p3 c1 x50 y100"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(GeneratorTest, ABandTallerThanAnEmptyPageOverflowsInsteadOfTurningPages)
+// Bands that cannot fit a fresh page, in every place a band can stand. Each
+// prints once where a fresh page or column puts it (clipped) and the run goes
+// on: no page turns for a band that fits no page, and a page or column break
+// never starts another; page footers taller than the room start at the top
+// margin. The page holds 800 between margins of 100; three details of 100
+// unless a row says otherwise.
+struct OversizeCase {
+    const char* name;
+    int title = 0;
+    int pageHeader = 0;
+    int columnHeader = 0;
+    int groupHeader = 0;
+    int detail = 100;
+    int groupFooter = 0;
+    int summary = 0;
+    int pageFooter = 0;
+    int columns = 1;
+    int margin = 100;                 // top and bottom
+    bool stuckHeader = false;         // the page header holds a control that never finishes
+    bool stuckFooter = false;         // so does the page footer
+    TLog expected;
+    int pages = 0;
+};
+
+class OversizeBandTest : public GeneratorTest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(OversizeBandTest, PrintsOnceAndTheRunGoesOn)
 {
-    report_->SetDataSet(PeopleTable(Rows(2)));
-    AddBand(QStringLiteral("Detail"), rbDetail, 900);
+    const OversizeCase& c = GetParam();
+    TQRPage& page = *report_->Page();
+    page.SetNative(TQRPage::kTopMargin, c.margin);
+    page.SetNative(TQRPage::kBottomMargin, c.margin);
+    page.SetNative(TQRPage::kColumnSpace, 20);
+    page.SetColumns(c.columns);
+    report_->SetDataSet(PeopleTable(Rows(3)));
+    auto add = [&](const char* name, TQRBandType kind, int height) -> TQRBand* {
+        return height > 0 ? AddBand(QString::fromLatin1(name), kind, height) : nullptr;
+    };
+    add("Title", rbTitle, c.title);
+    TQRBand* header = add("PageHeader", rbPageHeader, c.pageHeader);
+    add("ColumnHeader", rbColumnHeader, c.columnHeader);
+    add("Detail", rbDetail, c.detail);
+    add("Summary", rbSummary, c.summary);
+    TQRBand* footer = add("PageFooter", rbPageFooter, c.pageFooter);
+    if (c.groupHeader > 0) {
+        auto* group = AddBand<TQRGroup>(QStringLiteral("Group"), rbGroupHeader, c.groupHeader);
+        group->SetExpression(QStringLiteral("Region"));
+        if (TQRBand* groupFooter = add("GroupFooter", rbGroupFooter, c.groupFooter))
+            group->SetFooterBand(groupFooter);
+    }
+    for (auto [band, stuck] : {std::pair{header, c.stuckHeader}, std::pair{footer, c.stuckFooter}}) {
+        if (!stuck)
+            continue;
+        auto* never = new TChunkedPrintable(form_.Get(), log_, 1);
+        never->never = true;
+        never->SetParent(band);
+    }
+    report_->LayoutBands();
     Generate();
-    EXPECT_EQ(log_, (TLog{"Detail p1 c1 x50 y100", "Detail p1 c1 x50 y1000"}));
-    EXPECT_EQ(printer_->PageCount(), 1);
+    EXPECT_EQ(log_, c.expected);
+    EXPECT_EQ(printer_->PageCount(), c.pages);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Generator, OversizeBandTest,
+    ::testing::Values(
+        OversizeCase{.name = "pageFooterTallerThanThePage", .pageHeader = 50, .pageFooter = 900,
+                     .expected = {"PageHeader p1 c1 x50 y100", "Detail p1 c1 x50 y150", "PageFooter p1 c1 x50 y100",
+                                  "PageHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y100",
+                                  "PageHeader p3 c1 x50 y100", "Detail p3 c1 x50 y150", "PageFooter p3 c1 x50 y100"},
+                     .pages = 3},
+        OversizeCase{.name = "storedMarginsLeaveTooLittleRoom", .pageHeader = 50, .pageFooter = 60, .margin = 450,
+                     .expected = {"PageHeader p1 c1 x50 y450", "Detail p1 c1 x50 y500", "PageFooter p1 c1 x50 y490",
+                                  "PageHeader p2 c1 x50 y450", "Detail p2 c1 x50 y500", "PageFooter p2 c1 x50 y490",
+                                  "PageHeader p3 c1 x50 y450", "Detail p3 c1 x50 y500", "PageFooter p3 c1 x50 y490"},
+                     .pages = 3},
+        OversizeCase{.name = "pageHeaderFillsThePageAboveTheFooter", .pageHeader = 700, .pageFooter = 200,
+                     .expected = {"PageHeader p1 c1 x50 y100", "Detail p1 c1 x50 y800", "PageFooter p1 c1 x50 y700",
+                                  "PageHeader p2 c1 x50 y100", "Detail p2 c1 x50 y800", "PageFooter p2 c1 x50 y700",
+                                  "PageHeader p3 c1 x50 y100", "Detail p3 c1 x50 y800", "PageFooter p3 c1 x50 y700"},
+                     .pages = 3},
+        OversizeCase{.name = "titleTallerThanThePage", .title = 2000,
+                     .expected = {"Title p1 c1 x50 y100", "Detail p2 c1 x50 y100", "Detail p2 c1 x50 y200",
+                                  "Detail p2 c1 x50 y300"},
+                     .pages = 2},
+        OversizeCase{.name = "detailTallerThanThePage", .detail = 900,
+                     .expected = {"Detail p1 c1 x50 y100", "Detail p2 c1 x50 y100", "Detail p3 c1 x50 y100"},
+                     .pages = 3},
+        OversizeCase{.name = "groupFooterTallerThanThePage", .groupHeader = 50, .groupFooter = 900,
+                     .expected = {"Group p1 c1 x50 y100", "Detail p1 c1 x50 y150", "Detail p1 c1 x50 y250",
+                                  "Detail p1 c1 x50 y350", "GroupFooter p2 c1 x50 y100"},
+                     .pages = 2},
+        OversizeCase{.name = "summaryTallerThanThePage", .summary = 900,
+                     .expected = {"Detail p1 c1 x50 y100", "Detail p1 c1 x50 y200", "Detail p1 c1 x50 y300",
+                                  "Summary p2 c1 x50 y100"},
+                     .pages = 2},
+        OversizeCase{.name = "pageFooterTallerThanThePageWithColumns", .columnHeader = 50, .pageFooter = 900,
+                     .columns = 2,
+                     .expected = {"ColumnHeader p1 c1 x50 y100", "Detail p1 c1 x50 y150",
+                                  "ColumnHeader p1 c2 x510 y100", "Detail p1 c2 x510 y150", "PageFooter p1 c1 x50 y100",
+                                  "ColumnHeader p2 c1 x50 y100", "Detail p2 c1 x50 y150", "PageFooter p2 c1 x50 y100"},
+                     .pages = 2},
+        OversizeCase{.name = "pageHeaderThatNeverFinishes", .pageHeader = 50, .stuckHeader = true,
+                     .expected = {"PageHeader p1 c1 x50 y100", "chunk p1 y100", "Detail p1 c1 x50 y150",
+                                  "Detail p1 c1 x50 y250", "Detail p1 c1 x50 y350"},
+                     .pages = 1},
+        OversizeCase{.name = "pageFooterThatNeverFinishes", .pageFooter = 50, .stuckFooter = true,
+                     .expected = {"Detail p1 c1 x50 y100", "Detail p1 c1 x50 y200", "Detail p1 c1 x50 y300",
+                                  "PageFooter p1 c1 x50 y850", "chunk p1 y850"},
+                     .pages = 1}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, OverlayBandsNeverPrint)
 {

@@ -237,36 +237,6 @@ TEST_F(GeneratorTest, AQueryFlagFilterGetsOneLongPageButForcedPagesStillBreak)
     EXPECT_EQ(count("filter:NewPage"), 30);
 }
 
-// Prints its band in chunks: each round it grows the band by 300 and
-// prints one chunk, until chunks run out; never = it never finishes and
-// never grows.
-class TChunkedPrintable : public TQRPrintable {
-public:
-    TChunkedPrintable(TComponent* owner, TLog& log, int chunks) : TQRPrintable(owner), log_(log), left_(chunks) {}
-    bool never = false;
-    void Print(double ofsX, double ofsY) override
-    {
-        TQRGenerator& gen = ParentReport()->Generator();
-        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(QRRound(ofsY)));
-        if (never) {
-            SetFinished(false);
-            return;
-        }
-        auto* band = dynamic_cast<TQRCustomBand*>(Parent());
-        double extent = 0;
-        bool grown = false;
-        while (left_ > 0 && ParentReport()->CanExpand(band, 300)) {
-            ParentReport()->ExpandBand(band, extent, grown, 300);
-            --left_;
-        }
-        SetFinished(left_ <= 0);
-    }
-
-private:
-    TLog& log_;
-    int left_;
-};
-
 TEST_F(GeneratorTest, AnUnfinishedControlContinuesOnTheNextPage)
 {
     report_->SetDataSet(PeopleTable(Rows(1)));
@@ -289,6 +259,20 @@ TEST_F(GeneratorTest, AControlThatCanNeverFinishIsClippedInsteadOfLooping)
     Generate();
     EXPECT_EQ(log_, (TLog{"chunk p1 y100", "chunk p2 y100", "chunk p2 y200", "chunk p3 y100"}));
     EXPECT_EQ(printer_->PageCount(), 3);
+}
+
+// One band going on over page after page is one record: cancelling stops
+// it between pages, not only at the next record.
+TEST_F(GeneratorTest, CancellingStopsAControlGoingOnOverManyPages)
+{
+    report_->SetDataSet(PeopleTable(Rows(2)));
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    auto* chunks = new TChunkedPrintable(form_.Get(), log_, 40);
+    chunks->cancelOnPage = 2;
+    chunks->SetParent(detail);
+    AddBand(QStringLiteral("Summary"), rbSummary, 50);
+    Generate();
+    EXPECT_EQ(log_, (TLog{"chunk p1 y100", "chunk p2 y100"}));
 }
 
 struct ExpandCase {

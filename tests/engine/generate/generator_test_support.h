@@ -67,6 +67,39 @@ private:
     std::string tag_;
 };
 
+// Prints its band in chunks: each round it grows the band by 300 and
+// prints one chunk, until chunks run out; never = it never finishes and
+// never grows.
+class TChunkedPrintable : public TQRPrintable {
+public:
+    TChunkedPrintable(TComponent* owner, TLog& log, int chunks) : TQRPrintable(owner), log_(log), left_(chunks) {}
+    bool never = false;
+    int cancelOnPage = 0;  // cancels the run when it prints on this page
+    void Print(double ofsX, double ofsY) override
+    {
+        TQRGenerator& gen = ParentReport()->Generator();
+        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(QRRound(ofsY)));
+        if (gen.PageCount() == cancelOnPage)
+            gen.Cancel();
+        if (never) {
+            SetFinished(false);
+            return;
+        }
+        auto* band = dynamic_cast<TQRCustomBand*>(Parent());
+        double extent = 0;
+        bool grown = false;
+        while (left_ > 0 && ParentReport()->CanExpand(band, 300)) {
+            ParentReport()->ExpandBand(band, extent, grown, 300);
+            --left_;
+        }
+        SetFinished(left_ <= 0);
+    }
+
+private:
+    TLog& log_;
+    int left_;
+};
+
 // Writes every call it receives into the log, as "filter:<call>".
 class TRecordingFilter : public TQRExportFilter {
 public:

@@ -90,6 +90,38 @@ TEST(TextLayout, AVeryLongWordIsCutWithFewMeasures)
     EXPECT_LT(measures, 100);
 }
 
+// A text longer than any page is never measured whole: measuring costs its
+// length in time and memory, and what lies past a page's width changes no
+// line break.
+TEST(TextLayout, NoTextLongerThanAnyPageIsMeasured)
+{
+    const QString words = QStringLiteral("word ").repeated(60000);
+    const struct {
+        const char* sentence;
+        QString text;
+        TQRWrapRules rules;
+        qsizetype lines;
+    } cases[] = {
+        {"a long text of words wraps line by line", words, {1000, false, true}, 3000},
+        {"one word longer than any page is cut", QString(300000, QLatin1Char('x')), {1000, false, true}, 1},
+        {"a long word after others is cut on its own line", QStringLiteral("ab ") + QString(300000, QLatin1Char('x')),
+         {1000, false, true}, 2},
+        {"AutoSize keeps a long text whole on one line", words, {1000, true, true}, 1},
+    };
+    for (const auto& c : cases) {
+        qsizetype longest = 0;
+        QStringList out;
+        QRFormatText(c.text, c.rules, [&](const QString& s) {
+            longest = std::max(longest, s.size());
+            return TenEach(s);
+        }, out);
+        EXPECT_EQ(out.size(), c.lines) << c.sentence;
+        EXPECT_LE(longest, kQRMaxMeasuredLength) << c.sentence;
+    }
+    EXPECT_EQ(QRBoundedWidth(words, TenEach), kQRUnmeasuredWidth);
+    EXPECT_EQ(QRBoundedWidth(QStringLiteral("abc"), TenEach), 30);
+}
+
 // ---------------------------------------------------------------- controls
 
 class LabelLayoutTest : public ModelTest {
@@ -178,6 +210,24 @@ TEST_F(LabelLayoutTest, AutoSizeGrowsARightAlignedLabelLeftwardAsItsTextGrows)
         EXPECT_EQ(label->Left() + label->Width(), right) << text;
         EXPECT_EQ(label->Width(), TenEach(QString::fromUtf8(text)) + 1) << text;
     }
+}
+
+// With the screen's own measuring: a caption far wider than any page gets
+// the unmeasured width at every zoom, without overflow, and an AutoSize
+// label takes it as its width.
+TEST_F(LabelLayoutTest, AHugeCaptionIsNotMeasuredAndItsWidthDoesNotOverflow)
+{
+    auto* label = new TQRLabel(form_.Get());
+    label->SetName(QStringLiteral("Huge"));
+    label->SetParent(band_);
+    const QString huge = QStringLiteral("wide ").repeated(400000);
+    for (int zoom : {100, 300}) {
+        report_->SetZoom(zoom);
+        EXPECT_EQ(label->TextWidth(huge), kQRUnmeasuredWidth) << "zoom " << zoom;
+        EXPECT_GT(label->TextWidth(QStringLiteral("wide ").repeated(1000)), 0) << "zoom " << zoom;
+    }
+    label->SetCaption(huge);
+    EXPECT_EQ(label->Width(), kQRUnmeasuredWidth);
 }
 
 TEST_F(LabelLayoutTest, HeightIsAtLeastOneLineOfW)

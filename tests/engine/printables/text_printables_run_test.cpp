@@ -177,6 +177,104 @@ TEST_F(TextRunTest, AMemoFieldPrintsItsLinesAndAPlainMemoClipsWithoutAutoStretch
     EXPECT_EQ(Texts(Run()), (QStringList{"alpha", "North", "delta", "South"})) << "one line fits in 50";
 }
 
+// A long text going on over many pages is laid out once per print of its
+// band, not once more for every page it goes on to: the measuring (counted
+// through the control's measure) stays a few layouts (prepare, print,
+// unprepare) whatever the page count. Each line prints once, in order.
+enum class TLongText { Memo, Caption, MemoField, ExpressionMemo };
+
+struct LongTextCase {
+    const char* name;
+    TLongText kind;
+};
+
+class LongTextTest : public TextRunTest, public ::testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongTextTest, IsLaidOutOnceHoweverManyPagesItTakes)
+{
+    constexpr int kLines = 300;
+    QStringList lines;
+    for (int i = 1; i <= kLines; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    if (GetParam().kind == TLongText::MemoField)
+        SalesTable({{1, "North", 1, "", qPrintable(lines.join(QStringLiteral("\r\n")))}});
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 50, false);
+    TQRCustomLabel* text = nullptr;
+    switch (GetParam().kind) {
+    case TLongText::Memo:
+        text = Put<TQRMemo>(detail, QStringLiteral("Text"), 0, 0);
+        static_cast<TQRMemo*>(text)->Lines()->SetStringList(lines);
+        break;
+    case TLongText::Caption:
+        text = Put<TQRLabel>(detail, QStringLiteral("Text"), 0, 0);
+        text->SetCaption(lines.join(QStringLiteral("\r\n")));
+        break;
+    case TLongText::MemoField: text = Field(detail, QStringLiteral("Notes"), 0); break;
+    case TLongText::ExpressionMemo: {
+        auto* memo = Put<TQRExprMemo>(detail, QStringLiteral("Text"), 0, 0);
+        QStringList source = lines;
+        source[0] = QStringLiteral("Line {0+1}");
+        memo->Lines()->SetStringList(source);
+        text = memo;
+        break;
+    }
+    }
+    text->SetAutoStretch(true);
+    int measured = 0;
+    const TQRTextWidth width = [&measured](const QString& s) {
+        ++measured;
+        return 6 * static_cast<int>(s.size());
+    };
+    text->SetMeasure({width, nullptr});
+
+    // One layout of these lines, in the same width and measure.
+    auto* reference = Put<TQRMemo>(detail, QStringLiteral("Reference"), 0, 0);
+    reference->SetEnabled(false);
+    reference->SetMeasure({width, nullptr});
+    reference->Lines()->SetStringList(lines);
+    measured = 0;
+    reference->FormatLines();
+    const int oneLayout = measured;
+    ASSERT_GT(oneLayout, 0);
+
+    measured = 0;
+    const std::vector<TPageText> texts = Run();
+    EXPECT_GE(printer_->PageCount(), 10);
+    EXPECT_LE(measured, 6 * oneLayout) << printer_->PageCount() << " pages";
+    EXPECT_EQ(Texts(texts), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextPrintables, LongTextTest,
+                         ::testing::Values(LongTextCase{"memo", TLongText::Memo},
+                                           LongTextCase{"caption", TLongText::Caption},
+                                           LongTextCase{"memoField", TLongText::MemoField},
+                                           LongTextCase{"expressionMemo", TLongText::ExpressionMemo}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A line longer than any page draws only what can stand on the page, from
+// its anchor's side; an export still gets the whole line.
+TEST_F(TextRunTest, ALineLongerThanAnyPageDrawsWhatThePageCanShow)
+{
+    const QString line = QString(50000, QLatin1Char('a')) + QString(50000, QLatin1Char('b'));
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 50, false);
+    auto* left = Put<TQRLabel>(detail, QStringLiteral("Left"), 0, 0);
+    left->SetAutoSize(true);
+    left->SetCaption(line);
+    auto* right = Put<TQRLabel>(detail, QStringLiteral("Right"), 0, 0);
+    right->SetAutoSize(true);
+    right->SetAlignment(taRightJustify);
+    right->SetCaption(line);
+    const QStringList drawn = Texts(Run());
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn[0], line.left(kQRMaxMeasuredLength));
+    EXPECT_EQ(drawn[1], line.right(kQRMaxMeasuredLength));
+    TTextOutFilter filter;
+    report_->ExportToFilter(&filter);
+    ASSERT_EQ(filter.calls.size(), 2u);
+    EXPECT_EQ(filter.calls[0].text, line);
+    EXPECT_EQ(filter.calls[1].text, line);
+}
+
 struct AnchorCase {
     const char* sentence;
     TAlignment alignment;

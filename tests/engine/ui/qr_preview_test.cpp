@@ -2,6 +2,7 @@
 // picture, printer binding, and pages appearing while generation runs.
 #include "engine/ui/qr_preview.h"
 #include "tests/engine/ui/preview_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -63,7 +64,7 @@ TEST_P(PreviewZoom, FitAndWidthFollowTheClientArea)
     EXPECT_EQ(preview->ZoomState(), qrZoomToWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreviewZoom, ::testing::ValuesIn(kZoomCases));
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewZoom, ::testing::ValuesIn(kZoomCases), test::NamedBy(&ZoomCase::sentence));
 
 TEST(Preview, ZoomAcceptsTwoToTwoThousandAndLeavesTheFitModes)
 {

@@ -3,6 +3,7 @@
 #include "engine/ui/qr_print_dialog.h"
 #include "framework/system/printers.h"
 #include "framework/system/scripted_services.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,8 @@ TEST_P(PrintDialogCopies, CopiesComeFromTheDialogOrTheDriver)
     EXPECT_EQ(dialog_.Copies(), c.expected) << c.sentence;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrintDialogCopies, ::testing::ValuesIn(kCopiesCases));
+INSTANTIATE_TEST_SUITE_P(Cases, PrintDialogCopies, ::testing::ValuesIn(kCopiesCases),
+                         test::NamedBy(&CopiesCase::sentence));
 
 TEST_F(PrintDialog, ReadsBackTheRangeAndSwitchesToTheChosenPrinter)
 {

@@ -4,19 +4,26 @@
 #include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "framework/system/pdf_printer.h"
 #include "framework/system/scripted_services.h"
 #include "tests/engine/ui/preview_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace lum {
@@ -245,6 +252,25 @@ TEST_F(StandardPreview, PrintWaitsWhileTheReportIsStillGenerating)
     EXPECT_EQ(PdfPageCount(PrintedFiles()[0]), 2);
 }
 
+// Without a printer the pages go into a PDF file: the status bar says which.
+TEST_F(StandardPreview, PrintSaysWhereThePagesWent)
+{
+    GeneratePages(*printer_, 2);
+    TQRStandardPreview* w = Open();
+    EXPECT_EQ(w->StatusText(2), QString());
+
+    // Another job ending is not this window's print.
+    TPdfPrinterDevice other(Temp(QStringLiteral("other")), QStringLiteral("PDF file"), 72);
+    other.BeginDoc(QStringLiteral("Elsewhere"));
+    other.EndDoc();
+    EXPECT_EQ(w->StatusText(2), QString());
+
+    w->Print()->trigger();
+    ASSERT_EQ(PrintedFiles().size(), 1);
+    EXPECT_EQ(w->StatusText(2), QStringLiteral("Printed to ") + PrintedFiles()[0]);
+    EXPECT_EQ(w->StatusText(1), "Page 1 of 2") << "the page position stays";
+}
+
 struct SaveCase {
     const char* sentence;
     int filterIndex;
@@ -287,7 +313,7 @@ TEST_P(StandardPreviewSave, DialogIndexChoosesSaveOrFilter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases));
+INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases), test::NamedBy(&SaveCase::sentence));
 
 TEST_F(StandardPreview, LoadingASavedReportShowsItsPagesAndDisablesPrinterSetup)
 {
@@ -319,10 +345,14 @@ TEST_F(StandardPreview, LoadingASavedReportShowsItsPagesAndDisablesPrinterSetup)
     copy.LoadFromFile(again);
     EXPECT_EQ(copy.PageCount(), 2);
 
+    // The window and the print are named for the loaded file.
+    EXPECT_EQ(w->windowTitle(), "saved2");
+
     // And printing prints them straight away.
     w->Print()->trigger();
     ASSERT_EQ(PrintedFiles().size(), 1);
     EXPECT_EQ(PdfPageCount(PrintedFiles()[0]), 2);
+    EXPECT_EQ(QFileInfo(PrintedFiles()[0]).fileName(), "saved2.pdf");
 }
 
 TEST_F(StandardPreview, LoadingAMissingFileSaysSoAndKeepsThePages)
@@ -394,6 +424,50 @@ TEST_F(StandardPreview, ThePrintersPreviewOpensTheStandardWindow)
     // The base class shows nothing.
     TQRPreviewInterfaceBase none;
     EXPECT_EQ(none.Show(*printer_), nullptr);
+}
+
+// The window of the test below, opened in a process whose screen is larger
+// than the window used to be: it prints its size with its frame and the
+// screen's free area.
+int OpenPreviewAndTellItsSize()
+{
+    test::TPdfPrinters printers;
+    TQRPrinter printer(&printers.printers);
+    GeneratePages(printer, 1);
+    QWidget* window = TQRStandardPreviewInterface().Show(printer);
+    Pump();
+    const QRect shown = window->frameGeometry();
+    const QRect free = window->screen()->availableGeometry();
+    std::printf("%d %d %d %d\n", shown.width(), shown.height(), free.width(), free.height());
+    delete window;
+    return 0;
+}
+const bool kPreviewChild = test::RegisterChild("open-preview", &OpenPreviewAndTellItsSize);
+
+// On an X server without a window manager nobody maximises the window: it
+// still opens over the whole screen, which is larger than it used to be.
+TEST(StandardPreviewWindow, OpensOverTheFreeAreaOfItsScreen)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run (package xvfb) is not installed";
+    ASSERT_TRUE(kPreviewChild);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The X11 platform's own libraries keep memory for the whole process.
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" LUM_SOURCE_DIR "/tests/lsan.supp"));
+    child.setProcessEnvironment(env);
+    child.start(xvfb, QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                                  QCoreApplication::applicationFilePath()}
+                          + test::ChildArguments("open-preview"));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QStringList sizes = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(sizes.size(), 4) << sizes.join(' ').toStdString();
+    EXPECT_EQ(sizes[2].toInt(), 1600) << "the screen the child was given";
+    EXPECT_EQ(sizes[0].toInt(), sizes[2].toInt()) << "width";
+    EXPECT_EQ(sizes[1].toInt(), sizes[3].toInt()) << "height";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "framework/core/properties.h"
 #include "framework/streams/component_writer.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -378,10 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"labels naming each other as focus control are refused, no loop",
                      "object L1: TLabel\n Caption = '&A'\n FocusControl = L2\nend\n"
                      "object L2: TLabel\n Caption = '&B'\n FocusControl = L1\nend",
-                     2, [](TForm* f) {
+                     2,
+                     [](TForm* f) {
                          EXPECT_EQ(Find<TLabel>(f, "L1")->FocusControl(), nullptr);
                          EXPECT_FALSE(f->DialogChar(QLatin1Char('a')));
-                     }}));
+                     }}),
+    test::NamedBy(&BadInputCase::what));
 
 TEST(StandardBadInput, AMegabyteTextLoadsWhole)
 {

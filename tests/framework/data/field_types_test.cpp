@@ -1,5 +1,6 @@
 #include "framework/data/field.h"
 #include "framework/data/field_types.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ const DeclaredCase kDeclaredCases[] = {
     {"VARCHAR(99999999999999999999)", ftString, 999999999},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeclaredTypeMapping, ::testing::ValuesIn(kDeclaredCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DeclaredTypeMapping, ::testing::ValuesIn(kDeclaredCases),
+                         test::NamedBy(&DeclaredCase::declared));
 
 // On SQLite, TEXT and an empty declaration are the plain string type.
 class SqliteDeclaredTypeMapping : public ::testing::TestWithParam<DeclaredCase> {};
@@ -92,7 +94,8 @@ const DeclaredCase kSqliteDeclaredCases[] = {
     {"DATETIME", ftDateTime, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqliteDeclaredTypeMapping, ::testing::ValuesIn(kSqliteDeclaredCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteDeclaredTypeMapping, ::testing::ValuesIn(kSqliteDeclaredCases),
+                         test::NamedBy(&DeclaredCase::declared));
 
 TEST(FieldType, NamesAreTheStreamIdentifiersInOrder)
 {
@@ -137,7 +140,11 @@ const ClassCase kClassCases[] = {
     {ftMemo, "TMemoField"},         {ftFmtMemo, "TMemoField"},      {ftGraphic, "TGraphicField"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FieldClassForType, ::testing::ValuesIn(kClassCases),
+                         [](const ::testing::TestParamInfo<ClassCase>& testInfo) {
+                             return test::CaseName(
+                                 LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(testInfo.param.type));
+                         });
 
 }  // namespace
 }  // namespace lum

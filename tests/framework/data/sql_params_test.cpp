@@ -1,4 +1,5 @@
 #include "framework/data/sql_params.h"
+#include "tests/support/test_support.h"
 
 #include "framework/data/data_error.h"
 
@@ -45,7 +46,7 @@ const ParamCase kParamCases[] = {
     {"unterminated comment", "SELECT /* :x", {}, "SELECT /* :x"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlParamScan, ::testing::ValuesIn(kParamCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SqlParamScan, ::testing::ValuesIn(kParamCases), test::NamedBy(&ParamCase::what));
 
 TEST(SqlParamNames, DistinctWithoutRegardToCaseInFirstOrder)
 {
@@ -83,7 +84,7 @@ const SplitCase kSplitCases[] = {
     {"only blanks and semicolons", " ; ;", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlStatementSplit, ::testing::ValuesIn(kSplitCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SqlStatementSplit, ::testing::ValuesIn(kSplitCases), test::NamedBy(&SplitCase::what));
 
 // Report queries only read: the text is judged before any database sees it.
 TEST(ReadingStatement, KeepsQueriesAndRefusesEverythingElse)

@@ -6,9 +6,11 @@
 #include "framework/graphics/painter_canvas.h"
 
 #include "tests/framework/graphics/graphics_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -320,10 +322,13 @@ TEST(EmfRecorder, TextInAPathBecomesOutlinesThatAnyReaderDraws)
     EXPECT_GE(std::count(begin, end, EMR_POLYGON16), 7) << "at least one figure per letter of \"Outline\"";
 }
 
+// Another program's EMF reader (emf2svg, installed by scripts/install-deps)
+// finds the text runs, characters outside Latin-1 and turned text included.
 TEST(EmfRecorder, OtherProgramsReadTheTextBack)
 {
-    if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/pdftotext"))
-        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+    if (converter.isEmpty())
+        GTEST_SKIP() << "emf2svg-conv (package emf2svg) is not installed";
     QTemporaryDir dir;
     TMetafile mf;
     mf.SetWidth(794);
@@ -337,20 +342,13 @@ TEST(EmfRecorder, OtherProgramsReadTheTextBack)
         c.TextOut(300, 400, "Turned label");
     }
     mf.SaveToFile(dir.filePath("page.emf"));
-    QProcess lo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    lo.setProcessEnvironment(env);
-    lo.setWorkingDirectory(dir.path());
-    lo.start("/usr/bin/soffice", {"--headless", "--convert-to", "pdf", "--outdir", dir.path(), dir.filePath("page.emf")});
-    ASSERT_TRUE(lo.waitForFinished(180000));
-    ASSERT_TRUE(QFile::exists(dir.filePath("page.pdf")));
-    QProcess text;
-    text.start("/usr/bin/pdftotext", {dir.filePath("page.pdf"), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString got = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(got.contains(QString::fromUtf8("Quarterly total Straße €"))) << got.toStdString();
-    EXPECT_TRUE(got.contains("Turned label"));
+    QProcess convert;
+    convert.start(converter, {"-i", dir.filePath("page.emf"), "-o", dir.filePath("page.svg")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QString svg = QString::fromUtf8(test::ReadFileBytes(dir.filePath("page.svg")));
+    EXPECT_TRUE(svg.contains(QString::fromUtf8("Quarterly total Straße €"))) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("Turned label")) << svg.toStdString();
 }
 
 TEST(EmfPlayer, StretchesTheFrameOverTheDestination)

@@ -33,6 +33,15 @@ TStreamObject Component(const char* name, const char* cls, std::vector<TStreamPr
     return o;
 }
 
+// A list holding a list ... count lists down, the innermost empty.
+TStreamValue NestedLists(int count)
+{
+    TStreamValue v = TStreamValue::MakeList({});
+    for (int i = 1; i < count; ++i)
+        v = TStreamValue::MakeList({v});
+    return v;
+}
+
 struct Fixture {
     const char* what;
     TStreamObject tree;
@@ -100,6 +109,22 @@ std::vector<Fixture> Fixtures()
     flags.children[0].position = 3;
     flags.children[1].flags = ffInline;
     f.push_back({"inherited, inline and child position", flags});
+    // An inherited frame is both inherited and inline; a component may even
+    // be named "inline", or be an unnamed one of that class.
+    TStreamObject frames = Component("Form1", "TForm1", {},
+                                     {Component("Frame1", "TFrame1", {{QStringLiteral("Left"), TStreamValue::MakeInteger(4)}}),
+                                      Component("", "TFrame2"), Component("Frame3", "TFrame3"),
+                                      Component("inline", "TFrame4"), Component("", "inline"),
+                                      Component("", "inline", {{QStringLiteral("Top"), TStreamValue::MakeInteger(1)}})});
+    frames.children[0].flags = ffInherited | ffInline;
+    frames.children[1].flags = ffInherited | ffInline;
+    frames.children[2].flags = ffInherited | ffInline | ffChildPos;
+    frames.children[2].position = 2;
+    frames.children[3].flags = ffInherited;
+    frames.children[4].flags = ffInherited;
+    frames.children[5].flags = ffInherited;
+    f.push_back({"inherited and inline together", frames});
+    f.push_back({"values nested to the limit", WithValue("L", NestedLists(kMaxStreamNesting))});
     return f;
 }
 
@@ -126,6 +151,43 @@ TEST(RoundTrip, EveryFixtureComesBackWithIdenticalBytes)
 
         text.SetPosition(0);
         EXPECT_EQ(ReadTextForm(text), fx.tree);
+    }
+}
+
+// A stream one form reads, the other reads too; what one refuses as nested
+// too deeply, so does the other.
+TEST(RoundTrip, BothFormsHoldTheSameNestingLimit)
+{
+    using V = TStreamValue;
+    struct {
+        const char* what;
+        TStreamObject tree;
+        bool readable;
+    } cases[] = {
+        {"a property's lists at the limit", WithValue("L", NestedLists(kMaxStreamNesting + 1)), true},
+        {"a property's lists past the limit", WithValue("L", NestedLists(kMaxStreamNesting + 2)), false},
+        {"lists inside a collection at the limit",
+         WithValue("Items", V::MakeCollection({TStreamCollectionItem{
+                                false, 0, {{QStringLiteral("L"), NestedLists(kMaxStreamNesting)}}}})),
+         true},
+        {"lists inside a collection past the limit",
+         WithValue("Items", V::MakeCollection({TStreamCollectionItem{
+                                false, 0, {{QStringLiteral("L"), NestedLists(kMaxStreamNesting + 1)}}}})),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemoryStream binary;
+        WriteBinaryForm(binary, c.tree);
+        binary.SetPosition(0);
+        const QByteArray text = WriteTextForm(c.tree);
+        if (c.readable) {
+            EXPECT_EQ(ReadBinaryForm(binary), c.tree);
+            EXPECT_EQ(ReadTextForm(text), c.tree);
+        } else {
+            EXPECT_THROW(ReadBinaryForm(binary), EReadError);
+            EXPECT_THROW(ReadTextForm(text), EParserError);
+        }
     }
 }
 

@@ -37,6 +37,7 @@ protected:
 };
 
 struct ReadCase {
+    const char* why;
     const char* text;
     const char* section;
     const char* ident;
@@ -56,24 +57,27 @@ TEST_P(IniFileRead, FollowsTheProfileRules)
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniFileRead,
     ::testing::Values(
-        ReadCase{"[TFieldType]\nftString=Text\n", "tfieldtype", "FTSTRING", "Text"},  // case of both
-        ReadCase{"[S]\nk=a=b\n", "S", "k", "a=b"},                                    // first "=" splits
-        ReadCase{"[S]\n  k  =   padded value  \n", "S", "k", "padded value"},           // trimmed
-        ReadCase{"[S]\nk=\"quoted\"\n", "S", "k", "\"quoted\""},                      // verbatim
-        ReadCase{"[S]\nk=\n", "S", "k", ""},                                          // empty, not missing
-        ReadCase{"[ S ]\nk=1\n", "S", "k", "1"},                                      // section name trimmed
-        ReadCase{"[S] trailing\nk=1\n", "S", "k", "1"},                               // text after "]"
-        ReadCase{"[S]\r\nk=crlf\r\n", "S", "k", "crlf"},                              // CR LF lines
-        ReadCase{"[S]\n;k=comment\n", "S", ";k", nullptr},                            // comment
-        ReadCase{"[S]\nk=first\nK=second\n", "S", "k", "first"},                      // first key wins
-        ReadCase{"[S]\nk=1\n[T]\nk=2\n[s]\nj=3\n", "S", "j", "3"},                    // section written twice
-        ReadCase{"k=outside\n[S]\n", "S", "k", nullptr},                              // before any section
-        ReadCase{"[S]\nk=1\n", "T", "k", nullptr}, ReadCase{"[S]\nk=1\n", "S", "j", nullptr},
-        ReadCase{"\xef\xbb\xbf[S]\nk=bom\n", "S", "k", "bom"},                        // UTF-8 BOM
-        ReadCase{"[S]\nk=Stra\xc3\x9f" "e\n", "S", "k", "Stra\xc3\x9f" "e"},          // UTF-8
-        ReadCase{"[S]\nk=Stra\xdf" "e\n", "S", "k", "Stra\xc3\x9f" "e"}));             // 1252 fallback
+        ReadCase{"case of both", "[TFieldType]\nftString=Text\n", "tfieldtype", "FTSTRING", "Text"},
+        ReadCase{"the first equals sign splits", "[S]\nk=a=b\n", "S", "k", "a=b"},
+        ReadCase{"trimmed", "[S]\n  k  =   padded value  \n", "S", "k", "padded value"},
+        ReadCase{"verbatim", "[S]\nk=\"quoted\"\n", "S", "k", "\"quoted\""},
+        ReadCase{"empty, not missing", "[S]\nk=\n", "S", "k", ""},
+        ReadCase{"section name trimmed", "[ S ]\nk=1\n", "S", "k", "1"},
+        ReadCase{"text after the bracket", "[S] trailing\nk=1\n", "S", "k", "1"},
+        ReadCase{"CR LF lines", "[S]\r\nk=crlf\r\n", "S", "k", "crlf"},
+        ReadCase{"comment", "[S]\n;k=comment\n", "S", ";k", nullptr},
+        ReadCase{"first key wins", "[S]\nk=first\nK=second\n", "S", "k", "first"},
+        ReadCase{"section written twice", "[S]\nk=1\n[T]\nk=2\n[s]\nj=3\n", "S", "j", "3"},
+        ReadCase{"before any section", "k=outside\n[S]\n", "S", "k", nullptr},
+        ReadCase{"missing section", "[S]\nk=1\n", "T", "k", nullptr},
+        ReadCase{"missing key", "[S]\nk=1\n", "S", "j", nullptr},
+        ReadCase{"UTF-8 BOM", "\xef\xbb\xbf[S]\nk=bom\n", "S", "k", "bom"},
+        ReadCase{"UTF-8", "[S]\nk=Stra\xc3\x9f" "e\n", "S", "k", "Stra\xc3\x9f" "e"},
+        ReadCase{"1252 fallback", "[S]\nk=Stra\xdf" "e\n", "S", "k", "Stra\xc3\x9f" "e"}),
+    test::NamedBy(&ReadCase::why));
 
 struct IntCase {
+    const char* why;
     const char* value;
     int expected;  // default 5
 };
@@ -87,8 +91,10 @@ TEST_P(IniFileInteger, ReadsWholeNumbersOrTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IniFileInteger,
-                         ::testing::Values(IntCase{"12", 12}, IntCase{"-3", -3}, IntCase{"$10", 16},
-                                           IntCase{"12mm", 5}, IntCase{"", 5}, IntCase{"99999999999", 5}));
+                         ::testing::Values(IntCase{"plain", "12", 12}, IntCase{"negative", "-3", -3},
+                                           IntCase{"hexadecimal", "$10", 16}, IntCase{"with a unit", "12mm", 5},
+                                           IntCase{"empty", "", 5}, IntCase{"beyond 32 bits", "99999999999", 5}),
+                         test::NamedBy(&IntCase::why));
 
 TEST_F(IniFileTest, ShowEmptyZeroReadsAsFalse)
 {

@@ -1,5 +1,6 @@
 #include "framework/system/paths.h"
 #include "framework/system/temp_file.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"x.tar.gz", "", "", "x.tar.gz", ".gz", "x.tar", "x.tar.INI"},
         PathCase{"/top", "/", "/", "top", "", "top", "/top.INI"},
         PathCase{"/d/", "/d/", "/d", "", "", "", "/d/.INI"},
-        PathCase{"name.", "", "", "name.", ".", "name", "name.INI"}));
+        PathCase{"name.", "", "", "name.", ".", "name", "name.INI"}),
+    test::NamedBy(&PathCase::path));
 
 TEST(PathHelpers, ChangeFileExtCanRemoveTheExtension)
 {

@@ -2,6 +2,7 @@
 #include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{19, 98.43, 225.4, 19}, PaperCase{20, 104.8, 241.3, 20},
                       PaperCase{21, 114.3, 263.5, 21}, PaperCase{22, 120.7, 279.4, 22},
                       PaperCase{23, 127, 292.1, 23}, PaperCase{24, 431.8, 558.8, 24}, PaperCase{25, 558.8, 863.6, 25},
-                      PaperCase{26, 863.6, 1117.6, 26}));
+                      PaperCase{26, 863.6, 1117.6, 26}),
+    [](const ::testing::TestParamInfo<PaperCase>& testInfo) { return "Code" + std::to_string(testInfo.param.code); });
 
 TEST(PaperCodesTest, CodesWithoutAPageSize)
 {
@@ -126,6 +128,26 @@ TEST_F(PdfPrinterTest, JobsNeverOverwriteEarlierFiles)
     device_.BeginDoc(QStringLiteral("..."));
     device_.EndDoc();
     EXPECT_EQ(device_.LastOutputFile(), Folder() + QStringLiteral("/Report.pdf"));
+}
+
+// Every finished job says where it went, to whoever listens at the time;
+// an aborted job says nothing.
+TEST_F(PdfPrinterTest, AFinishedJobTellsItsListenersWhichFileItWrote)
+{
+    QStringList heard;
+    {
+        const TPrintListener listener([&heard](const QString& notice) { heard << notice; });
+        EXPECT_EQ(device_.OutputFileFor(QStringLiteral("Orders")), Folder() + QStringLiteral("/Orders.pdf"));
+        device_.BeginDoc(QStringLiteral("Orders"));
+        device_.EndDoc();
+        device_.BeginDoc(QStringLiteral("Orders"));
+        device_.Abort();
+        EXPECT_EQ(device_.OutputFileFor(QStringLiteral("Orders")), Folder() + QStringLiteral("/Orders (2).pdf"));
+    }
+    device_.BeginDoc(QStringLiteral("Unheard"));
+    device_.EndDoc();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("Printed to ") + Folder() + QStringLiteral("/Orders.pdf")});
+    EXPECT_EQ(device_.Destination(), Folder() + QStringLiteral("/Unheard.pdf"));
 }
 
 TEST_F(PdfPrinterTest, AnAbortedJobLeavesNoFile)

@@ -21,6 +21,7 @@ protected:
 };
 
 struct OpenCase {
+    const char* why;
     const char* opened;    // key opened first (with creation), empty for none
     const char* relative;  // then opened without creation
     const char* expected;  // CurrentPath afterwards
@@ -42,9 +43,12 @@ TEST_P(RegistryOpenKey, RelativeKeysStartAtTheOpenKeyAndAbsoluteOnesAtTheRoot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RegistryOpenKey,
-                         ::testing::Values(OpenCase{"", "A\\B", "A\\B"}, OpenCase{"A", "B", "A\\B"},
-                                           OpenCase{"A", "\\B", "B"}, OpenCase{"a", "b\\", "a\\b"},
-                                           OpenCase{"A\\B", "", "A\\B"}));
+                         ::testing::Values(OpenCase{"from the root", "", "A\\B", "A\\B"},
+                                           OpenCase{"below the open key", "A", "B", "A\\B"},
+                                           OpenCase{"a leading separator starts at the root", "A", "\\B", "B"},
+                                           OpenCase{"a trailing separator is dropped", "a", "b\\", "a\\b"},
+                                           OpenCase{"an empty name stays at the open key", "A\\B", "", "A\\B"}),
+                         test::NamedBy(&OpenCase::why));
 
 TEST_F(RegistryTest, AMissingKeyOpensOnlyWhenItMayBeCreated)
 {

@@ -50,6 +50,7 @@ TEST_F(SettingsStoreTest, KeyPathsIgnoreLeadingAndDoubledSeparators)
 }
 
 struct TypedCase {
+    const char* why;
     const char* stored;
     int asInteger;  // with default 7
     int asBool;     // 1 true, 0 false, -1 the default
@@ -72,15 +73,24 @@ TEST_P(SettingsStoreTypedRead, MalformedValuesGiveTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreTypedRead,
-                         ::testing::Values(TypedCase{"10", 10, 1}, TypedCase{" 42 ", 42, 1}, TypedCase{"0", 0, 0},
-                                           TypedCase{"-5", -5, 1}, TypedCase{"$1F", 31, 1},
-                                           TypedCase{"0x10", 16, 1}, TypedCase{"$FFFFFFFF", -1, 1},
-                                           TypedCase{"2147483647", INT_MAX, 1},
-                                           TypedCase{"-2147483648", INT_MIN, 1},
-                                           TypedCase{"2147483648", 7, -1}, TypedCase{"12abc", 7, -1},
-                                           TypedCase{"", 7, -1}, TypedCase{"- 5", 7, -1},
-                                           TypedCase{"true", 7, 1}, TypedCase{"TRUE", 7, 1},
-                                           TypedCase{"False", 7, 0}, TypedCase{"yes", 7, -1}));
+                         ::testing::Values(TypedCase{"number", "10", 10, 1},
+                                           TypedCase{"blanks around", " 42 ", 42, 1},
+                                           TypedCase{"zero", "0", 0, 0},
+                                           TypedCase{"negative", "-5", -5, 1},
+                                           TypedCase{"dollar hexadecimal", "$1F", 31, 1},
+                                           TypedCase{"C hexadecimal", "0x10", 16, 1},
+                                           TypedCase{"hexadecimal all ones", "$FFFFFFFF", -1, 1},
+                                           TypedCase{"largest", "2147483647", INT_MAX, 1},
+                                           TypedCase{"smallest", "-2147483648", INT_MIN, 1},
+                                           TypedCase{"beyond the largest", "2147483648", 7, -1},
+                                           TypedCase{"letters after digits", "12abc", 7, -1},
+                                           TypedCase{"empty", "", 7, -1},
+                                           TypedCase{"blank after the sign", "- 5", 7, -1},
+                                           TypedCase{"true", "true", 7, 1},
+                                           TypedCase{"true in capitals", "TRUE", 7, 1},
+                                           TypedCase{"false", "False", 7, 0},
+                                           TypedCase{"yes", "yes", 7, -1}),
+                         test::NamedBy(&TypedCase::why));
 
 TEST_F(SettingsStoreTest, MissingValuesGiveTheDefault)
 {
@@ -101,11 +111,16 @@ TEST_F(SettingsStoreTest, BooleansAreWrittenAsOneAndZero)
     EXPECT_EQ(store.ReadString(QStringLiteral("K"), QStringLiteral("off")), QStringLiteral("0"));
 }
 
-class SettingsStoreValueRoundTrip : public SettingsStoreTest, public ::testing::WithParamInterface<const char*> {};
+struct TRoundTripCase {
+    const char* why;
+    const char* value;
+};
+
+class SettingsStoreValueRoundTrip : public SettingsStoreTest, public ::testing::WithParamInterface<TRoundTripCase> {};
 
 TEST_P(SettingsStoreValueRoundTrip, ValuesReadBackVerbatimFromTheFile)
 {
-    const QString value = QString::fromUtf8(GetParam());
+    const QString value = QString::fromUtf8(GetParam().value);
     {
         TSettingsStore writer(Path());
         writer.WriteString(QStringLiteral("K"), QStringLiteral("v"), value);
@@ -117,10 +132,21 @@ TEST_P(SettingsStoreValueRoundTrip, ValuesReadBackVerbatimFromTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreValueRoundTrip,
-                         ::testing::Values("C:\\DATA\\X.LMD", "a=b=c", "  leading blanks", "trailing blanks  ",
-                                           "\"quoted\"", "two\nlines", "cr\r\nlf", "", "back\\nslash n",
-                                           "\\\"", "Stra\xc3\x9f" "e \xe2\x82\xac", "[not a section",
-                                           ";not a comment", "tab\tinside"));
+                         ::testing::Values(TRoundTripCase{"backslashes", "C:\\DATA\\X.LMD"},
+                                           TRoundTripCase{"equals signs", "a=b=c"},
+                                           TRoundTripCase{"leading blanks", "  leading blanks"},
+                                           TRoundTripCase{"trailing blanks", "trailing blanks  "},
+                                           TRoundTripCase{"quotes", "\"quoted\""},
+                                           TRoundTripCase{"line break", "two\nlines"},
+                                           TRoundTripCase{"CR LF", "cr\r\nlf"},
+                                           TRoundTripCase{"empty", ""},
+                                           TRoundTripCase{"backslash n", "back\\nslash n"},
+                                           TRoundTripCase{"backslash quote", "\\\""},
+                                           TRoundTripCase{"non ASCII", "Stra\xc3\x9f" "e \xe2\x82\xac"},
+                                           TRoundTripCase{"bracket", "[not a section"},
+                                           TRoundTripCase{"semicolon", ";not a comment"},
+                                           TRoundTripCase{"tab", "tab\tinside"}),
+                         test::NamedBy(&TRoundTripCase::why));
 
 TEST_F(SettingsStoreTest, NamesTheFileCannotHoldAreRefused)
 {
@@ -216,15 +242,15 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersKeys)
     EXPECT_EQ(second.ReadString(QStringLiteral("First"), QStringLiteral("v")), QStringLiteral("1"));
 }
 
-// Run as a child process by the tests below; skipped in a normal run. It
-// writes LUM_STORE_CHILD_COUNT values under the key Child<id>; with
+// A writer of the tests below, in a process of its own. It writes
+// LUM_STORE_CHILD_COUNT values under the key Child<id>; with
 // LUM_STORE_CHILD_OPEN_UPDATE it leaves its update open, as a program that
 // ends in the middle of saving its settings.
-TEST(SettingsStoreChild, WritesItsKeys)
+int WriteChildKeys()
 {
     const QByteArray file = qgetenv("LUM_STORE_CHILD_FILE");
     if (file.isEmpty())
-        GTEST_SKIP() << "only run as a child process";
+        return 2;
     const QString key = QStringLiteral("Child") + qEnvironmentVariable("LUM_STORE_CHILD_ID");
     const int count = qEnvironmentVariableIntValue("LUM_STORE_CHILD_COUNT");
     // Owned by nothing that ends before exit: what is pending then is the
@@ -234,7 +260,9 @@ TEST(SettingsStoreChild, WritesItsKeys)
         store.BeginUpdate();
     for (int i = 0; i < count; ++i)
         store.WriteInteger(key, QStringLiteral("v%1").arg(i), i);
+    return 0;
 }
+const bool kChildRegistered = test::RegisterChild("settings-store-writer", &WriteChildKeys);
 
 QProcess* StartWriter(QObject* parent, const QString& file, int id, int count, bool openUpdate = false)
 {
@@ -247,7 +275,7 @@ QProcess* StartWriter(QObject* parent, const QString& file, int id, int count, b
         env.insert(QStringLiteral("LUM_STORE_CHILD_OPEN_UPDATE"), QStringLiteral("1"));
     child->setProcessEnvironment(env);
     child->setProcessChannelMode(QProcess::MergedChannels);
-    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsStoreChild.WritesItsKeys")});
+    child->start(QCoreApplication::applicationFilePath(), test::ChildArguments("settings-store-writer"));
     return child;
 }
 
@@ -266,6 +294,7 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing)
     TSettingsStore store(Path());
     store.WriteInteger(QStringLiteral("Parent"), QStringLiteral("start"), 1);
 
+    ASSERT_TRUE(kChildRegistered);
     QObject owner;
     QProcess* child = StartWriter(&owner, Path(), 1, 40);
     ASSERT_TRUE(child->waitForStarted(10000));

@@ -27,6 +27,9 @@ TEST(FileFilterTest, PairsBecomeQtNameFiltersMatchingBothCases)
     EXPECT_EQ(CaseVariants({QStringLiteral("*.Qrp")}),
               (QStringList{QStringLiteral("*.Qrp"), QStringLiteral("*.qrp"), QStringLiteral("*.QRP")}));
     EXPECT_TRUE(QtNameFilters(QString()).isEmpty());
+    // The save dialog's descriptions name their pattern already.
+    EXPECT_EQ(QtNameFilters(QStringLiteral("QReport file(*.QRP)|*.QRP|Comma Separated (*.CSV)|*.CSV")),
+              (QStringList{QStringLiteral("QReport file (*.QRP *.qrp)"), QStringLiteral("Comma Separated (*.CSV *.csv)")}));
 }
 
 TEST(FileFilterTest, IndexIsClampedToTheFilters)
@@ -91,6 +94,7 @@ TEST(HeadlessServicesTest, NobodyAnswersSoDialogsAreCancelled)
     EXPECT_FALSE(ui.ColorDialog(color));
     EXPECT_EQ(color, clRed);
     EXPECT_EQ(ui.PopupMenu({{QStringLiteral("a"), true}}, {}), -1);
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Name?"), {}, QStringLiteral("x")), std::nullopt);
 }
 
 TEST(HeadlessServicesTest, DesktopFactsAreReal)
@@ -256,6 +260,20 @@ TEST_F(ScriptedServicesTest, PopupsChooseOnlyRealItems)
     EXPECT_THROW(ui_.PopupMenu(items, {}), EScriptedUiError);  // disabled
     EXPECT_THROW(ui_.PopupMenu(items, {}), EScriptedUiError);  // past the end
     EXPECT_EQ(ui_.Popups()[0].point, QPoint(10, 20));
+}
+
+TEST_F(ScriptedServicesTest, InputBoxesAnswerInOrderAndAreRecorded)
+{
+    ui_.QueueInput(QStringLiteral("Smith"));
+    ui_.QueueInput(std::nullopt);
+    EXPECT_EQ(ui_.InputBox(QStringLiteral("Customer?"), QStringLiteral("Find"), QStringLiteral("A")),
+              QStringLiteral("Smith"));
+    EXPECT_EQ(ui_.InputBox(QStringLiteral("Again?"), {}, {}), std::nullopt);
+    ASSERT_EQ(ui_.InputBoxes().size(), 2);
+    EXPECT_EQ(ui_.InputBoxes()[0].title, QStringLiteral("Find"));
+    EXPECT_EQ(ui_.InputBoxes()[0].defaultText, QStringLiteral("A"));
+    EXPECT_TRUE(ui_.AllAnswersUsed());
+    EXPECT_THROW(ui_.InputBox(QStringLiteral("Unexpected"), {}, {}), EScriptedUiError);
 }
 
 TEST_F(ScriptedServicesTest, DesktopFactsAreWhatTheTestSets)

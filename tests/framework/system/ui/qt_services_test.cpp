@@ -1,17 +1,23 @@
 // The real dialogs of the desktop's user interaction, driven offscreen.
 #include "framework/system/file_filter.h"
+#include "framework/system/pdf_printer.h"
+#include "framework/system/printers.h"
 #include "framework/system/ui/qt_services.h"
 #include "framework/system/ui_services.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +45,7 @@ void WhenModal(std::function<void(QWidget*)> act)
 }
 
 struct BoxCase {
+    const char* name;
     int flags;
     QMessageBox::StandardButton click;  // NoButton: Escape
     int result;
@@ -61,14 +68,16 @@ TEST_P(QtMessageBoxTest, ButtonsGiveTheirResultCodes)
     EXPECT_EQ(ui.MessageBox(QStringLiteral("Question"), QStringLiteral("Caption"), c.flags), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, QtMessageBoxTest,
-                         ::testing::Values(BoxCase{MB_OK, QMessageBox::Ok, IDOK},
-                                           BoxCase{MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::No, IDNO},
-                                           BoxCase{MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
-                                           BoxCase{MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
-                                           BoxCase{MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO}));
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, QtMessageBoxTest,
+    ::testing::Values(BoxCase{"OkOfOk", MB_OK, QMessageBox::Ok, IDOK},
+                      BoxCase{"CancelOfOkCancel", MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+                      BoxCase{"YesOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+                      BoxCase{"NoOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::No, IDNO},
+                      BoxCase{"EscapeOfYesNoCancel", MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+                      BoxCase{"RetryOfAbortRetryIgnore", MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY},
+                      BoxCase{"NoOfAQuestion", MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO}),
+    test::NamedBy(&BoxCase::name));
 
 TEST(QtFileDialogTest, SaveAppliesFilterIndexAndDefaultExtension)
 {
@@ -106,6 +115,29 @@ TEST(QtFileDialogTest, CancelGivesNoFile)
     EXPECT_EQ(r.fileName, QString());
 }
 
+TEST(QtInputBoxTest, GivesTheTypedTextOrNothingWhenCancelled)
+{
+    QString shownLabel, shownText, shownTitle;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shownLabel = dialog->labelText();
+        shownText = dialog->textValue();
+        shownTitle = dialog->windowTitle();
+        dialog->setTextValue(QStringLiteral("Smith"));
+        dialog->accept();
+    });
+    TQtUiServices ui;
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), QStringLiteral("Find"), QStringLiteral("A")),
+              QStringLiteral("Smith"));
+    EXPECT_EQ(shownLabel, QStringLiteral("Customer?"));
+    EXPECT_EQ(shownText, QStringLiteral("A"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Find"));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui.InputBox(QStringLiteral("Customer?"), {}, QStringLiteral("A")), std::nullopt);
+}
+
 TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
 {
     QColor shown;
@@ -121,6 +153,45 @@ TEST(QtColorDialogTest, ColoursTravelAsBlueGreenRed)
     ASSERT_TRUE(ui.ColorDialog(color));
     EXPECT_EQ(shown, QColor(0, 0, 128));
     EXPECT_EQ(color, 0x563412);
+}
+
+// A machine without printers prints into PDF files: the printer dialog
+// lists that printer, not an empty list, with the file it will write.
+TEST(QtPrintDialogTest, WithoutPrintersThePdfPrinterIsListedWithItsFile)
+{
+    TPrinters& printers = TPrinters::Instance();
+    printers.SetBackend(nullptr);
+    ASSERT_TRUE(printers.UsingFallback());
+    auto* pdf = dynamic_cast<TPdfPrinterDevice*>(&printers.Printer());
+    ASSERT_NE(pdf, nullptr);
+    const QString file = pdf->OutputFileFor(QStringLiteral("Customer list"));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/printed/Customer list.pdf"))) << file.toStdString();
+
+    QStringList listed;
+    QString shownFile;
+    bool fileEditable = true;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        if (auto* names = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            for (int i = 0; i < names->count(); ++i)
+                listed << names->itemText(i);
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            shownFile = edit->text();
+            fileEditable = edit->isEnabled();
+        }
+        dialog->reject();
+    });
+    TQtUiServices ui;
+    TPrintDialogData data;
+    data.options = kPrintOptPageNums | kPrintOptWarning;
+    data.title = QStringLiteral("Customer list");
+    EXPECT_FALSE(ui.PrintDialog(data));
+    ASSERT_EQ(listed.size(), 1) << listed.join('|').toStdString();
+    EXPECT_TRUE(listed[0].contains(QStringLiteral("PDF"))) << listed[0].toStdString();
+    EXPECT_EQ(shownFile, file);
+    EXPECT_FALSE(fileEditable) << "the PDF printer names its files itself";
 }
 
 TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
