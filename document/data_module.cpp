@@ -14,8 +14,7 @@ namespace lum {
 
 LUM_REGISTER(TLumDataModule)
 
-LUM_REGISTER(TLumDataModuleLink,
-    Prop("DmName", &Self::DmName, &Self::SetDmName))
+LUM_REGISTER(TLumDataModuleLink, Prop("DmName", &Self::DmName, &Self::SetDmName))
 
 TOwnershipSwapHook DataModuleOwnershipHook;
 
@@ -33,15 +32,6 @@ TOwnershipScope::~TOwnershipScope()
         // Giving the components back must not hide the write's own outcome.
     }
 }
-
-namespace {
-
-void ShowError(const QString& message)
-{
-    Ui().MessageBox(message, Application()->Title(), MB_OK | MB_ICONERROR);
-}
-
-}  // namespace
 
 // ---- TLumDataModule
 
@@ -159,12 +149,9 @@ bool LoadDataModuleFile(TLumDataModule* module, const QString& fileName)
         module->SetFileName(fileName);
         TSkippedOnLoad::Report(reader.Skipped(), QFileInfo(fileName).fileName());
         return true;
-    } catch (const Exception& e) {
-        rollback.Restore();
-        ShowError(e.Message());
     } catch (const std::exception& e) {
         rollback.Restore();
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowException(e);
     }
     return false;
 }

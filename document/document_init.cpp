@@ -1,9 +1,12 @@
 #include "document/document_init.h"
 
 #include "document/data_module.h"
+#include "document/dataset_adapters.h"
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
+#include "document/shared_texts.h"
+#include "document/translation.h"
 #include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 
@@ -12,7 +15,7 @@ namespace lum {
 void InitializeDocuments()
 {
     RegisterClasses({TLumMemo::StaticClass(), TLumDataModule::StaticClass(), TLumDataModuleLink::StaticClass(),
-                     TLumReportForm::StaticClass()});
+                     TLumReportForm::StaticClass(), TLanguage::StaticClass()});
     InstallFindAppComponent();
     // The report model lists the data sets of the open modules.
     QRDataModuleSource() = [] {
@@ -22,10 +25,15 @@ void InitializeDocuments()
                 modules.push_back(c);
         return modules;
     };
+    if (!DataSetAdapters())
+        AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
+    InstallSharedTexts();
 }
 
 void FinalizeDocuments()
 {
+    UninstallSharedTexts();
+    FreeDataSetAdapters();
     QRDataModuleSource() = nullptr;
     UninstallFindAppComponent();
 }

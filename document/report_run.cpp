@@ -1,6 +1,7 @@
 #include "document/report_run.h"
 
 #include "document/data_module.h"
+#include "document/dataset_adapters.h"
 #include "document/file_kinds.h"
 #include "document/lum_reader.h"
 #include "document/report_file.h"
@@ -127,7 +128,7 @@ public:
             // The run's own error, if any, is the one the caller hears of.
         }
         if (TComponent* form = form_.Get())
-            CloseFormDataSets(form);
+            CloseAllDataSets(form);
         hooks_.EnableAll();
     }
     TRunReset(const TRunReset&) = delete;
@@ -158,18 +159,6 @@ TReportRunSettings& ReportRunSettings()
 {
     static TReportRunSettings settings;
     return settings;
-}
-
-TReportStartHook& ReportStartHook()
-{
-    static TReportStartHook hook;
-    return hook;
-}
-
-TReportStopHook& ReportStopHook()
-{
-    static TReportStopHook hook;
-    return hook;
 }
 
 TReportParamsPrompt& ReportParamsPrompt()
@@ -207,13 +196,9 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
     }
     if (ReportParamsPrompt() && !ReportParamsPrompt()(form))
         return TRunOutcome::Cancelled;
-    if (settings.stopOnDataError) {
-        for (TDataSet* dataSet : FormDataSets(form))
-            OpenDataSetMastersFirstOrRaise(dataSet);
-    } else {
-        OpenFormDataSets(form);
-    }
-    if (TDataSet* main = report->DataSet(); main && ReportDataSetView() && !ReportDataSetView()(main))
+    OpenAllDataSets(form, settings.stopOnDataError ? TDataSetErrorSink(&RaiseDataSetError) : TDataSetErrorSink());
+    if (TDataSet* main = report->DataSet();
+        main && ShowDataSetBeforeRun(main) && ReportDataSetView() && !ReportDataSetView()(main))
         return TRunOutcome::Cancelled;
 
     const auto run = [&] {

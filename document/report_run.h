@@ -13,6 +13,7 @@
 // TScopedOverride.
 #pragma once
 
+#include "document/report_hooks.h"
 #include "framework/core/exceptions.h"
 
 #include <QString>
@@ -44,14 +45,6 @@ struct TReportRunSettings {
 };
 TReportRunSettings& ReportRunSettings();
 
-// The start hook: false vetoes the run (nothing else happens but the
-// unhooking). The stop hook: called after every run the start hook allowed.
-// The defaults allow and do nothing.
-using TReportStartHook = std::function<bool(TQReport* report)>;
-using TReportStopHook = std::function<void(TQReport* report)>;
-TReportStartHook& ReportStartHook();
-TReportStopHook& ReportStopHook();
-
 // Asks the values of the form's query parameters (the form's Tag carries the
 // ask-parameters bit then); false ends the run quietly. Unset, a run takes
 // the values stored in the report.
@@ -59,7 +52,8 @@ using TReportParamsPrompt = std::function<bool(TComponent* form)>;
 TReportParamsPrompt& ReportParamsPrompt();
 
 // Shows the report's main data set before the run when its adapter asks for
-// it; false (Cancel) ends the run quietly. Unset, nothing is shown.
+// it (ShowDataSetBeforeRun); false (Cancel) ends the run quietly. Unset,
+// nothing is shown.
 using TReportDataSetView = std::function<bool(TDataSet* dataSet)>;
 TReportDataSetView& ReportDataSetView();
 

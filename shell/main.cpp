@@ -1,12 +1,14 @@
 // qrlumeno: opens the report files named on the command line and previews
 // them, or prints them with "/PRINT". Without a display it runs headless.
 #include "document/report_run.h"
+#include "export/ks_export_settings.h"
 #include "framework/core/application.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
 #include "shell/console_ui.h"
 #include "shell/run_queue.h"
+#include "shell/start_up.h"
 #include "shell/ui/desktop_start_up.h"
 #include "shell/ui/open_report.h"
 #include "shell/ui/preview_journal.h"
@@ -70,6 +72,10 @@ int main(int argc, char** argv)
     }
     lum::StartUpDesktop();
     lum::StartPreviewJournal(qEnvironmentVariable("QRLUMENO_PREVIEW_JOURNAL"));
+    // Until the configuration dialog stands, the language is chosen in the
+    // settings store; one that does not load leaves the built-in texts.
+    if (QString error; !lum::ApplyConfiguredLanguage(&error))
+        PrintError(error);
 
     const bool interactive = Interactive();
     lum::TConsoleUiServices* console = nullptr;
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
         // printer the report names; and a report whose data does not open
         // is not printed without it.
         lum::ReportRunSettings() = {false, false, true};
+        // Nor the parameter prompt: the values stored in the report hold.
+        lum::ReportParamsPrompt() = nullptr;
     }
 
     // A name that is no file is said once, and the program ends non-zero.
@@ -99,7 +107,7 @@ int main(int argc, char** argv)
             // The console services write it out themselves.
             if (!console)
                 PrintError(message);
-            lum::Ui().MessageBox(message, QString(), lum::MB_OK | lum::MB_ICONERROR);
+            lum::ShowException(message);
         });
     queue.OnIdle = [] { QCoreApplication::quit(); };
     // Each print says where it went ("Printed to <file>").
@@ -115,6 +123,8 @@ int main(int argc, char** argv)
         status = app.exec();
     const bool failed =
         status != 0 || queue.Failures() > 0 || (console && console->ErrorCount() > 0) || !line.missing.isEmpty();
+    // The enhanced filters leave the library before the program ends.
+    lum::FreeKsQRExportSettings();
     lum::FreeApplication();
     return failed ? 1 : 0;
 }

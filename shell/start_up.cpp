@@ -2,6 +2,7 @@
 
 #include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
+#include "document/translation.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
 #include "engine/model/bands.h"
@@ -12,6 +13,7 @@
 #include "engine/printables/expr_text.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/register_ks_filters.h"
 #include "export/register_text_filters.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
@@ -19,6 +21,8 @@
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+#include "framework/system/settings_store.h"
+#include "scripting/scripting_init.h"
 
 namespace lum {
 
@@ -46,9 +50,28 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    // The enhanced filters follow the engine's text filters in the library.
+    RegisterKsQRExportFilters();
     RegisterHighlighters();
+    // The script adapters, the classes scripts create and QRGLOBAL.
+    RegisterScripting();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
+}
+
+}  // namespace lum
+
+namespace lum {
+
+bool ApplyConfiguredLanguage(QString* error)
+{
+    const QString code =
+        TSettingsStore::Instance().ReadString(QLatin1String(kConfigKey), QStringLiteral("Language")).trimmed();
+    if (code.isEmpty())
+        return true;
+    // The language files are named after the index the language menu reads.
+    BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    return SelectLanguage(code, kLanguageBaseId, error);
 }
 
 }  // namespace lum

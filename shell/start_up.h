@@ -7,9 +7,20 @@
 // program calls StartUpDesktop (shell/ui), which adds only its windows.
 #pragma once
 
+#include <QString>
+
 namespace lum {
 
 // Runs once; later calls do nothing. Needs a QGuiApplication.
 void StartUpCore();
+
+// The settings key of the program's configuration.
+inline constexpr char kConfigKey[] = "Software\\Haldorn\\QrLumeno\\5.0\\Config";
+
+// Applies the language the configuration names (its value "Language") from
+// the language files "Layout.*"; without one the built-in texts stay. A
+// language that cannot be loaded changes nothing; false with *error saying
+// why.
+bool ApplyConfiguredLanguage(QString* error = nullptr);
 
 }  // namespace lum

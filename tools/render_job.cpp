@@ -10,6 +10,7 @@
 #include "framework/system/ui_services.h"
 #include "shell/start_up.h"
 #include "tools/render_data.h"
+#include "tools/render_export_options.h"
 #include "tools/render_generate.h"
 #include "tools/render_output.h"
 
@@ -79,6 +80,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
     QElapsedTimer clock;
     clock.start();
     InitializeRenderTool();
+    ApplyExportOptions(options.exportOptions);
     auto ownUi = std::make_unique<TRecordingUiServices>();
     TRecordingUiServices& ui = *ownUi;
     TUiScope scope(std::move(ownUi));
@@ -92,6 +94,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
             CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
+            stats.files << options.outputFile;
         } else {
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)

@@ -17,6 +17,7 @@ struct TRenderStats {
     int64_t detailRecords = 0;  // prints of the report's own detail band
     double wallSeconds = 0;
     int64_t peakMemoryKB = 0;  // of the whole process so far
+    QStringList files;         // every file the run wrote, in order
 };
 
 // The program's headless start-up (StartUpCore); later calls do nothing.
@@ -24,7 +25,8 @@ void InitializeRenderTool();
 
 // Does what options ask. Messages the loaders would have shown in a box are
 // collected in messages; one shown while the report loads fails the run.
-// The output file is written completely or not at all.
+// The output file is written completely or not at all. ERenderUsage for an
+// --export-option that names no setting or gives it a value it cannot take.
 TRenderStats RunRender(const TRenderOptions& options, QStringList* messages = nullptr);
 
 // The process's peak resident memory in KiB (0 when unknown).

@@ -43,6 +43,7 @@ QString RenderUsage()
         {"--qrp OUT", "generate and keep the pages as a saved report"},
         {"--export OUT", "generate into the export filter whose extension OUT has"},
         {"--filter NAME", "with --export: the filter of that name instead"},
+        {"--export-option PATH=VALUE", "with --export: an export setting first, e.g. PDF.Author=Finance"},
         {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
     };
@@ -51,12 +52,13 @@ QString RenderUsage()
         width = std::max(width, QLatin1String(argument).size());
     QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
+        "                        | --save OUT.LMT|OUT.LMR)\n"
         "                       [--stats]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
-        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
-                 + QLatin1Char('\n');
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
+            QLatin1Char('\n');
     return usage;
 }
 
@@ -106,6 +108,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             options.filterName = value();
             if (options.filterName.isEmpty())
                 throw ERenderUsage(QStringLiteral("--filter expects a filter name"));
+        } else if (option == QLatin1String("--export-option")) {
+            options.exportOptions.push_back(SplitNameValue(option, value()));
         } else if (option == QLatin1String("--stats")) {
             noValue();
             options.stats = true;
@@ -128,10 +132,12 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (!options.exportOptions.empty() && options.output != TRenderOutput::Export)
+        throw ERenderUsage(QStringLiteral("--export-option goes with --export only"));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
-        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
-            && ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
+        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&
+            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
             throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
     }
     return options;

@@ -29,14 +29,16 @@ struct TRenderOptions {
     QString outputFile;
     // Picks the export filter by its name instead of by the extension.
     QString filterName;
+    // Enhanced export settings set before the run, PATH=VALUE in the order given.
+    std::vector<std::pair<QString, QString>> exportOptions;
     bool stats = false;
     bool help = false;
 };
 
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
-// no report, a second report, no output or more than one, --filter without
-// --export, and --save to a file that is not LMT or LMR.
+// no report, a second report, no output or more than one, --filter or
+// --export-option without --export, and --save to a file that is not LMT or LMR.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

@@ -1,5 +1,5 @@
-// TDateTimePicker: a date or a time of day (Kind), shown by a widget peer.
-// The value is a TDateTime; Date and Time set their part and keep the
+// TDateTimePicker: a date, a time of day or both (Kind), shown by a widget
+// peer. The value is a TDateTime; Date and Time set their part and keep the
 // other. A value outside 0001-01-01 .. 9999-12-31 is refused.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace lum {
 
-LUM_ENUM(TDateTimeKind, dtkDate, dtkTime)
+LUM_ENUM(TDateTimeKind, dtkDate, dtkTime, dtkDateTime)
 LUM_ENUM(TDTDateFormat, dfShort, dfLong)
 
 class TDateTimePicker : public TWinControl {

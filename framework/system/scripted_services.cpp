@@ -22,8 +22,8 @@ T Take(std::deque<T>& queue, const QString& what)
 
 bool TScriptedUiServices::AllAnswersUsed() const
 {
-    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty()
-        && fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty();
+    return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty() &&
+        fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
 }
 
 int TScriptedUiServices::MessageBox(const QString& text, const QString& caption, int flags)
@@ -106,6 +106,13 @@ int TScriptedUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint&
     if (index < 0 || index >= items.size() || items[index].caption == QLatin1String("-") || !items[index].enabled)
         throw EScriptedUiError(QStringLiteral("Popup item %1 cannot be chosen").arg(index));
     return index;
+}
+
+int TScriptedUiServices::RunDialog(TCustomForm& form)
+{
+    const TDialogAnswer answer = Take(dialogs_, QStringLiteral("dialog"));
+    ++dialogsRun_;
+    return answer(form);
 }
 
 std::optional<QString> TScriptedUiServices::InputBox(const QString& prompt, const QString& title,

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace lum {
@@ -44,6 +45,11 @@ public:
     // The data the user leaves in the dialog; nullopt: cancelled.
     void QueuePrint(std::optional<TPrintDialogData> data) { prints_.push_back(data); }
     void QueuePopup(int index) { popups_.push_back(index); }
+    // Plays the user on the next dialog form: fills its controls, presses
+    // its buttons, and gives the modal result the dialog ends with (the
+    // form's ModalResult once a button set it).
+    using TDialogAnswer = std::function<int(TCustomForm& form)>;
+    void QueueDialog(TDialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
     void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
 
     // Desktop facts.
@@ -60,6 +66,7 @@ public:
     const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
     const QList<TInputCall>& InputBoxes() const { return inputCalls_; }
     int GuidCount() const { return guids_; }
+    int DialogCount() const { return dialogsRun_; }
     // True when every queued answer was used.
     bool AllAnswersUsed() const;
 
@@ -71,6 +78,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    int RunDialog(TCustomForm& form) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
@@ -92,6 +100,7 @@ private:
     std::deque<std::optional<TFontChoice>> fonts_;
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
+    std::deque<TDialogAnswer> dialogs_;
     std::deque<std::optional<QString>> inputs_;
 
     QList<TMessageCall> messages_;
@@ -102,6 +111,7 @@ private:
     QList<TInputCall> inputCalls_;
     int beeps_ = 0;
     int guids_ = 0;
+    int dialogsRun_ = 0;
 
     QSize screen_{1024, 768};
     int ppi_ = 96;

@@ -1,5 +1,7 @@
 #include "framework/system/ui_services.h"
 
+#include "framework/core/exceptions.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -35,6 +37,31 @@ int MessageEscapeResult(int flags)
 }
 
 TUiServices::~TUiServices() = default;
+
+int TUiServices::RunDialog(TCustomForm&) { return IDCANCEL; }
+
+void ShowException(const QString& message) { Ui().MessageBox(message, QString(), MB_OK | MB_ICONERROR); }
+
+void ShowException(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error))
+        ShowException(own->Message());
+    else
+        ShowException(QString::fromLocal8Bit(error.what()));
+}
+
+void ShowCurrentException()
+{
+    if (!std::current_exception())
+        return;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(QStringLiteral("An unknown error occurred"));
+    }
+}
 
 int TUiServices::DragDistance()
 {
@@ -73,10 +100,7 @@ std::unique_ptr<TUiServices> SetUi(std::unique_ptr<TUiServices> services)
     return previous;
 }
 
-QString NewGuidString()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
+QString NewGuidString() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
 void ParseMemInfo(const QByteArray& text, uint64_t& totalKB, int& loadPercent)
 {
@@ -111,8 +135,8 @@ TSystemInfo ReadSystemInfo()
     TSystemInfo info;
     info.platform = QSysInfo::kernelType();
     info.productName = QSysInfo::prettyProductName();
-    const auto m = QRegularExpression(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"))
-                       .match(QSysInfo::kernelVersion());
+    const auto m =
+        QRegularExpression(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?")).match(QSysInfo::kernelVersion());
     if (m.hasMatch()) {
         info.majorVersion = m.captured(1).toInt();
         info.minorVersion = m.captured(2).toInt();

@@ -1,8 +1,8 @@
 // Every blocking user interaction and every question the program asks the
 // desktop goes through one injectable service, so that the program runs and
 // is tested without a window: message boxes, beep, file, colour, font and
-// print dialogs, popup menus, input boxes, screen, keyboard, GUIDs, OS and
-// memory.
+// print dialogs, popup menus, input boxes, the program's own dialog forms,
+// screen, keyboard, GUIDs, OS and memory.
 // framework/system/ui installs the real dialogs; tests install the scripted
 // variant (scripted_services.h).
 #pragma once
@@ -18,10 +18,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 
 namespace lum {
+
+class TCustomForm;
 
 // Message box buttons and icons, combined as in MB_YESNO | MB_ICONQUESTION.
 constexpr int MB_OK = 0x00;
@@ -139,6 +142,10 @@ public:
     // `defaultText`; nothing when cancelled.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // Runs one of the program's dialog forms modally and gives its modal
+    // result (mrOk, mrCancel, ... which equal IDOK, IDCANCEL, ...). Without
+    // a user to answer, the dialog is cancelled.
+    virtual int RunDialog(TCustomForm& form);
 
     virtual QSize ScreenSize() = 0;
     virtual int PixelsPerInch() = 0;
@@ -187,6 +194,13 @@ public:
     QString CreateGuid() override;
     TSystemInfo SystemInfo() override;
 };
+
+// The application's display of an error nobody raised further: a message
+// box with the error icon and the error's message.
+void ShowException(const QString& message);
+void ShowException(const std::exception& error);
+// Inside a catch block: shows the error being handled, of whatever kind.
+void ShowCurrentException();
 
 // The desktop facts, shared by the real and headless services.
 QString NewGuidString();

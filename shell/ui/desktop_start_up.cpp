@@ -2,6 +2,8 @@
 
 #include "codeedit/lum_code_edit.h"
 #include "codeedit/ui/code_edit_windows.h"
+#include "document/param_prompt.h"
+#include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "framework/controls/ui/form_host.h"
@@ -26,6 +28,7 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    ReportParamsPrompt() = &AskReportParams;
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor.
     InstallLumCodeEdit();

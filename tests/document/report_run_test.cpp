@@ -2,16 +2,16 @@
 // printer dialog and the parameter values asked when due, data sets opened
 // masters first, print conditions on bands, and the form back as it was
 // afterwards, whatever happened.
-#include "document/report_file.h"
-#include "engine/model/bands.h"
-#include "engine/printables/expr_text.h"
 #include "document/data_module.h"
-#include "framework/core/application.h"
-#include "framework/data/data_source.h"
-#include "framework/data/data_set.h"
-#include "framework/data/field.h"
+#include "document/report_file.h"
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
+#include "engine/model/bands.h"
+#include "engine/printables/expr_text.h"
+#include "framework/core/application.h"
+#include "framework/data/data_set.h"
+#include "framework/data/data_source.h"
+#include "framework/data/field.h"
 #include "tests/document/support/run_test_support.h"
 
 #include <QFile>
@@ -95,8 +95,8 @@ TEST_F(ReportRunTest, APageFooterTallerThanThePageStillPrintsAndPreviews)
     TLumReportForm* form = NewCustomerForm();
     TQReport* report = FindFormReport(form);
     ASSERT_TRUE(report);
-    for (const auto& [kind, height] : {std::pair{rbPageHeader, 50.0},
-                                       std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
+    for (const auto& [kind, height] :
+         {std::pair{rbPageHeader, 50.0}, std::pair{rbPageFooter, report->Page()->Native(TQRPage::kLength) + 100}}) {
         auto* band = new TQRBand(form);
         band->SetName(kind == rbPageHeader ? QStringLiteral("HeaderBand") : QStringLiteral("FooterBand"));
         band->SetBandType(kind);
@@ -234,7 +234,8 @@ TEST_F(ReportRunTest, AnEngineErrorPassesOnAfterTheReset)
     TQRBand* detail = DetailBand(form);
     detail->SetHint(QStringLiteral("1=1"));
     ReportParamsPrompt() = [&](TComponent*) {
-        report->OnStartPage = TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
+        report->OnStartPage =
+            TNotifyEvent::FromFunction([](TObject*) { throw ERunError(QStringLiteral("page refused")); });
         return true;
     };
     TPreviewCatcher catcher;
@@ -349,26 +350,6 @@ TChain AddOrderChain(TLumReportForm* form, const QString& db)
     return {customers, orders, lines};
 }
 
-// Writes the data set's name to a log each time it opens or closes.
-class TOpenLog : public TDataLink {
-public:
-    TOpenLog(TComponent* form, TDataSet* dataSet, QStringList& log) : log_(log)
-    {
-        auto* source = new TDataSource(form);
-        source->SetDataSet(dataSet);
-        SetDataSource(source);
-    }
-
-protected:
-    void ActiveChanged() override
-    {
-        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
-    }
-
-private:
-    QStringList& log_;
-};
-
 TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 {
     TLumReportForm* form = NewCustomerForm();
@@ -378,8 +359,9 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
     TOpenLog ordersLog(form, chain.orders, log);
     TOpenLog linesLog(form, chain.lines, log);
     log.clear();  // linking tells of the closed state
-    ASSERT_TRUE(OpenDataSetMastersFirst(chain.lines));
-    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"})) << log.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(OpenDataSet(chain.lines));
+    EXPECT_EQ(log, (QStringList{"open Customers", "open Orders", "open Lines"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
     EXPECT_TRUE(chain.lines->Active());
@@ -391,8 +373,9 @@ TEST_F(ReportRunTest, ADetailOpensAfterItsMastersFromTheTop)
 
     // Closing goes details first, so no detail is left following a closed master.
     log.clear();
-    CloseFormDataSets(form);
-    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"})) << log.join(QLatin1Char(',')).toStdString();
+    CloseAllDataSets(form);
+    EXPECT_EQ(log, (QStringList{"close Lines", "close Orders", "close Customers"}))
+        << log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_EQ(Ui().BeepCount(), 0);
     form->Free();
@@ -408,7 +391,7 @@ TEST_F(ReportRunTest, ADataSetThatDoesNotOpenIsShownAndTheOthersStillOpen)
     broken->SetTableName(QStringLiteral("NoSuchTable"));
     const TChain chain = AddOrderChain(form, dbPath_);
     Ui().QueueMessageResult(IDOK);
-    EXPECT_FALSE(OpenFormDataSets(form));
+    EXPECT_FALSE(OpenAllDataSets(form));
     EXPECT_FALSE(broken->Active());
     EXPECT_TRUE(chain.customers->Active());
     EXPECT_TRUE(chain.orders->Active());
@@ -416,7 +399,7 @@ TEST_F(ReportRunTest, ADataSetThatDoesNotOpenIsShownAndTheOthersStillOpen)
     ASSERT_EQ(Ui().Messages().size(), 1);
     EXPECT_EQ(Ui().Messages()[0].flags & kMbIconMask, MB_ICONERROR);
     EXPECT_TRUE(Ui().Messages()[0].text.contains(QLatin1String("NoSuchTable")));
-    CloseFormDataSets(form);
+    CloseAllDataSets(form);
     form->Free();
 }
 

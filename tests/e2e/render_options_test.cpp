@@ -9,10 +9,10 @@
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"
+#include "tests/support/test_support.h"
 #include "tools/render_data.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
-#include "tests/support/test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ QStringList Args(std::initializer_list<const char*> list)
 
 TEST(RenderOptions, ReadsEveryPartOfAFullCommandLine)
 {
-    const TRenderOptions o = ParseRenderArguments(
-        Args({"r.LMT", "--param", "country=Spain", "--db", "Demo=/tmp/d.db", "--param=limit=5", "--export",
-              "out.TXT", "--filter", "Text file", "--stats"}));
+    const TRenderOptions o =
+        ParseRenderArguments(Args({"r.LMT", "--param", "country=Spain", "--db", "Demo=/tmp/d.db", "--param=limit=5",
+                                   "--export", "out.TXT", "--filter", "Text file", "--stats"}));
     EXPECT_EQ(o.report, QStringLiteral("r.LMT"));
     ASSERT_EQ(o.params.size(), 2u);
     EXPECT_EQ(o.params[0], std::make_pair(QStringLiteral("country"), QStringLiteral("Spain")));
@@ -64,10 +64,7 @@ TEST(RenderOptions, SaveTakesEitherReportFormInAnyCase)
     }
 }
 
-TEST(RenderOptions, HelpNeedsNothingElse)
-{
-    EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help);
-}
+TEST(RenderOptions, HelpNeedsNothingElse) { EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help); }
 
 // The help a person reads: every argument's description starts in one
 // column, and every switch the tool takes is described.
@@ -91,7 +88,9 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
         EXPECT_EQ(start, column) << line.toStdString();
         described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
     }
-    EXPECT_EQ(described, QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--save", "--stats"}));
+    EXPECT_EQ(described,
+              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--export-option", "--save",
+                           "--stats"}));
 }
 
 struct TBadLine {
@@ -193,9 +192,9 @@ TEST_P(RenderParamValue, ConvertsToTheParameterTypeOrLeavesItAlone)
 INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases),
                          [](const ::testing::TestParamInfo<TParamCase>& testInfo) {
                              const TParamCase& c = testInfo.param;
-                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type)
-                                                   + QLatin1Char(' ') + QString::fromUtf8(c.text)
-                                                   + (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
+                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type) +
+                                                   QLatin1Char(' ') + QString::fromUtf8(c.text) +
+                                                   (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
                          });
 
 TEST(RenderParamValue, DatesAndTimesKeepTheirParts)
@@ -251,7 +250,7 @@ TEST_F(RenderSampleData, ListsTheFormsDataSetsInComponentOrder)
 
 TEST_F(RenderSampleData, OpeningTheSubDetailOpensItsMastersFirst)
 {
-    OpenDataSetMastersFirstOrRaise(Find("Items"));
+    OpenDataSetOrRaise(Find("Items"));
     EXPECT_TRUE(Find("Customers")->Active());
     EXPECT_TRUE(Find("Orders")->Active());
     EXPECT_TRUE(Find("Items")->Active());
@@ -274,7 +273,7 @@ TEST_F(RenderSampleData, ADatabaseNameIsRegisteredForAFile)
     EXPECT_EQ(alias.database, QFileInfo(e2e::SampleDatabase()).absoluteFilePath());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(static_cast<TDBDataSet*>(dataSets_[i])->DatabaseName(), before[i]) << "the report keeps its names";
-    OpenDataSetMastersFirstOrRaise(Find("Customers"));
+    OpenDataSetOrRaise(Find("Customers"));
     EXPECT_EQ(Find("Customers")->RecordCount(), 8);
 }
 

@@ -12,10 +12,9 @@ namespace lum::test {
 
 #ifdef LUM_TEST_FIXTURES
 // A committed fixture of the calling test program (tests/<folder>/fixtures/).
-inline QString FixturePath(const QString& name)
-{
-    return QStringLiteral(LUM_TEST_FIXTURES "/") + name;
-}
+// Local to each source: a helper compiled into another folder's program
+// keeps its own folder.
+static inline QString FixturePath(const QString& name) { return QStringLiteral(LUM_TEST_FIXTURES "/") + name; }
 #endif
 
 // Whole contents of a file; empty when it cannot be read.

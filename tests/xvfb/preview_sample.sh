@@ -6,55 +6,7 @@
 # each step are kept for a person to look at.
 # Usage (inside xvfb-run): preview_sample.sh PROGRAM SAMPLES_DIR SHOTS_DIR
 set -euo pipefail
-program=$1
-samples=$2
-shots=$3
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-work=$(mktemp -d)
-journal=$work/journal.txt
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-export QRLUMENO_PREVIEW_JOURNAL=$journal LC_ALL=C
-unset QT_QPA_PLATFORM
-wm_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -f "$journal" ] && { echo "--- journal" >&2; tail -n 40 "$journal" >&2; }
-  exit 1
-}
-
-# Waits until the journal's last page entry has the given head ("page 2 of").
-wait_for() {
-  local want=$1
-  for _ in $(seq 1 200); do
-    if [ -f "$journal" ] && grep '^page ' "$journal" | tail -n 1 | grep -q "^$want"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the preview never showed '$want'"
-}
-
-# The texts of the last page entry.
-last_texts() {
-  awk '/^page /{buf=""; next} /^text /{buf=buf substr($0, 6) "\n"} /^end$/{last=buf} END{printf "%s", last}' "$journal"
-}
-
-shot() {
-  import -window root "$shots/$1.png"
-}
-
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+source "$(dirname "$0")/xvfb_common.sh"
 
 "$program" "$samples/customer_list.LMT" /PREVIEW &
 app_pid=$!
@@ -63,13 +15,9 @@ app_pid=$!
 # window is looked for.
 wait_for "page 1 of"
 
-# A key typed into the preview window, as a person types it: the window is
-# looked up afresh (Qt may replace it while it settles) and brought forward.
+# A key typed into the preview window, as a person types it.
 press() {
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --name "Customer list" | tail -n 1)
-  [ -n "$wid" ] || fail "no preview window"
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" || true
+  activate "Customer list"
   xdotool key "$1"
 }
 
@@ -110,14 +58,5 @@ shot 5-zoom-to-width
 last_texts | grep -qx "Customer list" || fail "zooming changed the page shown"
 
 press Escape
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program did not end when its preview closed"
-fi
-wait "$app_pid" && status=0 || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_for_exit
 echo "preview sample: $pages pages, paged and zoomed; screenshots in $shots"

@@ -326,8 +326,9 @@ public:
                     return;
                 // Each kind edits its own part and keeps the other.
                 const TDateTime shown = FromWidgetDateTime(value);
-                p->UserChanged(p->Kind() == dtkDate ? ComposeDateTime(shown, p->DateTime())
-                                                    : ComposeDateTime(p->DateTime(), shown));
+                p->UserChanged(p->Kind() == dtkDateTime   ? shown
+                                   : p->Kind() == dtkDate ? ComposeDateTime(shown, p->DateTime())
+                                                          : ComposeDateTime(p->DateTime(), shown));
             });
         });
     }
@@ -343,10 +344,12 @@ protected:
         TDateTimePicker* p = Picker();
         const QSignalBlocker block(edit_);
         const TFormatSettings& settings = FormatSettings();
-        const bool date = p->Kind() == dtkDate;
+        const bool date = p->Kind() != dtkTime;
+        const QString dateFormat = p->DateFormat() == dfLong ? settings.longDateFormat : settings.shortDateFormat;
         const QString format =
-            QtDateTimeFormat(date ? (p->DateFormat() == dfLong ? settings.longDateFormat : settings.shortDateFormat)
-                                  : settings.longTimeFormat,
+            QtDateTimeFormat(p->Kind() == dtkDateTime ? dateFormat + QLatin1Char(' ') + settings.longTimeFormat
+                                 : date               ? dateFormat
+                                                      : settings.longTimeFormat,
                              settings);
         if (edit_->displayFormat() != format)
             edit_->setDisplayFormat(format);

@@ -1,6 +1,6 @@
 // The real user interaction on Qt Widgets: message boxes, beep, file, colour,
-// font and print dialogs, popup menus, input boxes. The desktop facts come
-// from the headless set.
+// font and print dialogs, popup menus, input boxes, and the program's dialog
+// forms in their windows. The desktop facts come from the headless set.
 #pragma once
 
 #include "framework/system/ui_services.h"
@@ -19,6 +19,7 @@ public:
     bool FontDialog(TFontChoice& font) override;
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
+    int RunDialog(TCustomForm& form) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 
 private:

@@ -1,7 +1,8 @@
 // What the tests of report runs share: the program's headless start-up, a
 // scripted user, PDF printers in a private folder, a small customer
-// database, report files built from it, and a preview that keeps the texts
-// of the pages it was shown and then closes.
+// database, report files built from it, a preview that keeps the texts of
+// the pages it was shown and then closes, and a log of data sets opening
+// and closing.
 #pragma once
 
 #include "document/report_form.h"
@@ -10,6 +11,7 @@
 #include "engine/model/quick_report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/scoped_override.h"
+#include "framework/data/data_source.h"
 #include "framework/data/table.h"
 #include "framework/system/scripted_services.h"
 
@@ -23,6 +25,26 @@ namespace lum::test {
 
 // The texts a finished printer's pages draw, page by page, in drawing order.
 std::vector<QStringList> PageTexts(TQRPrinter& printer);
+
+// Writes the data set's name to a log each time it opens or closes.
+class TOpenLog : public TDataLink {
+public:
+    TOpenLog(TComponent* form, TDataSet* dataSet, QStringList& log) : log_(log)
+    {
+        auto* source = new TDataSource(form);
+        source->SetDataSet(dataSet);
+        SetDataSource(source);
+    }
+
+protected:
+    void ActiveChanged() override
+    {
+        log_ << (DataSet()->Active() ? QStringLiteral("open ") : QStringLiteral("close ")) + DataSet()->Name();
+    }
+
+private:
+    QStringList& log_;
+};
 
 // Replaces the printer's preview for its lifetime: every preview shown is
 // closed again as soon as its run has finished, after its page texts were
