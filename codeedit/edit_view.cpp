@@ -33,7 +33,8 @@ TRect TceCustomEdit::ClientRect() const
 {
     const bool h = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
     const bool v = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
-    return Rect(0, 0, std::max(0, Width() - (v ? kScrollBarSize : 0)), std::max(0, Height() - (h ? kScrollBarSize : 0)));
+    return Rect(0, 0, std::max(0, Width() - (v ? kScrollBarSize : 0)),
+                std::max(0, Height() - (h ? kScrollBarSize : 0)));
 }
 
 TScrollInfo TceCustomEdit::HorzScrollInfo() const

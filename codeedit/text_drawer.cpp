@@ -18,7 +18,7 @@ bool IsFixedPitch(const TFont& font)
 {
     const TTextMeasure measure(MakeQFont(font));
     return measure.Width(QStringLiteral("i")) == measure.Width(kM) &&
-           measure.Width(QStringLiteral("W")) == measure.Width(kM);
+        measure.Width(QStringLiteral("W")) == measure.Width(kM);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ bool IsFixedPitch(const TFont& font)
 int StyleIndex(TFontStyles style)
 {
     return (style.Contains(fsBold) ? 1 : 0) | (style.Contains(fsItalic) ? 2 : 0) |
-           (style.Contains(fsUnderline) ? 4 : 0) | (style.Contains(fsStrikeOut) ? 8 : 0);
+        (style.Contains(fsUnderline) ? 4 : 0) | (style.Contains(fsStrikeOut) ? 8 : 0);
 }
 
 TFontStyles StyleOfIndex(int index)

@@ -7,7 +7,6 @@
 
 namespace lum {
 
-
 class TScrollBox;
 
 class TControlScrollBar : public TPersistent {

@@ -1,13 +1,13 @@
 // The code-editor interface on both classes, the class forms create, and
 // the editor's scroll bars, wheel, caret and font cache as its window sees
 // them.
+#include "codeedit/ce_errors.h"
 #include "codeedit/code_editor.h"
 #include "codeedit/lum_code_edit.h"
 #include "codeedit/sql_highlighter.h"
-#include "codeedit/ce_errors.h"
 #include "codeedit/text_drawer.h"
-#include "framework/system/ui_services.h"
 #include "framework/controls/form.h"
+#include "framework/system/ui_services.h"
 #include "tests/codeedit/codeedit_test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +46,12 @@ TEST_P(CodeEditorInterface, AnswersThroughTheComponent)
     EXPECT_EQ(editor_->GetText(), QStringLiteral("y\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothClasses, CodeEditorInterface,
-    ::testing::Values(TEditorKind{"memo", [] { return new TLumStandardMemo(nullptr); }},
-                      TEditorKind{"code edit", [] { return new TLumCodeEdit(nullptr); }}),
-    [](const ::testing::TestParamInfo<TEditorKind>& p) {
-        return std::string(p.param.name == std::string("memo") ? "Memo" : "CodeEdit");
-    });
+INSTANTIATE_TEST_SUITE_P(BothClasses, CodeEditorInterface,
+                         ::testing::Values(TEditorKind{"memo", [] { return new TLumStandardMemo(nullptr); }},
+                                           TEditorKind{"code edit", [] { return new TLumCodeEdit(nullptr); }}),
+                         [](const ::testing::TestParamInfo<TEditorKind>& p) {
+                             return std::string(p.param.name == std::string("memo") ? "Memo" : "CodeEdit");
+                         });
 
 TEST(LumCodeEdit, NamesAndKeepsItsHighlighter)
 {

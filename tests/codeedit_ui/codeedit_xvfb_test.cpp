@@ -67,8 +67,9 @@ void Shot(const QString& name)
     const QString dir = qEnvironmentVariable("LUM_SCREENSHOTS", QDir::tempPath() + QStringLiteral("/screenshots"));
     QDir().mkpath(dir);
     Pump(150);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                 dir + QLatin1Char('/') + name + QStringLiteral(".png")});
+    QProcess::execute(
+        QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name + QStringLiteral(".png")});
 }
 
 QString Num(int v) { return QString::number(v); }

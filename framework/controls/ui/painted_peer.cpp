@@ -10,8 +10,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 #include <QUrl>
@@ -79,8 +79,7 @@ QStringList LocalFiles(const QMimeData* data)
 // ---- the peer
 
 TPaintedPeer::TPaintedPeer(TWinControl* control, QWidget* parent)
-    : TControlPeer(control, new TPaintedWindow(control, parent)),
-      window_(static_cast<TPaintedWindow*>(Widget()))
+    : TControlPeer(control, new TPaintedWindow(control, parent)), window_(static_cast<TPaintedWindow*>(Widget()))
 {
     control->SetWindow(window_);
 }
@@ -301,10 +300,7 @@ void TPaintedWindow::Send(uint32_t msg, intptr_t code, int pos)
     });
 }
 
-void TPaintedWindow::ScrollArea(int dx, int dy, const TRect& area)
-{
-    scroll(dx, dy, area.ToQRect());
-}
+void TPaintedWindow::ScrollArea(int dx, int dy, const TRect& area) { scroll(dx, dy, area.ToQRect()); }
 
 void TPaintedWindow::InvalidateRect(const TRect& r) { update(r.ToQRect()); }
 
