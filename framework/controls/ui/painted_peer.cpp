@@ -466,7 +466,7 @@ bool TPaintedWindow::ObjectDrag(QDropEvent* event, bool drop)
 
 void TPaintedWindow::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
 
-void TPaintedWindow::dragEnterEvent(QDragEnterEvent* event)
+void TPaintedWindow::DragOverWindow(QDropEvent* event)
 {
     if (ObjectDrag(event, false))
         return;
@@ -477,16 +477,9 @@ void TPaintedWindow::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void TPaintedWindow::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (ObjectDrag(event, false))
-        return;
-    TWinControl* c = control_.Get();
-    if (c && c->AcceptsFiles() && !LocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void TPaintedWindow::dragEnterEvent(QDragEnterEvent* event) { DragOverWindow(event); }
+
+void TPaintedWindow::dragMoveEvent(QDragMoveEvent* event) { DragOverWindow(event); }
 
 void TPaintedWindow::dropEvent(QDropEvent* event)
 {

@@ -83,6 +83,9 @@ private:
     // A drag of a framework object over the control: DragOver (or
     // DragDrop); false when the data is something else.
     bool ObjectDrag(QDropEvent* event, bool drop);
+    // A drag entered or moves: an object drag, or local files when the
+    // control takes them.
+    void DragOverWindow(QDropEvent* event);
 
     TWeak<TWinControl> control_;
     QScrollBar* hbar_;
