@@ -528,9 +528,13 @@ void TceCustomEdit::SetRightEdge(int value)
 
 void TceCustomEdit::SetRightEdgeColor(TColor value)
 {
-    if (value != rightEdgeColor_) {
-        rightEdgeColor_ = value;
-        Invalidate();
+    if (value == rightEdgeColor_)
+        return;
+    rightEdgeColor_ = value;
+    // Only the edge line changes: the two pixels around it.
+    if (rightEdge_ > 0) {
+        const int x = rightEdge_ * charWidth_ + TextOrigin();
+        InvalidateArea(Rect(x - 1, 0, x + 1, ClientHeight()));
     }
 }
 

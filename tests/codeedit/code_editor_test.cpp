@@ -240,6 +240,34 @@ TEST(EditWindow, GutterWidthsAndLineNumbers)
     }
 }
 
+TEST(EditWindow, RepaintsWhatChanged)
+{
+    TOwned<TceCustomEdit> edit = test::NewEditor();  // 200 x 150, 8 x 16 cells, gutter 30
+    TControlWindowState& window = edit->WindowState();
+    edit->SetText(QStringLiteral("a\nb\nc\nd"));
+    window.Update();
+    edit->SetRightEdge(10);
+    window.Update();
+    edit->SetRightEdgeColor(clRed);
+    const int x = 10 * 8 + 32;
+    EXPECT_EQ(window.Invalid, Rect(x - 1, 0, x + 1, 150)) << "only the strip around the edge";
+    window.Update();
+    edit->EditList()->BeginUpdate();
+    edit->EditList()->Put(0, QStringLiteral("x"));
+    edit->EditList()->Put(2, QStringLiteral("y"));
+    EXPECT_TRUE(window.Invalid.IsEmpty()) << "collected while the bracket is open";
+    edit->EditList()->EndUpdate();
+    EXPECT_EQ(window.Invalid.Top, 0);
+    EXPECT_EQ(window.Invalid.Bottom, 3 * 16) << "one union of lines 1 to 3";
+    window.Update();
+    edit->SetText(QString(100, QLatin1Char('\n')));
+    window.Update();
+    const int scrolled = window.ScrolledBy;
+    edit->SetTopLine(3);
+    EXPECT_EQ(window.ScrolledBy - scrolled, -2 * 16) << "less than a window: the pixels move";
+    EXPECT_EQ(window.Invalid, Rect(0, 150 - 32, 200, 150)) << "only what came into view";
+}
+
 TEST(FontCache, TwentyEditorsShareOneSetOfMetrics)
 {
     const int before = TheFontsInfoManager::Instance().Count();
