@@ -7,6 +7,7 @@
 #include "framework/controls/form.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/controls/ui/painted_peer.h"
+#include "framework/graphics/canvas.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -176,9 +177,14 @@ TEST_F(PaintedPeer, PassesWheelTextDropsAndCursorsToTheControl)
         << "local files only, in order";
     EXPECT_EQ(control_->dropPoint, (TPoint{40, 30}));
 
-    QTest::mouseMove(window_, QPoint(10, 10));
+    const auto moveTo = [this](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), window_->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window_, &move);
+    };
+    moveTo(QPoint(10, 10));
     EXPECT_EQ(window_->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseMove(window_, QPoint(100, 10));
+    moveTo(QPoint(100, 10));
     EXPECT_EQ(window_->cursor().shape(), Qt::IBeamCursor);
 }
 
