@@ -90,11 +90,7 @@ TPaintedPeer::~TPaintedPeer()
         c->SetWindow(nullptr);
 }
 
-void TPaintedPeer::SyncState()
-{
-    window_->setAcceptDrops(true);
-    window_->update();
-}
+void TPaintedPeer::SyncState() { window_->update(); }
 
 // ---- the window
 
@@ -106,6 +102,8 @@ TPaintedWindow::TPaintedWindow(TWinControl* control, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every drag is looked at; the control says which it takes.
+    setAcceptDrops(true);
     for (QScrollBar* bar : {hbar_, vbar_}) {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->setCursor(Qt::ArrowCursor);
@@ -481,19 +479,24 @@ void TPaintedWindow::dragEnterEvent(QDragEnterEvent* event) { DragOverWindow(eve
 
 void TPaintedWindow::dragMoveEvent(QDragMoveEvent* event) { DragOverWindow(event); }
 
+bool TPaintedWindow::DropFiles(const QMimeData* mime, QPoint point)
+{
+    TWinControl* c = control_.Get();
+    const QStringList files = LocalFiles(mime);
+    if (!c || !c->AcceptsFiles() || files.isEmpty())
+        return false;
+    Guarded("Drop", [&] { c->FilesDropped(files, {point.x(), point.y()}); });
+    return true;
+}
+
 void TPaintedWindow::dropEvent(QDropEvent* event)
 {
     if (ObjectDrag(event, true))
         return;
-    TWinControl* c = control_.Get();
-    const QStringList files = LocalFiles(event->mimeData());
-    if (!c || !c->AcceptsFiles() || files.isEmpty()) {
+    if (DropFiles(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    const QPoint p = event->position().toPoint();
-    Guarded("Drop", [&] { c->FilesDropped(files, {p.x(), p.y()}); });
-    event->acceptProposedAction();
 }
 
 }  // namespace lum

@@ -9,6 +9,7 @@
 
 #include "framework/controls/ui/control_peer.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -56,6 +57,9 @@ public:
     QRect CaretRect() const { return caret_; }
     // The one hint window of the program (nullptr before the first hint).
     static QWidget* HintWindow();
+    // Local files of mime dropped at a point go to the control when it
+    // takes files; false when none went.
+    bool DropFiles(const QMimeData* mime, QPoint point);
     // Places the bars at the edges (after a resize or a style change).
     void LayoutBars();
 

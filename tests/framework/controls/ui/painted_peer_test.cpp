@@ -171,8 +171,7 @@ TEST_F(PaintedPeer, PassesWheelTextDropsAndCursorsToTheControl)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.vbs")), QUrl(QStringLiteral("http://x/y")),
                   QUrl::fromLocalFile(QStringLiteral("/tmp/b.sql"))});
-    QDropEvent drop(QPointF(40, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window_, &drop);
+    EXPECT_TRUE(window_->DropFiles(&data, QPoint(40, 30)));
     EXPECT_EQ(control_->dropped, QStringList({QStringLiteral("/tmp/a.vbs"), QStringLiteral("/tmp/b.sql")}))
         << "local files only, in order";
     EXPECT_EQ(control_->dropPoint, (TPoint{40, 30}));
