@@ -62,7 +62,7 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
     : TCustomControl(owner), lines_(std::make_unique<TceEditList>()), gutter_(std::make_unique<TceGutter>()),
       bookMarkOptions_(std::make_unique<TceBookMarkOpt>()), selectedColor_(std::make_unique<TceSelectedColor>()),
       keystrokes_(std::make_unique<TceKeyStrokes>(this)), search_(std::make_unique<TceEditSearch>()),
-      metrics_(std::make_shared<TceScreenCellMetrics>()), clipboard_(SystemClipboardAccess())
+      metrics_(std::make_shared<TceDrawerCellMetrics>()), clipboard_(SystemClipboardAccess())
 {
     lines_->OnAdded = TNotifyEvent(this, &TceCustomEdit::ListAdded);
     lines_->OnCleared = TNotifyEvent(this, &TceCustomEdit::ListCleared);
@@ -81,6 +81,7 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
     undoList_.OnChanged = TNotifyEvent(this, &TceCustomEdit::UndoCountChanged);
     redoList_.OnAdded = TNotifyEvent(this, &TceCustomEdit::RedoAdded);
     keystrokes_->ResetDefaults();
+    lines_->OnChange = TNotifyEvent(this, &TceCustomEdit::ListChanged);
 
     SetParentFont(false);
     SetParentColor(false);
@@ -94,6 +95,7 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
     // then gives it its name as text.
     if (!(owner && owner->IsDesigning()))
         lines_->Add(QString());
+    drawer_ = std::make_unique<TheTextDrawer>(TFontStyles{}, *Font());
     SetBounds(Left(), Top(), 200, 150);
     MeasureFont();
 }
@@ -113,7 +115,7 @@ TceCustomEdit::~TceCustomEdit()
 void TceCustomEdit::SetCellMetrics(std::shared_ptr<IceCellMetrics> metrics)
 {
     if (!metrics)
-        metrics = std::make_shared<TceScreenCellMetrics>();
+        metrics = std::make_shared<TceDrawerCellMetrics>();
     metrics_ = std::move(metrics);
     MeasureFont();
 }
@@ -136,6 +138,10 @@ void TceCustomEdit::MeasureFont()
     metrics_->Measure(*Font(), bold, italic, width, height);
     charWidth_ = std::max(1, width);
     lineHeight_ = std::max(1, height + extraLineSpacing_);
+    if (drawer_) {
+        drawer_->SetBaseFont(*Font());
+        drawer_->SetCellWidth(charWidth_);
+    }
     SizeOrFontChanged();
 }
 
@@ -201,12 +207,6 @@ void TceCustomEdit::StatusChanged(TceStatusChanges changes)
         OnStatusChange(this, report);
 }
 
-void TceCustomEdit::InvalidateLines(int, int) { Invalidate(); }
-
-void TceCustomEdit::InvalidateGutter(int, int) { Invalidate(); }
-
-void TceCustomEdit::ScrollLines(int) { Invalidate(); }
-
 // ---- Caret and view
 
 void TceCustomEdit::SetCaretXY(TPoint value)
@@ -259,10 +259,12 @@ void TceCustomEdit::SetLeftChar(int value)
     if (value == leftChar_)
         return;
     leftChar_ = value;
-    if (paintLock_ > 0)
-        pendingUpdates_ |= kUpdateScrollBars;
-    else
+    if (paintLock_ > 0) {
+        pendingUpdates_ |= kUpdateScrollBars | kUpdateCaret;
+    } else {
         UpdateScrollBars();
+        UpdateCaret();
+    }
     InvalidateLines(-1, -1);
     StatusChanged({scLeftChar});
 }
@@ -274,10 +276,12 @@ void TceCustomEdit::SetTopLine(int value)
         return;
     const int delta = value - topLine_;
     topLine_ = value;
-    if (paintLock_ > 0)
-        pendingUpdates_ |= kUpdateScrollBars;
-    else
+    if (paintLock_ > 0) {
+        pendingUpdates_ |= kUpdateScrollBars | kUpdateCaret;
+    } else {
         UpdateScrollBars();
+        UpdateCaret();
+    }
     if (std::abs(delta) < linesInWindow_)
         ScrollLines(delta);
     else
@@ -524,9 +528,13 @@ void TceCustomEdit::SetRightEdge(int value)
 
 void TceCustomEdit::SetRightEdgeColor(TColor value)
 {
-    if (value != rightEdgeColor_) {
-        rightEdgeColor_ = value;
-        Invalidate();
+    if (value == rightEdgeColor_)
+        return;
+    rightEdgeColor_ = value;
+    // Only the edge line changes: the two pixels around it.
+    if (rightEdge_ > 0) {
+        const int x = rightEdge_ * charWidth_ + TextOrigin();
+        InvalidateArea(Rect(x - 1, 0, x + 1, ClientHeight()));
     }
 }
 

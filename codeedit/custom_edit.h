@@ -39,6 +39,7 @@
 #include "codeedit/edit_options.h"
 #include "codeedit/edit_types.h"
 #include "codeedit/keystrokes.h"
+#include "codeedit/text_drawer.h"
 #include "codeedit/undo_list.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
@@ -188,6 +189,43 @@ public:
     // The search object each editor carries.
     TceEditSearch* Search() const { return search_.get(); }
 
+    // ---- Painting
+    // The gutter, then the text lines the canvas's clip reaches, then
+    // OnPaint with the editor's font and colour.
+    void Paint(TCanvas& canvas) override;
+    virtual void PaintGutter(TCanvas& canvas, const TRect& rect, int firstLine, int lastLine);
+    virtual void PaintTextLines(TCanvas& canvas, const TRect& rect, int firstLine, int lastLine, int firstCol,
+                                int lastCol);
+    void InvalidateLine(int line) { InvalidateLines(line, line); }
+    // OnSpecialLineColors: true when the line takes fg and bg.
+    virtual bool DoOnSpecialLineColors(int line, TColor& fg, TColor& bg);
+    // Where text begins: the gutter width minus what is scrolled off, + 2.
+    int TextOrigin() const { return GutterWidth() - (leftChar_ - 1) * charWidth_ + 2; }
+    // The caret of a shape as a rectangle relative to its text point's pixel.
+    static TRect CaretShape(TCaretType shape, int charWidth, int lineHeight);
+    TCaretType CurrentCaret() const { return insertMode_ ? insertCaret_ : overwriteCaret_; }
+
+    // ---- Scroll bars and the wheel
+    // The bars as the view stands; past 32767 vertical positions the
+    // vertical bar is scaled to 0..32767.
+    TScrollInfo HorzScrollInfo() const;
+    TScrollInfo VertScrollInfo() const;
+    // A scroll message of the horizontal or vertical bar.
+    void HorzScroll(intptr_t code, int pos);
+    void VertScroll(intptr_t code, int pos);
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    static constexpr int kMaxScroll = 32767;
+
+    // ---- Window
+    // The area inside the editor's own scroll bars.
+    TRect ClientRect() const override;
+    void DoEnter() override;
+    void DoExit() override;
+    void WindowChanged() override;
+    TCursor CursorAt(TPoint p) const override;
+    bool AcceptsFiles() const override { return options_.Contains(ceoDropFiles); }
+    void FilesDropped(const QStringList& files, TPoint point) override { DropFiles(files, point); }
+
     // ---- View
     int TopLine() const { return topLine_; }
     void SetTopLine(int value);
@@ -286,14 +324,15 @@ protected:
     // The mouse moved the drag distance from a press in the selection: the
     // window starts a drag of the editor (the source of DragOver and
     // DragDrop). Headless, nothing more happens.
-    virtual void StartDrag() {}
+    virtual void StartDrag() { Window().BeginDrag(this); }
     // A left press and release in the gutter: OnGutterClick with the line
     // and the mark under x among the line's marks.
     virtual void GutterClick(int x, int y);
     // What painting does with the scroll bars and the caret; until it paints,
     // the editor only remembers that they are due.
-    virtual void UpdateScrollBars() {}
-    virtual void UpdateCaret() {}
+    virtual void UpdateScrollBars();
+    virtual void UpdateCaret();
+    void WndProc(TMessage& message) override;
     // Lines (or their gutter) to paint again; -1, -1 means all.
     virtual void InvalidateLines(int first, int last);
     virtual void InvalidateGutter(int first, int last);
@@ -305,6 +344,15 @@ protected:
 
 private:
     enum TPendingUpdate { kUpdateCaret = 1, kUpdateScrollBars = 2 };
+
+    // Painting (edit_paint).
+    // Repaints a rectangle now or, inside an update bracket of the lines,
+    // when the bracket closes.
+    void InvalidateArea(const TRect& r);
+    void ListChanged(TObject* sender);
+    TColor TextBackground() const;
+    void PaintLine(int line, const TRect& rect, int firstCol, int lastCol, bool withSelection);
+    void PaintMarks(TCanvas& canvas, int firstLine, int lastLine);
 
     // Metrics and window sizes.
     void MeasureFont();
@@ -466,6 +514,13 @@ private:
     TPoint autoScrollPixel_;
     std::unique_ptr<QTimer> autoScrollTimer_;
     TCursor dragCursor_ = crDrag;
+
+    std::unique_ptr<TheTextDrawer> drawer_;
+    TRect invalidUnion_;  // collected inside an update bracket of the lines
+    int wheelAccumulator_ = 0;
+    bool caretMade_ = false;
+    TPoint caretSize_;
+    bool scrollHintShown_ = false;
 };
 
 // Holds an editor's paint lock for a scope.

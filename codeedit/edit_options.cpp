@@ -71,6 +71,12 @@ int TceGutter::RealGutterWidth(int charWidth, int lineCount) const
     return width_;
 }
 
+QString TceGutter::LineNumberText(int line, int digits) const
+{
+    const QString number = QString::number(zeroStart_ ? line - 1 : line);
+    return number.rightJustified(digits, leadingZeros_ ? QLatin1Char('0') : QLatin1Char(' '));
+}
+
 void TceGutter::Assign(const TPersistent* source)
 {
     const auto* other = dynamic_cast<const TceGutter*>(source);

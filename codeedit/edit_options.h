@@ -43,6 +43,9 @@ public:
     // The gutter's width in pixels: 0 when hidden; with line numbers the
     // offsets and the digits in charWidth cells, else Width.
     int RealGutterWidth(int charWidth, int lineCount) const;
+    // The number shown for a line (from 1; one less with ZeroStart),
+    // right-aligned in digits places, with LeadingZeros filled with "0".
+    QString LineNumberText(int line, int digits) const;
 
     void Assign(const TPersistent* source) override;
 

@@ -1,6 +1,7 @@
 // The code editor's option sets, modes and notifications.
 #pragma once
 
+#include "framework/controls/control_window.h"
 #include "framework/core/colors.h"
 #include "framework/core/events.h"
 #include "framework/core/type_info.h"
@@ -23,7 +24,6 @@ constexpr TceEditorOptions kDefaultEditorOptions{ceoAutoIndent,     ceoDragDropE
 // byte of a copied block.
 LUM_ENUM(TSelectionMode, smNormal, smColumn, smLine)
 LUM_ENUM(TCaretType, ctVerticalLine, ctHorizontalLine, ctHalfBlock, ctBlock)
-LUM_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
 // What changed, as bits 2 to 128; scAll (bit 1) is never reported alone.
 LUM_ENUM(TceStatusChange, scAll, scCaretX, scCaretY, scLeftChar, scTopLine, scInsertMode, scCanUndo, scSelection)

@@ -10,8 +10,6 @@
 
 namespace lum {
 
-LUM_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
-
 class TCustomMemo : public TCustomEdit {
     LUM_OBJECT(TCustomMemo, TCustomEdit)
 public:

@@ -7,8 +7,6 @@
 
 namespace lum {
 
-LUM_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
-
 class TScrollBox;
 
 class TControlScrollBar : public TPersistent {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "framework/controls/control.h"
+#include "framework/controls/control_window.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -79,6 +82,24 @@ public:
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
 
+    // The window that shows a control painting itself: its widget once one
+    // is installed, else the state kept without one.
+    IControlWindow& Window() { return window_ ? *window_ : windowState_; }
+    TControlWindowState& WindowState() { return windowState_; }
+    void SetWindow(IControlWindow* window)
+    {
+        window_ = window;
+        WindowChanged();
+    }
+    bool HasWindow() const { return window_ != nullptr; }
+    // A window came or went: the control tells it its caret and bars.
+    virtual void WindowChanged() {}
+    // The mouse cursor over a client point.
+    virtual TCursor CursorAt(TPoint) const { return Cursor(); }
+    // Local files dropped from another program at a client point.
+    virtual bool AcceptsFiles() const { return false; }
+    virtual void FilesDropped(const QStringList& /*files*/, TPoint /*point*/) {}
+
     // The host showing this control as its root (set by the host).
     IControlHost* RootHost() const { return host_; }
     void SetHost(IControlHost* host) { host_ = host; }
@@ -132,6 +153,8 @@ private:
     std::vector<TWinControl*> tabList_;
     int pendingTabOrder_ = -1;
     IControlHost* host_ = nullptr;
+    IControlWindow* window_ = nullptr;
+    TControlWindowState windowState_;
     int alignLock_ = 0;
     bool aligning_ = false;
     bool alignPending_ = false;

@@ -124,6 +124,55 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, cons
     DoExtTextOut(x, y, options, rect, text);
 }
 
+void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                         const std::vector<int>& distances)
+{
+    if (!rect)
+        options &= ~(textout::kOpaque | textout::kClipped);
+    if (text.isEmpty() && !(options & textout::kOpaque))
+        return;
+    if (distances.empty()) {
+        DoExtTextOut(x, y, options, rect, text);
+        return;
+    }
+    std::vector<int> full(static_cast<size_t>(text.size()));
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = i < distances.size() ? distances[i] : distances.back();
+    DoExtTextOutDistances(x, y, options, rect, text, full);
+}
+
+void TCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                    const std::vector<int>& distances)
+{
+    // The background goes first, once: the rectangle, or the cells of the
+    // whole text; then the characters are drawn each in its cell on it.
+    if (rect && (options & textout::kOpaque))
+        DoExtTextOut(x, y, options & ~textout::kClipped, rect, QString());
+    options &= ~textout::kOpaque;
+    const TBkMode mode = bkMode_;
+    if (mode == bkOpaque) {
+        int width = 0;
+        for (int d : distances)
+            width += d;
+        const TTextPlacement placed = PlaceText(x, y, QString());
+        const TRect cells = Bounds(x, y + placed.baseline - placed.metric.Ascent, width, placed.metric.Height);
+        TRect area = rect && (options & textout::kClipped) ? cells.Intersected(rect->Normalized()) : cells;
+        if (!area.IsEmpty())
+            DoExtTextOut(x, y, textout::kOpaque, &area, QString());
+        bkMode_ = bkTransparent;
+    }
+    // Surrogate pairs stay together and take the cells of both units.
+    int pos = x;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        DoExtTextOut(pos, y, options, rect, text.mid(i, n));
+        for (qsizetype k = 0; k < n; ++k)
+            pos += distances[static_cast<size_t>(i + k)];
+        i += n - 1;
+    }
+    bkMode_ = mode;
+}
+
 const TTextMeasure& TCanvas::Measure() const
 {
     const TFont& f = *font_;

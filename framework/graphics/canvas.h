@@ -80,6 +80,11 @@ public:
     // background colour, kClipped clips to it; the text cell is filled when
     // the background mode is opaque.
     void ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text);
+    // The same with the advance of every character given: character i starts
+    // at x plus the sum of distances[0..i-1] (missing entries repeat the
+    // last one). Fixed-cell text (the code editor) draws this way.
+    void ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                    const std::vector<int>& distances);
     int TextWidth(const QString& text) const;
     // At least TextWidth(text), found without shaping; -1 when unknown.
     int TextWidthBound(const QString& text) const { return Measure().WidthBound(text); }
@@ -144,6 +149,10 @@ protected:
     virtual void DoFillRect(const TRect& r) = 0;
     virtual void DoDrawFocusRect(const TRect& r) {}
     virtual void DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text) = 0;
+    // Text with one advance per character (distances has text.size()
+    // entries). By default each character is drawn on its own.
+    virtual void DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                       const std::vector<int>& distances);
     virtual void DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode) = 0;
     // The clip changed: the new one is ClipRegion() (r is what was set or
     // intersected). After DoRestoreDC the canvas state is already restored.

@@ -380,6 +380,18 @@ void TMetafileCanvas::DoFillRect(const TRect& r)
 
 void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text)
 {
+    RecordText(x, y, options, rect, text, nullptr);
+}
+
+void TMetafileCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                            const std::vector<int>& distances)
+{
+    RecordText(x, y, options, rect, text, &distances);
+}
+
+void TMetafileCanvas::RecordText(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                 const std::vector<int>* distances)
+{
     if (!Recording())
         return;
     if (InPath()) {
@@ -395,12 +407,17 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
     SetState(&TDcState::textAlign, EMR_SETTEXTALIGN, TextAlign() & ~textalign::kUpdateCP);
     PrepareBackground();
 
-    const std::vector<int> advances = Measure().Advances(text);
+    const std::vector<int> advances = distances ? *distances : Measure().Advances(text);
     // The text cell around the reference point, turned by the escapement.
     const TTextPlacement placed = PlaceText(x, y, text);
+    int width = placed.width;
+    if (distances) {
+        width = 0;
+        for (int a : advances)
+            width += a;
+    }
     const QRect cell =
-        placed.place
-            .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width, placed.metric.Height))
+        placed.place.mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, width, placed.metric.Height))
             .toAlignedRect();
     TRect box = TRect::FromQRect(cell);
     if (rect && (options & textout::kClipped))

@@ -43,6 +43,8 @@ protected:
     void DoEllipse(const TRect& r) override;
     void DoFillRect(const TRect& r) override;
     void DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text) override;
+    void DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                               const std::vector<int>& distances) override;
     void DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode) override;
     void DoSaveDC() override;
     void DoRestoreDC(int level) override;
@@ -54,6 +56,9 @@ protected:
     void DoPathOutput(bool stroke, bool fill) override;
 
 private:
+    // One EMR_EXTTEXTOUTW: advances from distances, else as measured.
+    void RecordText(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                    const std::vector<int>* distances);
     // What the metafile's device context holds at this point of the records.
     struct TDcState {
         uint32_t pen = 0;

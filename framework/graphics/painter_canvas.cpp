@@ -445,6 +445,19 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
     painter_->restore();
 }
 
+void TPainterCanvas::DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                                           const std::vector<int>& distances)
+{
+    // Where the font's own advances are the cells (a fixed-pitch face at
+    // its size), the text goes in one call; otherwise character by
+    // character.
+    if (Measure().Advances(text) == distances) {
+        DoExtTextOut(x, y, options, rect, text);
+        return;
+    }
+    TCanvas::DoExtTextOutDistances(x, y, options, rect, text, distances);
+}
+
 void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode)
 {
     if (!Ready())

@@ -49,6 +49,8 @@ protected:
     void DoFillRect(const TRect& r) override;
     void DoDrawFocusRect(const TRect& r) override;
     void DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text) override;
+    void DoExtTextOutDistances(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                               const std::vector<int>& distances) override;
     void DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode) override;
     void DoRestoreDC(int level) override;
     void DoSetClip(bool intersected, const TRect& r) override;

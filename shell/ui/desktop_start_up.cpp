@@ -1,6 +1,8 @@
 #include "shell/ui/desktop_start_up.h"
 
 #include "designer/register_designer.h"
+#include "codeedit/lum_code_edit.h"
+#include "codeedit/ui/code_edit_windows.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
@@ -31,6 +33,9 @@ void StartUpDesktop()
     // The palette pages, the hints that follow the language and the report's
     // component editor.
     RegisterDesigner();
+    InstallCodeEditWindows();
+    // Forms that edit SQL and scripts get the highlighting editor.
+    InstallLumCodeEdit();
 }
 
 }  // namespace lum

@@ -48,6 +48,8 @@ inline TOwned<TceCustomEdit> NewEditor()
 {
     TOwned<TceCustomEdit> edit(new TceCustomEdit(nullptr));
     edit->SetCellMetrics(std::make_shared<TceFixedCellMetrics>(8, 16));
+    // No scroll bars: the whole control is the client area.
+    edit->SetScrollBars(ssNone);
     return edit;
 }
 

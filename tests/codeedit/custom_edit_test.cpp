@@ -27,7 +27,7 @@ TEST(CustomEdit, StartsWithThePublishedDefaults)
     EXPECT_FALSE(edit->WantTabs());
     EXPECT_FALSE(edit->HideSelection());
     EXPECT_EQ(edit->ExtraLineSpacing(), 0);
-    EXPECT_EQ(edit->ScrollBars(), ssBoth);
+    EXPECT_EQ(TOwned<TceCustomEdit>(new TceCustomEdit(nullptr))->ScrollBars(), ssBoth);
     EXPECT_EQ(edit->BorderStyle(), bsSingle);
     EXPECT_EQ(edit->SelectionMode(), smNormal);
     EXPECT_EQ(edit->HighLighter(), nullptr);

@@ -39,6 +39,7 @@ protected:
         scope_ = std::make_unique<TUiScope>(std::move(desktop));
         edit_.Reset(new TDragEdit(nullptr));
         edit_->SetCellMetrics(std::make_shared<TceFixedCellMetrics>(8, 16));
+        edit_->SetScrollBars(ssNone);  // the whole 200 x 150 is text
     }
 
     // The pixel at the left edge of a text point's cell (gutter 30 + 2).

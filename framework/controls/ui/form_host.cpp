@@ -342,6 +342,10 @@ void TFormHost::InvalidateControl(TControl* control)
 {
     if (updateLock_ > 0 || doomed_)
         return;  // everything is painted when the lock goes
+    if (TControlPeer* peer = PeerOf(control); peer && peer->Widget()) {
+        peer->Widget()->update();  // a widget of its own paints itself
+        return;
+    }
     TControlSurface* surface = SurfaceOf(control);
     const QRect area = AreaOf(control, surface);
     if (!area.isEmpty())

@@ -396,7 +396,7 @@ bool TPeerLayer::ForwardMouse(TControlPeer* peer, QWidget* watched, QMouseEvent*
     lastMouseTime_ = event->timestamp();
     lastMouseType_ = event->type();
     TWinControl* control = peer->Control();
-    if (!control || control->IsDesigning())
+    if (!control || control->IsDesigning() || watched->property("lumOwnInput").toBool())
         return false;
     const int column = event->button() == Qt::LeftButton ? 0 : event->button() == Qt::RightButton ? 1 : 2;
     uint32_t msg = 0;
