@@ -295,22 +295,30 @@ void TKsQRDocumentFilter::WritePicture(TQRPrintable*, const TKsRect&, const QIma
 
 void TKsQRDocumentFilter::WriteBox(const TKsRect&, TColor, bool, const TQRFrame*) {}
 
+TKsQRDocumentFilter::TKsShape TKsQRDocumentFilter::ShapeOf(TQRPrintable* printable)
+{
+    TKsShape info;
+    info.shape = IsPublishedProp(printable, QStringLiteral("Shape")) ? GetEnumProp(printable, QStringLiteral("Shape"))
+                                                                     : QStringLiteral("qrsRectangle");
+    info.pen = IsPublishedProp(printable, QStringLiteral("Pen"))
+        ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
+        : nullptr;
+    info.brush = IsPublishedProp(printable, QStringLiteral("Brush"))
+        ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
+        : nullptr;
+    return info;
+}
+
 void TKsQRDocumentFilter::AfterShapePrintable(TQRPrintable* printable, double ofsX, double ofsY)
 {
     if (Failed() || !printable)
         return;
     double left, top, width, height;
     PrintableBox(*printable, ofsX, ofsY, left, top, width, height);
-    // The shape's pen and brush, read by name so any shape printable answers.
-    const QString shape = IsPublishedProp(printable, QStringLiteral("Shape"))
-        ? GetEnumProp(printable, QStringLiteral("Shape"))
-        : QStringLiteral("qrsRectangle");
-    auto* pen = IsPublishedProp(printable, QStringLiteral("Pen"))
-        ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
-        : nullptr;
-    auto* brush = IsPublishedProp(printable, QStringLiteral("Brush"))
-        ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
-        : nullptr;
+    const TKsShape info = ShapeOf(printable);
+    const QString& shape = info.shape;
+    TPen* pen = info.pen;
+    TBrush* brush = info.brush;
     TQRFrame frame;
     frame.SetColor(pen ? pen->Color() : clBlack);
     frame.SetWidth(pen ? std::max(1, pen->Width()) : 1);

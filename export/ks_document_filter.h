@@ -138,6 +138,14 @@ public:
                              const QString& text) const;
 
 protected:
+    // A shape printable's kind ("qrsRectangle" unless it says), pen and
+    // brush, read by name so any shape printable answers.
+    struct TKsShape {
+        QString shape;
+        TPen* pen = nullptr;
+        TBrush* brush = nullptr;
+    };
+    static TKsShape ShapeOf(TQRPrintable* printable);
     // Where a piece goes: the printable's lines, the band's text or the page.
     void Put(const QByteArray& piece);
     // The page receives a piece.
@@ -147,11 +155,13 @@ protected:
     // Screen pixels to tenths of a millimetre.
     static double ScreenToNative(double pixels);
 
-private:
     // The printable's box on the page, tenths of a millimetre.
     void PrintableBox(const TQRPrintable& printable, double ofsX, double ofsY, double& left, double& top, double& width,
                       double& height) const;
+    // Ends the band when printable is its last enabled one.
     void EndBandIfLast(TQRPrintable* printable);
+
+private:
 
     QString title_;
     int printerPageCount_ = 0;

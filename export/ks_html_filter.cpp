@@ -64,6 +64,11 @@ QByteArray TKsQRHTMLFilter::HexColor(TColor color)
 
 QString TKsQRHTMLFilter::EscapeString(const QString& text) const
 {
+    return EscapeMarkup(text).replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+}
+
+QString TKsQRHTMLFilter::EscapeMarkup(const QString& text)
+{
     QString out;
     out.reserve(text.size() + 16);
     const QList<uint> codePoints = text.toUcs4();
@@ -73,7 +78,6 @@ QString TKsQRHTMLFilter::EscapeString(const QString& text) const
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
-        case ' ': out += QLatin1String("&nbsp;"); break;
         default:
             if (c < 128)
                 out += QChar(static_cast<char16_t>(c));
@@ -179,11 +183,11 @@ QByteArray TKsQRHTMLFilter::Header() const
         return QByteArray("<META NAME=\"") + name + "\" CONTENT=\"" + content.toUtf8() + "\">\r\n";
     };
     QByteArray out = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 transitional//EN\">\r\n<HTML> <HEAD>\r\n<TITLE>" +
-        Utf8(EscapeString(Title())) + "</TITLE>\r\n";
+        Utf8(EscapeMarkup(Title())) + "</TITLE>\r\n";
     out += "<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">\r\n";
-    out += meta("Keywords", EscapeString(s.Keywords()));
-    out += meta("Author", EscapeString(s.Author()));
-    out += meta("Creator", EscapeString(s.Creator()));
+    out += meta("Keywords", EscapeMarkup(s.Keywords()));
+    out += meta("Author", EscapeMarkup(s.Author()));
+    out += meta("Creator", EscapeMarkup(s.Creator()));
     out += meta("Producer", QString::fromLatin1(kKsQRLibraryName));
     if (!singleFile_ && s.ShowNavigator()) {
         const QByteArray font = navFont_.toLatin1();
@@ -316,8 +320,8 @@ void TKsQRHTMLFilter::WritePicture(TQRPrintable* printable, const TKsRect& posit
     const TImage& image = images_[static_cast<size_t>(index)];
     Put("<DIV STYLE=\"position: absolute; top: " + Num(position.Top) + "px; left: " + Num(position.Left) +
         "px; width: " + Num(position.Width) + "px; height: " + Num(position.Height) + "px\"><IMG SRC=\"" +
-        Utf8(EscapeString(image.link).replace(QLatin1String("&nbsp;"), QLatin1String("%20"))) + "\" ALT=\"" +
-        Utf8(EscapeString(image.alt)) + "\"></DIV>");
+        Utf8(EscapeMarkup(image.link).replace(QLatin1Char(' '), QLatin1String("%20"))) + "\" ALT=\"" +
+        Utf8(EscapeMarkup(image.alt)) + "\"></DIV>");
     if (frameAfter && printable->Frame()->AnyFrame())
         WriteBox(position, printable->Color(), false, printable->Frame());
 }
@@ -335,7 +339,7 @@ QByteArray TKsQRHTMLFilter::Navigator(int page, int count) const
         QByteArray href;
         if (live) {
             const QString target = pageNames_.at(targets[i] - 1);
-            href = "HREF=\"" + Utf8(EscapeString(LinkTo(target)).replace(QLatin1String("&nbsp;"), QLatin1String("%20"))) +
+            href = "HREF=\"" + Utf8(EscapeMarkup(LinkTo(target)).replace(QLatin1Char(' '), QLatin1String("%20"))) +
                 "\" ";
         }
         if (i > 0)

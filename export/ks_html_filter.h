@@ -43,6 +43,8 @@ public:
     // & < > " as entities, every blank "&nbsp;", and characters outside
     // ASCII as numeric references, so no file needs a character set.
     QString EscapeString(const QString& text) const override;
+    // The same without the blanks: for titles, META texts and links.
+    static QString EscapeMarkup(const QString& text);
 
     // "RRGGBB" of a colour.
     static QByteArray HexColor(TColor color);

@@ -6,7 +6,9 @@
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_filter.h"
+#include "export/ks_image_filters.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -60,11 +62,18 @@ int ChooseExportFilter(const TRenderOptions& options)
     for (int i = 0; i < library.Count(); ++i) {
         const TQRExportFilterLibraryEntry& entry = library.Entry(i);
         offered << QStringLiteral("%1 (%2)").arg(entry.filterName, entry.extension);
-        const bool match = options.filterName.isEmpty()
-            ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
-            : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
-        if (match)
-            return i;
+    }
+    // Names that differ only in case ("HTML Document", "HTML document")
+    // are different filters: the exact name wins.
+    for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = 0; i < library.Count(); ++i) {
+            const TQRExportFilterLibraryEntry& entry = library.Entry(i);
+            const bool match = options.filterName.isEmpty()
+                ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
+                : entry.filterName.compare(options.filterName, sensitivity) == 0;
+            if (match)
+                return i;
+        }
     }
     const QString what = options.filterName.isEmpty()
         ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
@@ -72,9 +81,11 @@ int ChooseExportFilter(const TRenderOptions& options)
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 
-void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+namespace {
+
+// Runs the report into stored pages (the printer given) and counts its detail records.
+void StorePages(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
 {
-    TQRPrinter printer;
     printer.SetDestination(qrdMetafile);
     TQRPrinter* previous = report->QRPrinter();
     report->SetQRPrinter(&printer);
@@ -88,7 +99,22 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
     }
     report->SetQRPrinter(previous);
     if (report->Generator().Cancelled() || printer.Status() != mpFinished)
-        throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
+        throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
+}
+
+// Removes what a filter listed as written, for a run that turned out wrong.
+void RemoveWritten()
+{
+    for (const QString& file : KsQRExportSettings()->PageFiles())
+        QFile::remove(file);
+}
+
+}  // namespace
+
+void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    TQRPrinter printer;
+    StorePages(report, printer, stats);
     stats.pages = printer.PageCount();
     printer.Save(outputFile);
     stats.files << outputFile;
@@ -100,8 +126,26 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     // The filters write under a temporary name and remove only that on
     // failure: whatever is under the output name stays as it was.
     std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, options.outputFile);
+    // Page pictures are drawn from stored pages: the report runs into them
+    // first and keeps that printer as its own for the export run.
+    const bool drawsStoredPages = dynamic_cast<TKsQRPagePictureFilter*>(filter.get()) != nullptr;
+    TQRPrinter stored;
+    TQRPrinter* previous = report->QRPrinter();
+    if (drawsStoredPages) {
+        TRenderStats first;
+        StorePages(report, stored, first);
+        report->SetQRPrinter(&stored);
+    }
     TDetailCounter counter(report);
-    report->ExportToFilter(filter.get());
+    try {
+        report->ExportToFilter(filter.get());
+    } catch (...) {
+        if (drawsStoredPages)
+            report->SetQRPrinter(previous);
+        throw;
+    }
+    if (drawsStoredPages)
+        report->SetQRPrinter(previous);
     stats.detailRecords = counter.Count();
     if (report->Generator().Cancelled())
         throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
@@ -109,6 +153,12 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     if (filter->Failed())
         throw ERenderError(QStringLiteral("%1 could not be written; nothing was written").arg(options.outputFile));
     stats.pages = report->Generator().PageCount();
+    if (drawsStoredPages && stats.pages != stored.PageCount()) {
+        RemoveWritten();
+        throw ERenderError(QStringLiteral("the export run gave %1 pages where the stored run gave %2; nothing was written")
+                               .arg(stats.pages)
+                               .arg(stored.PageCount()));
+    }
     // The enhanced filters list what they wrote (page files too).
     if (dynamic_cast<TKsQRExportFilter*>(filter.get()))
         stats.files = KsQRExportSettings()->PageFiles();
