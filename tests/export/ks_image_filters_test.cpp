@@ -58,10 +58,14 @@ protected:
         jpeg_.Assign(s.JPEG());
         bmp_.Assign(s.BMP());
         emf_.Assign(s.EMF());
-        s.GIF()->Assign(&TKsQRGIFSettings());
-        s.JPEG()->Assign(&TKsQRJPEGSettings());
-        s.BMP()->Assign(&TKsQRBMPSettings());
-        s.EMF()->Assign(&TKsQRMetafileSettings());
+        const TKsQRGIFSettings gif;
+        const TKsQRJPEGSettings jpeg;
+        const TKsQRBMPSettings bmp;
+        const TKsQRMetafileSettings emf;
+        s.GIF()->Assign(&gif);
+        s.JPEG()->Assign(&jpeg);
+        s.BMP()->Assign(&bmp);
+        s.EMF()->Assign(&emf);
     }
     void TearDown() override
     {
