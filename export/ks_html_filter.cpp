@@ -125,6 +125,10 @@ void TKsQRHTMLFilter::StartDocument()
     // The image folder lies inside the export file's folder: a loaded
     // report's settings must not send files elsewhere.
     imageFolder_.clear();
+    if (!QFileInfo(QFileInfo(FileName()).absolutePath()).isDir()) {
+        CreateFailed();
+        return;
+    }
     QString dir = s.ImageDir().trimmed();
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir exportFolder = QFileInfo(FileName()).absoluteDir();

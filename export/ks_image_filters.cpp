@@ -12,6 +12,7 @@
 #include "framework/streams/stream.h"
 #include "framework/system/ui_services.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>

@@ -145,7 +145,7 @@ TEST_F(RenderPages, EverySampleIsValidHtmlInPagesAndInOneFile)
                 ExpectHtmlValid(file);
         }
         const QString one = Path(base + QStringLiteral("_one.htm"));
-        const TToolRun single = Export(sample, one, {QStringLiteral("--export-option"), QStringLiteral("HTML.SingleFile=true")});
+        const TToolRun single = Export(sample, one, {QStringLiteral("--export-option"), QStringLiteral("HTML.SingleFile=True")});
         ASSERT_EQ(single.exitCode, 0) << single.stdErr.toStdString();
         ExpectHtmlValid(one);
     }

@@ -6,6 +6,7 @@
 #include "engine/model/frame.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_html_filter.h"
+#include "framework/graphics/jpeg_image.h"
 #include "framework/system/scripted_services.h"
 #include "tests/export/ks_pdf_test_support.h"
 

@@ -175,7 +175,7 @@ TEST_F(ImageFilters, JpegQualityAndProgressiveScansAreTheSettings)
         KsQRExportSettings()->JPEG()->SetQuality(40);
         TKsQRJPEGFilter f(Path(QStringLiteral("q%1.jpg").arg(progressive)));
         Run(f, stored.printer, 1);
-        const QByteArray jpeg = ReadBytes(Path(QStringLiteral("q%10001.jpg").arg(progressive)));
+        const QByteArray jpeg = ReadBytes(Path(QStringLiteral("q%1").arg(progressive) + QStringLiteral("0001.jpg")));
         // SOF2 marks progressive scans, SOF0 baseline ones.
         EXPECT_EQ(jpeg.contains("\xFF\xC2"), progressive == 1);
         sizes[progressive] = jpeg.size();
@@ -183,7 +183,8 @@ TEST_F(ImageFilters, JpegQualityAndProgressiveScansAreTheSettings)
     KsQRExportSettings()->JPEG()->SetQuality(100);
     TKsQRJPEGFilter f(Path("best.jpg"));
     Run(f, stored.printer, 1);
-    EXPECT_GT(ReadBytes(Path("best0001.jpg")).size(), sizes[0]);
+    // Against the progressive file of quality 40: the same scans, finer steps.
+    EXPECT_GT(ReadBytes(Path("best0001.jpg")).size(), sizes[1]);
 }
 
 TEST_F(ImageFilters, OnCreateBitmapCanWriteTheFileItself)
@@ -217,7 +218,7 @@ TEST_F(ImageFilters, MetafilesAreFilledWhiteOnlyWhenAsked)
         TKsQREMFFilter f(Path(name));
         Run(f, stored.printer, 1);
         TMetafile page;
-        page.LoadFromBytes(ReadBytes(Path(QStringLiteral("f%10001.emf").arg(fill))));
+        page.LoadFromBytes(ReadBytes(Path(QStringLiteral("f%1").arg(fill) + QStringLiteral("0001.emf"))));
         EXPECT_EQ(page.Width(), 794);
         QImage image(794, 1123, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
