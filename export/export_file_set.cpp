@@ -25,6 +25,8 @@ void TExportFileSet::Added(const QString& path)
 
 void TExportFileSet::MakeFolder(const QString& path)
 {
+    if (QFileInfo(path).isDir())
+        return;
     // Only the folders that were missing are ours to remove.
     QStringList missing;
     for (QString at = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(at);

@@ -142,9 +142,6 @@ void TKsQRHTMLFilter::StartDocument()
             return;
         }
         imageFolder_ = exportFolder.filePath(clean);
-        Guarded([&] { files_->MakeFolder(imageFolder_); });
-        if (Failed())
-            return;
     }
     if (singleFile_) {
         try {
@@ -312,6 +309,9 @@ void TKsQRHTMLFilter::WritePicture(TQRPrintable* printable, const TKsRect& posit
             event(this, name, alt, PageNo());
         QString written;
         Guarded([&] {
+            // The folder is made with the first picture that goes there.
+            if (!imageFolder_.isEmpty())
+                files_->MakeFolder(imageFolder_);
             written = WriteImageFile(image, name, s.ExportImageFormat(), s.JPEGQuality());
             files_->Added(written);
         });

@@ -172,8 +172,16 @@ QByteArray TKsQRRTFFilter::TextFrame(const std::vector<TKsQrTextRec>& lines)
         left = std::min(left, l);
         right = std::max(right, l + rec.Width);
     }
-    // Whole twips upward, so a reader's rounding never wraps the line.
-    const double width = std::ceil(right - left) + 1;
+    // Readers measure text a little differently and wrap a frame that is
+    // just wide enough: the frame gets room on the side the text grows to,
+    // and the paragraph keeps the text's alignment inside it.
+    const double textWidth = right - left;
+    const double slack = std::ceil(textWidth / 4) + 60;
+    if (first.Alignment == taRightJustify)
+        left -= slack;
+    else if (first.Alignment == taCenter)
+        left -= slack / 2;
+    const double width = std::ceil(textWidth) + slack;
     QByteArray run = "\\f" + QByteArray::number(FontIndex(first.FontName)) + "\\cf" +
         QByteArray::number(ColorIndex(first.FontColor)) + "\\fs" + QByteArray::number(first.FontSize * 2);
     if (first.FontStyle & kKsBold)
@@ -191,9 +199,9 @@ QByteArray TKsQRRTFFilter::TextFrame(const std::vector<TKsQrTextRec>& lines)
         text += EncodeCp1252(lines[i].Text);
     }
     QByteArray align;
-    if (lines.size() > 1 && first.Alignment == taRightJustify)
+    if (first.Alignment == taRightJustify)
         align = "\\qr";
-    else if (lines.size() > 1 && first.Alignment == taCenter)
+    else if (first.Alignment == taCenter)
         align = "\\qc";
     return "\\par\\pard" + align + "\\sbys\\pvpg\\phpg\\absw" + Num(width) + "\\posy" + Num(first.Top) + "\\posx" +
         Num(left) + run + ' ' + text + kCrLf;

@@ -49,7 +49,7 @@ protected:
                      const QByteArray& escaped = {})
     {
         const TKsQrTextRec rec = f.MakeTextRec(x, y, font_, clWhite, taLeftJustify, text);
-        return "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + 1)) +
+        return "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
             "\\posy" + QByteArray::number(qRound64(y * 1440 / 254)) + "\\posx" +
             QByteArray::number(qRound64(x * 1440 / 254)) + "\\f" + QByteArray::number(fontIndex) + "\\cf" +
             QByteArray::number(colorIndex) + "\\fs20 " + (escaped.isEmpty() ? text.toLatin1() : escaped) + "\r\n";
@@ -109,7 +109,7 @@ TEST_F(RtfFilter, PagesBreakUntilTheLastAndTablesFollowFirstUse)
     const TKsQrTextRec rec = f->MakeTextRec(0, 0, red, clWhite, taLeftJustify, QStringLiteral("r"));
     EXPECT_EQ(ReadBytes(Path()),
               Header("{\\f0\\fnil Courier New;}", "\\red255\\green0\\blue0;") + "{\r\n" +
-                  "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + 1)) +
+                  "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
                   "\\posy0\\posx0\\f0\\cf1\\fs24 \\b \\i \\ul \\strike r\r\n" +
                   "\\par\\pard\\page}\r\n{\r\n\\par\\pard}\r\n}");
 }
@@ -143,7 +143,7 @@ TEST_F(RtfFilter, ThePrintablesLinesAreOneFrameJoinedByPar)
     f->EndPage();
     f->Finish();
     const TKsQrTextRec wide = f->MakeTextRec(0, 50, font_, clWhite, taLeftJustify, QStringLiteral("second line"));
-    EXPECT_TRUE(ReadBytes(Path()).contains("\\absw" + QByteArray::number(qRound64(std::ceil(wide.Width) + 1)) +
+    EXPECT_TRUE(ReadBytes(Path()).contains("\\absw" + QByteArray::number(qRound64(std::ceil(wide.Width) + std::ceil(wide.Width / 4) + 60)) +
                                            "\\posy0\\posx0\\f0\\cf1\\fs20 first\\par second line\r\n"));
 }
 
