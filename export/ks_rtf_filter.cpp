@@ -182,7 +182,9 @@ QByteArray TKsQRRTFFilter::TextFrame(const std::vector<TKsQrTextRec>& lines)
     else if (first.Alignment == taCenter)
         left -= slack / 2;
     const double width = std::ceil(textWidth) + slack;
-    QByteArray run = "\\f" + QByteArray::number(FontIndex(first.FontName)) + "\\cf" +
+    // Character formatting outlives the paragraph: each run starts plain,
+    // or one bold heading would make the rest of the page bold.
+    QByteArray run = "\\plain\\f" + QByteArray::number(FontIndex(first.FontName)) + "\\cf" +
         QByteArray::number(ColorIndex(first.FontColor)) + "\\fs" + QByteArray::number(first.FontSize * 2);
     if (first.FontStyle & kKsBold)
         run += " \\b";

@@ -51,7 +51,7 @@ protected:
         const TKsQrTextRec rec = f.MakeTextRec(x, y, font_, clWhite, taLeftJustify, text);
         return "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
             "\\posy" + QByteArray::number(qRound64(y * 1440 / 254)) + "\\posx" +
-            QByteArray::number(qRound64(x * 1440 / 254)) + "\\f" + QByteArray::number(fontIndex) + "\\cf" +
+            QByteArray::number(qRound64(x * 1440 / 254)) + "\\plain\\f" + QByteArray::number(fontIndex) + "\\cf" +
             QByteArray::number(colorIndex) + "\\fs20 " + (escaped.isEmpty() ? text.toLatin1() : escaped) + "\r\n";
     }
 
@@ -110,8 +110,36 @@ TEST_F(RtfFilter, PagesBreakUntilTheLastAndTablesFollowFirstUse)
     EXPECT_EQ(ReadBytes(Path()),
               Header("{\\f0\\fnil Courier New;}", "\\red255\\green0\\blue0;") + "{\r\n" +
                   "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
-                  "\\posy0\\posx0\\f0\\cf1\\fs24 \\b \\i \\ul \\strike r\r\n" +
+                  "\\posy0\\posx0\\plain\\f0\\cf1\\fs24 \\b \\i \\ul \\strike r\r\n" +
                   "\\par\\pard\\page}\r\n{\r\n\\par\\pard}\r\n}");
+}
+
+// A right-aligned line keeps its right edge: its frame grows to the left and
+// its paragraph is right-aligned; a centred one grows both ways.
+TEST_F(RtfFilter, AlignedLinesGrowTheirFrameAwayFromTheirAnchor)
+{
+    struct Case {
+        TAlignment alignment;
+        const char* align;
+        double share;  // of the room that goes to the left
+        double anchor;  // of the text's width left of x
+    };
+    for (const Case& c : {Case{taRightJustify, "\\qr", 1, 1}, Case{taCenter, "\\qc", 0.5, 0.5}}) {
+        SCOPED_TRACE(c.align);
+        auto f = Filter();
+        Begin(*f);
+        f->NewPage();
+        f->TextOut(1000, 0, &font_, clWhite, c.alignment, QStringLiteral("abc"));
+        f->EndPage();
+        f->Finish();
+        const TKsQrTextRec rec = f->MakeTextRec(1000, 0, font_, clWhite, c.alignment, QStringLiteral("abc"));
+        const double room = std::ceil(rec.Width / 4) + 60;
+        const QByteArray expected = "\\par\\pard" + QByteArray(c.align) + "\\sbys\\pvpg\\phpg\\absw" +
+            QByteArray::number(qRound64(std::ceil(rec.Width) + room)) + "\\posy0\\posx" +
+            QByteArray::number(qRound64(1000 * 1440 / 254.0 - rec.Width * c.anchor - room * c.share)) +
+            "\\plain\\f0\\cf1\\fs20 abc\r\n";
+        EXPECT_TRUE(ReadBytes(Path()).contains(expected)) << expected.toStdString();
+    }
 }
 
 TEST_F(RtfFilter, BracesBackslashesAndCharactersOutside1252AreEscaped)
@@ -144,7 +172,7 @@ TEST_F(RtfFilter, ThePrintablesLinesAreOneFrameJoinedByPar)
     f->Finish();
     const TKsQrTextRec wide = f->MakeTextRec(0, 50, font_, clWhite, taLeftJustify, QStringLiteral("second line"));
     EXPECT_TRUE(ReadBytes(Path()).contains("\\absw" + QByteArray::number(qRound64(std::ceil(wide.Width) + std::ceil(wide.Width / 4) + 60)) +
-                                           "\\posy0\\posx0\\f0\\cf1\\fs20 first\\par second line\r\n"));
+                                           "\\posy0\\posx0\\plain\\f0\\cf1\\fs20 first\\par second line\r\n"));
 }
 
 TEST_F(RtfFilter, BoxesAreFramesWithBordersAndShading)
