@@ -11,6 +11,9 @@
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
+#include "engine/printables/images.h"
+#include "engine/printables/rich_text.h"
+#include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "export/register_ks_filters.h"
@@ -21,7 +24,9 @@
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+#include "framework/richedit/rich_edit.h"
 #include "framework/system/settings_store.h"
+#include "scripting/scripting_init.h"
 
 namespace lum {
 
@@ -40,6 +45,8 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
+                     TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
     RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();
@@ -52,6 +59,8 @@ void StartUpCore()
     // The enhanced filters follow the engine's text filters in the library.
     RegisterKsQRExportFilters();
     RegisterHighlighters();
+    // The script adapters, the classes scripts create and QRGLOBAL.
+    RegisterScripting();
 
     Application()->SetTitle(QStringLiteral("QReport Lumeno"));
 }

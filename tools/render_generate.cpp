@@ -7,9 +7,12 @@
 #include "engine/pages/printer.h"
 #include "export/ks_export_filter.h"
 #include "export/ks_image_filters.h"
+#include "framework/core/atomic_file.h"
+#include "framework/system/pdf_printer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -52,6 +55,25 @@ private:
     int64_t count_ = 0;
 };
 
+// Puts the finished file from under the name to by the atomic road: taken
+// whole where the file system allows, else copied.
+void PutInPlace(const QString& from, const QString& to)
+{
+    TAtomicFile out(to);
+    if (!out.TakeFile(from)) {
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (qint64 got; (got = in.read(block.data(), block.size())) != 0;) {
+            if (got < 0)
+                throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+            out.Write(block.constData(), got);
+        }
+    }
+    out.Commit();
+}
+
 }  // namespace
 
 int ChooseExportFilter(const TRenderOptions& options)
@@ -81,12 +103,8 @@ int ChooseExportFilter(const TRenderOptions& options)
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 
-namespace {
-
-// Runs the report into stored pages (the printer given) and counts its detail records.
-void StorePages(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
+void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats, const QString& what)
 {
-    printer.SetDestination(qrdMetafile);
     TQRPrinter* previous = report->QRPrinter();
     report->SetQRPrinter(&printer);
     try {
@@ -99,24 +117,37 @@ void StorePages(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
     }
     report->SetQRPrinter(previous);
     if (report->Generator().Cancelled() || printer.Status() != mpFinished)
-        throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
+        throw ERenderError(QStringLiteral("the run did not finish; %1").arg(what));
+    stats.pages = printer.PageCount();
 }
-
-// Removes what a filter listed as written, for a run that turned out wrong.
-void RemoveWritten()
-{
-    for (const QString& file : KsQRExportSettings()->PageFiles())
-        QFile::remove(file);
-}
-
-}  // namespace
 
 void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
 {
     TQRPrinter printer;
-    StorePages(report, printer, stats);
-    stats.pages = printer.PageCount();
+    printer.SetDestination(qrdMetafile);
+    GenerateInto(report, printer, stats);
     printer.Save(outputFile);
+    stats.files << outputFile;
+}
+
+void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    // The file printer names its file after the report's title, in a folder
+    // of its own beside the output; the finished file then takes the name.
+    QTemporaryDir folder(QFileInfo(ResolveSymLinks(outputFile)).absolutePath() +
+                         QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    if (!folder.isValid())
+        throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
+    TPrinters printers;
+    printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
+    TQRPrinter printer(&printers);
+    printer.SetDestination(qrdPrinter);
+    GenerateInto(report, printer, stats, QStringLiteral("nothing was printed"));
+    const auto* device = dynamic_cast<const TPdfPrinterDevice*>(&printers.Printer());
+    const QString printed = device ? device->LastOutputFile() : QString();
+    if (printed.isEmpty())
+        throw ERenderError(QStringLiteral("the printer wrote no file"));
+    PutInPlace(printed, outputFile);
     stats.files << outputFile;
 }
 
@@ -133,7 +164,8 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     TQRPrinter* previous = report->QRPrinter();
     if (drawsStoredPages) {
         TRenderStats first;
-        StorePages(report, stored, first);
+        stored.SetDestination(qrdMetafile);
+        GenerateInto(report, stored, first);
         report->SetQRPrinter(&stored);
     }
     TDetailCounter counter(report);
@@ -154,7 +186,9 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
         throw ERenderError(QStringLiteral("%1 could not be written; nothing was written").arg(options.outputFile));
     stats.pages = report->Generator().PageCount();
     if (drawsStoredPages && stats.pages != stored.PageCount()) {
-        RemoveWritten();
+        // The pages drawn are not the pages of this run: none of them stays.
+        for (const QString& file : KsQRExportSettings()->PageFiles())
+            QFile::remove(file);
         throw ERenderError(QStringLiteral("the export run gave %1 pages where the stored run gave %2; nothing was written")
                                .arg(stats.pages)
                                .arg(stored.PageCount()));

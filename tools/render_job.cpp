@@ -13,6 +13,7 @@
 #include "tools/render_export_options.h"
 #include "tools/render_generate.h"
 #include "tools/render_output.h"
+#include "tools/render_png.h"
 
 #include <QElapsedTimer>
 
@@ -91,7 +92,9 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
-            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
+                                                                      : options.outputFile,
+                                 RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
             stats.files << options.outputFile;
@@ -99,7 +102,9 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(FormDataSets(form), name, path);
-            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
+                                                                      : options.outputFile,
+                                 RunInputs(form, options.report));
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);
@@ -112,6 +117,10 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
                 outcome = RunFormReport(form, report, false, [&](TQReport* run) {
                     if (options.output == TRenderOutput::Qrp)
                         GenerateQrp(run, options.outputFile, stats);
+                    else if (options.output == TRenderOutput::Png)
+                        GeneratePng(run, options, stats);
+                    else if (options.output == TRenderOutput::Print)
+                        GeneratePrint(run, options.outputFile, stats);
                     else
                         GenerateExport(run, options, stats);
                 });

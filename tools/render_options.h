@@ -18,7 +18,11 @@ LUM_EXCEPTION(ERenderUsage, Exception);
 // parameter or filter at fault.
 LUM_EXCEPTION(ERenderError, Exception);
 
-enum class TRenderOutput { None, Qrp, Export, Save };
+enum class TRenderOutput { None, Qrp, Export, Print, Save, Png };
+
+// The resolution --png draws at unless --dpi names another.
+constexpr int kDefaultPngDpi = 96;
+constexpr int kMaxPngDpi = 2400;
 
 struct TRenderOptions {
     QString report;
@@ -31,6 +35,9 @@ struct TRenderOptions {
     QString filterName;
     // Enhanced export settings set before the run, PATH=VALUE in the order given.
     std::vector<std::pair<QString, QString>> exportOptions;
+    // With --png: the pixels per inch of the page images.
+    int dpi = kDefaultPngDpi;
+    bool dpiGiven = false;
     bool stats = false;
     bool help = false;
 };
@@ -38,7 +45,9 @@ struct TRenderOptions {
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
 // no report, a second report, no output or more than one, --filter or
-// --export-option without --export, and --save to a file that is not LMT or LMR.
+// --export-option without --export, --print to a file that is not PDF, --save
+// to a file that is not LMT or LMR, and --dpi without --png or outside
+// 1..kMaxPngDpi.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

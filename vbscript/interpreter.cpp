@@ -56,16 +56,21 @@ struct TWriteBack {
 // small stack stops recursion before it runs out.
 size_t StackRoom(const char* here)
 {
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0)
+    // Asking for the bounds reads the process's memory map (for the main
+    // thread), far dearer than a call from the host: once per thread.
+    thread_local const char* const low = [] {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0)
+            return static_cast<const char*>(nullptr);
+        void* bottom = nullptr;
+        size_t size = 0;
+        const bool known = pthread_attr_getstack(&attr, &bottom, &size) == 0;
+        pthread_attr_destroy(&attr);
+        return known ? static_cast<const char*>(bottom) : nullptr;
+    }();
+    if (!low || here <= low)
         return SIZE_MAX;
-    void* low = nullptr;
-    size_t size = 0;
-    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
-    pthread_attr_destroy(&attr);
-    if (!known || here <= static_cast<const char*>(low))
-        return SIZE_MAX;
-    return static_cast<size_t>(here - static_cast<const char*>(low));
+    return static_cast<size_t>(here - low);
 }
 
 TVbsDispId ProbeMember(IVbsDispatch* object, const QString& name)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,10 +21,11 @@ namespace lum::e2e {
 namespace {
 
 struct TRenderCase {
-    const char* sample;  // report file in samples/
-    const char* ext;     // QRP, TXT, CSV or HTM
-    const char* param;   // a --param NAME=VALUE, or nullptr
+    const char* sample;    // report file in samples/
+    const char* ext;       // QRP, TXT, CSV or HTM
+    const char* param;     // a --param NAME=VALUE, or nullptr
     const char* expected;  // file in expected/
+    bool drawings = false;  // the saved pages' summary lists drawing records too
 };
 
 const TRenderCase kCases[] = {
@@ -59,6 +61,9 @@ const TRenderCase kCases[] = {
     // The value given on the command line replaces the stored one.
     {"orders_of_country.LMT", "QRP", "country=Spain", "orders_of_country_spain.qrp.txt"},
     {"orders_of_country.LMT", "TXT", "country=Spain", "orders_of_country_spain.TXT"},
+    // Shapes, stored and database pictures, rich text that runs over pages.
+    {"shapes_pictures.LMT", "QRP", nullptr, "shapes_pictures.qrp.txt", true},
+    {"shapes_pictures.LMT", "TXT", nullptr, "shapes_pictures.TXT"},
 };
 
 class RenderSample : public ::testing::TestWithParam<TRenderCase> {};
@@ -70,11 +75,12 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.ext));
-    QStringList args{SamplePath(QLatin1String(c.sample)),
-                     QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + SampleDatabase()};
+    QStringList args{SamplePath(QLatin1String(c.sample)), QStringLiteral("--db"),
+                     QStringLiteral("LumenoDemo=") + SampleDatabase()};
     if (c.param)
         args << QStringLiteral("--param") << QLatin1String(c.param);
-    args << (QLatin1String(c.ext) == QLatin1String("QRP") ? QStringLiteral("--qrp") : QStringLiteral("--export")) << out;
+    args << (QLatin1String(c.ext) == QLatin1String("QRP") ? QStringLiteral("--qrp") : QStringLiteral("--export"))
+         << out;
 
     const TToolRun run = RunTool(args);
     ASSERT_FALSE(run.crashed) << run.stdErr.toStdString();
@@ -83,7 +89,7 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
 
     QByteArray actual;
     if (QLatin1String(c.ext) == QLatin1String("QRP"))
-        actual = SavedReportText(out).toUtf8();
+        actual = (c.drawings ? SavedReportSummary(out) : SavedReportText(out)).toUtf8();
     else
         actual = test::ReadFileBytes(out);
     ASSERT_FALSE(actual.isEmpty());
@@ -102,12 +108,52 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TRenderCase>& testInfo) {
-                             std::string name = QFileInfo(QLatin1String(testInfo.param.sample)).baseName().toStdString() +
-                                                "_" + testInfo.param.ext;
+                             std::string name =
+                                 QFileInfo(QLatin1String(testInfo.param.sample)).baseName().toStdString() + "_" +
+                                 testInfo.param.ext;
                              if (testInfo.param.param)
                                  name += "_param";
                              return name;
                          });
+
+// Printing on the PDF file printer gives the pages the saved report has,
+// with their text, under the name asked for and nothing else beside it.
+TEST(RenderPrint, PrintsTheReportIntoAPdfFile)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")) || !QFile::exists(QStringLiteral("/usr/bin/pdfinfo")))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const QString qrp = dir.filePath(QStringLiteral("list.QRP"));
+    const QStringList report{SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--db"),
+                             QStringLiteral("LumenoDemo=") + SampleDatabase()};
+    const TToolRun printed = RunTool(report + QStringList{QStringLiteral("--print"), pdf, QStringLiteral("--stats")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.stdErr.toStdString();
+    ASSERT_EQ(RunTool(report + QStringList{QStringLiteral("--qrp"), qrp}).exitCode, 0);
+    QStringList files = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("list.QRP"), QStringLiteral("list.pdf")}));
+
+    QProcess info;
+    info.start(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput())
+                              .section(QStringLiteral("Pages:"), 1)
+                              .section(QLatin1Char('\n'), 0, 0)
+                              .trimmed();
+    TQRPrinter stored;
+    stored.Load(qrp);
+    EXPECT_EQ(pages, QString::number(stored.PageCount()));
+    EXPECT_TRUE(printed.stdErr.contains(QStringLiteral("pages %1,").arg(pages))) << printed.stdErr.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"Customer list", "Blauer See Import Store", "Frédérique Citeaux", "Luleå"})
+        EXPECT_TRUE(got.contains(QString::fromUtf8(expected))) << expected;
+}
 
 // The stats line carries the figures a person reads; the detail count is
 // the number of customers, the pages those of the saved report.
@@ -116,8 +162,8 @@ TEST(RenderStats, PrintsPagesAndDetailRecordsOfTheRun)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("list.QRP"));
-    const TToolRun run = RunTool({SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--qrp"), out,
-                                  QStringLiteral("--stats")});
+    const TToolRun run = RunTool(
+        {SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--qrp"), out, QStringLiteral("--stats")});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     const QString text = SavedReportText(out);
     const QString pages = text.section(QLatin1Char('\n'), -2, -2).section(QLatin1Char(' '), 1);

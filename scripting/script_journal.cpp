@@ -1,0 +1,102 @@
+#include "scripting/script_journal.h"
+
+#include "framework/core/component.h"
+#include "framework/core/properties.h"
+
+namespace lum {
+
+namespace {
+
+// A class-typed property's value is a sub-object of its owner (copied into
+// when written) unless it is a component, which is only referred to.
+bool IsOwnedSubObject(const TObject* value) { return value && !value->Is<TComponent>(); }
+
+constexpr int kMaxSubObjectDepth = 4;
+
+}  // namespace
+
+bool TScriptJournal::Contains(const TObject* object, const QString& key) const
+{
+    const auto it = index_.find({reinterpret_cast<quintptr>(object), key});
+    // An entry of a freed object whose address came back is not this one's.
+    return it != index_.end() && entries_[it.value()].object.Get() == object;
+}
+
+void TScriptJournal::Record(TObject* object, const QString& key, const TRestore& restore)
+{
+    if (!object || Contains(object, key))
+        return;
+    index_.insert({reinterpret_cast<quintptr>(object), key}, entries_.size());
+    entries_.push_back({TWeak<TObject>(object), restore});
+}
+
+void TScriptJournal::RecordProperty(TObject* object, const TPropInfo& prop)
+{
+    if (!object || Contains(object, prop.name))
+        return;
+    switch (prop.Kind()) {
+    case TTypeKind::Method:
+    case TTypeKind::Unknown: return;
+    case TTypeKind::Class: {
+        TObject* value = GetPropValue(object, prop).AsObject();
+        if (IsOwnedSubObject(value)) {
+            RecordSubObject(value, 0);
+            return;
+        }
+        const TWeak<TObject> old(value);
+        const TPropInfo* p = &prop;
+        Record(object, prop.name, [old, p](TObject* o) { SetPropValue(o, *p, Variant(old.Get())); });
+        return;
+    }
+    default: {
+        const Variant old = GetPropValue(object, prop);
+        const TPropInfo* p = &prop;
+        Record(object, prop.name, [old, p](TObject* o) { SetPropValue(o, *p, old); });
+        return;
+    }
+    }
+}
+
+void TScriptJournal::RecordSubObject(TObject* object, int depth)
+{
+    if (depth > kMaxSubObjectDepth)
+        return;
+    for (const TPropInfo* p : object->ClassType()->Properties()) {
+        if (p->ReadOnly() || p->Kind() == TTypeKind::Method)
+            continue;
+        if (p->Kind() == TTypeKind::Class) {
+            TObject* value = GetPropValue(object, *p).AsObject();
+            if (IsOwnedSubObject(value)) {
+                RecordSubObject(value, depth + 1);
+                continue;
+            }
+        }
+        RecordProperty(object, *p);
+    }
+}
+
+void TScriptJournal::Restore()
+{
+    // Restoring may run code that writes again; take the list first.
+    std::vector<TEntry> entries = std::move(entries_);
+    Clear();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        TObject* object = it->object.Get();
+        if (!object)
+            continue;
+        try {
+            it->restore(object);
+        } catch (const std::exception&) {
+            // A value the object no longer takes (its range changed with
+            // another property): the rest still goes back.
+        }
+    }
+}
+
+void TScriptJournal::Clear()
+{
+    entries_.clear();
+    index_.clear();
+}
+
+}  // namespace lum
