@@ -110,9 +110,14 @@ class RenderPages : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    // ".htm" goes to the page export, not the engine's table filter that
+    // comes first for that extension.
     TToolRun Export(const QString& sample, const QString& output, const QStringList& extra = {})
     {
-        return RunTool(SampleArgs(sample) << QStringLiteral("--export") << output << extra << QStringLiteral("--stats"));
+        QStringList args = SampleArgs(sample) << QStringLiteral("--export") << output << extra << QStringLiteral("--stats");
+        if (output.endsWith(QLatin1String(".htm")))
+            args << QStringLiteral("--filter") << QStringLiteral("HTML Document");
+        return RunTool(args);
     }
     static int Pages(const TToolRun& run)
     {
@@ -205,7 +210,7 @@ TEST_F(RenderPages, EverySampleAsPagePictures)
         const char* ext;
         const char* format;
     };
-    const Kind kinds[] = {{"gif", "GIF"}, {"jpg", "JPEG"}, {"bmp", "BMP"}};
+    const Kind kinds[] = {{"gif", "GIF"}, {"jpg", "JPEG"}, {"bmp", "BMP3"}};
     const QStringList samples = QDir(SamplePath(QString())).entryList({QStringLiteral("*.LMT")});
     for (const QString& sample : samples) {
         for (const Kind& kind : kinds) {
