@@ -107,7 +107,8 @@ void BM_PagePicture(benchmark::State& state, const char* name)
         filter.EndPage();
         filter.Finish();
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_GifPage(benchmark::State& state) { BM_PagePicture<TKsQRGIFFilter>(state, "page.gif"); }

@@ -29,8 +29,7 @@ void TExportFileSet::MakeFolder(const QString& path)
         return;
     // Only the folders that were missing are ours to remove.
     QStringList missing;
-    for (QString at = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(at);
-         at = QFileInfo(at).path()) {
+    for (QString at = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(at); at = QFileInfo(at).path()) {
         missing.prepend(at);
         if (at == QFileInfo(at).path())
             break;

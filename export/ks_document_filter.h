@@ -162,7 +162,6 @@ protected:
     void EndBandIfLast(TQRPrintable* printable);
 
 private:
-
     QString title_;
     int printerPageCount_ = 0;
     std::unique_ptr<TQRFrame> frame_;

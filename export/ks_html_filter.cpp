@@ -59,7 +59,9 @@ void TKsQRHTMLFilter::Guarded(F step)
 QByteArray TKsQRHTMLFilter::HexColor(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
-    return QByteArray::number((rgb & 0xFF) << 16 | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), 16).toUpper().rightJustified(6, '0');
+    return QByteArray::number((rgb & 0xFF) << 16 | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), 16)
+        .toUpper()
+        .rightJustified(6, '0');
 }
 
 QString TKsQRHTMLFilter::EscapeString(const QString& text) const
@@ -136,9 +138,9 @@ void TKsQRHTMLFilter::StartDocument()
         const QString clean = QDir::cleanPath(dir);
         if (QDir::isAbsolutePath(dir) || clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))) {
             SetFailed(true);
-            Ui().MessageBox(QStringLiteral("The image folder \"%1\" must lie inside the export file's folder")
-                                .arg(s.ImageDir()),
-                            QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+            Ui().MessageBox(
+                QStringLiteral("The image folder \"%1\" must lie inside the export file's folder").arg(s.ImageDir()),
+                QStringLiteral("Error"), MB_OK | MB_ICONERROR);
             return;
         }
         imageFolder_ = exportFolder.filePath(clean);
@@ -333,8 +335,8 @@ void TKsQRHTMLFilter::WritePicture(TQRPrintable* printable, const TKsRect& posit
 QByteArray TKsQRHTMLFilter::Navigator(int page, int count) const
 {
     const int targets[4] = {1, page - 1, page + 1, count};
-    QByteArray out = "<DIV STYLE=\"position: absolute; top: " + Num(PageHeight() + 10) + "px\"><HR SIZE= 2 WIDTH= " +
-        Num(PageWidth()) + " NOSHADE></DIV>" + kCrLf;
+    QByteArray out = "<DIV STYLE=\"position: absolute; top: " + Num(PageHeight() + 10) +
+        "px\"><HR SIZE= 2 WIDTH= " + Num(PageWidth()) + " NOSHADE></DIV>" + kCrLf;
     out += "<DIV STYLE=\"position: absolute; top: " + Num(PageHeight() + 20) + "px; left: " + Num(0) +
         "px; font: 18pt " + navFont_.toLatin1() + "; color: " + kNavColor + "; background: " + kNavBackground + "\">";
     for (int i = 0; i < 4; ++i) {
@@ -343,8 +345,8 @@ QByteArray TKsQRHTMLFilter::Navigator(int page, int count) const
         QByteArray href;
         if (live) {
             const QString target = pageNames_.at(targets[i] - 1);
-            href = "HREF=\"" + Utf8(EscapeMarkup(LinkTo(target)).replace(QLatin1Char(' '), QLatin1String("%20"))) +
-                "\" ";
+            href =
+                "HREF=\"" + Utf8(EscapeMarkup(LinkTo(target)).replace(QLatin1Char(' '), QLatin1String("%20"))) + "\" ";
         }
         if (i > 0)
             out += "&nbsp;";

@@ -151,7 +151,10 @@ TKsQRGIFFilter::TKsQRGIFFilter(const QString& fileName) : TKsQRImageFilter(fileN
 
 const TKsQRImageSettings& TKsQRGIFFilter::ImageSettings() const { return *KsQRExportSettings()->GIF(); }
 
-QByteArray TKsQRGIFFilter::Encode(const TBitmap& bitmap) const { return EncodeGif(bitmap.Image(), bitmap.Monochrome()); }
+QByteArray TKsQRGIFFilter::Encode(const TBitmap& bitmap) const
+{
+    return EncodeGif(bitmap.Image(), bitmap.Monochrome());
+}
 
 TKsQRJPEGFilter::TKsQRJPEGFilter(const QString& fileName) : TKsQRImageFilter(fileName) {}
 
@@ -160,8 +163,8 @@ const TKsQRImageSettings& TKsQRJPEGFilter::ImageSettings() const { return *KsQRE
 QByteArray TKsQRJPEGFilter::Encode(const TBitmap& bitmap) const
 {
     const TKsQRJPEGSettings& settings = *KsQRExportSettings()->JPEG();
-    return EncodeJpeg(bitmap.Image().convertToFormat(QImage::Format_RGB888), std::clamp<int>(settings.Quality(), 1, 100),
-                      settings.ProgressiveEncoding(), bitmap.Monochrome());
+    return EncodeJpeg(bitmap.Image().convertToFormat(QImage::Format_RGB888),
+                      std::clamp<int>(settings.Quality(), 1, 100), settings.ProgressiveEncoding(), bitmap.Monochrome());
 }
 
 TKsQRBMPFilter::TKsQRBMPFilter(const QString& fileName) : TKsQRImageFilter(fileName) {}

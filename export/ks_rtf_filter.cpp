@@ -403,8 +403,8 @@ void TKsQRRTFFilter::WritePicture(TQRPrintable* printable, const TKsRect& positi
     const QByteArray properties = "{\\sp{\\sn shapeType}{\\sv 75}}" +
         (frame && frame->AnyFrame() ? LineProperties(frame) : QByteArray("{\\sp{\\sn fLine}{\\sv 0}}")) +
         "{\\sp{\\sn pib}{\\sv {\\pict " + kind + "\\picw" + QByteArray::number(image.width()) + "\\pich" +
-        QByteArray::number(image.height()) + "\\picwgoal" + Num(position.Width) + "\\pichgoal" +
-        Num(position.Height) + kCrLf + Hex(data) + "}}}";
+        QByteArray::number(image.height()) + "\\picwgoal" + Num(position.Width) + "\\pichgoal" + Num(position.Height) +
+        kCrLf + Hex(data) + "}}}";
     Put(Shape(position, properties));
     GraphicEncoded(printable, -1);
 }

@@ -189,9 +189,10 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
         // The pages drawn are not the pages of this run: none of them stays.
         for (const QString& file : KsQRExportSettings()->PageFiles())
             QFile::remove(file);
-        throw ERenderError(QStringLiteral("the export run gave %1 pages where the stored run gave %2; nothing was written")
-                               .arg(stats.pages)
-                               .arg(stored.PageCount()));
+        throw ERenderError(
+            QStringLiteral("the export run gave %1 pages where the stored run gave %2; nothing was written")
+                .arg(stats.pages)
+                .arg(stored.PageCount()));
     }
     // The enhanced filters list what they wrote (page files too).
     if (dynamic_cast<TKsQRExportFilter*>(filter.get()))

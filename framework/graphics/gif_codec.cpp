@@ -569,8 +569,8 @@ QByteArray EncodeGif(const QImage& image, bool monochrome)
     word(width);
     word(height);
     out += static_cast<char>(0x80 | (bits - 1) << 4 | (bits - 1));  // global table, its colour depth and size
-    out += '\0';                                                     // background colour index
-    out += '\0';                                                     // square pixels
+    out += '\0';                                                    // background colour index
+    out += '\0';                                                    // square pixels
     for (int i = 0; i < (1 << bits); ++i) {
         const QRgb c = i < static_cast<int>(indexed.palette.size()) ? indexed.palette[static_cast<size_t>(i)] : 0;
         out += static_cast<char>(qRed(c));

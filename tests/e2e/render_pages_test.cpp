@@ -97,9 +97,9 @@ void ExpectHtmlValid(const QString& file)
 QString OfficeText(const QString& file, const QString& folder)
 {
     const QString profile = QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/lo-profile");
-    const TReaderRun convert =
-        Read(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                         QStringLiteral("pdf"), QStringLiteral("--outdir"), folder + "/lo", file});
+    const TReaderRun convert = Read(QStringLiteral("soffice"),
+                                    {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                     QStringLiteral("pdf"), QStringLiteral("--outdir"), folder + "/lo", file});
     EXPECT_EQ(convert.exitCode, 0) << convert.err.toStdString();
     const QString pdf = folder + "/lo/" + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
     EXPECT_TRUE(QFileInfo::exists(pdf)) << convert.out.toStdString() << convert.err.toStdString();
@@ -114,7 +114,8 @@ protected:
     // comes first for that extension.
     TToolRun Export(const QString& sample, const QString& output, const QStringList& extra = {})
     {
-        QStringList args = SampleArgs(sample) << QStringLiteral("--export") << output << extra << QStringLiteral("--stats");
+        QStringList args = SampleArgs(sample)
+            << QStringLiteral("--export") << output << extra << QStringLiteral("--stats");
         if (output.endsWith(QLatin1String(".htm")))
             args << QStringLiteral("--filter") << QStringLiteral("HTML Document");
         return RunTool(args);
@@ -139,7 +140,8 @@ TEST_F(RenderPages, EverySampleIsValidHtmlInPagesAndInOneFile)
         SCOPED_TRACE(sample.toStdString());
         const QString base = QFileInfo(sample).baseName();
         const QString pages = Path(base + QStringLiteral(".htm"));
-        const TToolRun run = Export(sample, pages, {QStringLiteral("--export-option"), QStringLiteral("HTML.ImageDir=img")});
+        const TToolRun run =
+            Export(sample, pages, {QStringLiteral("--export-option"), QStringLiteral("HTML.ImageDir=img")});
         ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
         const QStringList listed = run.stdOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList pageFiles = listed.filter(QRegularExpression(QStringLiteral("\\d{4}\\.htm$")));
@@ -150,7 +152,8 @@ TEST_F(RenderPages, EverySampleIsValidHtmlInPagesAndInOneFile)
                 ExpectHtmlValid(file);
         }
         const QString one = Path(base + QStringLiteral("_one.htm"));
-        const TToolRun single = Export(sample, one, {QStringLiteral("--export-option"), QStringLiteral("HTML.SingleFile=True")});
+        const TToolRun single =
+            Export(sample, one, {QStringLiteral("--export-option"), QStringLiteral("HTML.SingleFile=True")});
         ASSERT_EQ(single.exitCode, 0) << single.stdErr.toStdString();
         ExpectHtmlValid(one);
     }
@@ -221,8 +224,8 @@ TEST_F(RenderPages, EverySampleAsPagePictures)
             const QStringList files = run.stdOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             EXPECT_EQ(files.size(), Pages(run));
             for (const QString& file : files) {
-                const TReaderRun id = Read(QStringLiteral("identify"), {QStringLiteral("-format"),
-                                                                       QStringLiteral("%m %w %h\\n"), file});
+                const TReaderRun id =
+                    Read(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h\\n"), file});
                 EXPECT_EQ(id.out.trimmed(), QStringLiteral("%1 794 1123").arg(QLatin1String(kind.format)))
                     << id.err.toStdString();
                 if (QLatin1String(kind.ext) == QLatin1String("gif")) {
@@ -235,7 +238,8 @@ TEST_F(RenderPages, EverySampleAsPagePictures)
     }
     const QString jpg = Path(QStringLiteral("progressive.jpg"));
     ASSERT_EQ(Export(QStringLiteral("customer_list.LMT"), jpg).exitCode, 0);
-    const TReaderRun verbose = Read(QStringLiteral("identify"), {QStringLiteral("-verbose"), Path("progressive0001.jpg")});
+    const TReaderRun verbose =
+        Read(QStringLiteral("identify"), {QStringLiteral("-verbose"), Path("progressive0001.jpg")});
     EXPECT_TRUE(verbose.out.contains(QLatin1String("Interlace: JPEG"))) << verbose.out.left(500).toStdString();
 }
 
@@ -263,7 +267,7 @@ TEST_F(RenderPages, AnUnwritableFolderFailsAndLeavesNothing)
         const QString output = Path(QStringLiteral("missing/rep.") + QLatin1String(ext));
         const TToolRun run = Export(QStringLiteral("customer_list.LMT"), output);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.stdErr.contains(QLatin1String("could not be written") )||
+        EXPECT_TRUE(run.stdErr.contains(QLatin1String("could not be written")) ||
                     run.stdErr.contains(QLatin1String("could not be created")))
             << run.stdErr.toStdString();
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});

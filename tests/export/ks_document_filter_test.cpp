@@ -16,7 +16,6 @@
 
 namespace lum {
 
-
 // Writes each text and box as a line of its own, so a test reads where
 // they went and in which order.
 class TRecordingDocumentFilter : public TKsQRDocumentFilter {

@@ -58,9 +58,10 @@ protected:
 
 TEST_F(VisibleFilters, StartUpAddsTheEnhancedFiltersAfterTheTextFiltersInKindOrder)
 {
-    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "HTML Document",
-                                           "Adobe Acrobat Document", "Rich Text Format", "GIF Image File",
-                                           "JPEG Image File", "Bitmap File", "Enhanced Metafile", "Windows Metafile"}));
+    EXPECT_EQ(LibraryNames(),
+              (QStringList{"Comma Separated", "HTML document", "Text file", "HTML Document", "Adobe Acrobat Document",
+                           "Rich Text Format", "GIF Image File", "JPEG Image File", "Bitmap File", "Enhanced Metafile",
+                           "Windows Metafile"}));
     EXPECT_TRUE(QRExportFilterLibrary().GetSaveDialogFilter().endsWith(
         "|Adobe Acrobat Document (*.pdf)|*.pdf|Rich Text Format (*.rtf)|*.rtf|GIF Image File (*.gif)|*.gif|JPEG Image "
         "File (*.jpg)|*.jpg|Bitmap File (*.bmp)|*.bmp|Enhanced Metafile (*.emf)|*.emf|Windows Metafile (*.wmf)|*.wmf"));
@@ -83,9 +84,10 @@ TEST_F(VisibleFilters, LeavingKindsAreRemovedAndEnteringKindsAppended)
     s.SetVisibleFilters({fkPDF});
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document"}));
     s.SetVisibleFilters(kAllKsQRFilterKinds);
-    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document",
-                                           "HTML Document", "Rich Text Format", "GIF Image File", "JPEG Image File",
-                                           "Bitmap File", "Enhanced Metafile", "Windows Metafile"}));
+    EXPECT_EQ(LibraryNames(),
+              (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document", "HTML Document",
+                           "Rich Text Format", "GIF Image File", "JPEG Image File", "Bitmap File", "Enhanced Metafile",
+                           "Windows Metafile"}));
     FreeKsQRExportSettings();
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file"}));
 }

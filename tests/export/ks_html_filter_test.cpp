@@ -56,9 +56,10 @@ protected:
     QByteArray Text(TKsQRHTMLFilter& f, double x, double y, const QString& text)
     {
         const TKsQrTextRec rec = f.MakeTextRec(x, y, font_, clWhite, taLeftJustify, text);
-        return "<DIV STYLE=\"position: absolute; top: " + QByteArray::number(qRound64(y)) + "px; left: " +
-            QByteArray::number(qRound64(x)) + "px; width: " + QByteArray::number(qRound64(rec.Width * 2.5)) +
-            "px; font: 10pt Arial; color: #000000\">" + rec.Text.toUtf8() + "</DIV>\r\n";
+        return "<DIV STYLE=\"position: absolute; top: " + QByteArray::number(qRound64(y)) +
+            "px; left: " + QByteArray::number(qRound64(x)) +
+            "px; width: " + QByteArray::number(qRound64(rec.Width * 2.5)) + "px; font: 10pt Arial; color: #000000\">" +
+            rec.Text.toUtf8() + "</DIV>\r\n";
     }
 
     QTemporaryDir dir_;
@@ -81,8 +82,8 @@ QByteArray Header(bool style, const char* font = "wingdings", const QByteArray& 
         out += QByteArray("<STYLE>\r\n<!--\r\n") + "  A:link {font: 18pt " + font +
             "; text-decoration: none; color: #FFFFFF; background-color: #0B03A0}\r\n" + "  A:visited {font: 18pt " +
             font + "; text-decoration: none; color: #FFFFFF; background-color: #0B03A0}\r\n" +
-            "  A:hover {font: 18pt " + font + "; text-decoration: none; color: #FBA71A; background-color: #0B03A0}\r\n" +
-            "-->\r\n</STYLE>";
+            "  A:hover {font: 18pt " + font +
+            "; text-decoration: none; color: #FBA71A; background-color: #0B03A0}\r\n" + "-->\r\n</STYLE>";
     return out + "</HEAD>\r\n<BODY BGCOLOR = \"#FFFFFF\">\r\n";
 }
 
@@ -137,8 +138,8 @@ TEST_F(HtmlFilter, DecorationsAndAlignmentMoveTheBlock)
     f.Finish();
     const TKsQrTextRec rec = f.MakeTextRec(1000, 200, font, clWhite, taRightJustify, QStringLiteral("r"));
     EXPECT_TRUE(ReadBytes(Path("rep0001.htm"))
-                    .contains("left: " + QByteArray::number(qRound64(1000 - rec.Width)) + "px; width: " +
-                              QByteArray::number(qRound64(rec.Width * 2.5)) +
+                    .contains("left: " + QByteArray::number(qRound64(1000 - rec.Width)) +
+                              "px; width: " + QByteArray::number(qRound64(rec.Width * 2.5)) +
                               "px; font: 10pt Arial; text-decoration: underline line-through; color: #000000\">r<"));
 }
 
@@ -269,8 +270,8 @@ protected:
     }
     QByteArray Block(const QByteArray& link) const
     {
-        return "<DIV STYLE=\"position: absolute; top: 20px; left: 10px; width: 30px; height: 40px\"><IMG SRC=\"" + link +
-            "\" ALT=\"Logo\"></DIV>";
+        return "<DIV STYLE=\"position: absolute; top: 20px; left: 10px; width: 30px; height: 40px\"><IMG SRC=\"" +
+            link + "\" ALT=\"Logo\"></DIV>";
     }
     void TwoPages(TTestPicturePrintable& p)
     {
@@ -304,7 +305,8 @@ TEST_F(HtmlImages, OnePictureFilePerPrintableBesideTheExportOrInImageDir)
         TTestPicturePrintable p(nullptr);
         Place(p);
         TwoPages(p);
-        EXPECT_TRUE(ReadBytes(Path("rep0001.htm")).startsWith(Header(true) + Block(c.link) + "<DIV STYLE=\"position: absolute; top: 2980px\">"));
+        EXPECT_TRUE(ReadBytes(Path("rep0001.htm"))
+                        .startsWith(Header(true) + Block(c.link) + "<DIV STYLE=\"position: absolute; top: 2980px\">"));
         EXPECT_TRUE(ReadBytes(Path("rep0001.htm")).contains(Block(c.link)));
         EXPECT_TRUE(ReadBytes(Path("rep0002.htm")).contains(Block(c.link)));
         EXPECT_EQ(DecodeJpeg(ReadBytes(dir_.filePath(QString::fromUtf8(c.file)))).size(), QSize(4, 2));
@@ -338,8 +340,10 @@ TEST_F(HtmlImages, BadFoldersFailTheRunAndLeaveNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"image folder above", "..\\up", "rep.htm", "The image folder \"..\\up\" must lie inside the export file's folder"},
-        {"absolute image folder", "/tmp", "rep.htm", "The image folder \"/tmp\" must lie inside the export file's folder"},
+        {"image folder above", "..\\up", "rep.htm",
+         "The image folder \"..\\up\" must lie inside the export file's folder"},
+        {"absolute image folder", "/tmp", "rep.htm",
+         "The image folder \"/tmp\" must lie inside the export file's folder"},
         {"missing folder", "pics", "missing/rep.htm",
          "File could not be created.\r\nMake sure it is not in use or specify another name"},
     };

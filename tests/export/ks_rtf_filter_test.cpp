@@ -49,10 +49,11 @@ protected:
                      const QByteArray& escaped = {})
     {
         const TKsQrTextRec rec = f.MakeTextRec(x, y, font_, clWhite, taLeftJustify, text);
-        return "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
-            "\\posy" + QByteArray::number(qRound64(y * 1440 / 254)) + "\\posx" +
-            QByteArray::number(qRound64(x * 1440 / 254)) + "\\plain\\f" + QByteArray::number(fontIndex) + "\\cf" +
-            QByteArray::number(colorIndex) + "\\fs20 " + (escaped.isEmpty() ? text.toLatin1() : escaped) + "\r\n";
+        return "\\par\\pard\\sbys\\pvpg\\phpg\\absw" +
+            QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) + "\\posy" +
+            QByteArray::number(qRound64(y * 1440 / 254)) + "\\posx" + QByteArray::number(qRound64(x * 1440 / 254)) +
+            "\\plain\\f" + QByteArray::number(fontIndex) + "\\cf" + QByteArray::number(colorIndex) + "\\fs20 " +
+            (escaped.isEmpty() ? text.toLatin1() : escaped) + "\r\n";
     }
 
     QTemporaryDir dir_;
@@ -85,9 +86,10 @@ TEST_F(RtfFilter, AOnePageReportIsByteExact)
     f->EndPage();
     f->Finish();
     EXPECT_FALSE(f->Failed());
-    EXPECT_EQ(ReadBytes(Path()), Header("{\\f0\\fnil Arial;}", "\\red0\\green0\\blue0;") + "{\r\n" +
-                                     Frame(*f, 100, 200, QStringLiteral("one")) +
-                                     Frame(*f, 100, 300, QStringLiteral("two")) + "\\par\\pard}\r\n}");
+    EXPECT_EQ(ReadBytes(Path()),
+              Header("{\\f0\\fnil Arial;}", "\\red0\\green0\\blue0;") + "{\r\n" +
+                  Frame(*f, 100, 200, QStringLiteral("one")) + Frame(*f, 100, 300, QStringLiteral("two")) +
+                  "\\par\\pard}\r\n}");
     EXPECT_EQ(KsQRExportSettings()->PageFiles(), QStringList{Path()});
 }
 
@@ -109,7 +111,8 @@ TEST_F(RtfFilter, PagesBreakUntilTheLastAndTablesFollowFirstUse)
     const TKsQrTextRec rec = f->MakeTextRec(0, 0, red, clWhite, taLeftJustify, QStringLiteral("r"));
     EXPECT_EQ(ReadBytes(Path()),
               Header("{\\f0\\fnil Courier New;}", "\\red255\\green0\\blue0;") + "{\r\n" +
-                  "\\par\\pard\\sbys\\pvpg\\phpg\\absw" + QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
+                  "\\par\\pard\\sbys\\pvpg\\phpg\\absw" +
+                  QByteArray::number(qRound64(std::ceil(rec.Width) + std::ceil(rec.Width / 4) + 60)) +
                   "\\posy0\\posx0\\plain\\f0\\cf1\\fs24 \\b \\i \\ul \\strike r\r\n" +
                   "\\par\\pard\\page}\r\n{\r\n\\par\\pard}\r\n}");
 }
@@ -121,7 +124,7 @@ TEST_F(RtfFilter, AlignedLinesGrowTheirFrameAwayFromTheirAnchor)
     struct Case {
         TAlignment alignment;
         const char* align;
-        double share;  // of the room that goes to the left
+        double share;   // of the room that goes to the left
         double anchor;  // of the text's width left of x
     };
     for (const Case& c : {Case{taRightJustify, "\\qr", 1, 1}, Case{taCenter, "\\qc", 0.5, 0.5}}) {
@@ -171,8 +174,9 @@ TEST_F(RtfFilter, ThePrintablesLinesAreOneFrameJoinedByPar)
     f->EndPage();
     f->Finish();
     const TKsQrTextRec wide = f->MakeTextRec(0, 50, font_, clWhite, taLeftJustify, QStringLiteral("second line"));
-    EXPECT_TRUE(ReadBytes(Path()).contains("\\absw" + QByteArray::number(qRound64(std::ceil(wide.Width) + std::ceil(wide.Width / 4) + 60)) +
-                                           "\\posy0\\posx0\\plain\\f0\\cf1\\fs20 first\\par second line\r\n"));
+    EXPECT_TRUE(ReadBytes(Path()).contains(
+        "\\absw" + QByteArray::number(qRound64(std::ceil(wide.Width) + std::ceil(wide.Width / 4) + 60)) +
+        "\\posy0\\posx0\\plain\\f0\\cf1\\fs20 first\\par second line\r\n"));
 }
 
 TEST_F(RtfFilter, BoxesAreFramesWithBordersAndShading)
@@ -206,7 +210,8 @@ TEST_F(RtfFilter, BoxesAreFramesWithBordersAndShading)
         f->WriteBox(f->ConvertRect(10, 20, 30, 40), clLime, c.filled, &frame);
         f->EndPage();
         f->Finish();
-        const QByteArray colors = c.filled ? "\\red0\\green0\\blue255;\\red0\\green255\\blue0;" : "\\red0\\green0\\blue255;";
+        const QByteArray colors =
+            c.filled ? "\\red0\\green0\\blue255;\\red0\\green255\\blue0;" : "\\red0\\green0\\blue255;";
         EXPECT_EQ(ReadBytes(Path()), Header({}, colors) + "{\r\n" + c.expected + "\\par\\pard}\r\n}");
     }
 }
@@ -281,10 +286,12 @@ TEST_F(RtfFilter, EachPictureFormatIsAShapeWithItsData)
         f->EndPage();
         f->Finish();
         const QByteArray rtf = ReadBytes(Path());
-        const QByteArray kind = format == ifJPG ? QByteArray("\\jpegblip")
-                                                : QByteArray("\\dibitmap0\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes12");
-        const QByteArray start = "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn pib}{\\sv {\\pict " +
-            kind + "\\picw4\\pich2\\picwgoal170\\pichgoal227\r\n";
+        const QByteArray kind = format == ifJPG
+            ? QByteArray("\\jpegblip")
+            : QByteArray("\\dibitmap0\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes12");
+        const QByteArray start =
+            "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn pib}{\\sv {\\pict " + kind +
+            "\\picw4\\pich2\\picwgoal170\\pichgoal227\r\n";
         const qsizetype at = rtf.indexOf(start);
         ASSERT_GE(at, 0);
         const qsizetype data = at + start.size();
@@ -340,7 +347,8 @@ TEST_F(RtfFilter, AFileThatCannotBeCreatedFailsWithTheMessage)
     f.Finish();
     EXPECT_TRUE(f.Failed());
     ASSERT_EQ(script.Messages().size(), 1);
-    EXPECT_EQ(script.Messages()[0].text, "File could not be created.\r\nMake sure it is not in use or specify another name");
+    EXPECT_EQ(script.Messages()[0].text,
+              "File could not be created.\r\nMake sure it is not in use or specify another name");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
