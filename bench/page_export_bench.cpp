@@ -3,6 +3,7 @@
 // and as RTF (whose body spills to a temporary file past 8 MB); one stored
 // A4 page at 96 dpi as GIF, JPEG and BMP; and the GIF code stream alone.
 #include "bench/bench_support.h"
+#include "bench/export_listing.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_html_filter.h"
@@ -22,31 +23,7 @@ namespace {
 
 using namespace lum;
 
-constexpr int kFields = 5;
-constexpr int kRowsPerPage = 50;
-
-void Listing(TQRExportFilter& filter, int rows)
-{
-    TFont base;
-    base.SetName(QStringLiteral("Arial"));
-    base.SetSize(10);
-    filter.Start(2100, 2970, &base);
-    filter.EndPage();
-    for (int row = 0; row < rows; ++row) {
-        const int onPage = row % kRowsPerPage;
-        if (onPage == 0)
-            filter.NewPage();
-        const double y = 100 + onPage * 45.0;
-        for (int f = 0; f < kFields; ++f) {
-            const QString text =
-                f == 0 ? QStringLiteral("Customer {%1} & sons").arg(row) : QString::number(row * 1.25 + f, 'f', 2);
-            filter.TextOut(100 + f * 380, y, &base, clWhite, f == 0 ? taLeftJustify : taRightJustify, text);
-        }
-        if (onPage == kRowsPerPage - 1 || row == rows - 1)
-            filter.EndPage();
-    }
-    filter.Finish();
-}
+constexpr int kRowsPerPage = bench::kListingRowsPerPage;
 
 double PeakMegabytes()
 {
@@ -64,7 +41,7 @@ void BM_Listing(benchmark::State& state, const char* name)
     int files = 0;
     for (auto _ : state) {
         Filter filter(path);
-        Listing(filter, rows);
+        bench::ExportListing(filter, rows);
         files = KsQRExportSettings()->PageFileCount();
     }
     const double pages = static_cast<double>(state.iterations()) * rows / kRowsPerPage;

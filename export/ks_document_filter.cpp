@@ -295,6 +295,29 @@ void TKsQRDocumentFilter::WritePicture(TQRPrintable*, const TKsRect&, const QIma
 
 void TKsQRDocumentFilter::WriteBox(const TKsRect&, TColor, bool, const TQRFrame*) {}
 
+bool TKsQRDocumentFilter::IsDataBoundPicture(const TObject* printable)
+{
+    for (const TMetaClass* c = printable ? printable->ClassType() : nullptr; c; c = c->ClassParent())
+        if (c->ClassName() == QLatin1String("TQRDBImage"))
+            return true;
+    return false;
+}
+
+int TKsQRDocumentFilter::ChooseImage(TQRPrintable* printable, bool rendered, int count,
+                                     const std::function<const TObject*(int)>& sourceOf)
+{
+    bool unique = rendered || IsDataBoundPicture(printable);
+    int reuse = -1;
+    EncodeGraphic(printable, unique, reuse);
+    if (reuse >= 0 && reuse < count)
+        return reuse;
+    if (!unique)
+        for (int i = 0; i < count; ++i)
+            if (sourceOf(i) == printable)
+                return i;
+    return -1;
+}
+
 TKsQRDocumentFilter::TKsShape TKsQRDocumentFilter::ShapeOf(TQRPrintable* printable)
 {
     TKsShape info;

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 #include <memory>
 #include <unordered_map>
 
@@ -146,6 +148,15 @@ protected:
         TBrush* brush = nullptr;
     };
     static TKsShape ShapeOf(TQRPrintable* printable);
+    // A data-bound picture printable: its picture changes per record.
+    static bool IsDataBoundPicture(const TObject* printable);
+    // The earlier image (0 .. count - 1, sourceOf naming each one's
+    // printable) that the printable's picture reuses, or -1 for a new one.
+    // OnEncodeGraphic may ask for either; otherwise a data-bound picture or
+    // a rendered range is always new and any other printable reuses the
+    // image it made before.
+    int ChooseImage(TQRPrintable* printable, bool rendered, int count,
+                    const std::function<const TObject*(int)>& sourceOf);
     // Where a piece goes: the printable's lines, the band's text or the page.
     void Put(const QByteArray& piece);
     // The page receives a piece.

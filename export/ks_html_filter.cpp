@@ -25,14 +25,6 @@ const char* const kLinkTitles[4] = {"First Page", "Previous Page", "Next Page", 
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
-bool IsClassNamed(const TObject* object, QLatin1String name)
-{
-    for (const TMetaClass* c = object ? object->ClassType() : nullptr; c; c = c->ClassParent())
-        if (c->ClassName() == name)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TKsQRHTMLFilter::TKsQRHTMLFilter(const QString& fileName) : TKsQRDocumentFilter(fileName) {}
@@ -285,20 +277,8 @@ void TKsQRHTMLFilter::WritePicture(TQRPrintable* printable, const TKsRect& posit
     const TKsQRHTMLSettings& s = Settings();
     if (Failed() || !pageOpen_ || !printable || !s.ExportImages())
         return;
-    // A data-bound picture changes per record and a rendered range per
-    // band: those are always new images.
-    bool unique = bitmap != nullptr || IsClassNamed(printable, QLatin1String("TQRDBImage"));
-    int reuse = -1;
-    EncodeGraphic(printable, unique, reuse);
-    int index = -1;
-    if (reuse >= 0 && reuse < static_cast<int>(images_.size()))
-        index = reuse;
-    else if (!unique)
-        for (size_t i = 0; i < images_.size(); ++i)
-            if (images_[i].source == printable) {
-                index = static_cast<int>(i);
-                break;
-            }
+    int index = ChooseImage(printable, bitmap != nullptr, static_cast<int>(images_.size()),
+                            [this](int i) { return images_[static_cast<size_t>(i)].source; });
     if (index < 0) {
         QImage image = bitmap ? *bitmap : PrintablePicture(*printable, s.ImagePixelFormat());
         if (image.isNull())

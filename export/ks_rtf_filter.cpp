@@ -19,14 +19,6 @@ namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-bool IsClassNamed(const TObject* object, QLatin1String name)
-{
-    for (const TMetaClass* c = object ? object->ClassType() : nullptr; c; c = c->ClassParent())
-        if (c->ClassName() == name)
-            return true;
-    return false;
-}
-
 QByteArray Hex(const QByteArray& bytes)
 {
     // Lines of 128 digits keep the file readable.
@@ -382,7 +374,8 @@ void TKsQRRTFFilter::WritePicture(TQRPrintable* printable, const TKsRect& positi
     const TKsQRRTFSettings& s = Settings();
     if (Failed() || !pageOpen_ || !printable || !s.ExportImages())
         return;
-    bool unique = bitmap != nullptr || IsClassNamed(printable, QLatin1String("TQRDBImage"));
+    // Every picture is embedded where it stands; the event still hears of it.
+    bool unique = true;
     int reuse = -1;
     EncodeGraphic(printable, unique, reuse);
     const QImage image = bitmap ? *bitmap : PrintablePicture(*printable, s.ImagePixelFormat());
