@@ -12,6 +12,7 @@
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
+#include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
@@ -47,6 +48,8 @@ void StartUpCore()
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
     RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
                      TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
+    // The band's name label: stored in report files, never printed.
+    RegisterClass(TQRName::StaticClass());
     RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();

@@ -54,6 +54,8 @@ public:
     TQRBandAfterPrintEvent AfterPrint;
 
     void SetParent(TWinControl* parent) override;
+    // The band's name label shows the new name.
+    void SetName(const QString& name) override;
     void SetBounds(int left, int top, int width, int height) override;
     void SetZoom(int zoom) override;
     void Loaded() override;

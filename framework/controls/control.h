@@ -17,24 +17,24 @@ namespace lum {
 class TWinControl;
 
 LUM_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
-LUM_ENUM(TControlStyleFlag, csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-         csDoubleClicks, csFixedWidth, csFixedHeight)
+LUM_ENUM(TControlStyleFlag, csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
+         csFixedWidth, csFixedHeight)
 using TControlStyle = TSet<TControlStyleFlag>;
 LUM_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 LUM_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 
-// Mouse cursors: 0 is the default, the stock shapes are negative.
-using TCursor = int16_t;
-constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
-                  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
-                  crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
-                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+// The stock mouse cursors (TCursor is in control_host.h).
+constexpr TCursor crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6, crSizeNS = -7,
+                  crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
+                  crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19,
+                  crHelp = -20, crHandPoint = -21, crSizeAll = -22;
 const TIdentMap& CursorIdents();
 const TTypeInfo* TCursorTypeInfo();
 
 using TMouseEvent = TEvent<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = TEvent<void(TObject* sender, TShiftState shift, int x, int y)>;
-using TMouseWheelEvent = TEvent<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
+using TMouseWheelEvent =
+    TEvent<void(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
 using TDragOverEvent = TEvent<void(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept)>;
 using TDragDropEvent = TEvent<void(TObject* sender, TObject* source, int x, int y)>;
 

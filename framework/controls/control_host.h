@@ -5,6 +5,9 @@
 #pragma once
 
 #include "framework/controls/messages.h"
+#include "framework/graphics/geometry.h"
+
+#include <cstdint>
 
 #include <QString>
 
@@ -13,6 +16,10 @@ namespace lum {
 class TCanvas;
 class TControl;
 class TWinControl;
+
+// Mouse cursors: 0 is the default, the stock shapes are negative.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
 
 class IControlHost {
 public:
@@ -60,6 +67,9 @@ public:
     // Painted after every control (selection handles, outlines, rubber band);
     // the canvas is in root client coordinates.
     virtual void PaintOverlay(TCanvas& canvas, TWinControl* root) {}
+    // The cursor over a point of the root's client area (a grab handle's
+    // sizing arrows); crDefault leaves the control's own cursor.
+    virtual TCursor CursorAt(TWinControl* root, TPoint rootPoint) { return crDefault; }
 };
 
 }  // namespace lum

@@ -1,5 +1,6 @@
 #include "shell/ui/desktop_start_up.h"
 
+#include "designer/register_designer.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
@@ -27,6 +28,9 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
+    // The palette pages, the hints that follow the language and the report's
+    // component editor.
+    RegisterDesigner();
 }
 
 }  // namespace lum

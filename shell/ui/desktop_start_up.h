@@ -1,7 +1,7 @@
 // The desktop program's start-up: the headless core (StartUpCore), then
 // only what needs windows: the title shown on them, the real dialogs and
-// printers, the form windows, the preview, the progress window and the
-// parameter prompt before a run.
+// printers, the form windows, the preview, the progress window, the
+// parameter prompt before a run and the designer's palette.
 #pragma once
 
 namespace lum {

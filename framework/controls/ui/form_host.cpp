@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QToolTip>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <functional>
@@ -26,7 +26,10 @@ namespace {
 // The message of a button event; 0 for a button we do not route.
 uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
 {
-    const int column = button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : -1;
+    const int column = button == Qt::LeftButton ? 0
+        : button == Qt::RightButton             ? 1
+        : button == Qt::MiddleButton            ? 2
+                                                : -1;
     if (column < 0)
         return 0;
     const uint32_t base = WM_LBUTTONDOWN + 3 * static_cast<uint32_t>(column);
@@ -91,20 +94,14 @@ bool TControlSurface::event(QEvent* event)
     return true;
 }
 
-void TControlSurface::paintEvent(QPaintEvent* event)
-{
-    host_->PaintSurface(this, event->rect());
-}
+void TControlSurface::paintEvent(QPaintEvent* event) { host_->PaintSurface(this, event->rect()); }
 
 void TControlSurface::mousePressEvent(QMouseEvent* event)
 {
     host_->RouteMouse(this, event, ButtonMessage(event->type(), event->button()));
 }
 
-void TControlSurface::mouseMoveEvent(QMouseEvent* event)
-{
-    host_->RouteMouse(this, event, WM_MOUSEMOVE);
-}
+void TControlSurface::mouseMoveEvent(QMouseEvent* event) { host_->RouteMouse(this, event, WM_MOUSEMOVE); }
 
 void TControlSurface::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -116,35 +113,17 @@ void TControlSurface::mouseDoubleClickEvent(QMouseEvent* event)
     host_->RouteMouse(this, event, ButtonMessage(event->type(), event->button()));
 }
 
-void TControlSurface::wheelEvent(QWheelEvent* event)
-{
-    host_->RouteWheel(this, event);
-}
+void TControlSurface::wheelEvent(QWheelEvent* event) { host_->RouteWheel(this, event); }
 
-void TControlSurface::leaveEvent(QEvent*)
-{
-    host_->MouseLeft();
-}
+void TControlSurface::leaveEvent(QEvent*) { host_->MouseLeft(); }
 
-void TControlSurface::dragEnterEvent(QDragEnterEvent* event)
-{
-    host_->RouteDrag(this, event, false);
-}
+void TControlSurface::dragEnterEvent(QDragEnterEvent* event) { host_->RouteDrag(this, event, false); }
 
-void TControlSurface::dragMoveEvent(QDragMoveEvent* event)
-{
-    host_->RouteDrag(this, event, false);
-}
+void TControlSurface::dragMoveEvent(QDragMoveEvent* event) { host_->RouteDrag(this, event, false); }
 
-void TControlSurface::dragLeaveEvent(QDragLeaveEvent*)
-{
-    host_->EndDrag();
-}
+void TControlSurface::dragLeaveEvent(QDragLeaveEvent*) { host_->EndDrag(); }
 
-void TControlSurface::dropEvent(QDropEvent* event)
-{
-    host_->RouteDrag(this, event, true);
-}
+void TControlSurface::dropEvent(QDropEvent* event) { host_->RouteDrag(this, event, true); }
 
 // ---- TScrollBoxView
 
@@ -155,8 +134,7 @@ TScrollBoxView::TScrollBoxView(TFormHost* host, TScrollBox* box, QWidget* parent
     setFocusPolicy(Qt::NoFocus);  // keys belong to the form
     setWidgetResizable(false);
     setWidget(surface_);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int v) { ScrolledTo(sbHorizontal, v); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { ScrolledTo(sbHorizontal, v); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { ScrolledTo(sbVertical, v); });
 }
 
@@ -190,9 +168,8 @@ void TScrollBoxView::ScrolledTo(TScrollBarKind kind, int value)
     TScrollBox* box = Box();
     if (syncing_ || !box)
         return;
-    Guarded("Scrolling", [&] {
-        (kind == sbHorizontal ? box->HorzScrollBar() : box->VertScrollBar())->SetPosition(value);
-    });
+    Guarded("Scrolling",
+            [&] { (kind == sbHorizontal ? box->HorzScrollBar() : box->VertScrollBar())->SetPosition(value); });
 }
 
 // ---- TFormHost
@@ -348,10 +325,7 @@ void TFormHost::ScrollChanged(TWinControl* scrollBox)
         view->Sync();
 }
 
-TControlPeer* TFormHost::PeerOf(const TControl* control) const
-{
-    return peers_->PeerOf(control);
-}
+TControlPeer* TFormHost::PeerOf(const TControl* control) const { return peers_->PeerOf(control); }
 
 void TFormHost::ControlChanged(TControl* control)
 {
@@ -457,6 +431,20 @@ void TFormHost::SetHover(TControl* control)
         now->Perform(CM_MOUSEENTER);
 }
 
+void TFormHost::UpdateDesignCursor(TControlSurface* surface, const QPoint& pos)
+{
+    // A designer shows its own cursors (over grab handles); elsewhere the
+    // surface keeps the plain arrow.
+    TWinControl* root = surface->RootControl();
+    TDesignHook* hook = root ? root->DesignHook() : nullptr;
+    const TPoint o = surface->Origin();
+    const TCursor cursor = hook ? hook->CursorAt(root, {pos.x() - o.X, pos.y() - o.Y}) : crDefault;
+    if (cursor == crDefault)
+        surface->unsetCursor();
+    else
+        surface->setCursor(QtCursorShape(cursor));
+}
+
 void TFormHost::MouseLeft()
 {
     if (capture_.Get())
@@ -499,6 +487,8 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         }
         if (target)
             Deliver(target, m);
+        if (msg == WM_MOUSEMOVE && !doomed_)
+            UpdateDesignCursor(surface, event->position().toPoint());
         if (release && event->buttons() == Qt::NoButton) {
             pressed_ = false;
             captured_ = false;

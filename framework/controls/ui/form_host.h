@@ -144,6 +144,7 @@ protected:
 private:
     void Deliver(TControl* target, TMessage& message);
     void SetHover(TControl* control);
+    void UpdateDesignCursor(TControlSurface* surface, const QPoint& pos);
     void SyncViews();
     void RaiseWindow();
     // Keys that reached the host from a peer were handled there already.
@@ -158,7 +159,7 @@ private:
     bool pressed_ = false;
     bool captured_ = false;
     int updateLock_ = 0;
-    int handling_ = 0;     // depth of input being handled: the host cannot go then
+    int handling_ = 0;  // depth of input being handled: the host cannot go then
     bool doomed_ = false;
     bool syncing_ = false;
 };

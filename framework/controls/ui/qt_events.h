@@ -8,6 +8,7 @@
 #include <Qt>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <exception>
 #include <type_traits>
 
@@ -23,6 +24,32 @@ inline TShiftState KeysOf(Qt::KeyboardModifiers mods)
     if (mods & Qt::AltModifier)
         s.Include(ssAlt);
     return s;
+}
+
+// The Qt shape of a stock cursor; crDefault and unknown ones give the arrow.
+inline Qt::CursorShape QtCursorShape(int16_t cursor)
+{
+    switch (cursor) {
+    case -1: return Qt::BlankCursor;          // crNone
+    case -3: return Qt::CrossCursor;          // crCross
+    case -4: return Qt::IBeamCursor;          // crIBeam
+    case -6: return Qt::SizeBDiagCursor;      // crSizeNESW
+    case -7: return Qt::SizeVerCursor;        // crSizeNS
+    case -8: return Qt::SizeFDiagCursor;      // crSizeNWSE
+    case -9: return Qt::SizeHorCursor;        // crSizeWE
+    case -10: return Qt::UpArrowCursor;       // crUpArrow
+    case -11: return Qt::WaitCursor;          // crHourGlass
+    case -12: return Qt::DragMoveCursor;      // crDrag
+    case -13: return Qt::ForbiddenCursor;     // crNoDrop
+    case -14: return Qt::SplitHCursor;        // crHSplit
+    case -15: return Qt::SplitVCursor;        // crVSplit
+    case -18: return Qt::ForbiddenCursor;     // crNo
+    case -19: return Qt::BusyCursor;          // crAppStart
+    case -20: return Qt::WhatsThisCursor;     // crHelp
+    case -21: return Qt::PointingHandCursor;  // crHandPoint
+    case -22: return Qt::SizeAllCursor;       // crSizeAll
+    default: return Qt::ArrowCursor;
+    }
 }
 
 inline TShiftState ButtonsOf(Qt::MouseButtons buttons)

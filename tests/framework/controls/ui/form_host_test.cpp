@@ -80,6 +80,14 @@ public:
         canvas.Brush()->SetColor(clFuchsia);
         canvas.FillRect(overlay);
     }
+    // Sizing arrows over sizeArea of the form.
+    TRect sizeArea;
+    TCursor CursorAt(TWinControl* root, TPoint p) override
+    {
+        const bool inside = dynamic_cast<TCustomForm*>(root) && p.X >= sizeArea.Left && p.X < sizeArea.Right &&
+            p.Y >= sizeArea.Top && p.Y < sizeArea.Bottom;
+        return inside ? crSizeWE : crDefault;
+    }
 };
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -95,10 +103,7 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Q
     QApplication::sendEvent(w, &e);
 }
 
-QColor Pixel(QWidget* w, int x, int y)
-{
-    return w->grab().toImage().pixelColor(x, y);
-}
+QColor Pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
 
 // A form with a scroll box (0,0 300x200) holding a panel (10,10 200x150)
 // with two overlapping blocks, and a block of its own beside the box.
@@ -209,7 +214,7 @@ TEST_F(FormHost, TheDeepestControlGetsClicksInItsOwnCoordinates)
     struct Case {
         const char* what;
         bool inBox;
-        QPoint at;     // in the surface that shows it
+        QPoint at;  // in the surface that shows it
         TBlock* target;
         TPoint local;
     } cases[] = {
@@ -243,8 +248,8 @@ TEST_F(FormHost, TheDeepestControlGetsClicksInItsOwnCoordinates)
     Mouse(BoxSurface(), QEvent::MouseButtonPress, {10 + 55, 10 + 57});
     ASSERT_FALSE(front->mouse.empty());
     EXPECT_EQ(front->mouse.back().Pos, TPoint({5, 7}));
-    EXPECT_EQ(front->ClientToScreen({5, 7}), TPoint({BoxSurface()->mapToGlobal(QPoint(65, 67)).x(),
-                                                    BoxSurface()->mapToGlobal(QPoint(65, 67)).y()}));
+    EXPECT_EQ(front->ClientToScreen({5, 7}),
+              TPoint({BoxSurface()->mapToGlobal(QPoint(65, 67)).x(), BoxSurface()->mapToGlobal(QPoint(65, 67)).y()}));
     Mouse(BoxSurface(), QEvent::MouseButtonRelease, {10 + 55, 10 + 57});
 
     host->ViewOf(box)->verticalScrollBar()->setValue(100);
@@ -268,16 +273,18 @@ TEST_F(FormHost, DesignerHookSeesEveryMouseMessageFirstAndCanConsumeIt)
         Mouse(BoxSurface(), QEvent::MouseButtonRelease, at, Qt::RightButton);
     };
     gesture();
-    EXPECT_EQ(journal, (QStringList{"hook Front 201", "hook Front 200", "hook Front 202", "hook Front 203",
-                                    "hook Front 202", "hook Front 204", "hook Front 205"}))
+    EXPECT_EQ(journal,
+              (QStringList{"hook Front 201", "hook Front 200", "hook Front 202", "hook Front 203", "hook Front 202",
+                           "hook Front 204", "hook Front 205"}))
         << "consumed: the control sees none";
 
     journal.clear();
     hook.consume = false;
     gesture();
-    EXPECT_EQ(journal, (QStringList{"hook Front 201", "Front 201", "hook Front 200", "Front 200", "hook Front 202",
-                                    "Front 202", "hook Front 203", "Front 203", "hook Front 202", "Front 202",
-                                    "hook Front 204", "Front 204", "hook Front 205", "Front 205"}));
+    EXPECT_EQ(journal,
+              (QStringList{"hook Front 201", "Front 201", "hook Front 200", "Front 200", "hook Front 202", "Front 202",
+                           "hook Front 203", "Front 203", "hook Front 202", "Front 202", "hook Front 204", "Front 204",
+                           "hook Front 205", "Front 205"}));
     form->SetDesigner(nullptr);
 }
 
@@ -292,6 +299,21 @@ TEST_F(FormHost, OverlayIsPaintedAboveEveryControl)
     EXPECT_EQ(image.pixelColor(335, 35), Qt::magenta);
     EXPECT_EQ(image.pixelColor(325, 25), QColor(0, 0x80, 0)) << "only the overlay's own pixels";
     form->SetDesigner(nullptr);
+}
+
+TEST_F(FormHost, TheDesignerChoosesTheCursorOverItsHandles)
+{
+    THook hook;
+    hook.consume = false;
+    hook.sizeArea = Bounds(320, 80, 10, 10);  // below the green block
+    form->SetDesigner(&hook);
+    Mouse(host, QEvent::MouseMove, {325, 85}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::SizeHorCursor);
+    Mouse(host, QEvent::MouseMove, {360, 100}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor) << "elsewhere the plain arrow";
+    form->SetDesigner(nullptr);
+    Mouse(host, QEvent::MouseMove, {325, 85}, Qt::NoButton);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor) << "no designer, no sizing arrows";
 }
 
 TEST_F(FormHost, UpdateLockSuppressesPaintingUntilTheLastRelease)
@@ -412,19 +434,19 @@ TEST_F(FormHost, KeysGoToTheFocusedControlAsVirtualKeys)
     std::vector<std::pair<uint32_t, int>> seen;
     for (const TMessage& m : side->mouse)
         seen.emplace_back(m.Msg, m.Msg == WM_CHAR ? m.Char.unicode() : m.Key);
-    EXPECT_EQ(seen, (std::vector<std::pair<uint32_t, int>>{
-                        {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, VK_ADD}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<uint32_t, int>>{
+                  {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, VK_ADD}}));
     EXPECT_TRUE(side->mouse[0].Shift.Contains(ssShift));
 }
 
 TEST_F(FormHost, UnhandledWheelTurnsReachTheParentsAndThenTheView)
 {
     int turns = 0;
-    panel->OnMouseWheel = TMouseWheelEvent::FromFunction(
-        [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
-            turns += delta;
-            handled = true;
-        });
+    panel->OnMouseWheel = TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        turns += delta;
+        handled = true;
+    });
     const QPoint at(10 + 60, 10 + 60);
     QWheelEvent wheel(QPointF(at), QPointF(BoxSurface()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -438,9 +460,13 @@ TEST_F(FormHost, DragsOfFrameworkObjectsReachTheControlUnderThem)
     TComponent source(nullptr);
     source.SetName(QStringLiteral("FieldList"));
     QStringList log;
-    side->OnDragOver = TDragOverEvent::FromFunction(
-        [&](TObject*, TObject* src, int x, int y, TDragState state, bool& accept) {
-            log << QStringLiteral("over %1 %2,%3 %4").arg(src ? static_cast<TComponent*>(src)->Name() : "-").arg(x).arg(y).arg(state);
+    side->OnDragOver =
+        TDragOverEvent::FromFunction([&](TObject*, TObject* src, int x, int y, TDragState state, bool& accept) {
+            log << QStringLiteral("over %1 %2,%3 %4")
+                       .arg(src ? static_cast<TComponent*>(src)->Name() : "-")
+                       .arg(x)
+                       .arg(y)
+                       .arg(state);
             accept = true;
         });
     side->OnDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject* src, int x, int y) {
