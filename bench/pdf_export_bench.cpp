@@ -3,6 +3,7 @@
 // by page; and one page with 20 distinct pictures, each encoded as JPEG.
 // The whole-report runs against the text export are in render-bench.sh.
 #include "bench/bench_support.h"
+#include "bench/export_listing.h"
 #include "engine/printables/printable.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_pdf_filter.h"
@@ -21,31 +22,7 @@ namespace {
 
 using namespace lum;
 
-constexpr int kFields = 5;
-constexpr int kRowsPerPage = 50;
-
-void Listing(TQRExportFilter& filter, int rows)
-{
-    TFont base;
-    base.SetName(QStringLiteral("Arial"));
-    base.SetSize(10);
-    filter.Start(2100, 2970, &base);
-    filter.EndPage();
-    for (int row = 0; row < rows; ++row) {
-        const int onPage = row % kRowsPerPage;
-        if (onPage == 0)
-            filter.NewPage();
-        const double y = 100 + onPage * 45.0;
-        for (int f = 0; f < kFields; ++f) {
-            const QString text =
-                f == 0 ? QStringLiteral("Customer (%1) & sons").arg(row) : QString::number(row * 1.25 + f, 'f', 2);
-            filter.TextOut(100 + f * 380, y, &base, clWhite, f == 0 ? taLeftJustify : taRightJustify, text);
-        }
-        if (onPage == kRowsPerPage - 1 || row == rows - 1)
-            filter.EndPage();
-    }
-    filter.Finish();
-}
+constexpr int kRowsPerPage = bench::kListingRowsPerPage;
 
 void BM_PdfListing(benchmark::State& state)
 {
@@ -54,7 +31,7 @@ void BM_PdfListing(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         TKsQRPDFFilter filter(path);
-        Listing(filter, rows);
+        bench::ExportListing(filter, rows);
     }
     state.SetItemsProcessed(state.iterations() * rows);
     state.counters["pages/s"] =

@@ -295,22 +295,53 @@ void TKsQRDocumentFilter::WritePicture(TQRPrintable*, const TKsRect&, const QIma
 
 void TKsQRDocumentFilter::WriteBox(const TKsRect&, TColor, bool, const TQRFrame*) {}
 
+bool TKsQRDocumentFilter::IsDataBoundPicture(const TObject* printable)
+{
+    for (const TMetaClass* c = printable ? printable->ClassType() : nullptr; c; c = c->ClassParent())
+        if (c->ClassName() == QLatin1String("TQRDBImage"))
+            return true;
+    return false;
+}
+
+int TKsQRDocumentFilter::ChooseImage(TQRPrintable* printable, bool rendered, int count,
+                                     const std::function<const TObject*(int)>& sourceOf)
+{
+    bool unique = rendered || IsDataBoundPicture(printable);
+    int reuse = -1;
+    EncodeGraphic(printable, unique, reuse);
+    if (reuse >= 0 && reuse < count)
+        return reuse;
+    if (!unique)
+        for (int i = 0; i < count; ++i)
+            if (sourceOf(i) == printable)
+                return i;
+    return -1;
+}
+
+TKsQRDocumentFilter::TKsShape TKsQRDocumentFilter::ShapeOf(TQRPrintable* printable)
+{
+    TKsShape info;
+    info.shape = IsPublishedProp(printable, QStringLiteral("Shape")) ? GetEnumProp(printable, QStringLiteral("Shape"))
+                                                                     : QStringLiteral("qrsRectangle");
+    info.pen = IsPublishedProp(printable, QStringLiteral("Pen"))
+        ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
+        : nullptr;
+    info.brush = IsPublishedProp(printable, QStringLiteral("Brush"))
+        ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
+        : nullptr;
+    return info;
+}
+
 void TKsQRDocumentFilter::AfterShapePrintable(TQRPrintable* printable, double ofsX, double ofsY)
 {
     if (Failed() || !printable)
         return;
     double left, top, width, height;
     PrintableBox(*printable, ofsX, ofsY, left, top, width, height);
-    // The shape's pen and brush, read by name so any shape printable answers.
-    const QString shape = IsPublishedProp(printable, QStringLiteral("Shape"))
-        ? GetEnumProp(printable, QStringLiteral("Shape"))
-        : QStringLiteral("qrsRectangle");
-    auto* pen = IsPublishedProp(printable, QStringLiteral("Pen"))
-        ? dynamic_cast<TPen*>(GetObjectProp(printable, QStringLiteral("Pen")))
-        : nullptr;
-    auto* brush = IsPublishedProp(printable, QStringLiteral("Brush"))
-        ? dynamic_cast<TBrush*>(GetObjectProp(printable, QStringLiteral("Brush")))
-        : nullptr;
+    const TKsShape info = ShapeOf(printable);
+    const QString& shape = info.shape;
+    TPen* pen = info.pen;
+    TBrush* brush = info.brush;
     TQRFrame frame;
     frame.SetColor(pen ? pen->Color() : clBlack);
     frame.SetWidth(pen ? std::max(1, pen->Width()) : 1);

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 #include <memory>
 #include <unordered_map>
 
@@ -138,6 +140,23 @@ public:
                              const QString& text) const;
 
 protected:
+    // A shape printable's kind ("qrsRectangle" unless it says), pen and
+    // brush, read by name so any shape printable answers.
+    struct TKsShape {
+        QString shape;
+        TPen* pen = nullptr;
+        TBrush* brush = nullptr;
+    };
+    static TKsShape ShapeOf(TQRPrintable* printable);
+    // A data-bound picture printable: its picture changes per record.
+    static bool IsDataBoundPicture(const TObject* printable);
+    // The earlier image (0 .. count - 1, sourceOf naming each one's
+    // printable) that the printable's picture reuses, or -1 for a new one.
+    // OnEncodeGraphic may ask for either; otherwise a data-bound picture or
+    // a rendered range is always new and any other printable reuses the
+    // image it made before.
+    int ChooseImage(TQRPrintable* printable, bool rendered, int count,
+                    const std::function<const TObject*(int)>& sourceOf);
     // Where a piece goes: the printable's lines, the band's text or the page.
     void Put(const QByteArray& piece);
     // The page receives a piece.
@@ -147,12 +166,13 @@ protected:
     // Screen pixels to tenths of a millimetre.
     static double ScreenToNative(double pixels);
 
-private:
     // The printable's box on the page, tenths of a millimetre.
     void PrintableBox(const TQRPrintable& printable, double ofsX, double ofsY, double& left, double& top, double& width,
                       double& height) const;
+    // Ends the band when printable is its last enabled one.
     void EndBandIfLast(TQRPrintable* printable);
 
+private:
     QString title_;
     int printerPageCount_ = 0;
     std::unique_ptr<TQRFrame> frame_;

@@ -78,14 +78,6 @@ QByteArray SubsetTag(const std::map<unsigned, char32_t>& glyphs, int fontIndex)
     return tag;
 }
 
-bool IsClassNamed(const TObject* object, QLatin1String name)
-{
-    for (const TMetaClass* c = object ? object->ClassType() : nullptr; c; c = c->ClassParent())
-        if (c->ClassName() == name)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TKsQRPDFFilter::TKsQRPDFFilter(const QString& fileName) : TKsQRDocumentFilter(fileName) {}
@@ -380,20 +372,8 @@ void TKsQRPDFFilter::WritePicture(TQRPrintable* printable, const TKsRect& positi
     const TKsQRPDFSettings& settings = Settings();
     if (Failed() || !pageOpen_ || !printable || !settings.ExportImages())
         return;
-    // A data-bound picture changes per record and a rendered range per
-    // band: those are always new images.
-    bool unique = bitmap != nullptr || IsClassNamed(printable, QLatin1String("TQRDBImage"));
-    int reuse = -1;
-    EncodeGraphic(printable, unique, reuse);
-    int index = -1;
-    if (reuse >= 0 && reuse < static_cast<int>(images_.size()))
-        index = reuse;
-    else if (!unique)
-        for (size_t i = 0; i < images_.size(); ++i)
-            if (images_[i].source == printable) {
-                index = static_cast<int>(i);
-                break;
-            }
+    int index = ChooseImage(printable, bitmap != nullptr, static_cast<int>(images_.size()),
+                            [this](int i) { return images_[static_cast<size_t>(i)].source; });
     if (index < 0) {
         QImage image = bitmap ? *bitmap : PrintablePicture(*printable, settings.ImagePixelFormat());
         if (bitmap && settings.ImagePixelFormat() != pf24bit && settings.ImagePixelFormat() != pf32bit) {

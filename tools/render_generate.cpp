@@ -6,9 +6,11 @@
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_filter.h"
+#include "export/ks_image_filters.h"
 #include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -82,11 +84,18 @@ int ChooseExportFilter(const TRenderOptions& options)
     for (int i = 0; i < library.Count(); ++i) {
         const TQRExportFilterLibraryEntry& entry = library.Entry(i);
         offered << QStringLiteral("%1 (%2)").arg(entry.filterName, entry.extension);
-        const bool match = options.filterName.isEmpty()
-            ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
-            : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
-        if (match)
-            return i;
+    }
+    // Names that differ only in case ("HTML Document", "HTML document")
+    // are different filters: the exact name wins.
+    for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = 0; i < library.Count(); ++i) {
+            const TQRExportFilterLibraryEntry& entry = library.Entry(i);
+            const bool match = options.filterName.isEmpty()
+                ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
+                : entry.filterName.compare(options.filterName, sensitivity) == 0;
+            if (match)
+                return i;
+        }
     }
     const QString what = options.filterName.isEmpty()
         ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
@@ -148,8 +157,27 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     // The filters write under a temporary name and remove only that on
     // failure: whatever is under the output name stays as it was.
     std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, options.outputFile);
+    // Page pictures are drawn from stored pages: the report runs into them
+    // first and keeps that printer as its own for the export run.
+    const bool drawsStoredPages = dynamic_cast<TKsQRPagePictureFilter*>(filter.get()) != nullptr;
+    TQRPrinter stored;
+    TQRPrinter* previous = report->QRPrinter();
+    if (drawsStoredPages) {
+        TRenderStats first;
+        stored.SetDestination(qrdMetafile);
+        GenerateInto(report, stored, first);
+        report->SetQRPrinter(&stored);
+    }
     TDetailCounter counter(report);
-    report->ExportToFilter(filter.get());
+    try {
+        report->ExportToFilter(filter.get());
+    } catch (...) {
+        if (drawsStoredPages)
+            report->SetQRPrinter(previous);
+        throw;
+    }
+    if (drawsStoredPages)
+        report->SetQRPrinter(previous);
     stats.detailRecords = counter.Count();
     if (report->Generator().Cancelled())
         throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
@@ -157,6 +185,15 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     if (filter->Failed())
         throw ERenderError(QStringLiteral("%1 could not be written; nothing was written").arg(options.outputFile));
     stats.pages = report->Generator().PageCount();
+    if (drawsStoredPages && stats.pages != stored.PageCount()) {
+        // The pages drawn are not the pages of this run: none of them stays.
+        for (const QString& file : KsQRExportSettings()->PageFiles())
+            QFile::remove(file);
+        throw ERenderError(
+            QStringLiteral("the export run gave %1 pages where the stored run gave %2; nothing was written")
+                .arg(stats.pages)
+                .arg(stored.PageCount()));
+    }
     // The enhanced filters list what they wrote (page files too).
     if (dynamic_cast<TKsQRExportFilter*>(filter.get()))
         stats.files = KsQRExportSettings()->PageFiles();

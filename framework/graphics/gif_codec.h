@@ -1,6 +1,7 @@
 // GIF pictures: the variable-length LZW code that GIF files carry their
-// pixels in, and the reading of a GIF file's first frame. The LZW part is
-// the one code of the program; the GIF export's writer adds its encoder here.
+// pixels in, the reading of a GIF file's first frame, and the writing of a
+// GIF89a file of one frame (a picture of at most 256 colours keeps them
+// exactly; a richer one gets a median-cut palette).
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace lum {
 
@@ -49,5 +51,23 @@ struct TGifFrame {
 TGifFrame DecodeGif(const QByteArray& bytes);
 
 bool IsGif(const QByteArray& bytes);
+
+// The code stream of indices (each below 1 << minCodeSize) as GIF packs it:
+// a clear code first, codes from minCodeSize + 1 up to 12 bits, least
+// significant bit first, a clear code when the table is full, and the end
+// code. The bytes are not yet cut into sub-blocks.
+QByteArray GifLzwEncode(const uint8_t* indices, size_t count, int minCodeSize);
+
+// A palette of at most maxColors entries and every pixel's index into it.
+struct TGifIndexedImage {
+    std::vector<QRgb> palette;
+    std::vector<uint8_t> indices;  // width x height, row by row
+};
+// Exact when the picture has at most maxColors colours, else median cut;
+// maxColors 2 gives a black-and-white picture.
+TGifIndexedImage GifQuantize(const QImage& image, int maxColors = 256);
+
+// A whole GIF89a file of one frame. monochrome writes two colours.
+QByteArray EncodeGif(const QImage& image, bool monochrome = false);
 
 }  // namespace lum

@@ -8,18 +8,13 @@
 #include "framework/graphics/graphics_objects.h"
 #include "framework/graphics/jpeg_image.h"
 #include "tests/export/ks_pdf_test_support.h"
+#include "tests/export/shape_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace lum {
-
-namespace shapetest {
-// The shape kinds, by the names the filters read.
-LUM_ENUM(TTestShapeKind, qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft)
-}  // namespace shapetest
-using namespace shapetest;
 
 // Writes each text and box as a line of its own, so a test reads where
 // they went and in which order.
@@ -52,24 +47,6 @@ public:
     void WritePageContent(const QByteArray& piece) override { page += piece; }
 
     QByteArray page;
-};
-
-// A shape printable as the shape variants publish it: Shape, Pen, Brush.
-class TTestShapePrintable : public TQRPrintable {
-    LUM_OBJECT(TTestShapePrintable, TQRPrintable)
-public:
-    explicit TTestShapePrintable(TComponent* owner) : TQRPrintable(owner) {}
-    TTestShapeKind Shape() const { return shape_; }
-    void SetShape(TTestShapeKind v) { shape_ = v; }
-    TPen* Pen() const { return pen_.get(); }
-    void SetPen(TPen* v) { pen_->Assign(v); }
-    TBrush* Brush() const { return brush_.get(); }
-    void SetBrush(TBrush* v) { brush_->Assign(v); }
-
-private:
-    TTestShapeKind shape_ = qrsRectangle;
-    std::unique_ptr<TPen> pen_ = std::make_unique<TPen>();
-    std::unique_ptr<TBrush> brush_ = std::make_unique<TBrush>();
 };
 
 LUM_REGISTER(TRecordingDocumentFilter)

@@ -16,14 +16,6 @@ namespace lum {
 
 // A stand-in for the enhanced HTML filter, which is offered under a name of
 // its own next to the engine's table filter.
-class TSettingsTestHtmlFilter : public TKsQRExportFilter {
-    LUM_OBJECT(TSettingsTestHtmlFilter, TKsQRExportFilter)
-public:
-    using TKsQRExportFilter::TKsQRExportFilter;
-    QString GetDescription() const override { return QStringLiteral("Web pages (test)"); }
-    QString GetExtension() const override { return QStringLiteral("htm"); }
-};
-
 // An image-like filter: its page files are named after the export file.
 class TSettingsTestJpegFilter : public TKsQRExportFilter {
     LUM_OBJECT(TSettingsTestJpegFilter, TKsQRExportFilter)
@@ -32,7 +24,6 @@ public:
     QString GetExtension() const override { return QStringLiteral("jpg"); }
 };
 
-LUM_REGISTER(TSettingsTestHtmlFilter)
 LUM_REGISTER(TSettingsTestJpegFilter)
 
 namespace {
@@ -46,7 +37,7 @@ QStringList LibraryNames()
 }
 
 // A library with the text filters and then the enhanced ones, as start-up
-// leaves it; the HTML kind stands in with the test filter.
+// leaves it.
 class VisibleFilters : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,14 +45,11 @@ protected:
         FreeKsQRExportSettings();
         QRExportFilterLibrary().Clear();
         RegisterTextExportFilters();
-        SetKsQRFilterClass(fkHTML,
-                           {TSettingsTestHtmlFilter::StaticClass(), &QRExportFilterFactory<TSettingsTestHtmlFilter>});
         RegisterKsQRExportFilters();
     }
     void TearDown() override
     {
         FreeKsQRExportSettings();
-        SetKsQRFilterClass(fkHTML, {});
         QRExportFilterLibrary().Clear();
         RegisterTextExportFilters();
         RegisterKsQRExportFilters();
@@ -70,10 +58,13 @@ protected:
 
 TEST_F(VisibleFilters, StartUpAddsTheEnhancedFiltersAfterTheTextFiltersInKindOrder)
 {
-    EXPECT_EQ(
-        LibraryNames(),
-        (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)", "Adobe Acrobat Document"}));
-    EXPECT_TRUE(QRExportFilterLibrary().GetSaveDialogFilter().endsWith("|Adobe Acrobat Document (*.pdf)|*.pdf"));
+    EXPECT_EQ(LibraryNames(),
+              (QStringList{"Comma Separated", "HTML document", "Text file", "HTML Document", "Adobe Acrobat Document",
+                           "Rich Text Format", "GIF Image File", "JPEG Image File", "Bitmap File", "Enhanced Metafile",
+                           "Windows Metafile"}));
+    EXPECT_TRUE(QRExportFilterLibrary().GetSaveDialogFilter().endsWith(
+        "|Adobe Acrobat Document (*.pdf)|*.pdf|Rich Text Format (*.rtf)|*.rtf|GIF Image File (*.gif)|*.gif|JPEG Image "
+        "File (*.jpg)|*.jpg|Bitmap File (*.bmp)|*.bmp|Enhanced Metafile (*.emf)|*.emf|Windows Metafile (*.wmf)|*.wmf"));
 }
 
 TEST_F(VisibleFilters, SettingTheSameSetChangesNothing)
@@ -87,15 +78,16 @@ TEST_F(VisibleFilters, SettingTheSameSetChangesNothing)
 TEST_F(VisibleFilters, LeavingKindsAreRemovedAndEnteringKindsAppended)
 {
     TKsQRExportSettings& s = *KsQRExportSettings();
-    s.SetVisibleFilters(kAllKsQRFilterKinds - TKsQRFilterKinds{fkPDF});
-    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Web pages (test)"}));
+    s.SetVisibleFilters(TKsQRFilterKinds{fkHTML});
+    EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "HTML Document"}));
     // Removing the HTML kind never takes the engine's HTML table filter.
     s.SetVisibleFilters({fkPDF});
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document"}));
     s.SetVisibleFilters(kAllKsQRFilterKinds);
-    EXPECT_EQ(
-        LibraryNames(),
-        (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document", "Web pages (test)"}));
+    EXPECT_EQ(LibraryNames(),
+              (QStringList{"Comma Separated", "HTML document", "Text file", "Adobe Acrobat Document", "HTML Document",
+                           "Rich Text Format", "GIF Image File", "JPEG Image File", "Bitmap File", "Enhanced Metafile",
+                           "Windows Metafile"}));
     FreeKsQRExportSettings();
     EXPECT_EQ(LibraryNames(), (QStringList{"Comma Separated", "HTML document", "Text file"}));
 }

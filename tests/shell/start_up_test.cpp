@@ -70,9 +70,11 @@ TEST(StartUp, TheProgramKnowsWhatTheRenderToolKnowsAndAddsOnlyWindows)
     }
     for (const char* name : {"IF", "SUM", "FORMATNUMERIC", "LUMSUM", "LUMSET"})
         EXPECT_TRUE(program.functions.contains(QLatin1String(name))) << name;
-    // The engine's text filters, then the enhanced filters built so far.
-    EXPECT_EQ(program.filters.size(), 4) << program.filters.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(program.filters.value(3), QStringLiteral("Adobe Acrobat Document"));
+    // The engine's text filters, then the eight enhanced filters in kind order.
+    EXPECT_EQ(program.filters.mid(3),
+              (QStringList{"HTML Document", "Adobe Acrobat Document", "Rich Text Format", "GIF Image File",
+                           "JPEG Image File", "Bitmap File", "Enhanced Metafile", "Windows Metafile"}))
+        << program.filters.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(QRProgressInterface());
     EXPECT_TRUE(QRPreviewInterface());
     EXPECT_TRUE(QRPreviewInterfaceClass());
