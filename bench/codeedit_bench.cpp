@@ -1,10 +1,12 @@
 // The code editor's hot paths without painting: scanning lines with the
 // VBScript and SQL highlighters, setting a 100,000-line text with its full
-// range scan, inserting a line at the top (the rescan stops at once), and
+// range scan, inserting a line at the top (the rescan stops at once),
 // typing a comment opening on the first line of a long SQL text (the rescan
-// runs to the end).
+// runs to the end), typing in the middle of a long script, and pasting and
+// undoing a 1 MB block.
 #include "bench/bench_support.h"
 #include "codeedit/custom_edit.h"
+#include "codeedit/edit_clipboard.h"
 #include "codeedit/sql_highlighter.h"
 #include "codeedit/vbs_highlighter.h"
 
@@ -169,6 +171,85 @@ void BM_TypeCommentOpenerAtTopSql(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TypeCommentOpenerAtTopSql)->Unit(benchmark::kMillisecond);
+
+// Typing in the middle of a long script: each keystroke is a command, an
+// undo entry and the rescan of its line. A new line every 50 characters, or
+// (argument 0) all on one line, which is then always the longest.
+void BM_TypeInTheMiddleVbs(benchmark::State& state)
+{
+    TOwned<TlbVbsSyn> hl(new TlbVbsSyn(nullptr));
+    TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
+    edit->SetText(VbsLines().join(QLatin1Char('\n')));
+    const QString typed = QStringLiteral("x = Report.Value(\"Total\") & \" of \" ' checked ");
+    const int perLine = static_cast<int>(state.range(0));
+    int line = kLines / 2;
+    int n = 0;
+    edit->SetCaretXY({5, line});
+    for (auto _ : state) {
+        edit->CommandProcessor(ecChar, typed[n % typed.size()], nullptr);
+        ++n;
+        if (perLine > 0 && n % perLine == 0) {
+            state.PauseTiming();
+            edit->SetCaretXY({5, ++line});
+            state.ResumeTiming();
+        }
+    }
+    state.counters["keys/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TypeInTheMiddleVbs)->Unit(benchmark::kMicrosecond)->Iterations(10000)->Arg(50)->Arg(0);
+
+// A block of 20,000 lines (about 1 MB) pasted into the middle of the long
+// script, and that paste undone.
+QString PasteBlock()
+{
+    QStringList lines = VbsLines().mid(0, 20000);
+    for (QString& line : lines)
+        line = line.leftJustified(50, QLatin1Char(' '), true);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The long script with the block on the clipboard.
+struct TPasteSetup {
+    TOwned<TlbVbsSyn> hl{new TlbVbsSyn(nullptr)};
+    TOwned<TceCustomEdit> edit = NewEditor(hl.Get());
+    std::shared_ptr<TceMemoryClipboard> clipboard = std::make_shared<TceMemoryClipboard>();
+    TPasteSetup()
+    {
+        edit->SetText(VbsLines().join(QLatin1Char('\n')));
+        clipboard->SetAsText(PasteBlock());
+        edit->SetClipboard(clipboard);
+    }
+    void Paste()
+    {
+        edit->SetCaretXY({1, kLines / 2});
+        edit->CommandProcessor(ecPaste, QChar(), nullptr);
+    }
+};
+
+void BM_PasteOneMegabyteVbs(benchmark::State& state)
+{
+    TPasteSetup setup;
+    for (auto _ : state) {
+        setup.Paste();
+        state.PauseTiming();
+        setup.edit->Undo();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(setup.clipboard->AsText().size()) / 1e6;
+}
+BENCHMARK(BM_PasteOneMegabyteVbs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_UndoPasteOfOneMegabyteVbs(benchmark::State& state)
+{
+    TPasteSetup setup;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.Paste();
+        state.ResumeTiming();
+        setup.edit->Undo();
+    }
+}
+BENCHMARK(BM_UndoPasteOfOneMegabyteVbs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

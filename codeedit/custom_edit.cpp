@@ -1,6 +1,10 @@
 #include "codeedit/custom_edit.h"
 
+#include "codeedit/edit_clipboard.h"
+#include "codeedit/edit_search.h"
 #include "codeedit/tab_expansion.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -57,7 +61,8 @@ constexpr int kMinMaxLeftChar = 1024;
 TceCustomEdit::TceCustomEdit(TComponent* owner)
     : TCustomControl(owner), lines_(std::make_unique<TceEditList>()), gutter_(std::make_unique<TceGutter>()),
       bookMarkOptions_(std::make_unique<TceBookMarkOpt>()), selectedColor_(std::make_unique<TceSelectedColor>()),
-      keystrokes_(std::make_unique<TceKeyStrokes>(this)), metrics_(std::make_shared<TceScreenCellMetrics>())
+      keystrokes_(std::make_unique<TceKeyStrokes>(this)), search_(std::make_unique<TceEditSearch>()),
+      metrics_(std::make_shared<TceScreenCellMetrics>()), clipboard_(SystemClipboardAccess())
 {
     lines_->OnAdded = TNotifyEvent(this, &TceCustomEdit::ListAdded);
     lines_->OnCleared = TNotifyEvent(this, &TceCustomEdit::ListCleared);
@@ -71,6 +76,11 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
     selectedColor_->OnChange = TNotifyEvent(this, &TceCustomEdit::SelectedColorChanged);
     marks_.Sender = this;
     marks_.OnLineChanged = TMarkLineEvent(this, &TceCustomEdit::MarkLineChanged);
+    undoList_.Sender = redoList_.Sender = this;
+    undoList_.OnAdded = TNotifyEvent(this, &TceCustomEdit::UndoAdded);
+    undoList_.OnChanged = TNotifyEvent(this, &TceCustomEdit::UndoCountChanged);
+    redoList_.OnAdded = TNotifyEvent(this, &TceCustomEdit::RedoAdded);
+    keystrokes_->ResetDefaults();
 
     SetParentFont(false);
     SetParentColor(false);
@@ -90,6 +100,7 @@ TceCustomEdit::TceCustomEdit(TComponent* owner)
 
 TceCustomEdit::~TceCustomEdit()
 {
+    StopAutoScroll();
     if (highlighter_) {
         highlighter_->UnhookAttrChangeEvent(TNotifyEvent(this, &TceCustomEdit::HighlighterAttrChanged));
         highlighter_->RemoveFreeNotification(this);
@@ -176,6 +187,7 @@ void TceCustomEdit::DecPaintLock()
     if (pending & kUpdateCaret)
         UpdateCaret();
     StatusChanged({});
+    FirePendingChanges();
 }
 
 void TceCustomEdit::StatusChanged(TceStatusChanges changes)
@@ -284,14 +296,23 @@ TPoint TceCustomEdit::SelStart() const
 {
     const bool beginFirst =
         blockBegin_.Y < blockEnd_.Y || (blockBegin_.Y == blockEnd_.Y && blockBegin_.X <= blockEnd_.X);
-    return beginFirst ? blockBegin_ : blockEnd_;
+    return InStream(beginFirst ? blockBegin_ : blockEnd_);
 }
 
 TPoint TceCustomEdit::SelEnd() const
 {
     const bool beginFirst =
         blockBegin_.Y < blockEnd_.Y || (blockBegin_.Y == blockEnd_.Y && blockBegin_.X <= blockEnd_.X);
-    return beginFirst ? blockEnd_ : blockBegin_;
+    return InStream(beginFirst ? blockEnd_ : blockBegin_);
+}
+
+TPoint TceCustomEdit::InStream(TPoint p) const
+{
+    // A block end left past a line end (by another mode, or a line that
+    // became shorter) selects from the line end.
+    if (selectionMode_ == smNormal && p.Y >= 1 && p.Y <= LineCount())
+        p.X = std::min(p.X, DisplayLength(p.Y) + 1);
+    return p;
 }
 
 void TceCustomEdit::SetBlockBegin(TPoint value)
@@ -480,8 +501,10 @@ void TceCustomEdit::SetKeystrokes(TceKeyStrokes* value)
 
 void TceCustomEdit::SetMaxUndo(int value)
 {
-    if (value >= 0)
-        maxUndo_ = value;
+    if (value < 0)
+        return;
+    undoList_.SetMaxUndo(value);
+    redoList_.SetMaxUndo(value);
 }
 
 void TceCustomEdit::SetOptions(TceEditorOptions value)

@@ -17,6 +17,20 @@
 //  - Every line's object slot holds the highlighter's range at its start
 //    (TceEditList::Range); the line-list callbacks rescan what an edit made
 //    stale.
+//  - undoList_/redoList_: every edit records on the undo list (which clears
+//    the redo list unless an undo or redo is running, inUndoRedo_); Undo
+//    moves entries to the redo list and Redo back. Each recorded entry owes
+//    one OnChange, fired once the outermost paint lock is released
+//    (pendingChanges_), so handlers see the changed text.
+//  - Keys: lastKey_/lastShift_ remember an unbound key that may start a
+//    two-key binding; swallowChar_ drops the character that follows a key
+//    bound to a command (KeyDown sets it, KeyPress or the next key clears it).
+//  - Mouse: leftDown_ from a left press to its release; dragPending_ when
+//    that press was inside the selection (the selection stays until the
+//    release or a drag); dragStarted_ once the mouse moved the drag
+//    distance; gutterPressed_ for a press left of the text; dblClicked_
+//    after a double-click until the release. The auto-scroll timer runs
+//    while the left button is held outside the text area.
 #pragma once
 
 #include "codeedit/cell_metrics.h"
@@ -25,13 +39,22 @@
 #include "codeedit/edit_options.h"
 #include "codeedit/edit_types.h"
 #include "codeedit/keystrokes.h"
+#include "codeedit/undo_list.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
 
 #include <array>
 #include <memory>
 
+class QTimer;
+
 namespace lum {
+
+class IceClipboard;
+class TceEditSearch;
+
+// The standard edit actions of a window's Edit menu.
+LUM_ENUM(TceEditAction, eaEditCut, eaEditCopy, eaEditPaste, eaEditDelete, eaEditUndo, eaEditSelectAll)
 
 class TceCustomEdit : public TCustomControl {
     LUM_OBJECT(TceCustomEdit, TCustomControl)
@@ -72,7 +95,8 @@ public:
     void SetBlockBegin(TPoint value);
     TPoint BlockEnd() const { return blockEnd_; }
     void SetBlockEnd(TPoint value);
-    // The selection's earlier and later point.
+    // The selection's earlier and later point; in smNormal a point past the
+    // end of its line counts as the line end.
     TPoint SelStart() const;
     TPoint SelEnd() const;
     TSelectionMode SelectionMode() const { return selectionMode_; }
@@ -82,6 +106,87 @@ public:
     // Word characters: the highlighter's identifier characters, or without
     // one every character from 33 up except 127.
     bool IsWordChar(QChar c) const;
+    // Where a word move from the caret goes.
+    TPoint NextWordPos() const;
+    TPoint PrevWordPos() const;
+    // The indentation (leading characters 1..32) of a line as displayed;
+    // 0 without ceoAutoIndent.
+    int LeftSpaces(const QString& line) const;
+
+    // ---- Commands
+    // Every keyboard action: OnProcessCommand (OnProcessUserCommand for
+    // user commands) may change or cancel it; then it runs in one paint lock
+    // and OnCommandDone follows. Editing commands do nothing while ReadOnly.
+    virtual void CommandProcessor(TceEditorCommand command, QChar aChar, void* data);
+    // Bookmark n (0..9) at a point of an existing line; OnPlaceBookmark may
+    // replace the mark (it then passes to the editor) or cancel it. One
+    // bookmark per line.
+    void SetBookMark(int n, int column, int line);
+    void GotoBookMark(int n);
+    void ClearBookMark(int n);
+    // The standard edit actions: whether one is enabled (only while focused),
+    // and running one (through the commands, so ReadOnly holds).
+    bool EditActionEnabled(TceEditAction action) const;
+    bool ExecuteEditAction(TceEditAction action);
+
+    // ---- Keys
+    // The command bound to key with shift (after the remembered first key of
+    // a two-key binding); ecNone when none.
+    TceEditorCommand TranslateKeyCode(uint16_t key, TShiftState shift);
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(QChar& key) override;
+    // Tab when WantTabs and Ctrl is not held.
+    bool WantsKey(uint16_t key, TShiftState shift) const override;
+
+    // ---- Undo and redo
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undoList_.Count() > 0; }
+    bool CanRedo() const { return redoList_.Count() > 0; }
+    void ClearUndo();
+    // Both lists; nested.
+    void LockUndo();
+    void UnlockUndo();
+    const TUndoList& UndoList() const { return undoList_; }
+    const TUndoList& RedoList() const { return redoList_; }
+
+    // ---- Clipboard
+    // The selection as plain text and as the editor's block, which keeps the
+    // selection mode. EceEditError when the clipboard refuses it.
+    void CopyToClipboard();
+    void CutToClipboard();
+    // The editor's block in its own mode, else plain text as a stream.
+    void PasteFromClipboard();
+    bool CanPaste() const;
+    // Where the clipboard commands go (the system clipboard by default).
+    void SetClipboard(std::shared_ptr<IceClipboard> clipboard);
+    IceClipboard& ClipboardAccess() const { return *clipboard_; }
+
+    // ---- Mouse, dragging and dropping
+    // A client point to a text point (column rounded half away from zero)
+    // and back (the top-left of the text point's cell).
+    TPoint PixelsToRowColumn(int x, int y) const;
+    TPoint RowColumnToPixels(TPoint point) const;
+    int GutterWidth() const;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
+    // Only the editor's own selection is dragged and dropped; Ctrl held
+    // copies, else it moves.
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+    void DragDrop(TObject* source, int x, int y) override;
+    // The cursor a drag over the editor shows: crMultiDrag to copy, crDrag
+    // to move.
+    TCursor DragCursor() const { return dragCursor_; }
+    bool DragStarted() const { return dragStarted_; }
+    bool AutoScrolling() const;
+    // Files dropped from another program at a client point: OnDropFiles
+    // with the names in order, only with ceoDropFiles.
+    void DropFiles(const QStringList& files, TPoint point);
+
+    // The search object each editor carries.
+    TceEditSearch* Search() const { return search_.get(); }
 
     // ---- View
     int TopLine() const { return topLine_; }
@@ -131,7 +236,8 @@ public:
     TceKeyStrokes* Keystrokes() const { return keystrokes_.get(); }
     // nullptr clears the bindings.
     void SetKeystrokes(TceKeyStrokes* value);
-    int MaxUndo() const { return maxUndo_; }
+    int MaxUndo() const { return undoList_.MaxUndo(); }
+    // Both lists; a negative value is ignored.
     void SetMaxUndo(int value);
     TceEditorOptions Options() const { return options_; }
     void SetOptions(TceEditorOptions value);
@@ -175,6 +281,15 @@ protected:
     // Records a change for OnStatusChange: reported at once, or when the
     // outermost paint lock is released.
     void StatusChanged(TceStatusChanges changes);
+    // Fires OnProcessUserCommand for user commands, else OnProcessCommand.
+    virtual void DoOnProcessCommand(TceEditorCommand& command, QChar& aChar, void* data);
+    // The mouse moved the drag distance from a press in the selection: the
+    // window starts a drag of the editor (the source of DragOver and
+    // DragDrop). Headless, nothing more happens.
+    virtual void StartDrag() {}
+    // A left press and release in the gutter: OnGutterClick with the line
+    // and the mark under x among the line's marks.
+    virtual void GutterClick(int x, int y);
     // What painting does with the scroll bars and the caret; until it paints,
     // the editor only remembers that they are due.
     virtual void UpdateScrollBars() {}
@@ -196,7 +311,6 @@ private:
     void SizeOrFontChanged();
     // Line numbers that need another digit widen the gutter.
     void CheckGutterDigits();
-    int GutterWidth() const;
 
     // Line-list callbacks (edit_ranges).
     void ListAdded(TObject* sender);
@@ -223,15 +337,84 @@ private:
     int InsertColumn(TPoint& caret, const QString& text);
     int InsertLines(TPoint& caret, const QString& text);
     void MoveMarksDown(int fromLine, int count);
+    // Marks at or below fromLine move up one line (not above line 1).
+    void MoveMarksUp(int fromLine);
     void CollapseMarks(int first, int last, int removed);
     void SetCaretAndSelection(TPoint caret);
+    // In smNormal, the point with its column limited to the line end.
+    TPoint InStream(TPoint p) const;
+    // Line (from 1) as displayed; empty when missing.
+    QString ExpandedLine(int line) const;
+    // Selects a..b even with ceoNoSelection (edits select what they change).
+    void Select(TPoint a, TPoint b);
+    // Collapses the selection at the caret.
+    void CollapseAtCaret() { SetBlockBegin(caret_); }
+    // TabWidth, at least 1.
+    int TabSize() const { return tabWidth_ > 0 ? tabWidth_ : 1; }
+    // Whether the caret may stand past the line end for a scope.
+    bool ForceScrollPastEol();
+    void RestoreScrollPastEol(bool wasOn);
+
+    // Commands (edit_commands).
+    bool ExecuteCommand(TceEditorCommand command, QChar aChar, void* data);
+    void MoveCaretHorz(int dx, bool select);
+    void MoveCaretVert(int dy, bool select);
+    void MoveCaretAndSelection(TPoint before, TPoint after, bool select);
+    void ScrollCommand(TceEditorCommand command);
+    void FindMatchingBracket();
+    void SetMarkerCommand(int n);
+
+    // Edits (edit_typing).
+    void DoChar(QChar c);
+    void DoLineBreak(bool insertLine);
+    // True when a selection was deleted.
+    bool DoDeleteLastChar();
+    bool DoDeleteChar();
+    void DoDeleteLine();
+    void DoTabKey();
+    void DoBlockIndent();
+    void DoBlockUnindent();
+    // Records the selection with reason and deletes it; false without one.
+    bool DeleteSelectionRecorded(TChangeReason reason);
+    // Deletes a..b as a stream, recording it with reason.
+    void DeleteRange(TPoint a, TPoint b, TChangeReason reason);
+    // Records the text just inserted from start up to the caret; the text
+    // had linesBefore lines.
+    void RecordInsertion(TChangeReason reason, TPoint start, TSelectionMode mode, int linesBefore);
+    void RecordChange(TChangeReason reason, TPoint start, TPoint end, const QString& text, TSelectionMode mode,
+                      bool overwrite = false);
+    // Inserts text in mode at a point, with no selection left.
+    void InsertAt(TPoint point, TSelectionMode mode, const QString& text);
+
+    // Undo (edit_undo).
+    void PadForStream(const TUndoItem& item);
+    // Undo (or Redo): one step, and the one after while they go together.
+    void Reverse(bool redo);
+    void UndoOne(TUndoItem& item);
+    void RedoOne(TUndoItem& item);
+    void UndoAdded(TObject* sender);
+    void RedoAdded(TObject* sender);
+    void UndoCountChanged(TObject* sender);
+    void FirePendingChanges();
+
+    // Mouse (edit_mouse).
+    bool PointInSelection(TPoint p) const;
+    void AutoScrollStep();
+    void StopAutoScroll();
 
     std::unique_ptr<TceEditList> lines_;
     std::unique_ptr<TceGutter> gutter_;
     std::unique_ptr<TceBookMarkOpt> bookMarkOptions_;
     std::unique_ptr<TceSelectedColor> selectedColor_;
     std::unique_ptr<TceKeyStrokes> keystrokes_;
+    std::unique_ptr<TceEditSearch> search_;
     std::shared_ptr<IceCellMetrics> metrics_;
+    std::shared_ptr<IceClipboard> clipboard_;
+    TUndoList undoList_;
+    TUndoList redoList_;
+    bool inUndoRedo_ = false;
+    bool canUndo_ = false;
+    int pendingChanges_ = 0;
     TMarkList marks_;
     std::array<TMark*, 10> bookmarks_{};
     TceCustomHighLighter* highlighter_ = nullptr;
@@ -259,13 +442,30 @@ private:
     TCaretType insertCaret_ = ctVerticalLine;
     TCaretType overwriteCaret_ = ctBlock;
     bool insertMode_ = true;
-    int maxUndo_ = 10;
     bool readOnly_ = false;
     int rightEdge_ = 80;
     TColor rightEdgeColor_ = clSilver;
     TScrollStyle scrollBars_ = ssBoth;
     int tabWidth_ = 8;
     bool wantTabs_ = false;
+
+    uint16_t lastKey_ = 0;
+    TShiftState lastShift_;
+    bool swallowChar_ = false;
+
+    bool leftDown_ = false;
+    bool dragPending_ = false;
+    bool dragStarted_ = false;
+    bool gutterPressed_ = false;
+    bool dblClicked_ = false;
+    TPoint pressPixel_;  // where the left button went down
+    TPoint pressPoint_;  // the caret that press placed
+    TPoint dragBegin_;   // the selection when the press came (ordered)
+    TPoint dragEnd_;
+    int lastDownX_ = 0;
+    TPoint autoScrollPixel_;
+    std::unique_ptr<QTimer> autoScrollTimer_;
+    TCursor dragCursor_ = crDrag;
 };
 
 // Holds an editor's paint lock for a scope.

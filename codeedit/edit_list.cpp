@@ -157,7 +157,9 @@ void TceEditList::Put(int index, const QString& s)
     BeginUpdate();
     const QString old = Get(index);
     TStringList::Put(index, s);
-    Shrank(old);
+    // A line that grows (typing) cannot take the longest length away.
+    if (ExpandedLength(s, longestTabWidth_) < ExpandedLength(old, longestTabWidth_))
+        Shrank(old);
     Grew(s);
     if (OnPutted)
         OnPutted(this, index);

@@ -84,6 +84,8 @@ void TceCustomEdit::ListPutted(TObject*, int index)
 
 void TceCustomEdit::ListTextSet(TObject*)
 {
+    // A new text: nothing recorded for the old one applies.
+    ClearUndo();
     ScanAllRanges();
     CheckGutterDigits();
     Invalidate();

@@ -2,69 +2,14 @@
 // insertion primitive every edit goes through.
 #include "codeedit/custom_edit.h"
 
+#include "codeedit/edit_internal.h"
 #include "codeedit/tab_expansion.h"
 
 #include <algorithm>
 
 namespace lum {
 
-namespace {
-
-const QString kCRLF = QStringLiteral("\r\n");
-
-// Pieces of text between line breaks (CR, LF or CR LF): one more piece than
-// breaks.
-QStringList SplitAtLineBreaks(const QString& text)
-{
-    QStringList pieces;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            pieces << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    pieces << text.mid(start);
-    return pieces;
-}
-
-QString TrimRight(QString s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == QLatin1Char(' '))
-        --end;
-    s.truncate(end);
-    return s;
-}
-
-QString Blanks(int count) { return count > 0 ? QString(count, QLatin1Char(' ')) : QString(); }
-
-// Locks painting and groups the line-list changes for a scope.
-class TEditScope {
-public:
-    TEditScope(TceCustomEdit& edit, TceEditList& lines) : edit_(edit), lines_(lines)
-    {
-        edit_.IncPaintLock();
-        lines_.BeginUpdate();
-    }
-    ~TEditScope()
-    {
-        lines_.EndUpdate();
-        edit_.DecPaintLock();
-    }
-    TEditScope(const TEditScope&) = delete;
-    TEditScope& operator=(const TEditScope&) = delete;
-
-private:
-    TceCustomEdit& edit_;
-    TceEditList& lines_;
-};
-
-}  // namespace
+using namespace ce;
 
 TStrings* TceCustomEdit::Lines() const { return lines_.get(); }
 
@@ -74,6 +19,7 @@ void TceCustomEdit::SetLines(TStrings* value)
         lines_->Assign(value);
     else
         lines_->Clear();
+    ClearUndo();
 }
 
 QString TceCustomEdit::Text() const
@@ -156,7 +102,16 @@ QString TceCustomEdit::SelText() const
     return out;
 }
 
-void TceCustomEdit::SetSelText(const QString& value) { SetSelTextPrimitive(selectionMode_, value); }
+void TceCustomEdit::SetSelText(const QString& value)
+{
+    TEditScope scope(*this, *lines_);
+    DeleteSelectionRecorded(crSelectionReplaced);
+    const TPoint start = caret_;
+    const int linesBefore = LineCount();
+    SetSelTextPrimitive(selectionMode_, value);
+    if (!value.isEmpty())
+        RecordInsertion(crInsert, start, selectionMode_, linesBefore);
+}
 
 void TceCustomEdit::SetSelTextPrimitive(TSelectionMode mode, const QString& text)
 {
@@ -202,7 +157,8 @@ void TceCustomEdit::DeleteSelection(TPoint& caret)
         const QString last = lines_->Get(lastLine - 1);
         QString joined =
             first.left(RawIndexOfColumn(first, s.X, tabWidth_)) + last.mid(RawIndexOfColumn(last, e.X, tabWidth_));
-        if (options_.Contains(ceoScrollPastEol))
+        // Undo and redo take out exactly what they put in.
+        if (options_.Contains(ceoScrollPastEol) && !inUndoRedo_)
             joined = TrimRight(joined);
         lines_->DeleteRange(s.Y, lastLine - s.Y);
         lines_->Put(s.Y - 1, joined);
@@ -217,12 +173,13 @@ void TceCustomEdit::DeleteSelection(TPoint& caret)
             const QString old = lines_->Get(y - 1);
             QString cut;
             if (ExpandedLength(old, tabWidth_) < left) {
-                cut = TrimRight(old);  // nothing inside the rectangle
+                cut = old;  // nothing inside the rectangle
             } else {
                 cut = ExpandTabs(old, tabWidth_);
                 cut.remove(left - 1, width);
-                cut = TrimRight(cut);
             }
+            if (!inUndoRedo_)
+                cut = TrimRight(cut);
             if (cut != old)
                 lines_->Put(y - 1, cut);
         }

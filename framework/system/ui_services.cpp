@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -60,6 +61,18 @@ void ShowCurrentException()
     } catch (...) {
         ShowException(QStringLiteral("An unknown error occurred"));
     }
+}
+
+int TUiServices::DragDistance()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::styleHints()->startDragDistance() : 4;
+}
+
+int TUiServices::WheelScrollLines()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::styleHints()->wheelScrollLines() : 3;
 }
 
 namespace {

@@ -155,6 +155,10 @@ public:
     // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
     virtual QString CreateGuid() = 0;
     virtual TSystemInfo SystemInfo() = 0;
+    // Pixels the mouse moves with a button down before a drag starts, and
+    // lines one wheel notch scrolls; the desktop's settings by default.
+    virtual int DragDistance();
+    virtual int WheelScrollLines();
 };
 
 // The services in force. Without an installed one, a headless set answers:

@@ -115,6 +115,11 @@ TEST_F(EditList, TracksTheLongestLineAsDisplayed)
     EXPECT_EQ(list.LongestLineLength(1), 4);
     list.Put(2, QString(30, QLatin1Char('z')));
     EXPECT_EQ(list.LongestLineLength(1), 30);
+    list.Put(2, QString(31, QLatin1Char('z')));
+    EXPECT_EQ(list.LongestLineLength(1), 31);
+    list.Put(2, QStringLiteral("z"));
+    EXPECT_EQ(list.LongestLineLength(1), 2);
+    list.Put(2, QString(30, QLatin1Char('z')));
     list.Delete(2);
     EXPECT_EQ(list.LongestLineLength(1), 2);
 }
