@@ -50,17 +50,26 @@ int main(int argc, char** argv)
     }
 
     int status = 0;
+    QStringList messages;
+    QStringList scriptErrors;
+    // The script's errors as they came, also of a run that failed later.
+    const auto printScriptErrors = [&] {
+        for (const QString& e : scriptErrors)
+            std::fprintf(stderr, "%s\n", qPrintable(lum::OneLineScriptError(e)));
+    };
     try {
-        QStringList messages;
-        const lum::TRenderStats stats = lum::RunRender(options, &messages);
+        const lum::TRenderStats stats = lum::RunRender(options, &messages, &scriptErrors);
+        printScriptErrors();
         for (const QString& m : messages)
             PrintError(QStringLiteral("note: %1").arg(m));
         if (options.stats)
             std::fprintf(stderr, "%s\n", qPrintable(lum::FormatRenderStats(stats)));
     } catch (const lum::Exception& e) {
+        printScriptErrors();
         PrintError(e.Message());
         status = 1;
     } catch (const std::exception& e) {
+        printScriptErrors();
         PrintError(QString::fromLocal8Bit(e.what()));
         status = 1;
     }

@@ -30,13 +30,19 @@ struct TRenderOptions {
     // Picks the export filter by its name instead of by the extension.
     QString filterName;
     bool stats = false;
+    // Runs the report without its script.
+    bool noScript = false;
+    // A routine of the report's script that runs longer is stopped (0: no
+    // limit).
+    int scriptTimeLimitMs = 0;
     bool help = false;
 };
 
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
 // no report, a second report, no output or more than one, --filter without
-// --export, and --save to a file that is not LMT or LMR.
+// --export, --save to a file that is not LMT or LMR, and a script time limit
+// that is not a positive number of seconds.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

@@ -50,6 +50,15 @@ const TErrorCase kCases[] = {
      "no export filter is called \"Nope\""},
     {"DatabaseFileMissing", {"{sample:customer_list.LMT}", "--db", "LumenoDemo={out}.db", "--qrp", "{out}"}, 1,
      "database LumenoDemo: no file"},
+    {"ScriptTimeLimitNotANumber", {"{sample:customer_list.LMT}", "--script-time-limit", "soon", "--qrp", "{out}"}, 2,
+     "--script-time-limit expects a number of seconds above 0"},
+    {"ScriptTimeLimitZero", {"{sample:customer_list.LMT}", "--script-time-limit=0", "--qrp", "{out}"}, 2,
+     "--script-time-limit expects a number of seconds above 0"},
+    {"NoScriptWithAValue", {"{sample:customer_list.LMT}", "--no-script=yes", "--qrp", "{out}"}, 2,
+     "--no-script takes no value"},
+    // InitializeReport answers False: nothing is written.
+    {"ScriptCancelsTheRun", {"{fixture:script_cancels.LMT}", "--db", "LumenoDemo={db}", "--export", "{out}"}, 1,
+     "the report's script cancelled the run"},
     {"DatabaseNameUnused", {"{sample:customer_list.LMT}", "--db", "Elsewhere={db}", "--qrp", "{out}"}, 1,
      "database Elsewhere: no data set of the report uses that name"},
 };
