@@ -32,9 +32,9 @@ const TScriptRunCase kCases[] = {
      "customer_script_noscript.TXT", nullptr},
     {"a runtime error in a band routine: told once, every row still prints", "fixture:script_fails.LMT", "",
      "customer_script_fails.TXT",
-     "script error: Script Error / Division by zero / At line 17 / "},
+     "script error: Script Error / Division by zero / At line 20 /   printed = printed + 1 / 0"},
     {"a routine that never ends is stopped by the time limit", "fixture:script_runaway.LMT",
-     "--script-time-limit 0.3", "customer_script_fails.TXT", "script error: Script Error / Script stopped / At line"},
+     "--script-time-limit 0.3", "customer_script_fails.TXT", "script error: Script Error / Script stopped / At line 20 /   Do While True"},
 };
 
 class RenderScript : public ::testing::TestWithParam<TScriptRunCase> {};
