@@ -1,6 +1,7 @@
 // qrlumeno: opens the report files named on the command line and previews
 // them, or prints them with "/PRINT". Without a display it runs headless.
 #include "document/report_run.h"
+#include "export/ks_export_settings.h"
 #include "framework/core/application.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv)
         status = app.exec();
     const bool failed =
         status != 0 || queue.Failures() > 0 || (console && console->ErrorCount() > 0) || !line.missing.isEmpty();
+    // The enhanced filters leave the library before the program ends.
+    lum::FreeKsQRExportSettings();
     lum::FreeApplication();
     return failed ? 1 : 0;
 }

@@ -11,8 +11,12 @@
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
+#include "engine/printables/images.h"
+#include "engine/printables/rich_text.h"
+#include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/register_ks_filters.h"
 #include "export/register_text_filters.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/application.h"
@@ -20,6 +24,7 @@
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+#include "framework/richedit/rich_edit.h"
 #include "framework/system/settings_store.h"
 #include "scripting/scripting_init.h"
 
@@ -40,6 +45,8 @@ void StartUpCore()
                      TQRStringsBand::StaticClass()});
     RegisterClasses({TQRLabel::StaticClass(), TQRMemo::StaticClass(), TQRDBText::StaticClass(), TQRExpr::StaticClass(),
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
+    RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
+                     TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
     RegisterStandardControls();
     // The modules, their links, the script memo and the component lookup.
     InitializeDocuments();
@@ -49,6 +56,8 @@ void StartUpCore()
     QRFunctionLibrary();
     QRGlobalEnvironment();
     RegisterTextExportFilters();
+    // The enhanced filters follow the engine's text filters in the library.
+    RegisterKsQRExportFilters();
     RegisterHighlighters();
     // The script adapters, the classes scripts create and QRGLOBAL.
     RegisterScripting();

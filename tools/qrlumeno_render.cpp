@@ -1,5 +1,6 @@
 // qrlumeno-render: runs a report without a window, into saved pages or an
 // export file, or saves it again; for scripts, tests and benchmarks.
+#include "export/ks_export_settings.h"
 #include "framework/core/application.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
@@ -18,10 +19,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message));
 }
 
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message));
-}
+void PrintError(const QString& message) { std::fprintf(stderr, "qrlumeno-render: %s\n", qPrintable(message)); }
 
 }  // namespace
 
@@ -53,26 +51,39 @@ int main(int argc, char** argv)
     QStringList messages;
     QStringList scriptErrors;
     // The script's errors as they came, also of a run that failed later.
-    const auto printScriptErrors = [&] {
+    const auto printScriptErrors = [&scriptErrors] {
         for (const QString& e : scriptErrors)
             std::fprintf(stderr, "%s\n", qPrintable(lum::OneLineScriptError(e)));
     };
-    try {
-        const lum::TRenderStats stats = lum::RunRender(options, &messages, &scriptErrors);
+    // What the run would have shown in a box comes first, also when it failed.
+    const auto printMessages = [&messages, &printScriptErrors] {
         printScriptErrors();
         for (const QString& m : messages)
             PrintError(QStringLiteral("note: %1").arg(m));
+    };
+    try {
+        const lum::TRenderStats stats = lum::RunRender(options, &messages, &scriptErrors);
+        printMessages();
+        for (const QString& f : stats.files)
+            std::fprintf(stdout, "%s\n", qPrintable(f));
         if (options.stats)
             std::fprintf(stderr, "%s\n", qPrintable(lum::FormatRenderStats(stats)));
+    } catch (const lum::ERenderUsage& e) {
+        printMessages();
+        PrintError(e.Message());
+        std::fputs(qPrintable(lum::RenderUsage()), stderr);
+        status = 2;
     } catch (const lum::Exception& e) {
-        printScriptErrors();
+        printMessages();
         PrintError(e.Message());
         status = 1;
     } catch (const std::exception& e) {
-        printScriptErrors();
+        printMessages();
         PrintError(QString::fromLocal8Bit(e.what()));
         status = 1;
     }
+    // The enhanced filters leave the library before the program ends.
+    lum::FreeKsQRExportSettings();
     lum::FreeApplication();
     return status;
 }

@@ -1,10 +1,11 @@
 #include "tools/render_generate.h"
 
-#include "engine/pages/export_filter.h"
-#include "engine/model/bands.h"
 #include "engine/generate/generator.h"
-#include "engine/pages/printer.h"
+#include "engine/model/bands.h"
 #include "engine/model/quick_report.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
+#include "export/ks_export_filter.h"
 
 #include <QFileInfo>
 
@@ -60,21 +61,19 @@ int ChooseExportFilter(const TRenderOptions& options)
         const TQRExportFilterLibraryEntry& entry = library.Entry(i);
         offered << QStringLiteral("%1 (%2)").arg(entry.filterName, entry.extension);
         const bool match = options.filterName.isEmpty()
-                               ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
-                               : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
+            ? entry.extension.compare(ext, Qt::CaseInsensitive) == 0
+            : entry.filterName.compare(options.filterName, Qt::CaseInsensitive) == 0;
         if (match)
             return i;
     }
     const QString what = options.filterName.isEmpty()
-                             ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
-                             : QStringLiteral("no export filter is called \"%1\"").arg(options.filterName);
+        ? QStringLiteral("no export filter writes \"%1\" files").arg(ext)
+        : QStringLiteral("no export filter is called \"%1\"").arg(options.filterName);
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 
-void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
 {
-    TQRPrinter printer;
-    printer.SetDestination(qrdMetafile);
     TQRPrinter* previous = report->QRPrinter();
     report->SetQRPrinter(&printer);
     try {
@@ -89,7 +88,15 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
     if (report->Generator().Cancelled() || printer.Status() != mpFinished)
         throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
     stats.pages = printer.PageCount();
+}
+
+void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    TQRPrinter printer;
+    printer.SetDestination(qrdMetafile);
+    GenerateInto(report, printer, stats);
     printer.Save(outputFile);
+    stats.files << outputFile;
 }
 
 void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStats& stats)
@@ -103,7 +110,15 @@ void GenerateExport(TQReport* report, const TRenderOptions& options, TRenderStat
     stats.detailRecords = counter.Count();
     if (report->Generator().Cancelled())
         throw ERenderError(QStringLiteral("the run did not finish; nothing was written"));
+    // The filter has said why in a message; nothing of it is left.
+    if (filter->Failed())
+        throw ERenderError(QStringLiteral("%1 could not be written; nothing was written").arg(options.outputFile));
     stats.pages = report->Generator().PageCount();
+    // The enhanced filters list what they wrote (page files too).
+    if (dynamic_cast<TKsQRExportFilter*>(filter.get()))
+        stats.files = KsQRExportSettings()->PageFiles();
+    else
+        stats.files << options.outputFile;
 }
 
 }  // namespace lum

@@ -8,6 +8,12 @@ namespace lum {
 
 class TQReport;
 
+class TQRPrinter;
+
+// Runs the report into printer's stored pages, counting its detail records.
+// ERenderError when the run did not finish.
+void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats);
+
 // Runs the report into stored pages and saves them as a saved-report file.
 // ERenderError when the run did not finish.
 void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stats);

@@ -11,8 +11,10 @@
 #include "scripting/report_script.h"
 #include "shell/start_up.h"
 #include "tools/render_data.h"
+#include "tools/render_export_options.h"
 #include "tools/render_generate.h"
 #include "tools/render_output.h"
+#include "tools/render_png.h"
 
 #include <QElapsedTimer>
 
@@ -122,6 +124,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
     QElapsedTimer clock;
     clock.start();
     InitializeRenderTool();
+    ApplyExportOptions(options.exportOptions);
     auto ownUi = std::make_unique<TRecordingUiServices>();
     TRecordingUiServices& ui = *ownUi;
     TUiScope scope(std::move(ownUi));
@@ -133,14 +136,19 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
-            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
+                                                                      : options.outputFile,
+                                 RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
+            stats.files << options.outputFile;
         } else {
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(FormDataSets(form), name, path);
-            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
+                                                                      : options.outputFile,
+                                 RunInputs(form, options.report));
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);
@@ -153,6 +161,8 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
                 outcome = RunFormReport(form, report, false, [&](TQReport* run) {
                     if (options.output == TRenderOutput::Qrp)
                         GenerateQrp(run, options.outputFile, stats);
+                    else if (options.output == TRenderOutput::Png)
+                        GeneratePng(run, options, stats);
                     else
                         GenerateExport(run, options, stats);
                 });

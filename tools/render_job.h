@@ -17,6 +17,7 @@ struct TRenderStats {
     int64_t detailRecords = 0;  // prints of the report's own detail band
     double wallSeconds = 0;
     int64_t peakMemoryKB = 0;  // of the whole process so far
+    QStringList files;         // every file the run wrote, in order
 };
 
 // The program's headless start-up (StartUpCore); later calls do nothing.
@@ -27,6 +28,8 @@ void InitializeRenderTool();
 // The errors of the report's script are collected in scriptErrors as the
 // host shows them; the run goes on after them. The output file is written
 // completely or not at all; a run the script cancels writes nothing.
+// ERenderUsage for an --export-option that names no setting or gives it a
+// value it cannot take.
 TRenderStats RunRender(const TRenderOptions& options, QStringList* messages = nullptr,
                        QStringList* scriptErrors = nullptr);
 

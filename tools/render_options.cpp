@@ -24,7 +24,8 @@ std::pair<QString, QString> SplitNameValue(const QString& option, const QString&
 void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& option, const QString& file)
 {
     if (options.output != TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("%1: only one of --qrp, --export and --save may be given").arg(option));
+        throw ERenderUsage(
+            QStringLiteral("%1: only one of --qrp, --export, --save and --png may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
@@ -57,7 +58,10 @@ QString RenderUsage()
         {"--qrp OUT", "generate and keep the pages as a saved report"},
         {"--export OUT", "generate into the export filter whose extension OUT has"},
         {"--filter NAME", "with --export: the filter of that name instead"},
+        {"--export-option PATH=VALUE", "with --export: an export setting first, e.g. PDF.Author=Finance"},
         {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
+        {"--png OUT", "generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ..."},
+        {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
         {"--no-script", "run the report without its script"},
         {"--script-time-limit SECONDS", "stop a routine of the report's script that runs longer"},
@@ -67,12 +71,13 @@ QString RenderUsage()
         width = std::max(width, QLatin1String(argument).size());
     QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
-        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] | --save OUT.LMT|OUT.LMR)\n"
+        "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
+        "                        | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
         "                       [--stats] [--no-script] [--script-time-limit SECONDS]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
-        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text)
-                 + QLatin1Char('\n');
+        usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
+            QLatin1Char('\n');
     return usage;
 }
 
@@ -118,10 +123,23 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             SetOutput(options, TRenderOutput::Export, option, value());
         } else if (option == QLatin1String("--save")) {
             SetOutput(options, TRenderOutput::Save, option, value());
+        } else if (option == QLatin1String("--png")) {
+            SetOutput(options, TRenderOutput::Png, option, value());
+        } else if (option == QLatin1String("--dpi")) {
+            const QString text = value();
+            bool ok = false;
+            const int dpi = text.toInt(&ok);
+            if (!ok || dpi < 1 || dpi > kMaxPngDpi)
+                throw ERenderUsage(
+                    QStringLiteral("--dpi expects a whole number from 1 to %1, got \"%2\"").arg(kMaxPngDpi).arg(text));
+            options.dpi = dpi;
+            options.dpiGiven = true;
         } else if (option == QLatin1String("--filter")) {
             options.filterName = value();
             if (options.filterName.isEmpty())
                 throw ERenderUsage(QStringLiteral("--filter expects a filter name"));
+        } else if (option == QLatin1String("--export-option")) {
+            options.exportOptions.push_back(SplitNameValue(option, value()));
         } else if (option == QLatin1String("--stats")) {
             noValue();
             options.stats = true;
@@ -146,13 +164,17 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
     if (options.report.isEmpty())
         throw ERenderUsage(QStringLiteral("no report file given"));
     if (options.output == TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export or --save"));
+        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --save or --png"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
+    if (!options.exportOptions.empty() && options.output != TRenderOutput::Export)
+        throw ERenderUsage(QStringLiteral("--export-option goes with --export only"));
+    if (options.dpiGiven && options.output != TRenderOutput::Png)
+        throw ERenderUsage(QStringLiteral("--dpi goes with --png only"));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
-        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0
-            && ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
+        if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&
+            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
             throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
     }
     return options;

@@ -18,7 +18,11 @@ LUM_EXCEPTION(ERenderUsage, Exception);
 // parameter or filter at fault.
 LUM_EXCEPTION(ERenderError, Exception);
 
-enum class TRenderOutput { None, Qrp, Export, Save };
+enum class TRenderOutput { None, Qrp, Export, Save, Png };
+
+// The resolution --png draws at unless --dpi names another.
+constexpr int kDefaultPngDpi = 96;
+constexpr int kMaxPngDpi = 2400;
 
 struct TRenderOptions {
     QString report;
@@ -29,6 +33,11 @@ struct TRenderOptions {
     QString outputFile;
     // Picks the export filter by its name instead of by the extension.
     QString filterName;
+    // Enhanced export settings set before the run, PATH=VALUE in the order given.
+    std::vector<std::pair<QString, QString>> exportOptions;
+    // With --png: the pixels per inch of the page images.
+    int dpi = kDefaultPngDpi;
+    bool dpiGiven = false;
     bool stats = false;
     // Runs the report without its script.
     bool noScript = false;
@@ -40,9 +49,10 @@ struct TRenderOptions {
 
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
-// no report, a second report, no output or more than one, --filter without
-// --export, --save to a file that is not LMT or LMR, and a script time limit
-// that is not a positive number of seconds.
+// no report, a second report, no output or more than one, --filter or
+// --export-option without --export, --save to a file that is not LMT or LMR,
+// --dpi without --png or outside 1..kMaxPngDpi, and a script time limit that
+// is not a positive number of seconds.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

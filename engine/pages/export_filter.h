@@ -39,8 +39,11 @@ public:
     // y its top, both tenths of a millimetre on the page.
     virtual void TextOut(double x, double y, TFont* font, TColor backgroundColor, TAlignment alignment,
                          const QString& text)
-    {
-    }
+    {}
+
+    // True when the filter could not write its output (it has said why);
+    // the caller reports the export as failed.
+    virtual bool Failed() const { return false; }
 
     bool Active() const { return active_; }
     const QString& FileName() const { return fileName_; }
@@ -83,9 +86,15 @@ public:
     // Deletes the first entry named as the class's filter.
     void Remove(const TMetaClass* filterClass, TQRExportFilterFactory factory);
     template <class T>
-    void Add() { Add(T::StaticClass(), &QRExportFilterFactory<T>); }
+    void Add()
+    {
+        Add(T::StaticClass(), &QRExportFilterFactory<T>);
+    }
     template <class T>
-    void Remove() { Remove(T::StaticClass(), &QRExportFilterFactory<T>); }
+    void Remove()
+    {
+        Remove(T::StaticClass(), &QRExportFilterFactory<T>);
+    }
 
     int Count() const { return static_cast<int>(entries_.size()); }
     // EListError outside 0..Count-1.

@@ -1,19 +1,19 @@
 #include "engine/printables/printable.h"
 
-#include "engine/printables/printable_editor.h"
 #include "engine/model/bands.h"
 #include "engine/pages/printer.h"
+#include "engine/printables/printable_editor.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/graphics_objects.h"
+
+#include <QImage>
 
 namespace lum {
 
-LUM_REGISTER(TQRPrintable,
-    Prop("Enabled", &Self::Enabled, &Self::SetEnabled).Default(true),
-    Prop("Frame", &Self::Frame, &Self::SetFrame),
-    Prop("Size", &Self::Size, &Self::SetSize))
+LUM_REGISTER(TQRPrintable, Prop("Enabled", &Self::Enabled, &Self::SetEnabled).Default(true),
+             Prop("Frame", &Self::Frame, &Self::SetFrame), Prop("Size", &Self::Size, &Self::SetSize))
 
-TQRPrintable::TQRPrintable(TComponent* owner)
-    : TCustomControl(owner), frame_(std::make_unique<TQRFrame>(this))
+TQRPrintable::TQRPrintable(TComponent* owner) : TCustomControl(owner), frame_(std::make_unique<TQRFrame>(this))
 {
     SetParentColor(false);
     SetColor(clWhite);
@@ -63,9 +63,9 @@ void TQRPrintable::Print(double ofsX, double ofsY)
         return;
     const double left = ofsX + size_->Native(TQRPrintableSize::kLeft);
     const double top = ofsY + size_->Native(TQRPrintableSize::kTop);
-    const TRect r = Rect(printer_->XPos(left), printer_->YPos(top),
-                         printer_->XPos(left + size_->Native(TQRPrintableSize::kWidth)),
-                         printer_->YPos(top + size_->Native(TQRPrintableSize::kHeight)));
+    const TRect r =
+        Rect(printer_->XPos(left), printer_->YPos(top), printer_->XPos(left + size_->Native(TQRPrintableSize::kWidth)),
+             printer_->YPos(top + size_->Native(TQRPrintableSize::kHeight)));
     frame_->PaintIt(*printer_->Canvas(), r, printer_->XFactor(), printer_->YFactor());
 }
 
@@ -192,6 +192,8 @@ void TQRPrintable::PaintCornerMarks(TCanvas& canvas) const
     canvas.MoveTo(r - 4, 0), canvas.LineTo(r, 0), canvas.LineTo(r, 4);
     canvas.MoveTo(r - 4, b), canvas.LineTo(r, b), canvas.LineTo(r, b - 4);
 }
+
+void TQRPrintable::PaintOntoBitmap(QImage& image) const { image.fill(Transparent() ? Qt::white : ToQColor(Color())); }
 
 void TQRPrintable::Paint(TCanvas& canvas)
 {

@@ -10,11 +10,22 @@
 
 #include <memory>
 
+class QImage;
+
 namespace lum {
 
 class TCustomQReport;
+class TPicture;
 class TQRCustomBand;
 class TQRPrinter;
+
+// What an export filter embeds for a printable that shows a picture of its
+// own: the picture and how it sits in the printable's box.
+struct TQRExportPicture {
+    const TPicture* picture = nullptr;  // none: the printable is painted instead
+    bool stretch = false;               // drawn over the whole box
+    bool center = false;                // else at natural size, centred or at the top left
+};
 
 // BandNotify operations.
 constexpr int kQRNextRecord = 0;       // the controller advanced to the next record
@@ -40,6 +51,15 @@ public:
     virtual void SetAlignment(TAlignment value);
     // Once after the run.
     virtual void Unprepare();
+
+    // For the export filters that embed pictures. An image printable answers
+    // the picture it prints (the current record's for a data-bound one); the
+    // rest answer none and are painted onto a bitmap instead.
+    virtual TQRExportPicture PictureToExport() const { return {}; }
+    // Paints the printable as it prints onto image, which covers its box at
+    // the image's own size in pixels. The base fills its colour unless it is
+    // transparent; the frame is not painted (the filters draw it themselves).
+    virtual void PaintOntoBitmap(QImage& image) const;
 
     TQRFrame* Frame() const { return frame_.get(); }
     void SetFrame(TQRFrame* frame) { frame_->Assign(frame); }

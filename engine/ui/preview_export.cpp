@@ -1,5 +1,6 @@
 #include "engine/ui/preview_export.h"
 
+#include "engine/model/errors.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/page_list.h"
 #include "engine/pages/printer.h"
@@ -16,6 +17,9 @@ public:
     {
         std::unique_ptr<TQRExportFilter> filter = QRExportFilterLibrary().CreateFilter(index, fileName);
         printer.ExportToFilter(filter.get());
+        // The filter has shown why; the user still learns that nothing was saved.
+        if (filter->Failed())
+            throw EQRError(QStringLiteral("The export to %1 failed; nothing was written").arg(fileName));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/byte_io.h"
 #include "framework/graphics/emf_format.h"
+#include "framework/graphics/gif_image.h"
 #include "framework/graphics/icon.h"
 #include "framework/graphics/jpeg_image.h"
 #include "framework/graphics/metafile.h"
@@ -63,6 +64,8 @@ std::unique_ptr<TGraphic> GraphicFromBytes(const QByteArray& bytes)
         return std::make_unique<TBitmap>();
     if (bytes.startsWith("\xFF\xD8"))
         return std::make_unique<TJPEGImage>();
+    if (bytes.startsWith("GIF8"))
+        return std::make_unique<TGIFImage>();
     if (emf::HasEmfSignature(bytes) || IsWmf(bytes))
         return std::make_unique<TMetafile>();
     if (IsIcon(bytes))
@@ -84,6 +87,8 @@ std::unique_ptr<TGraphic> GraphicForExtension(const QString& extension)
     }
     if (e == QLatin1String("ico"))
         return std::make_unique<TIcon>();
+    if (e == QLatin1String("gif"))
+        return std::make_unique<TGIFImage>();
     return nullptr;
 }
 
@@ -189,7 +194,8 @@ void TPicture::SetStoredData(const QByteArray& data)
         if (!meta) {
             // Kinds are known by name even before anyone registered them.
             for (const TMetaClass* known : {TBitmap::StaticClass(), TJPEGImage::StaticClass(),
-                                            TMetafile::StaticClass(), TIcon::StaticClass()}) {
+                                            TMetafile::StaticClass(), TIcon::StaticClass(),
+                                            TGIFImage::StaticClass()}) {
                 if (className.compare(known->ClassName(), Qt::CaseInsensitive) == 0)
                     meta = known;
             }

@@ -1,4 +1,4 @@
-// TGraphic, the base of every picture kind (bitmap, JPEG, icon, metafile),
+// TGraphic, the base of every picture kind (bitmap, JPEG, GIF, icon, metafile),
 // and TPicture, the holder that loads any of them and stores it in report
 // files as the defined property "Data".
 #pragma once
@@ -65,7 +65,7 @@ public:
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-    // By extension (bmp, jpg, jpeg, png, ico, emf, wmf), case ignored;
+    // By extension (bmp, jpg, jpeg, png, gif, ico, emf, wmf), case ignored;
     // EInvalidGraphic for an unknown extension or bad data, EFOpenError when unreadable.
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path) const;

@@ -42,10 +42,7 @@ TPainterCanvas::TPainterCanvas(QPaintDevice* device, int pixelsPerInchX, int pix
 
 TPainterCanvas::TPainterCanvas(int pixelsPerInchX, int pixelsPerInchY) : TCanvas(pixelsPerInchX, pixelsPerInchY) {}
 
-TPainterCanvas::~TPainterCanvas()
-{
-    End();
-}
+TPainterCanvas::~TPainterCanvas() { End(); }
 
 void TPainterCanvas::Begin(QPaintDevice* device)
 {
@@ -112,7 +109,9 @@ bool TPainterCanvas::ApplyMode()
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (Pen()->Mode()) {
     case pmNop: return false;
-    case pmCopy: case pmBlack: case pmWhite: break;
+    case pmCopy:
+    case pmBlack:
+    case pmWhite: break;
     case pmNot: mode = QPainter::RasterOp_NotDestination; break;
     case pmNotCopy: mode = QPainter::RasterOp_NotSource; break;
     case pmMergePenNot: mode = QPainter::RasterOp_SourceOrNotDestination; break;
@@ -301,6 +300,9 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
         painter_.setRenderHint(QPainter::Antialiasing, true);
         painter_.fillPath(glyphs, ToQColor(Font()->Color()));
     } else {
+        // The background, when wanted, is filled above; the painter's own
+        // mode may still be opaque from an earlier fill.
+        painter_.setBackgroundMode(Qt::TransparentMode);
         painter_.setFont(font);
         painter_.setPen(ToQColor(Font()->Color()));
         painter_.drawText(QPointF(dx, baseline), text);
@@ -333,30 +335,15 @@ void TPainterCanvas::ApplyClip()
         painter_.setClipping(false);
 }
 
-void TPainterCanvas::DoRestoreDC(int)
-{
-    ApplyClip();
-}
+void TPainterCanvas::DoRestoreDC(int) { ApplyClip(); }
 
-void TPainterCanvas::DoSetClip(bool, const TRect&)
-{
-    ApplyClip();
-}
+void TPainterCanvas::DoSetClip(bool, const TRect&) { ApplyClip(); }
 
-void TPainterCanvas::DoBeginPath()
-{
-    path_ = QPainterPath();
-}
+void TPainterCanvas::DoBeginPath() { path_ = QPainterPath(); }
 
-void TPainterCanvas::DoCloseFigure()
-{
-    path_.closeSubpath();
-}
+void TPainterCanvas::DoCloseFigure() { path_.closeSubpath(); }
 
-void TPainterCanvas::DoAbortPath()
-{
-    path_ = QPainterPath();
-}
+void TPainterCanvas::DoAbortPath() { path_ = QPainterPath(); }
 
 void TPainterCanvas::DoPathOutput(bool stroke, bool fill)
 {
@@ -389,9 +376,6 @@ TImageCanvas::TImageCanvas(int width, int height, int pixelsPerInch, QImage::For
     Begin(&image_);
 }
 
-QImage TImageCanvas::Image()
-{
-    return image_.copy();
-}
+QImage TImageCanvas::Image() { return image_.copy(); }
 
 }  // namespace lum

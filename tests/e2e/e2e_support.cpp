@@ -1,7 +1,10 @@
 #include "e2e_support.h"
 
 #include "engine/pages/page_list.h"
+#include "framework/graphics/canvas.h"
 #include "framework/graphics/emf_format.h"
+#include "framework/graphics/graphics_objects.h"
+#include "framework/graphics/metafile.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -96,6 +99,64 @@ QString SavedReportText(const QString& fileName)
         out += QStringLiteral("page %1\n").arg(n);
         for (const QString& line : MetafileTexts(pages.GetPage(n).value()))
             out += line + QLatin1Char('\n');
+    }
+    out += QStringLiteral("pages %1\n").arg(pages.PageCount());
+    return out;
+}
+
+namespace {
+
+// Plays a page and writes each drawing call as a line of the summary.
+class TSummaryCanvas : public TMeasureCanvas {
+public:
+    TSummaryCanvas(int ppi, QString& out) : TMeasureCanvas(ppi, ppi, 100000, 100000), out_(out) {}
+
+protected:
+    void DoLineTo(TPoint from, TPoint to) override
+    {
+        Add(QStringLiteral("[line %1,%2 %3,%4]").arg(from.X).arg(from.Y).arg(to.X).arg(to.Y));
+    }
+    void DoRectangle(const TRect& r) override { Add(QStringLiteral("[rectangle %1]").arg(Box(r))); }
+    void DoEllipse(const TRect& r) override { Add(QStringLiteral("[ellipse %1]").arg(Box(r))); }
+    void DoFillRect(const TRect& r) override
+    {
+        const TColor c = ColorToRGB(Brush()->Color());
+        if (c != clWhite)
+            Add(QStringLiteral("[fill %1 #%2]").arg(Box(r), QColor(ToQColor(c)).name().mid(1).toUpper()));
+    }
+    void DoStretchDIBits(const TRect& dest, const QImage& image, const TRect&, TStretchMode) override
+    {
+        Add(QStringLiteral("[bitmap %1 picture %2x%3]").arg(Box(dest)).arg(image.width()).arg(image.height()));
+    }
+    void DoSetClip(bool, const TRect&) override
+    {
+        if (ClipRegion())
+            Add(QStringLiteral("[clip %1]").arg(Box(*ClipRegion())));
+    }
+    void DoExtTextOut(int, int, uint32_t, const TRect*, const QString& text) override { Add(text); }
+
+private:
+    static QString Box(const TRect& r)
+    {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+    }
+    void Add(const QString& line) { out_ += line + QLatin1Char('\n'); }
+    QString& out_;
+};
+
+}  // namespace
+
+QString SavedReportSummary(const QString& fileName)
+{
+    TQRPageList pages;
+    pages.LoadFromFile(fileName);
+    QString out;
+    for (int n = 1; n <= pages.PageCount(); ++n) {
+        out += QStringLiteral("page %1\n").arg(n);
+        TMetafile page;
+        page.SetData(pages.GetPage(n).value());
+        TSummaryCanvas canvas(page.ReferencePixelsPerInch(), out);
+        page.Draw(canvas, TRect{0, 0, page.Width(), page.Height()});
     }
     out += QStringLiteral("pages %1\n").arg(pages.PageCount());
     return out;

@@ -33,4 +33,10 @@ QString SavedReportText(const QString& fileName);
 // The strings of the text records of one page's metafile bytes.
 QStringList MetafileTexts(const QByteArray& emf);
 
+// As SavedReportText, with the drawing records among the texts, in drawing
+// order: "[line x1,y1 x2,y2]", "[rectangle l,t,r,b]", "[ellipse l,t,r,b]",
+// "[bitmap l,t,r,b picture WxH]", "[clip l,t,r,b]" and fills that are not
+// white, "[fill l,t,r,b #RRGGBB]" (device pixels of the stored page).
+QString SavedReportSummary(const QString& fileName);
+
 }  // namespace lum::e2e

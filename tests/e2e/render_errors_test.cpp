@@ -26,29 +26,45 @@ const TErrorCase kCases[] = {
     {"NoArguments", {}, 2, "no report file given"},
     {"NoOutput", {"{sample:customer_list.LMT}"}, 2, "no output given"},
     {"TwoOutputs", {"{sample:customer_list.LMT}", "--qrp", "{out}", "--export", "{out}"}, 2, "only one of"},
-    {"FilterWithoutExport", {"{sample:customer_list.LMT}", "--qrp", "{out}", "--filter", "Text file"}, 2,
+    {"FilterWithoutExport",
+     {"{sample:customer_list.LMT}", "--qrp", "{out}", "--filter", "Text file"},
+     2,
      "--filter goes with --export only"},
     {"SaveAsPages", {"{sample:customer_list.LMT}", "--save", "{out}"}, 2, "LMT or LMR"},
     {"UnknownOption", {"{sample:customer_list.LMT}", "--bogus", "--qrp", "{out}"}, 2, "unknown option --bogus"},
-    {"ParamWithoutValue", {"{sample:customer_list.LMT}", "--param", "country", "--qrp", "{out}"}, 2,
+    {"ParamWithoutValue",
+     {"{sample:customer_list.LMT}", "--param", "country", "--qrp", "{out}"},
+     2,
      "--param expects NAME=VALUE"},
     {"SwitchAtTheEnd", {"{sample:customer_list.LMT}", "--qrp"}, 2, "--qrp expects a value"},
     {"ReportMissing", {"{fixture:not_there.LMT}", "--qrp", "{out}"}, 1, "no such file"},
     {"ReportIsSavedPages", {"{fixture:pages.QRP}", "--qrp", "{out}"}, 1, "is a saved report"},
     {"HeaderEndsEarly", {"{fixture:header_ends_early.LMT}", "--qrp", "{out}"}, 1, "header_ends_early.LMT"},
     {"StreamCutShort", {"{fixture:stream_cut_short.LMT}", "--qrp", "{out}"}, 1, "stream_cut_short.LMT"},
-    {"ModuleFileMissing", {"{fixture:module_file_missing.LMT}", "--qrp", "{out}"}, 1,
+    {"ModuleFileMissing",
+     {"{fixture:module_file_missing.LMT}", "--qrp", "{out}"},
+     1,
      "data module file not found: nowhere.LMD"},
     {"NoReportOnTheForm", {"{fixture:no_report.LMT}", "--qrp", "{out}"}, 1, "holds no report"},
-    {"TableNotInDatabase", {"{fixture:table_not_in_database.LMT}", "--qrp", "{out}"}, 1,
+    {"TableNotInDatabase",
+     {"{fixture:table_not_in_database.LMT}", "--qrp", "{out}"},
+     1,
      "Data set Missing does not open"},
-    {"UnknownParameter", {"{sample:orders_of_country.LMT}", "--param", "cuntry=Spain", "--qrp", "{out}"}, 1,
+    {"UnknownParameter",
+     {"{sample:orders_of_country.LMT}", "--param", "cuntry=Spain", "--qrp", "{out}"},
+     1,
      "parameter cuntry: no query of the report has it"},
-    {"NoFilterForExtension", {"{sample:customer_list.LMT}", "--export", "{out}.PDF"}, 1,
-     "no export filter writes \"PDF\" files"},
-    {"NoFilterOfThatName", {"{sample:customer_list.LMT}", "--export", "{out}", "--filter", "Nope"}, 1,
+    {"NoFilterForExtension",
+     {"{sample:customer_list.LMT}", "--export", "{out}.XYZ"},
+     1,
+     "no export filter writes \"XYZ\" files"},
+    {"NoFilterOfThatName",
+     {"{sample:customer_list.LMT}", "--export", "{out}", "--filter", "Nope"},
+     1,
      "no export filter is called \"Nope\""},
-    {"DatabaseFileMissing", {"{sample:customer_list.LMT}", "--db", "LumenoDemo={out}.db", "--qrp", "{out}"}, 1,
+    {"DatabaseFileMissing",
+     {"{sample:customer_list.LMT}", "--db", "LumenoDemo={out}.db", "--qrp", "{out}"},
+     1,
      "database LumenoDemo: no file"},
     {"ScriptTimeLimitNotANumber", {"{sample:customer_list.LMT}", "--script-time-limit", "soon", "--qrp", "{out}"}, 2,
      "--script-time-limit expects a number of seconds above 0"},
@@ -59,7 +75,9 @@ const TErrorCase kCases[] = {
     // InitializeReport answers False: nothing is written.
     {"ScriptCancelsTheRun", {"{fixture:script_cancels.LMT}", "--db", "LumenoDemo={db}", "--export", "{out}"}, 1,
      "the report's script cancelled the run"},
-    {"DatabaseNameUnused", {"{sample:customer_list.LMT}", "--db", "Elsewhere={db}", "--qrp", "{out}"}, 1,
+    {"DatabaseNameUnused",
+     {"{sample:customer_list.LMT}", "--db", "Elsewhere={db}", "--qrp", "{out}"},
+     1,
      "database Elsewhere: no data set of the report uses that name"},
 };
 
@@ -99,7 +117,9 @@ TEST_P(RenderError, FailsClearlyAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RenderError, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TErrorCase>& testInfo) { return std::string(testInfo.param.name); });
+                         [](const ::testing::TestParamInfo<TErrorCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // A run that fails part-way leaves what was there before untouched.
 TEST(RenderFailure, KeepsAnOlderOutputFileAsItWas)
@@ -112,8 +132,8 @@ TEST(RenderFailure, KeepsAnOlderOutputFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("older contents\n");
     }
-    const TToolRun run = RunTool({test::FixturePath(QStringLiteral("table_not_in_database.LMT")),
-                                  QStringLiteral("--export"), out});
+    const TToolRun run =
+        RunTool({test::FixturePath(QStringLiteral("table_not_in_database.LMT")), QStringLiteral("--export"), out});
     EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
     EXPECT_EQ(test::ReadFileBytes(out), QByteArray("older contents\n"));
 }

@@ -64,6 +64,15 @@ TEST(RenderOptions, SaveTakesEitherReportFormInAnyCase)
     }
 }
 
+TEST(RenderOptions, PngTakesItsResolutionOr96)
+{
+    const TRenderOptions plain = ParseRenderArguments(Args({"r.LMT", "--png", "o.png"}));
+    EXPECT_EQ(plain.output, TRenderOutput::Png);
+    EXPECT_EQ(plain.dpi, 96);
+    const TRenderOptions fine = ParseRenderArguments(Args({"r.LMT", "--dpi=600", "--png", "o.png"}));
+    EXPECT_EQ(fine.dpi, 600);
+}
+
 TEST(RenderOptions, HelpNeedsNothingElse) { EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help); }
 
 // The help a person reads: every argument's description starts in one
@@ -89,7 +98,8 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
         described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
     }
     EXPECT_EQ(described,
-              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--save", "--stats"}));
+              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--export-option", "--save",
+                           "--png", "--dpi", "--stats"}));
 }
 
 struct TBadLine {
@@ -106,6 +116,11 @@ const TBadLine kBadLines[] = {
     {"a value given to --stats", {"a.LMT", "--qrp", "o.QRP", "--stats=yes"}, "--stats takes no value"},
     {"an empty filter name", {"a.LMT", "--export", "o.TXT", "--filter", ""}, "expects a filter name"},
     {"save to a data module", {"a.LMT", "--save", "o.LMD"}, "LMT or LMR"},
+    {"a resolution without --png", {"a.LMT", "--qrp", "o.QRP", "--dpi", "150"}, "--dpi goes with --png only"},
+    {"a resolution of 0", {"a.LMT", "--png", "o.png", "--dpi", "0"}, "from 1 to 2400"},
+    {"a resolution that is no number", {"a.LMT", "--png", "o.png", "--dpi", "fine"}, "from 1 to 2400"},
+    {"a resolution too large for memory", {"a.LMT", "--png", "o.png", "--dpi", "100000"}, "from 1 to 2400"},
+    {"png and qrp together", {"a.LMT", "--png", "o.png", "--qrp", "o.QRP"}, "only one of"},
 };
 
 class RenderBadLine : public ::testing::TestWithParam<TBadLine> {};

@@ -24,6 +24,7 @@ struct TRenderCase {
     const char* ext;     // QRP, TXT, CSV or HTM
     const char* param;   // a --param NAME=VALUE, or nullptr
     const char* expected;  // file in expected/
+    bool drawings = false;  // the saved pages' summary lists drawing records too
 };
 
 const TRenderCase kCases[] = {
@@ -59,6 +60,9 @@ const TRenderCase kCases[] = {
     // The value given on the command line replaces the stored one.
     {"orders_of_country.LMT", "QRP", "country=Spain", "orders_of_country_spain.qrp.txt"},
     {"orders_of_country.LMT", "TXT", "country=Spain", "orders_of_country_spain.TXT"},
+    // Shapes, stored and database pictures, rich text that runs over pages.
+    {"shapes_pictures.LMT", "QRP", nullptr, "shapes_pictures.qrp.txt", true},
+    {"shapes_pictures.LMT", "TXT", nullptr, "shapes_pictures.TXT"},
 };
 
 class RenderSample : public ::testing::TestWithParam<TRenderCase> {};
@@ -83,7 +87,7 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
 
     QByteArray actual;
     if (QLatin1String(c.ext) == QLatin1String("QRP"))
-        actual = SavedReportText(out).toUtf8();
+        actual = (c.drawings ? SavedReportSummary(out) : SavedReportText(out)).toUtf8();
     else
         actual = test::ReadFileBytes(out);
     ASSERT_FALSE(actual.isEmpty());

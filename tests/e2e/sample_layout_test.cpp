@@ -205,8 +205,14 @@ QStringList CsvCells(const QString& line)
     return cells;
 }
 
+// Samples that lay out a page rather than list rows: captions and pictures
+// stand where no field does, so the grid exports give them columns of their own.
+bool IsPageLayoutSample(const std::string& name) { return name == "shapes_pictures.LMT"; }
+
 TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
 {
+    if (IsPageLayoutSample(GetParam()))
+        GTEST_SKIP() << "a page layout, not a list";
     ASSERT_TRUE(QFileInfo(e2e::SampleDatabase()).isFile()) << "the sample database is not built";
     const QStringList lines =
         QString::fromUtf8(Export(QStringLiteral("CSV"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -70,7 +70,9 @@ TEST(StartUp, TheProgramKnowsWhatTheRenderToolKnowsAndAddsOnlyWindows)
     }
     for (const char* name : {"IF", "SUM", "FORMATNUMERIC", "LUMSUM", "LUMSET"})
         EXPECT_TRUE(program.functions.contains(QLatin1String(name))) << name;
-    EXPECT_EQ(program.filters.size(), 3) << program.filters.join(QLatin1Char(',')).toStdString();
+    // The engine's text filters, then the enhanced filters built so far.
+    EXPECT_EQ(program.filters.size(), 4) << program.filters.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(program.filters.value(3), QStringLiteral("Adobe Acrobat Document"));
     EXPECT_TRUE(QRProgressInterface());
     EXPECT_TRUE(QRPreviewInterface());
     EXPECT_TRUE(QRPreviewInterfaceClass());

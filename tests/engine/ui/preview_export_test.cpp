@@ -1,6 +1,7 @@
 // The preview's export choices come from the program's filter library: the
 // dialog text lists its filters, and a choice makes a filter of that entry
 // for the chosen file and hands it to the report's export.
+#include "engine/model/errors.h"
 #include "engine/pages/export_filter.h"
 #include "engine/ui/preview_export.h"
 #include "tests/engine/ui/preview_test_support.h"
@@ -17,7 +18,17 @@ public:
     QString GetExtension() const override { return QStringLiteral("PVT"); }
 };
 
+// A filter that could not write its file (it has said why).
+class TPreviewFailingFilter : public TPreviewTestFilter {
+    LUM_OBJECT(TPreviewFailingFilter, TPreviewTestFilter)
+public:
+    using TPreviewTestFilter::TPreviewTestFilter;
+    QString GetFilterName() const override { return QStringLiteral("Preview failing"); }
+    bool Failed() const override { return true; }
+};
+
 LUM_REGISTER(TPreviewTestFilter)
+LUM_REGISTER(TPreviewFailingFilter)
 
 namespace {
 
@@ -45,6 +56,26 @@ TEST(PreviewExport, TheFilterLibraryAnswersTheSaveCommand)
 
     QRExportFilterLibrary().Remove<TPreviewTestFilter>();
     EXPECT_FALSE(QRPreviewExporter().SaveDialogFilter().contains("Preview test"));
+}
+
+// The save command hears of a filter that failed, so the user is told that
+// nothing was saved.
+TEST(PreviewExport, AFailedFilterFailsTheSaveCommand)
+{
+    QRExportFilterLibrary().Add<TPreviewFailingFilter>();
+    const int entry = QRExportFilterLibrary().Count() - 1;
+    test::TPdfPrinters printers;
+    TQRPrinter printer(&printers.printers);
+    int handed = 0;
+    printer.OnExportToFilter = TEvent<void(TQRExportFilter*)>::FromFunction([&](TQRExportFilter*) { ++handed; });
+    try {
+        QRPreviewExporter().Export(entry, "/tmp/out.PVT", printer);
+        ADD_FAILURE() << "no error";
+    } catch (const EQRError& e) {
+        EXPECT_EQ(e.Message(), "The export to /tmp/out.PVT failed; nothing was written");
+    }
+    EXPECT_EQ(handed, 1);
+    QRExportFilterLibrary().Remove<TPreviewFailingFilter>();
 }
 
 }  // namespace
