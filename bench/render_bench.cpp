@@ -3,6 +3,7 @@
 // report with a script whose detail routine reads one field and writes one
 // label's caption on every row. Rows per second and pages per second are
 // reported as counters.
+#include "bench/bench_support.h"
 #include "document/lum_memo.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
@@ -11,7 +12,6 @@
 #include "framework/core/application.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
-#include "bench/bench_support.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,8 +38,8 @@ QString ScriptedReport(const QTemporaryDir& dir)
             note->SetParent(detail);
             note->SetLeft(600);
             form->EnsureScriptMemo()->Memo()->SetText(QStringLiteral("Sub DetailBand1_BeforePrint\n"
-                                                                      "  RowNote.Caption = BigRows.field(\"name\")\n"
-                                                                      "End Sub"));
+                                                                     "  RowNote.Caption = BigRows.field(\"name\")\n"
+                                                                     "End Sub"));
             file = dir.filePath(QStringLiteral("scripted.LMT"));
             if (!lum::SaveReportToFile(form, file))
                 file.clear();
@@ -70,10 +70,10 @@ void RenderList(benchmark::State& state, lum::TRenderOutput output, const char* 
             return;
         }
     }
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(stats.detailRecords) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(stats.pages) * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(stats.detailRecords) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(stats.pages) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["pages"] = stats.pages;
     state.counters["peak MiB"] = static_cast<double>(lum::PeakMemoryKB()) / 1024.0;
 }

@@ -174,8 +174,8 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
                 throw ERenderError(QStringLiteral("%1: %2").arg(options.report, e.Message()));
             }
             if (outcome == TRunOutcome::Vetoed)
-                throw ERenderError(
-                    QStringLiteral("%1: the report's script cancelled the run; nothing was written").arg(options.report));
+                throw ERenderError(QStringLiteral("%1: the report's script cancelled the run; nothing was written")
+                                       .arg(options.report));
             if (outcome == TRunOutcome::Cancelled)
                 throw ERenderError(
                     QStringLiteral("%1: the run was cancelled; nothing was written").arg(options.report));

@@ -33,8 +33,8 @@ const TScriptRunCase kCases[] = {
     {"a runtime error in a band routine: told once, every row still prints", "fixture:script_fails.LMT", "",
      "customer_script_fails.TXT",
      "script error: Script Error / Division by zero / At line 20 /   printed = printed + 1 / 0"},
-    {"a routine that never ends is stopped by the time limit", "fixture:script_runaway.LMT",
-     "--script-time-limit 0.3", "customer_script_fails.TXT", "script error: Script Error / Script stopped / At line 20 /   Do While True"},
+    {"a routine that never ends is stopped by the time limit", "fixture:script_runaway.LMT", "--script-time-limit 0.3",
+     "customer_script_fails.TXT", "script error: Script Error / Script stopped / At line 20 /   Do While True"},
 };
 
 class RenderScript : public ::testing::TestWithParam<TScriptRunCase> {};
@@ -47,10 +47,9 @@ TEST_P(RenderScript, WritesTheExpectedOutputAndTellsScriptErrors)
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out.TXT"));
     const QString report = QString::fromUtf8(c.report);
-    QStringList args{report.startsWith(QLatin1String("sample:")) ? SamplePath(report.mid(7))
-                                                                  : test::FixturePath(report.mid(8)),
-                     QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + SampleDatabase(),
-                     QStringLiteral("--export"), out};
+    QStringList args{
+        report.startsWith(QLatin1String("sample:")) ? SamplePath(report.mid(7)) : test::FixturePath(report.mid(8)),
+        QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + SampleDatabase(), QStringLiteral("--export"), out};
     if (*c.options)
         args << QString::fromUtf8(c.options).split(QLatin1Char(' '));
 

@@ -93,18 +93,14 @@ protected:
         return sub;
     }
 
-    void Script(std::initializer_list<const char*> lines)
-    {
-        form_->EnsureScriptMemo()->Memo()->SetText(Lines(lines));
-    }
+    void Script(std::initializer_list<const char*> lines) { form_->EnsureScriptMemo()->Memo()->SetText(Lines(lines)); }
 
     // The report's rows come from the program, not the script: count rows,
     // each printing the detail label as designed.
     void FeedRows(int count)
     {
-        report_->OnNeedData = TQRNeedDataEvent::FromFunction([this, count](TObject*, bool& more) {
-            more = ++fed_ <= count;
-        });
+        report_->OnNeedData =
+            TQRNeedDataEvent::FromFunction([this, count](TObject*, bool& more) { more = ++fed_ <= count; });
     }
 
     // One run to the preview by the run road; the texts of every page in
@@ -166,9 +162,9 @@ struct TEvents {
 
 TEvents Take(const TQReport* report, const TQRBand* title, const TQRBand* detail, const TQRSubDetail* sub)
 {
-    return {report->BeforePrint, report->AfterPrint, report->OnNeedData, report->OnStartPage, report->OnEndPage,
-            title->BeforePrint,  title->AfterPrint,  detail->BeforePrint, detail->AfterPrint, sub->OnNeedData,
-            sub->BeforePrint};
+    return {report->BeforePrint, report->AfterPrint, report->OnNeedData, report->OnStartPage,
+            report->OnEndPage,   title->BeforePrint, title->AfterPrint,  detail->BeforePrint,
+            detail->AfterPrint,  sub->OnNeedData,    sub->BeforePrint};
 }
 
 // Which of them differ, by name, in the order above.
@@ -291,11 +287,11 @@ TEST_F(ReportScriptTest, ABooleanResultWritesTheFlagAndTheRoutineRunsOnlyWhileTh
         for (const bool onReport : {false, true}) {
             SCOPED_TRACE(onReport ? "report BeforePrint" : "band BeforePrint");
             const std::string routine = onReport ? "BeforePrint" : "Detail1_BeforePrint";
-            const std::string text = "Dim calls\nFunction " + routine + "()\n calls = calls + 1\n " + routine +
-                                     " = " + c.result + "\nEnd Function\nFunction CallCount()\n CallCount = calls\nEnd Function";
+            const std::string text = "Dim calls\nFunction " + routine + "()\n calls = calls + 1\n " + routine + " = " +
+                c.result + "\nEnd Function\nFunction CallCount()\n CallCount = calls\nEnd Function";
             form_->EnsureScriptMemo()->Memo()->SetText(QString::fromStdString(text));
-            report_->BeforePrint = TQRReportBeforePrintEvent::FromFunction(
-                [savedSets](TObject*, bool& flag) { flag = savedSets; });
+            report_->BeforePrint =
+                TQRReportBeforePrintEvent::FromFunction([savedSets](TObject*, bool& flag) { flag = savedSets; });
             detail_->BeforePrint =
                 TQRBandBeforePrintEvent::FromFunction([savedSets](TObject*, bool& flag) { flag = savedSets; });
             ASSERT_TRUE(StartReportScript(report_));
@@ -321,28 +317,14 @@ TEST_F(ReportScriptTest, NeedDataAndAfterPrintRunTheSavedHandlerFirstAndPassThei
         order << QStringLiteral("saved report");
         more = true;
     });
-    detail_->AfterPrint = TQRBandAfterPrintEvent::FromFunction([&order](TObject*, bool printed) {
-        order << QStringLiteral("saved detail %1").arg(printed);
-    });
+    detail_->AfterPrint = TQRBandAfterPrintEvent::FromFunction(
+        [&order](TObject*, bool printed) { order << QStringLiteral("saved detail %1").arg(printed); });
     report_->AfterPrint = TNotifyEvent::FromFunction([&order](TObject*) { order << QStringLiteral("saved after"); });
-    Script({"Dim seen, count",
-            "Function OnNeedData()",
-            "  seen = seen & \"report;\"",
-            "  OnNeedData = False",
-            "End Function",
-            "Sub Detail1_AfterPrint(printed)",
-            "  seen = seen & \"detail \" & TypeName(printed) & \" \" & printed & \";\"",
-            "End Sub",
-            "Sub AfterPrint",
-            "  seen = seen & \"after;\"",
-            "End Sub",
-            "Function Sub1_OnNeedData()",
-            "  count = count + 1",
-            "  Sub1_OnNeedData = count < 3",
-            "End Function",
-            "Function Trail()",
-            "  Trail = seen",
-            "End Function"});
+    Script({"Dim seen, count", "Function OnNeedData()", "  seen = seen & \"report;\"", "  OnNeedData = False",
+            "End Function", "Sub Detail1_AfterPrint(printed)",
+            "  seen = seen & \"detail \" & TypeName(printed) & \" \" & printed & \";\"", "End Sub", "Sub AfterPrint",
+            "  seen = seen & \"after;\"", "End Sub", "Function Sub1_OnNeedData()", "  count = count + 1",
+            "  Sub1_OnNeedData = count < 3", "End Function", "Function Trail()", "  Trail = seen", "End Function"});
     ASSERT_TRUE(StartReportScript(report_));
     bool more = true;
     report_->OnNeedData(report_, more);
@@ -398,7 +380,7 @@ TEST_F(ReportScriptTest, InitializeReportsOtherAnswersLetTheRunGoOnAndTheStopHoo
         SCOPED_TRACE(answer);
         FeedRows(1);
         const std::string text = std::string("Function InitializeReport()\n InitializeReport = ") + answer +
-                                 "\n TitleLabel.Caption = \"Scripted\"\nEnd Function";
+            "\n TitleLabel.Caption = \"Scripted\"\nEnd Function";
         form_->EnsureScriptMemo()->Memo()->SetText(QString::fromStdString(text));
         TRunOutcome outcome = TRunOutcome::Vetoed;
         EXPECT_EQ(Run(&outcome), (QStringList{"Scripted", "row", "summary"}));
@@ -445,25 +427,12 @@ TEST_F(ReportScriptTest, AReportWithAHostRefusesASecondStartAndScriptlessReports
 
 TEST_F(ReportScriptTest, BandRoutinesSkipRowsFillLabelsAndCountIntoTheSummary)
 {
-    Script({"Dim n, printed",
-            "Function InitializeReport()",
-            "  QuickRep1.ReportTitle = \"by script\"",
-            "  TitleLabel.Caption = QuickRep1.ReportTitle",
-            "End Function",
-            "Function OnNeedData()",
-            "  n = n + 1",
-            "  OnNeedData = n <= 4",
-            "End Function",
-            "Function Detail1_BeforePrint()",
-            "  DetailLabel.Caption = \"row \" & n",
-            "  Detail1_BeforePrint = (n Mod 2 = 1)",
-            "End Function",
-            "Sub Detail1_AfterPrint(done)",
-            "  If done Then printed = printed + 1",
-            "End Sub",
-            "Sub SummaryBand1_BeforePrint",
-            "  SummaryLabel.Caption = printed & \" printed\"",
-            "End Sub"});
+    Script({"Dim n, printed", "Function InitializeReport()", "  QuickRep1.ReportTitle = \"by script\"",
+            "  TitleLabel.Caption = QuickRep1.ReportTitle", "End Function", "Function OnNeedData()", "  n = n + 1",
+            "  OnNeedData = n <= 4", "End Function", "Function Detail1_BeforePrint()",
+            "  DetailLabel.Caption = \"row \" & n", "  Detail1_BeforePrint = (n Mod 2 = 1)", "End Function",
+            "Sub Detail1_AfterPrint(done)", "  If done Then printed = printed + 1", "End Sub",
+            "Sub SummaryBand1_BeforePrint", "  SummaryLabel.Caption = printed & \" printed\"", "End Sub"});
     EXPECT_EQ(Run(), (QStringList{"by script", "row 1", "row 3", "2 printed"}));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
     // The design is back: captions, title, and no handlers of the script.
@@ -479,22 +448,11 @@ TEST_F(ReportScriptTest, BandRoutinesSkipRowsFillLabelsAndCountIntoTheSummary)
 TEST_F(ReportScriptTest, AScriptedRunLeavesTheReportFileByteIdentical)
 {
     AddSubDetail();
-    Script({"Dim n",
-            "Function InitializeReport()",
-            "  QuickRep1.ReportTitle = \"Changed\"",
-            "  TitleLabel.Caption = \"Changed\"",
-            "  TitleBand1.Height = 200",
-            "  Owner.Tag = 99",
-            "End Function",
-            "Function Sub1_OnNeedData()",
-            "  n = n + 1",
-            "  SubLabel.Caption = \"sub \" & n",
-            "  Sub1_OnNeedData = n < 3",
-            "End Function",
-            "Sub Detail1_AfterPrint(p)",
-            "  DetailLabel.Caption = \"printed\"",
-            "  Detail1.Enabled = False",
-            "End Sub"});
+    Script({"Dim n", "Function InitializeReport()", "  QuickRep1.ReportTitle = \"Changed\"",
+            "  TitleLabel.Caption = \"Changed\"", "  TitleBand1.Height = 200", "  Owner.Tag = 99", "End Function",
+            "Function Sub1_OnNeedData()", "  n = n + 1", "  SubLabel.Caption = \"sub \" & n",
+            "  Sub1_OnNeedData = n < 3", "End Function", "Sub Detail1_AfterPrint(p)",
+            "  DetailLabel.Caption = \"printed\"", "  Detail1.Enabled = False", "End Sub"});
     FeedRows(1);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -530,14 +488,8 @@ TEST_F(ReportScriptTest, ASyntaxErrorIsToldOnceAndTheReportRunsWithoutScript)
 TEST_F(ReportScriptTest, ARuntimeErrorOnTheFirstRowIsToldOnceAndNoRoutineRunsAfterItButEveryRowPrints)
 {
     FeedRows(3);
-    Script({"Dim calls",
-            "Sub Detail1_BeforePrint",
-            "  calls = calls + 1",
-            "  x = 1 / 0",
-            "End Sub",
-            "Sub SummaryBand1_BeforePrint",
-            "  SummaryLabel.Caption = \"routine ran\"",
-            "End Sub"});
+    Script({"Dim calls", "Sub Detail1_BeforePrint", "  calls = calls + 1", "  x = 1 / 0", "End Sub",
+            "Sub SummaryBand1_BeforePrint", "  SummaryLabel.Caption = \"routine ran\"", "End Sub"});
     ExpectBox();
     EXPECT_EQ(Run(), (QStringList{"Title", "row", "row", "row", "summary"}));
     ASSERT_EQ(BoxTexts().size(), 1);
