@@ -20,10 +20,10 @@ namespace lum::e2e {
 namespace {
 
 struct TRenderCase {
-    const char* sample;  // report file in samples/
-    const char* ext;     // QRP, TXT, CSV or HTM
-    const char* param;   // a --param NAME=VALUE, or nullptr
-    const char* expected;  // file in expected/
+    const char* sample;     // report file in samples/
+    const char* ext;        // QRP, TXT, CSV or HTM
+    const char* param;      // a --param NAME=VALUE, or nullptr
+    const char* expected;   // file in expected/
     bool drawings = false;  // the saved pages' summary lists drawing records too
 };
 
@@ -74,11 +74,12 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.ext));
-    QStringList args{SamplePath(QLatin1String(c.sample)),
-                     QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + SampleDatabase()};
+    QStringList args{SamplePath(QLatin1String(c.sample)), QStringLiteral("--db"),
+                     QStringLiteral("LumenoDemo=") + SampleDatabase()};
     if (c.param)
         args << QStringLiteral("--param") << QLatin1String(c.param);
-    args << (QLatin1String(c.ext) == QLatin1String("QRP") ? QStringLiteral("--qrp") : QStringLiteral("--export")) << out;
+    args << (QLatin1String(c.ext) == QLatin1String("QRP") ? QStringLiteral("--qrp") : QStringLiteral("--export"))
+         << out;
 
     const TToolRun run = RunTool(args);
     ASSERT_FALSE(run.crashed) << run.stdErr.toStdString();
@@ -92,22 +93,14 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
         actual = test::ReadFileBytes(out);
     ASSERT_FALSE(actual.isEmpty());
 
-    const QString expectedFile = ExpectedPath(QLatin1String(c.expected));
-    if (UpdatingExpected()) {
-        QFile f(expectedFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(actual);
-    }
-    const QByteArray expected = test::ReadFileBytes(expectedFile);
-    ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedFile.toStdString();
-    EXPECT_EQ(actual.size(), expected.size());
-    EXPECT_EQ(std::string(actual.constData(), actual.size()), std::string(expected.constData(), expected.size()));
+    ExpectMatchesExpectedFile(actual, QLatin1String(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TRenderCase>& testInfo) {
-                             std::string name = QFileInfo(QLatin1String(testInfo.param.sample)).baseName().toStdString() +
-                                                "_" + testInfo.param.ext;
+                             std::string name =
+                                 QFileInfo(QLatin1String(testInfo.param.sample)).baseName().toStdString() + "_" +
+                                 testInfo.param.ext;
                              if (testInfo.param.param)
                                  name += "_param";
                              return name;
@@ -120,8 +113,8 @@ TEST(RenderStats, PrintsPagesAndDetailRecordsOfTheRun)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("list.QRP"));
-    const TToolRun run = RunTool({SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--qrp"), out,
-                                  QStringLiteral("--stats")});
+    const TToolRun run = RunTool(
+        {SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--qrp"), out, QStringLiteral("--stats")});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     const QString text = SavedReportText(out);
     const QString pages = text.section(QLatin1Char('\n'), -2, -2).section(QLatin1Char(' '), 1);

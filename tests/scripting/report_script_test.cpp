@@ -474,6 +474,25 @@ TEST_F(ReportScriptTest, AScriptedRunLeavesTheReportFileByteIdentical)
 
 // ---- errors and runaway routines
 
+// A form saved while its report runs (the preview is open) carries neither
+// the host nor its handlers.
+TEST_F(ReportScriptTest, TheHostAndItsHandlersAreNeverSaved)
+{
+    Script({"Sub Detail1_BeforePrint", "End Sub"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("running.LMT"));
+    ASSERT_TRUE(SaveReportToFile(form_, file));
+    const QByteArray designed = ReadFileBytes(file);
+    ASSERT_TRUE(StartReportScript(report_));
+    ASSERT_TRUE(SaveReportToFile(form_, file));
+    const QByteArray running = ReadFileBytes(file);
+    StopReportScript(report_);
+    EXPECT_FALSE(running.contains("QReportLumenoScript"));
+    EXPECT_FALSE(running.contains("MsgHandler"));
+    EXPECT_EQ(std::string(running.constData(), running.size()), std::string(designed.constData(), designed.size()));
+}
+
 TEST_F(ReportScriptTest, ASyntaxErrorIsToldOnceAndTheReportRunsWithoutScript)
 {
     FeedRows(2);
