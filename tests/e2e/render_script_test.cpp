@@ -68,8 +68,8 @@ TEST_P(RenderScript, WritesTheExpectedOutputAndTellsScriptErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RenderScript, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TScriptRunCase>& info) {
-                             return test::CaseName(info.param.sentence);
+                         [](const ::testing::TestParamInfo<TScriptRunCase>& testInfo) {
+                             return test::CaseName(testInfo.param.sentence);
                          });
 
 // The scripted and the unscripted output differ where the script acts, so
