@@ -21,6 +21,13 @@ grep -qx "step 3 of 3" <<<"$texts" || fail "the sub-detail's routine did not fee
 grep -qx "Germany" <<<"$texts" && fail "a German customer was printed"
 grep -qx "20 customers printed, 4 in Germany left out" <<<"$texts" || fail "the summary does not show the counter"
 
+# The whole page, the summary at its foot.
+read -r x y < <(awk '$1 == "button" && $2 == "ZoomFit" {print $3, $4}' "$journal" | tail -n 1)
+[ -n "$x" ] || fail "no tool-bar button ZoomFit"
+xdotool mousemove --sync "$x" "$y" click 1
+sleep 1
+shot 2-whole-page
+
 activate "Customers"
 xdotool key Escape
 wait_for_exit
