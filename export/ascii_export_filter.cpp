@@ -34,7 +34,8 @@ void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
     file_ = std::make_unique<TExportFileStream>(FileName());
     charHeight_ = CharCellSize(font);
     charWidth_ = charHeight_;
-    lineCount_ = static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
+    lineCount_ =
+        static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
     lines_.clear();
     Inherited::Start(paperWidth, paperHeight, font);
 }
@@ -96,9 +97,13 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
     if (index >= lines_.size())
         lines_.resize(index + 1);
     QString& line = lines_[index];
-    if (line.size() < start)
-        line.append(QString(start - line.size(), QLatin1Char(' ')));
-    line.replace(start, text.size(), text);
+    // Fields of a line mostly come left to right: pad and append in place.
+    if (line.size() <= start) {
+        line.resize(start, QLatin1Char(' '));
+        line.append(text);
+    } else {
+        line.replace(start, text.size(), text);
+    }
 }
 
 QString TQRAsciiExportFilter::Line(int index) const

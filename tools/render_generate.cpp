@@ -6,8 +6,11 @@
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_filter.h"
+#include "framework/core/atomic_file.h"
+#include "framework/system/pdf_printer.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -50,6 +53,25 @@ private:
     int64_t count_ = 0;
 };
 
+// Puts the finished file from under the name to by the atomic road: taken
+// whole where the file system allows, else copied.
+void PutInPlace(const QString& from, const QString& to)
+{
+    TAtomicFile out(to);
+    if (!out.TakeFile(from)) {
+        QFile in(from);
+        if (!in.open(QIODevice::ReadOnly))
+            throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (qint64 got; (got = in.read(block.data(), block.size())) != 0;) {
+            if (got < 0)
+                throw ERenderError(QStringLiteral("cannot read %1: %2").arg(from, in.errorString()));
+            out.Write(block.constData(), got);
+        }
+    }
+    out.Commit();
+}
+
 }  // namespace
 
 int ChooseExportFilter(const TRenderOptions& options)
@@ -72,7 +94,7 @@ int ChooseExportFilter(const TRenderOptions& options)
     throw ERenderError(QStringLiteral("%1; the filters are: %2").arg(what, offered.join(QStringLiteral(", "))));
 }
 
-void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
+void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats, const QString& what)
 {
     TQRPrinter* previous = report->QRPrinter();
     report->SetQRPrinter(&printer);
@@ -86,7 +108,7 @@ void GenerateInto(TQReport* report, TQRPrinter& printer, TRenderStats& stats)
     }
     report->SetQRPrinter(previous);
     if (report->Generator().Cancelled() || printer.Status() != mpFinished)
-        throw ERenderError(QStringLiteral("the run did not finish; nothing was saved"));
+        throw ERenderError(QStringLiteral("the run did not finish; %1").arg(what));
     stats.pages = printer.PageCount();
 }
 
@@ -96,6 +118,27 @@ void GenerateQrp(TQReport* report, const QString& outputFile, TRenderStats& stat
     printer.SetDestination(qrdMetafile);
     GenerateInto(report, printer, stats);
     printer.Save(outputFile);
+    stats.files << outputFile;
+}
+
+void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& stats)
+{
+    // The file printer names its file after the report's title, in a folder
+    // of its own beside the output; the finished file then takes the name.
+    QTemporaryDir folder(QFileInfo(ResolveSymLinks(outputFile)).absolutePath() +
+                         QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    if (!folder.isValid())
+        throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
+    TPrinters printers;
+    printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
+    TQRPrinter printer(&printers);
+    printer.SetDestination(qrdPrinter);
+    GenerateInto(report, printer, stats, QStringLiteral("nothing was printed"));
+    const auto* device = dynamic_cast<const TPdfPrinterDevice*>(&printers.Printer());
+    const QString printed = device ? device->LastOutputFile() : QString();
+    if (printed.isEmpty())
+        throw ERenderError(QStringLiteral("the printer wrote no file"));
+    PutInPlace(printed, outputFile);
     stats.files << outputFile;
 }
 

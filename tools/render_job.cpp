@@ -163,6 +163,8 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
                         GenerateQrp(run, options.outputFile, stats);
                     else if (options.output == TRenderOutput::Png)
                         GeneratePng(run, options, stats);
+                    else if (options.output == TRenderOutput::Print)
+                        GeneratePrint(run, options.outputFile, stats);
                     else
                         GenerateExport(run, options, stats);
                 });

@@ -25,7 +25,7 @@ void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& optio
 {
     if (options.output != TRenderOutput::None)
         throw ERenderUsage(
-            QStringLiteral("%1: only one of --qrp, --export, --save and --png may be given").arg(option));
+            QStringLiteral("%1: only one of --qrp, --export, --print, --save and --png may be given").arg(option));
     if (file.isEmpty())
         throw ERenderUsage(QStringLiteral("%1 expects a file name").arg(option));
     options.output = kind;
@@ -59,6 +59,7 @@ QString RenderUsage()
         {"--export OUT", "generate into the export filter whose extension OUT has"},
         {"--filter NAME", "with --export: the filter of that name instead"},
         {"--export-option PATH=VALUE", "with --export: an export setting first, e.g. PDF.Author=Finance"},
+        {"--print OUT", "print the report on the PDF file printer, into OUT"},
         {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
         {"--png OUT", "generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ..."},
         {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
@@ -72,8 +73,10 @@ QString RenderUsage()
     QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
-        "                        | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
-        "                       [--stats] [--no-script] [--script-time-limit SECONDS]\n"
+        "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])
+"
+        "                       [--stats] [--no-script] [--script-time-limit SECONDS]
+"
         "\n");
     for (const auto& [argument, text] : kArguments)
         usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
@@ -121,6 +124,8 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
             SetOutput(options, TRenderOutput::Qrp, option, value());
         } else if (option == QLatin1String("--export")) {
             SetOutput(options, TRenderOutput::Export, option, value());
+        } else if (option == QLatin1String("--print")) {
+            SetOutput(options, TRenderOutput::Print, option, value());
         } else if (option == QLatin1String("--save")) {
             SetOutput(options, TRenderOutput::Save, option, value());
         } else if (option == QLatin1String("--png")) {
@@ -164,13 +169,16 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
     if (options.report.isEmpty())
         throw ERenderUsage(QStringLiteral("no report file given"));
     if (options.output == TRenderOutput::None)
-        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --save or --png"));
+        throw ERenderUsage(QStringLiteral("no output given: use --qrp, --export, --print, --save or --png"));
     if (!options.filterName.isEmpty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--filter goes with --export only"));
     if (!options.exportOptions.empty() && options.output != TRenderOutput::Export)
         throw ERenderUsage(QStringLiteral("--export-option goes with --export only"));
     if (options.dpiGiven && options.output != TRenderOutput::Png)
         throw ERenderUsage(QStringLiteral("--dpi goes with --png only"));
+    if (options.output == TRenderOutput::Print &&
+        QFileInfo(options.outputFile).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+        throw ERenderUsage(QStringLiteral("--print writes PDF files, not \"%1\"").arg(options.outputFile));
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
         if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&

@@ -18,7 +18,7 @@ LUM_EXCEPTION(ERenderUsage, Exception);
 // parameter or filter at fault.
 LUM_EXCEPTION(ERenderError, Exception);
 
-enum class TRenderOutput { None, Qrp, Export, Save, Png };
+enum class TRenderOutput { None, Qrp, Export, Print, Save, Png };
 
 // The resolution --png draws at unless --dpi names another.
 constexpr int kDefaultPngDpi = 96;
@@ -50,9 +50,10 @@ struct TRenderOptions {
 // arguments excludes the program name. ERenderUsage for an unknown switch,
 // a switch without its value, a NAME=VALUE without "=" or without a name,
 // no report, a second report, no output or more than one, --filter or
-// --export-option without --export, --save to a file that is not LMT or LMR,
-// --dpi without --png or outside 1..kMaxPngDpi, and a script time limit that
-// is not a positive number of seconds.
+// --export-option without --export, --print to a file that is not PDF, --save
+// to a file that is not LMT or LMR, --dpi without --png or outside
+// 1..kMaxPngDpi, and a script time limit that is not a positive number of
+// seconds.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

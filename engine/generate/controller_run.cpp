@@ -2,13 +2,13 @@
 
 #include "engine/expr/environment.h"
 #include "engine/expr/evaluator.h"
-#include "engine/model/bands.h"
 #include "engine/generate/controller.h"
-#include "engine/model/controller_bands.h"
 #include "engine/generate/generator.h"
-#include "engine/printables/printable.h"
-#include "engine/pages/printer.h"
+#include "engine/model/bands.h"
+#include "engine/model/controller_bands.h"
 #include "engine/model/quick_report.h"
+#include "engine/pages/printer.h"
+#include "engine/printables/printable.h"
 #include "framework/core/strings.h"
 #include "framework/data/data_set.h"
 #include "framework/data/query.h"
@@ -62,8 +62,7 @@ bool Differs(const TQREvValue& old, const TQREvValue& now)
 
 TQRControllerRun::TQRControllerRun(TQRGenerator& generator, TQRController& controller, TComponent* served)
     : generator_(generator), controller_(controller), served_(served)
-{
-}
+{}
 
 TQRControllerRun::~TQRControllerRun() = default;
 
@@ -255,10 +254,17 @@ void TQRControllerRun::ExecuteData()
     }
     EvaluateGroups();
 
-    const bool reportsProgress = dynamic_cast<TQReport*>(&generator_.Report()) && ds &&
-                                 ds == generator_.Report().DataSet() && recordCount != 0;
+    const bool reportsProgress =
+        dynamic_cast<TQReport*>(&generator_.Report()) && ds && ds == generator_.Report().DataSet() && recordCount != 0;
+    // Progress goes out when messages get their turn, for the records done.
+    auto reportProgress = [&] {
+        if (TQRPrinter* printer = generator_.Printer())
+            printer->SetProgress(
+                std::clamp(static_cast<int>(static_cast<int64_t>(detailNumber_) * 100 / recordCount), 0, 100));
+    };
     while (more) {
-        generator_.ProcessMessages();
+        if (generator_.ProcessMessages() && reportsProgress)
+            reportProgress();
         if (Stopped())
             return;
         ++detailNumber_;
@@ -281,13 +287,9 @@ void TQRControllerRun::ExecuteData()
             if (withData)
                 ds->Next();
         }
-        if (reportsProgress) {
-            if (TQRPrinter* printer = generator_.Printer())
-                printer->SetProgress(std::clamp(static_cast<int>(static_cast<int64_t>(detailNumber_) * 100 /
-                                                                 recordCount),
-                                                0, 100));
-        }
     }
+    if (reportsProgress)
+        reportProgress();
 
     // Every open group closes once, innermost first.
     for (TGroupState& state : groups_)

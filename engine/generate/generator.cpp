@@ -1,16 +1,16 @@
 #include "engine/generate/generator.h"
 
 #include "engine/expr/environment.h"
-#include "engine/pages/export_filter.h"
-#include "engine/model/bands.h"
+#include "engine/expr/report_functions.h"
 #include "engine/generate/controller.h"
+#include "engine/generate/controller_run.h"
+#include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/errors.h"
-#include "engine/generate/controller_run.h"
-#include "engine/printables/printable.h"
-#include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
-#include "engine/expr/report_functions.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
+#include "engine/printables/printable.h"
 #include "framework/data/data_set.h"
 #include "framework/graphics/canvas.h"
 
@@ -102,10 +102,16 @@ double TQRGenerator::PaperLength() const { return report_.Page()->Native(TQRPage
 
 double TQRGenerator::PaperWidth() const { return report_.Page()->Native(TQRPage::kWidth); }
 
-void TQRGenerator::ProcessMessages()
+bool TQRGenerator::ProcessMessages()
 {
+    // A turn on every record would cost more than the record; a few a
+    // second keep Cancel and the preview answering.
+    if (sinceMessages_.isValid() && sinceMessages_.elapsed() < eventInterval_)
+        return false;
+    sinceMessages_.start();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+    return true;
 }
 
 void TQRGenerator::Cancel()
@@ -132,6 +138,7 @@ void TQRGenerator::CreateReport(bool forDesign)
 
     available_ = false;
     cancelled_ = false;
+    sinceMessages_.invalidate();
     lastPage_ = false;
     noForceNewPage_ = false;
     newColumnForced_ = false;
@@ -158,7 +165,8 @@ void TQRGenerator::CreateReport(bool forDesign)
             page.SetNative(TQRPage::kLeftMargin, 0);
             page.SetNative(TQRPage::kRightMargin, 0);
         }
-        if (page.Native(TQRPage::kLength) - page.Native(TQRPage::kTopMargin) - page.Native(TQRPage::kBottomMargin) < 0) {
+        if (page.Native(TQRPage::kLength) - page.Native(TQRPage::kTopMargin) - page.Native(TQRPage::kBottomMargin) <
+            0) {
             page.SetNative(TQRPage::kTopMargin, 0);
             page.SetNative(TQRPage::kBottomMargin, 0);
         }
@@ -484,10 +492,10 @@ void TQRGenerator::EndPage()
                 p->Print(0, 0);
         TQRPrinter* printer = Printer();
         if (FinalPass() && printer && printer->Canvas() && report_.Frame()->AnyFrame()) {
-            const TRect r = Rect(printer->XPos(page.Native(TQRPage::kLeftMargin)),
-                                 printer->YPos(page.Native(TQRPage::kTopMargin)),
-                                 printer->XPos(page.Native(TQRPage::kWidth) - page.Native(TQRPage::kRightMargin)),
-                                 printer->YPos(page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin)));
+            const TRect r =
+                Rect(printer->XPos(page.Native(TQRPage::kLeftMargin)), printer->YPos(page.Native(TQRPage::kTopMargin)),
+                     printer->XPos(page.Native(TQRPage::kWidth) - page.Native(TQRPage::kRightMargin)),
+                     printer->YPos(page.Native(TQRPage::kLength) - page.Native(TQRPage::kBottomMargin)));
             report_.Frame()->PaintIt(*printer->Canvas(), r, printer->XFactor(), printer->YFactor());
         }
         if (!report_.IsDesigning() && report_.OnEndPage)
@@ -574,8 +582,9 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
             const TQRPage& page = *report_.Page();
             if (kind == rbSummary && !report_.Options().Contains(LastPageFooter))
                 pageFooterSize_ = 0;
-            currentY_ = std::max<double>(currentY_, QRRound(PaperLength() - page.Native(TQRPage::kBottomMargin) -
-                                                            band->Size()->NativeLength() - pageFooterSize_));
+            currentY_ = std::max<double>(currentY_,
+                                         QRRound(PaperLength() - page.Native(TQRPage::kBottomMargin) -
+                                                 band->Size()->NativeLength() - pageFooterSize_));
         }
         const bool designing = report_.IsDesigning();
         bool print = band->Enabled();
@@ -647,9 +656,9 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         }
         if (FinalPass()) {
             if (TCanvas* canvas = printer->Canvas(); canvas && band->Frame()->AnyFrame()) {
-                const TRect r = Rect(printer->XPos(currentX_), printer->YPos(currentY_),
-                                     printer->XPos(currentX_ + width),
-                                     printer->YPos(currentY_ + size.NativeLength() + state.expanded + 1));
+                const TRect r =
+                    Rect(printer->XPos(currentX_), printer->YPos(currentY_), printer->XPos(currentX_ + width),
+                         printer->YPos(currentY_ + size.NativeLength() + state.expanded + 1));
                 band->Frame()->PaintIt(*canvas, r, printer->XFactor(), printer->YFactor());
             }
         }

@@ -42,8 +42,10 @@
 #include "framework/core/object.h"
 #include "framework/graphics/geometry.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,8 +118,13 @@ public:
     void SetBandController(TQRCustomBand* band, TQRControllerRun* run);
     // The run of a controller (made at prepare time), or nullptr.
     TQRControllerRun* RunOf(const TQRController* controller) const;
-    // Gives waiting messages a turn, so a progress window's Cancel is heard.
-    void ProcessMessages();
+    // Gives waiting messages a turn, so a progress window's Cancel is heard:
+    // at the first call of a run and then once an EventInterval has passed.
+    // True when it did, which is also when progress is worth reporting.
+    bool ProcessMessages();
+    // Milliseconds between two turns (50 unless set; 0 gives every call a turn).
+    int EventInterval() const { return eventInterval_; }
+    void SetEventInterval(int milliseconds) { eventInterval_ = std::max(0, milliseconds); }
 
     // Called right after the printer's job began, before the first band: the
     // preview shows here, so page 1 appears while generation goes on.
@@ -153,6 +160,9 @@ private:
     class TBreakScope;
 
     TCustomQReport& report_;
+    // Since the last turn of messages; invalid before a run's first.
+    QElapsedTimer sinceMessages_;
+    int eventInterval_ = 50;
     bool available_ = true;
     bool cancelled_ = false;
     bool lastPage_ = false;

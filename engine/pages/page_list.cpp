@@ -100,28 +100,22 @@ void TQRPageList::AddPage(const QByteArray& metafile)
     const int64_t start = stream_->Seek(0, TSeekOrigin::soEnd);
     assert(start >= headerSize_ && "records follow the header");
     const uint32_t start32 = Offset32(start);
-    QByteArray payload;
-    if (compression_) {
-        payload = TQRCompress::Compress(metafile);
-        Offset32(start + qrp::kRecordOverhead + 4 + payload.size());
-    } else {
-        Offset32(start + qrp::kRecordOverhead + metafile.size());
-    }
-    WriteU32(*stream_, static_cast<uint32_t>(newCount));
-    WriteU32(*stream_, 0);  // next, filled in below
-    if (compression_) {
-        WriteU32(*stream_, static_cast<uint32_t>(metafile.size()));
+    const QByteArray payload = compression_ ? TQRCompress::Compress(metafile) : QByteArray();
+    // The record goes out in three writes and no seek: its length is known
+    // before it is written, so "next" is too.
+    const int64_t next = start + qrp::kRecordOverhead + (compression_ ? 4 + payload.size() : metafile.size());
+    const uint32_t next32 = Offset32(next);
+    uchar head[12];
+    qToLittleEndian<uint32_t>(static_cast<uint32_t>(newCount), head);
+    qToLittleEndian<uint32_t>(next32, head + 4);
+    qToLittleEndian<uint32_t>(static_cast<uint32_t>(metafile.size()), head + 8);
+    stream_->Write(head, compression_ ? 12 : 8);
+    if (compression_)
         stream_->Write(payload.constData(), payload.size());
-    } else {
+    else
         stream_->Write(metafile.constData(), metafile.size());
-    }
     WriteU32(*stream_, start32);
-    const int64_t next = stream_->Position();
-    assert(next == start + qrp::kRecordOverhead + (compression_ ? 4 + payload.size() : metafile.size()) &&
-           "a record is its number, next, payload and start");
-    stream_->Seek(start + 4, TSeekOrigin::soBeginning);
-    WriteU32(*stream_, Offset32(next));
-    stream_->Seek(next, TSeekOrigin::soBeginning);
+    assert(stream_->Position() == next && "a record is its number, next, payload and start");
     assert(stream_->Size() == next && "the last record ends the file, so its last 4 bytes find it");
     pageCount_ = newCount;
 }
@@ -226,8 +220,7 @@ void TQRPageList::LoadFromFile(const QString& fileName)
     stream->Seek(0, TSeekOrigin::soBeginning);
     const int64_t got = stream->Read(head.data(), head.size());
     const auto* h = reinterpret_cast<const uchar*>(head.constData());
-    const bool old = got >= qrp::kOldSignatureOffset + 4 &&
-                     std::memcmp(h + qrp::kOldSignatureOffset, "EMF\0", 4) == 0;
+    const bool old = got >= qrp::kOldSignatureOffset + 4 && std::memcmp(h + qrp::kOldSignatureOffset, "EMF\0", 4) == 0;
     const int headerSize = old ? qrp::kOldHeaderSize : qrp::kHeaderSize;
     if (size < headerSize)
         throw EReadError(QStringLiteral("\"%1\" is not a saved report: the file is too short").arg(fileName));

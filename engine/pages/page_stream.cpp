@@ -38,6 +38,41 @@ bool WriteAll(QFile& file, const char* data, qint64 size)
     return true;
 }
 
+// A new spill file in the temporary folder, removed when it goes.
+std::unique_ptr<TSpillFile> NewSpillFile()
+{
+    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
+    temp->setAutoRemove(true);
+    if (!temp->OpenUnbuffered())
+        throw EFCreateError(
+            QStringLiteral("Cannot create a temporary file in \"%1\". %2").arg(QDir::tempPath(), temp->errorString()));
+    return temp;
+}
+
+// Hands the whole of file to put, block by block; the position stays.
+template <class TPut>
+void CopyWhole(QFile& file, TPut put)
+{
+    const qint64 keep = file.pos();
+    if (!file.seek(0))
+        throw EReadError(QStringLiteral("Stream read error: %1").arg(file.errorString()));
+    QByteArray block(kCopyBlock, Qt::Uninitialized);
+    try {
+        for (;;) {
+            const qint64 got = file.read(block.data(), kCopyBlock);
+            if (got < 0)
+                throw EReadError(QStringLiteral("Stream read error: %1").arg(file.errorString()));
+            if (got == 0)
+                break;
+            put(block.constData(), got);
+        }
+    } catch (...) {
+        file.seek(keep);
+        throw;
+    }
+    file.seek(keep);
+}
+
 }  // namespace
 
 TQRStream::TQRStream(int64_t memoryLimit) : memoryLimit_(memoryLimit) {}
@@ -110,6 +145,8 @@ void TQRStream::Write(const void* buffer, int64_t count)
         return;
     if (readOnly_)
         throw EWriteError(QStringLiteral("Stream write error: the saved report is opened read-only"));
+    if (shared_)
+        Unshare();
     if (file_) {
         if (!WriteAll(*file_, static_cast<const char*>(buffer), count))
             throw EWriteError(QStringLiteral("Stream write error: %1").arg(file_->errorString()));
@@ -148,16 +185,26 @@ int64_t TQRStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TQRStream::SpillToFile()
 {
-    auto temp = std::make_unique<TSpillFile>(QDir::tempPath() + QStringLiteral("/QRPXXXXXX"));
-    temp->setAutoRemove(true);
-    if (!temp->OpenUnbuffered())
-        throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\". %2")
-                                .arg(QDir::tempPath(), temp->errorString()));
+    std::unique_ptr<TSpillFile> temp = NewSpillFile();
     if (!WriteAll(*temp, data_.constData(), data_.size()) || !temp->seek(position_))
         throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
     file_ = std::move(temp);
     data_ = QByteArray();
     position_ = 0;
+}
+
+void TQRStream::Unshare()
+{
+    // A spill file of its own, with the bytes so far.
+    std::unique_ptr<TSpillFile> temp = NewSpillFile();
+    CopyWhole(*file_, [&](const char* data, qint64 size) {
+        if (!WriteAll(*temp, data, size))
+            throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
+    });
+    if (!temp->seek(file_->pos()))
+        throw EWriteError(QStringLiteral("Stream write error: %1").arg(temp->errorString()));
+    file_ = std::move(temp);
+    shared_ = false;
 }
 
 void TQRStream::SaveToFile(const QString& fileName) const
@@ -166,28 +213,17 @@ void TQRStream::SaveToFile(const QString& fileName) const
     // Written beside the target and renamed into place, so saving over the
     // file this stream reads from is safe: the open handle keeps the old one.
     TAtomicFile out(fileName);
-    if (file_) {
-        const qint64 keep = file_->pos();
-        if (!file_->seek(0))
-            throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
-        QByteArray block(kCopyBlock, Qt::Uninitialized);
-        try {
-            for (;;) {
-                const qint64 got = file_->read(block.data(), kCopyBlock);
-                if (got < 0)
-                    throw EReadError(QStringLiteral("Stream read error: %1").arg(file_->errorString()));
-                if (got == 0)
-                    break;
-                out.Write(block.constData(), got);
-            }
-        } catch (...) {
-            file_->seek(keep);
-            throw;
-        }
-        file_->seek(keep);
-    } else {
-        out.Write(data_);
+    // A spill file is not copied: it takes the saved name as well, and the
+    // store moves to a file of its own before it changes again.
+    if (file_ && !readOnly_ && file_->flush() && out.TakeFile(file_->fileName())) {
+        out.Commit();
+        shared_ = true;
+        return;
     }
+    if (file_)
+        CopyWhole(*file_, [&](const char* data, qint64 size) { out.Write(data, size); });
+    else
+        out.Write(data_);
     out.Commit();
 }
 

@@ -38,7 +38,10 @@ public:
     int64_t Position() const;
     int64_t Size() const;
 
-    // Copies the whole content into a new file, atomically; the position stays.
+    // Puts the whole content into a new file, atomically; the position stays.
+    // A spilled store's file takes the new name too (a hard link) rather
+    // than being copied when the file system allows it; the store then
+    // keeps its bytes apart from the saved file before it changes again.
     void SaveToFile(const QString& fileName) const;
 
     bool InMemory() const;
@@ -52,6 +55,9 @@ public:
 
 private:
     void SpillToFile();
+    // Moves the content into a spill file of its own, apart from a saved file
+    // it was linked into.
+    void Unshare();
 
     mutable std::recursive_mutex lock_;
     int64_t memoryLimit_ = 0;
@@ -61,6 +67,8 @@ private:
     int64_t position_ = 0;
     // File mode.
     std::unique_ptr<QFile> file_;
+    // The spill file is also a saved report's file.
+    mutable bool shared_ = false;
 };
 
 }  // namespace lum

@@ -7,13 +7,14 @@
 #include "framework/system/printers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace lum {
 
@@ -21,23 +22,10 @@ LUM_REGISTER(TQRPrinter)
 
 namespace {
 
-// A sheet is drawn into a picture at the printer's resolution and then laid
-// on the job's painter, which is already active. Qt replays a picture scaled
-// by the target's dots per inch over the picture's own, so that factor is
-// taken back out to keep device pixels one to one.
-void DrawSheet(QPainter* painter, const QPicture& sheet)
-{
-    if (!painter)
-        return;
-    QPaintDevice* target = painter->device();
-    painter->save();
-    painter->scale(static_cast<double>(sheet.logicalDpiX()) / target->logicalDpiX(),
-                   static_cast<double>(sheet.logicalDpiY()) / target->logicalDpiY());
-    painter->drawPicture(0, 0, sheet);
-    painter->restore();
-}
-
 constexpr int64_t kPageStreamMemoryLimit = 100000;
+
+// How often printing stored pages lets events through, in milliseconds.
+constexpr qint64 kEventInterval = 50;
 
 int RoundToInt(double v)
 {
@@ -72,24 +60,16 @@ TQRPrinter::~TQRPrinter()
     if (status_ == mpBusy) {
         cancelled_ = true;
         DropPage();
-        if (destination_ == qrdPrinter) {
-            if (TPrinterDevice* device = Device(); device && device->Printing())
-                device->Abort();
-        }
+        if (destination_ == qrdPrinter && jobDevice_ && jobDevice_->Printing())
+            jobDevice_->Abort();
     }
     // The page store goes with its stream and temporary file.
     pageList_->ReleaseStream();
 }
 
-TPrinters& TQRPrinter::Printers() const
-{
-    return printers_ ? *printers_ : TPrinters::Instance();
-}
+TPrinters& TQRPrinter::Printers() const { return printers_ ? *printers_ : TPrinters::Instance(); }
 
-bool TQRPrinter::PrinterOK() const
-{
-    return Printers().Count() > 0;
-}
+bool TQRPrinter::PrinterOK() const { return Printers().Count() > 0; }
 
 TPrinterDevice* TQRPrinter::Device() const
 {
@@ -108,10 +88,7 @@ TPrinterSettings& TQRPrinter::Settings()
     return settings_;
 }
 
-int TQRPrinter::PrinterIndex() const
-{
-    return PrinterOK() ? Printers().PrinterIndex() : -1;
-}
+int TQRPrinter::PrinterIndex() const { return PrinterOK() ? Printers().PrinterIndex() : -1; }
 
 void TQRPrinter::SetPrinterIndex(int index)
 {
@@ -133,7 +110,8 @@ void TQRPrinter::UseScreenFactors()
 
 void TQRPrinter::UsePrinterFactors()
 {
-    const QSize ppi = Device() ? Device()->Resolution() : QSize(ScreenPixelsPerInch(), ScreenPixelsPerInch());
+    TPrinterDevice* device = jobDevice_ ? jobDevice_ : Device();
+    const QSize ppi = device ? device->Resolution() : QSize(ScreenPixelsPerInch(), ScreenPixelsPerInch());
     xFactor_ = ppi.width() / 254.0;
     yFactor_ = ppi.height() / 254.0;
 }
@@ -189,7 +167,10 @@ void TQRPrinter::BeginDoc()
     if (status_ != mpReady)
         throw EQRError(QStringLiteral("QRPrinter not ready"));
     if (destination_ == qrdPrinter) {
-        if (!Device())
+        // The printer is looked up once for the job: asking the system for
+        // its printers on every page costs more than the page.
+        jobDevice_ = Device();
+        if (!jobDevice_)
             throw EQRError(QStringLiteral("There is no printer to print on"));
         Settings().ApplySettings();
         settings_.ReadFromPrinter();  // what the printer took, with its border
@@ -211,7 +192,6 @@ void TQRPrinter::DropPage()
 {
     canvas_ = nullptr;
     printedCanvas_.reset();
-    printedPage_.reset();
     recorder_.reset();
     page_.reset();
 }
@@ -222,11 +202,11 @@ void TQRPrinter::OpenPage()
         page_ = std::make_unique<TMetafile>();
         page_->SetWidth(XSize(VisibleWidth()));
         page_->SetHeight(YSize(VisibleLength()));
-        recorder_ = std::make_unique<TMetafileCanvas>(page_.get(), ScreenPixelsPerInch());
+        recorder_ = std::make_unique<TMetafileCanvas>(page_.get(), ScreenPixelsPerInch(), ExpectedPageBytes());
         canvas_ = recorder_.get();
         return;
     }
-    TPrinterDevice& device = *Device();
+    TPrinterDevice& device = *jobDevice_;
     UsePrinterFactors();
     const QSize ppi = device.Resolution();
     if (InRange(pageCount_)) {
@@ -234,17 +214,25 @@ void TQRPrinter::OpenPage()
             device.BeginDoc(title_);
         else
             device.NewPage();
-        printedPage_ = std::make_unique<QPicture>();
-        printedCanvas_ = std::make_unique<TPainterCanvas>(printedPage_.get(), ppi.width(), ppi.height());
+        // Drawn straight on the sheet, in its device pixels.
+        const QSize area = device.PageSize();
+        printedCanvas_ = std::make_unique<TPainterCanvas>(device.Canvas(), ppi.width(), ppi.height(),
+                                                          TRect{0, 0, area.width(), area.height()});
         canvas_ = printedCanvas_.get();
     } else {
         // Laid out exactly as a printed page would be, then thrown away.
         page_ = std::make_unique<TMetafile>();
         page_->SetWidth(device.PageSize().width());
         page_->SetHeight(device.PageSize().height());
-        recorder_ = std::make_unique<TMetafileCanvas>(page_.get(), ppi.width());
+        recorder_ = std::make_unique<TMetafileCanvas>(page_.get(), ppi.width(), ExpectedPageBytes());
         canvas_ = recorder_.get();
     }
+}
+
+qsizetype TQRPrinter::ExpectedPageBytes() const
+{
+    // Pages of a report are much alike: room for the last one and a bit.
+    return lastPageBytes_ + lastPageBytes_ / 8;
 }
 
 void TQRPrinter::ClosePage()
@@ -254,15 +242,13 @@ void TQRPrinter::ClosePage()
             const QByteArray bytes = recorder_->Finish();
             recorder_.reset();
             canvas_ = nullptr;
+            lastPageBytes_ = bytes.size();
             pageList_->AddPage(bytes);
         }
         return;
     }
-    if (printedCanvas_) {
+    if (printedCanvas_)
         printedCanvas_->End();
-        if (TPrinterDevice* device = Device())
-            DrawSheet(device->Canvas(), *printedPage_);
-    }
     DropPage();
 }
 
@@ -291,7 +277,8 @@ void TQRPrinter::EndDoc()
     }
     DropPage();
     if (destination_ == qrdPrinter) {
-        if (TPrinterDevice* device = Device(); device && device->Printing())
+        TPrinterDevice* device = std::exchange(jobDevice_, nullptr);
+        if (device && device->Printing())
             device->EndDoc();
     }
     status_ = mpFinished;
@@ -306,7 +293,8 @@ void TQRPrinter::Abort()
 {
     if (destination_ == qrdPrinter) {
         DropPage();
-        if (TPrinterDevice* device = Device(); device && device->Printing())
+        TPrinterDevice* device = std::exchange(jobDevice_, nullptr);
+        if (device && device->Printing())
             device->Abort();
     } else if (status_ == mpBusy) {
         ClosePage();
@@ -365,21 +353,24 @@ void TQRPrinter::Print()
     if (first > last)
         return;
     const QSize ppi = device->Resolution();
-    const QSize area = device->PageSize();
+    const TRect area{0, 0, device->PageSize().width(), device->PageSize().height()};
     device->BeginDoc(title_);
     try {
+        // Events are seen a few times a second, not on every page.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         for (int n = first; n <= last; ++n) {
-            QCoreApplication::processEvents();
+            if (sinceEvents.elapsed() >= kEventInterval) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
             if (n > first)
                 device->NewPage();
             if (std::optional<QByteArray> bytes = pageList_->GetPage(n)) {
-                QPicture sheet;
-                {
-                    TPainterCanvas canvas(&sheet, ppi.width(), ppi.height());
-                    PlayEnhMetafile(*bytes, canvas, TRect{0, 0, area.width(), area.height()});
-                    canvas.End();
-                }
-                DrawSheet(device->Canvas(), sheet);
+                // The page's records are played straight on the sheet.
+                TPainterCanvas canvas(device->Canvas(), ppi.width(), ppi.height(), area);
+                PlayEnhMetafile(*bytes, canvas, area);
+                canvas.End();
             }
             if (cancelled_) {
                 device->Abort();
@@ -491,10 +482,7 @@ void TQRPrinter::ExportToFilter(TQRExportFilter* filter)
         OnExportToFilter(filter);
 }
 
-bool TQRPrinter::PrinterSetup()
-{
-    return OnPrintSetup ? OnPrintSetup(this) : false;
-}
+bool TQRPrinter::PrinterSetup() { return OnPrintSetup ? OnPrintSetup(this) : false; }
 
 QStringList TQRPrinter::GetPrinterFonts() const
 {

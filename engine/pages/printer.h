@@ -19,7 +19,6 @@
 #include <memory>
 
 class QObject;
-class QPicture;
 
 namespace lum {
 
@@ -36,10 +35,10 @@ LUM_ENUM(TQRPrinterStatus, mpReady, mpBusy, mpFinished)
 
 // The notices a printer posts to its client and master, numbered as the
 // window messages they stand for; Value() carries the message's parameter.
-constexpr int kQRProgressMessage = 0x400;        // to the client: progress percent
-constexpr int kQRPageAvailableMessage = 0x401;   // to the client: pages available
-constexpr int kQRPrintMessage = 0x402;           // to the master: run the report again, to the printer
-constexpr int kQRPreviewClosedMessage = 0x404;   // to the master: the preview closed
+constexpr int kQRProgressMessage = 0x400;       // to the client: progress percent
+constexpr int kQRPageAvailableMessage = 0x401;  // to the client: pages available
+constexpr int kQRPrintMessage = 0x402;          // to the master: run the report again, to the printer
+constexpr int kQRPreviewClosedMessage = 0x404;  // to the master: the preview closed
 
 class TQRMessageEvent : public QEvent {
 public:
@@ -169,6 +168,7 @@ private:
     void UsePrinterFactors();
     void OpenPage();
     void ClosePage();
+    qsizetype ExpectedPageBytes() const;
     void PostToClient(int message, int value);
     void DropPage();
 
@@ -195,14 +195,17 @@ private:
     QPointer<QObject> client_;
     QPointer<QObject> master_;
 
+    // The printer of the running print job, found once when it begins.
+    TPrinterDevice* jobDevice_ = nullptr;
+
     // The open page: recorded as a metafile (stored pages, and printer pages
-    // outside the range), or painted for the printer through a picture that
-    // is replayed on the sheet when the page ends.
+    // outside the range), or painted straight on the printer's sheet.
     std::unique_ptr<TMetafile> page_;
     std::unique_ptr<TMetafileCanvas> recorder_;
-    std::unique_ptr<QPicture> printedPage_;
     std::unique_ptr<TPainterCanvas> printedCanvas_;
     TCanvas* canvas_ = nullptr;
+    // The size of the last recorded page, to make room for the next.
+    qsizetype lastPageBytes_ = 0;
 };
 
 }  // namespace lum

@@ -1,9 +1,9 @@
 #include "engine/printables/custom_label.h"
 
-#include "engine/pages/export_filter.h"
 #include "engine/model/bands.h"
-#include "engine/pages/printer.h"
 #include "engine/model/quick_report.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
 #include "engine/printables/text_box.h"
 #include "framework/core/filer.h"
 #include "framework/graphics/canvas.h"
@@ -126,10 +126,7 @@ void TQRCustomLabel::SetPrintCaption(const QString& v)
         FormatLines();
 }
 
-void TQRCustomLabel::SetLines(TStrings* lines)
-{
-    lines_->Assign(lines);
-}
+void TQRCustomLabel::SetLines(TStrings* lines) { lines_->Assign(lines); }
 
 void TQRCustomLabel::LinesChanged(TObject*)
 {
@@ -194,6 +191,24 @@ int TQRCustomLabel::TextWidth(const QString& text) const
     }
 }
 
+int TQRCustomLabel::TextWidthBound(const QString& text) const
+{
+    if (measure_.width)
+        return measure_.width(text);
+    if (text.size() > kQRMaxMeasuredLength)
+        return -1;
+    try {
+        const int w = ScreenCanvas().TextWidthBound(text);
+        if (w < 0)
+            return -1;
+        if (TCustomQReport* report = ParentReport())
+            return Zoomed(int64_t{w} + 1, report->Zoom());
+        return w;
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
 int TQRCustomLabel::LineHeight() const
 {
     if (measure_.lineHeight)
@@ -218,7 +233,8 @@ void TQRCustomLabel::FormatText(const QString& text)
     rules.width = Width();
     rules.autoSize = autoSize_;
     rules.wordWrap = wordWrap_;
-    QRFormatText(text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
+    QRFormatText(
+        text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
 }
 
 void TQRCustomLabel::FormatLines()
@@ -253,11 +269,53 @@ void TQRCustomLabel::FormatLines()
     formatting_ = false;
 }
 
+int TQRCustomLabel::AutoSizeWidth() const
+{
+    int widest = 0;
+    for (const QString& line : formatted_)
+        widest = std::max(widest, QRBoundedWidth(line, [this](const QString& s) { return TextWidth(s); }));
+    if (Frame()->DrawLeft())
+        widest += Frame()->Width();
+    if (Frame()->DrawRight())
+        widest += Frame()->Width();
+    return widest;
+}
+
+int TQRCustomLabel::LayoutWidthBound() const
+{
+    if (layoutWidth_ != kUnmeasured)
+        return layoutWidth_;
+    int widest = 0;
+    for (const QString& line : formatted_) {
+        const int bound = TextWidthBound(line);
+        if (bound < 0)
+            return -1;
+        widest = std::max(widest, bound);
+    }
+    if (Frame()->DrawLeft())
+        widest += Frame()->Width();
+    if (Frame()->DrawRight())
+        widest += Frame()->Width();
+    return widest;
+}
+
+int TQRCustomLabel::LayoutWidth()
+{
+    if (layoutWidth_ == kUnmeasured)
+        layoutWidth_ = AutoSizeWidth();
+    return layoutWidth_;
+}
+
 void TQRCustomLabel::FinishFormat()
 {
     // Bounds follow the text only at design time: a run lays out in its own
-    // terms and leaves the control as it was.
-    const bool mayResize = !IsPrinting() && !IsLoading();
+    // terms and leaves the control as it was. There the width the text asks
+    // for is measured only when a print draws the box (an export does not).
+    if (IsPrinting()) {
+        layoutWidth_ = autoSize_ && ParentReport() ? kUnmeasured : Width();
+        return;
+    }
+    const bool mayResize = !IsLoading();
     const int minHeight = LineHeight() + 1;
     int left = Left();
     int width = Width();
@@ -266,13 +324,7 @@ void TQRCustomLabel::FinishFormat()
         height = minHeight;
     layoutWidth_ = width;
     if (autoSize_ && ParentReport()) {
-        int widest = 0;
-        for (const QString& line : formatted_)
-            widest = std::max(widest, QRBoundedWidth(line, [this](const QString& s) { return TextWidth(s); }));
-        if (Frame()->DrawLeft())
-            widest += Frame()->Width();
-        if (Frame()->DrawRight())
-            widest += Frame()->Width();
+        const int widest = AutoSizeWidth();
         layoutWidth_ = widest;
         const int growth = widest - width;
         switch (LayoutAlignment()) {
@@ -281,7 +333,8 @@ void TQRCustomLabel::FinishFormat()
         case taLeftJustify: break;
         }
         width = widest;
-        const bool empty = std::all_of(formatted_.begin(), formatted_.end(), [](const QString& l) { return l.isEmpty(); });
+        const bool empty =
+            std::all_of(formatted_.begin(), formatted_.end(), [](const QString& l) { return l.isEmpty(); });
         if ((empty && IsDesigning()) || height < minHeight)
             height = minHeight;
     }
@@ -427,12 +480,35 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     // Lines set meanwhile were laid out as they were set.
     if (!continuing || (GetCaptionBased() && !SameText(printCaption_, laidOutCaption_)))
         FormatLines();
+    TCanvas* canvas = printer->Canvas();
+    bool fill = finalPass && canvas && !Transparent();
+    const bool framed = finalPass && canvas && Frame()->AnyFrame();
     const TAlignment alignment = LayoutAlignment();
+    const TQRPrintableSize& size = *Size();
+    auto growthFor = [&](int layoutWidth) {
+        return size.ToNative(TQRUnit::Pixels, true, layoutWidth) - size.ToNative(TQRUnit::Pixels, true, Width());
+    };
+    auto boxRect = [&](const TQRTextBox& b) {
+        return Rect(printer->XPos(b.left), printer->YPos(b.top), printer->XPos(b.Right()), printer->YPos(b.Bottom()));
+    };
+    // A fill the device already shows (the band's own, in the same colour)
+    // is left out, and the text then needs no measuring for it: the box is
+    // checked at the widest the text can make it.
+    if (fill && !framed && !autoStretch_ && autoSize_ && layoutWidth_ == kUnmeasured) {
+        const int bound = LayoutWidthBound();
+        if (bound >= 0) {
+            const TQRTextBox widest = QRTextBox(*this, ofsX, ofsY, alignment, std::max(0.0, growthFor(bound)));
+            if (canvas->KnownFilled(boxRect(widest), Color()))
+                fill = false;
+        }
+    }
+    // The box widens to the text only for what draws it, the fill and the
+    // frame; the text's anchor stays where it is either way.
     double layoutGrowth = 0;
-    if (autoSize_ && layoutWidth_ >= 0 && layoutWidth_ != Width()) {
-        const TQRPrintableSize& size = *Size();
-        layoutGrowth =
-            size.ToNative(TQRUnit::Pixels, true, layoutWidth_) - size.ToNative(TQRUnit::Pixels, true, Width());
+    if (autoSize_ && (fill || framed)) {
+        const int layoutWidth = LayoutWidth();
+        if (layoutWidth >= 0 && layoutWidth != Width())
+            layoutGrowth = growthFor(layoutWidth);
     }
     const TQRTextBox box = QRTextBox(*this, ofsX, ofsY, alignment, layoutGrowth);
     const double left = box.left;
@@ -440,8 +516,6 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     const double width = box.width;
     const double height = box.height;
 
-    TCanvas* canvas = printer->Canvas();
-    const bool fill = finalPass && canvas && !Transparent();
     auto fillStrip = [&](double y1, double y2) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());

@@ -119,8 +119,20 @@ private:
     TBiDiMode biDiMode_ = bdLeftToRight;
     int currentLine_ = 0;
     int fontSize_ = 0;
+    // The width AutoSize asks for: the widest formatted line and the frame.
+    int AutoSizeWidth() const;
+    // layoutWidth_, measured first when a run left it unmeasured.
+    int LayoutWidth();
+    // A width LayoutWidth() does not exceed, without measuring; -1 when
+    // there is none so cheap.
+    int LayoutWidthBound() const;
+    // The same for TextWidth.
+    int TextWidthBound(const QString& text) const;
+
     // The width AutoSize asks for (screen pixels at zoom); applied to the
-    // bounds only at design time, while printing the printer uses it.
+    // bounds only at design time, while printing the printer uses it, and a
+    // run measures it only when a print needs it (kUnmeasured until then).
+    static constexpr int kUnmeasured = -2;
     int layoutWidth_ = -1;
     bool formatting_ = false;
     bool loadedFormat_ = false;  // Loaded lays out while the loading state still holds
@@ -133,15 +145,15 @@ private:
 
 // The published properties every text printable shares, for the classes'
 // LUM_REGISTER tables.
-#define LUM_QR_TEXT_PROPS                                                                               \
-    Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(::lum::taLeftJustify),             \
-    Prop("AlignToBand", &Self::AlignToBand, &Self::SetAlignToBand).Default(false),                      \
-    Prop("AutoSize", &Self::AutoSize, &Self::SetAutoSize).Default(true),                                \
-    Prop("AutoStretch", &Self::AutoStretch, &Self::SetAutoStretch).Default(false),                      \
-    Prop("BiDiMode", &Self::BiDiMode, &Self::SetBiDiMode).Default(::lum::bdLeftToRight),                \
-    Prop("Color", &Self::Color, &Self::SetColor).Type(::lum::TColorTypeInfo()).Stored(&Self::IsColorStored), \
-    Prop("Font", &Self::Font, &Self::SetFont).Stored(&Self::IsFontStored),                              \
-    Prop("OnPrint", &Self::GetOnPrint, &Self::SetOnPrint),                                              \
-    Prop("ParentFont", &Self::ParentFont, &Self::SetParentFont).Default(true),                          \
-    Prop("Transparent", &Self::Transparent, &Self::SetTransparent).Default(false),                      \
-    Prop("WordWrap", &Self::WordWrap, &Self::SetWordWrap).Default(true)
+#define LUM_QR_TEXT_PROPS                                                                                              \
+    Prop("Alignment", &Self::Alignment, &Self::SetAlignment).Default(::lum::taLeftJustify),                            \
+        Prop("AlignToBand", &Self::AlignToBand, &Self::SetAlignToBand).Default(false),                                 \
+        Prop("AutoSize", &Self::AutoSize, &Self::SetAutoSize).Default(true),                                           \
+        Prop("AutoStretch", &Self::AutoStretch, &Self::SetAutoStretch).Default(false),                                 \
+        Prop("BiDiMode", &Self::BiDiMode, &Self::SetBiDiMode).Default(::lum::bdLeftToRight),                           \
+        Prop("Color", &Self::Color, &Self::SetColor).Type(::lum::TColorTypeInfo()).Stored(&Self::IsColorStored),       \
+        Prop("Font", &Self::Font, &Self::SetFont).Stored(&Self::IsFontStored),                                         \
+        Prop("OnPrint", &Self::GetOnPrint, &Self::SetOnPrint),                                                         \
+        Prop("ParentFont", &Self::ParentFont, &Self::SetParentFont).Default(true),                                     \
+        Prop("Transparent", &Self::Transparent, &Self::SetTransparent).Default(false),                                 \
+        Prop("WordWrap", &Self::WordWrap, &Self::SetWordWrap).Default(true)

@@ -53,9 +53,8 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
         }
         if (line.isEmpty()) {
             // What fits of a word too wide for an empty line; the rest is lost.
-            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
-                return width(s) < rules.width;
-            });
+            const int keep =
+                rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) { return width(s) < rules.width; });
             out << word.left(keep);
             if (!rules.wordWrap)
                 return;
@@ -66,9 +65,8 @@ void FormatPiece(const QString& piece, const TQRWrapRules& rules, const TQRTextW
         if (!rules.wordWrap)
             return;
         if (width(word) > rules.width) {
-            const int keep = rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) {
-                return width(s) <= rules.width;
-            });
+            const int keep =
+                rules.width <= 0 ? 0 : LongestPrefix(word, [&](const QString& s) { return width(s) <= rules.width; });
             out << word.left(keep);
         } else {
             line = word;
@@ -88,6 +86,11 @@ int QRBoundedWidth(const QString& text, const TQRTextWidth& width)
 
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
 {
+    // Most texts are one piece; they go as they are, without copies.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        FormatPiece(text, rules, width, out);
+        return;
+    }
     QString clean = text;
     clean.remove(QLatin1Char('\n'));
     for (const QString& piece : clean.split(QLatin1Char('\r')))

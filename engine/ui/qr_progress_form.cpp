@@ -52,13 +52,18 @@ bool TQRProgressForm::event(QEvent* event)
     if (static_cast<int>(event->type()) != kQRProgressMessage)
         return QDialog::event(event);
     TQRPrinter* printer = printer_.Get();
-    // Only whole steps of 5 are shown, so a long report does not repaint
-    // for every record.
-    if (printer && printer->Progress() % 5 == 0) {
-        const int progress = printer->Progress();
-        bar_->setValue(std::clamp(progress, 0, 100));
-        info_->setText(QString::number(progress) + QStringLiteral("% ") + QStringLiteral(" Completed"));
-        QCoreApplication::processEvents();
+    // Whole steps of 5 are shown: the step the progress has reached, once
+    // it is another than the one shown (the generator reports a few times a
+    // second, at whatever percent it is then).
+    if (printer) {
+        const int progress = std::clamp(printer->Progress(), 0, 100);
+        const int step = progress - progress % 5;
+        if (step != shownStep_) {
+            shownStep_ = step;
+            bar_->setValue(step);
+            info_->setText(QString::number(step) + QStringLiteral("% ") + QStringLiteral(" Completed"));
+            QCoreApplication::processEvents();
+        }
     }
     return true;
 }

@@ -37,6 +37,8 @@ private:
     QLabel* info_;
     QProgressBar* bar_;
     QPushButton* cancel_;
+    // The step of 5 shown last; none yet, so the first message shows even 0%.
+    int shownStep_ = -1;
 };
 
 }  // namespace lum

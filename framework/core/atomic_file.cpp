@@ -356,6 +356,45 @@ QIODevice* TAtomicFile::Device()
     return device_.get();
 }
 
+bool TAtomicFile::TakeFile(const QString& source)
+{
+    if (through_ || fd_ < 0 || temp_.isEmpty() || size_ != 0 || !buffer_.isEmpty() || !error_.isEmpty())
+        return false;
+    const QString folder = FolderOf(target_);
+    const QString base = TempBase(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + RandomTag() + QStringLiteral(".tmp");
+        if (::link(Encoded(source).constData(), Encoded(candidate).constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const int fd = ::open(Encoded(candidate).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        struct stat taken {};
+        struct stat made {};
+        if (fd < 0 || ::fstat(fd, &taken) != 0 || ::fstat(fd_, &made) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            ::unlink(Encoded(candidate).constData());
+            return false;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        // A new file gets the mode the empty temporary got from the user's
+        // mask, not the private one of the file taken.
+        if (!existed_)
+            ::fchmod(fd, made.st_mode & 07777);
+        // The empty temporary gives way to the file taken.
+        Cancel();
+        fd_ = fd;
+        temp_ = candidate;
+        tempDev_ = taken.st_dev;
+        tempIno_ = taken.st_ino;
+        size_ = pos_ = bufferAt_ = taken.st_size;
+        return true;
+    }
+    return false;
+}
+
 void TAtomicFile::Commit()
 {
     if (committed_)

@@ -66,6 +66,15 @@ public:
     // errors are kept and make Commit fail.
     QIODevice* Device();
 
+    // Before anything is written: the file source (complete, flushed) is to
+    // be the new contents, taken by a hard link instead of a copy, so Commit
+    // puts it under the name without writing its bytes again. False when
+    // it cannot be (another file system, links not allowed, a device is
+    // written through): then nothing changed and the bytes are written as
+    // usual. source keeps its own name and later changes to it reach the
+    // saved file: its owner must not change it in place afterwards.
+    bool TakeFile(const QString& source);
+
     // Flushes, checks that every byte reached the file, and puts it in
     // place. EWriteError leaves the old file as it was.
     void Commit();

@@ -40,7 +40,7 @@ public:
     {
         const qsizetype p = Take(4);
         return static_cast<uint32_t>(data_[p]) | (static_cast<uint32_t>(data_[p + 1]) << 8) |
-               (static_cast<uint32_t>(data_[p + 2]) << 16) | (static_cast<uint32_t>(data_[p + 3]) << 24);
+            (static_cast<uint32_t>(data_[p + 2]) << 16) | (static_cast<uint32_t>(data_[p + 3]) << 24);
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     float F32()
@@ -84,17 +84,20 @@ class TByteWriter {
 public:
     QByteArray& Bytes() { return out_; }
     qsizetype Size() const { return out_.size(); }
+    // Room for n more bytes without growing again.
+    void Reserve(qsizetype n) { out_.reserve(out_.size() + n); }
     void U8(uint8_t v) { out_.append(static_cast<char>(v)); }
     void U16(uint16_t v)
     {
-        U8(v & 0xFF);
-        U8(v >> 8);
+        const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        out_.append(b, 2);
     }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
     void U32(uint32_t v)
     {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
+        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+        out_.append(b, 4);
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float f)
@@ -108,13 +111,15 @@ public:
     void Zeros(qsizetype n) { out_.append(n, '\0'); }
     void PadTo4()
     {
-        while (out_.size() % 4)
-            U8(0);
+        const qsizetype pad = (4 - out_.size() % 4) % 4;
+        if (pad)
+            out_.append(pad, '\0');
     }
     void PatchU32(qsizetype pos, uint32_t v)
     {
+        char* p = out_.data() + pos;
         for (int i = 0; i < 4; ++i)
-            out_[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     }
 
 private:

@@ -13,10 +13,7 @@ namespace {
 std::atomic<int> screenPpi{96};
 }
 
-int ScreenPixelsPerInch()
-{
-    return screenPpi.load();
-}
+int ScreenPixelsPerInch() { return screenPpi.load(); }
 
 void SetScreenPixelsPerInch(int ppi)
 {
@@ -63,20 +60,14 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
         DoPolygon(points);
 }
 
-void TCanvas::Rectangle(const TRect& r)
-{
-    DoRectangle(r.Normalized());
-}
+void TCanvas::Rectangle(const TRect& r) { DoRectangle(r.Normalized()); }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
 {
     DoRoundRect(Rect(x1, y1, x2, y2).Normalized(), std::abs(cornerWidth), std::abs(cornerHeight));
 }
 
-void TCanvas::Ellipse(const TRect& r)
-{
-    DoEllipse(r.Normalized());
-}
+void TCanvas::Ellipse(const TRect& r) { DoEllipse(r.Normalized()); }
 
 void TCanvas::FillRect(const TRect& r)
 {
@@ -96,10 +87,7 @@ void TCanvas::FrameRect(const TRect& r)
     DoFillRect(Rect(n.Right - 1, n.Top, n.Right, n.Bottom));
 }
 
-void TCanvas::DrawFocusRect(const TRect& r)
-{
-    DoDrawFocusRect(r.Normalized());
-}
+void TCanvas::DrawFocusRect(const TRect& r) { DoDrawFocusRect(r.Normalized()); }
 
 void TCanvas::SetBackgroundFromBrush()
 {
@@ -138,10 +126,11 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, cons
 
 const TTextMeasure& TCanvas::Measure() const
 {
-    TMeasureKey key{font_->Name(), font_->Height(), font_->Style(), font_->Pitch()};
-    if (!measure_ || !(key == measureKey_)) {
-        measure_ = std::make_unique<TTextMeasure>(MakeQFont(*font_));
-        measureKey_ = std::move(key);
+    const TFont& f = *font_;
+    if (!measure_ || measureKey_.height != f.Height() || measureKey_.style != f.Style() ||
+        measureKey_.pitch != f.Pitch() || measureKey_.name != f.Name()) {
+        measure_ = TTextMeasure::For(f.Name(), f.Height(), f.Style(), f.Pitch());
+        measureKey_ = TMeasureKey{f.Name(), f.Height(), f.Style(), f.Pitch()};
     }
     return *measure_;
 }
@@ -167,25 +156,13 @@ TCanvas::TTextPlacement TCanvas::PlaceText(int x, int y, const QString& text) co
     return p;
 }
 
-int TCanvas::TextWidth(const QString& text) const
-{
-    return Measure().Width(text);
-}
+int TCanvas::TextWidth(const QString& text) const { return Measure().Width(text); }
 
-int TCanvas::TextHeight(const QString& text) const
-{
-    return Measure().Metric().Height;
-}
+int TCanvas::TextHeight(const QString& text) const { return Measure().Metric().Height; }
 
-TPoint TCanvas::TextExtent(const QString& text) const
-{
-    return {Measure().Width(text), Measure().Metric().Height};
-}
+TPoint TCanvas::TextExtent(const QString& text) const { return {Measure().Width(text), Measure().Metric().Height}; }
 
-TTextMetric TCanvas::TextMetric() const
-{
-    return Measure().Metric();
-}
+TTextMetric TCanvas::TextMetric() const { return Measure().Metric(); }
 
 void TCanvas::Draw(int x, int y, const TGraphic* graphic)
 {

@@ -81,6 +81,8 @@ public:
     // the background mode is opaque.
     void ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text);
     int TextWidth(const QString& text) const;
+    // At least TextWidth(text), found without shaping; -1 when unknown.
+    int TextWidthBound(const QString& text) const { return Measure().WidthBound(text); }
     int TextHeight(const QString& text) const;
     TPoint TextExtent(const QString& text) const;  // X width, Y height
     TTextMetric TextMetric() const;
@@ -125,6 +127,9 @@ public:
 
     // The device's size in pixels; empty when it has none.
     virtual TRect DeviceRect() const { return {}; }
+    // True when the device is known to show all of r in the colour, so a
+    // solid fill of it would change nothing (a recorder never knows).
+    virtual bool KnownFilled(const TRect& r, TColor color) const { return false; }
 
 protected:
     // What a device does. Coordinates are device pixels; attributes are read
@@ -200,7 +205,7 @@ private:
         friend bool operator==(const TMeasureKey&, const TMeasureKey&) = default;
     };
     mutable TMeasureKey measureKey_;
-    mutable std::unique_ptr<TTextMeasure> measure_;
+    mutable std::shared_ptr<const TTextMeasure> measure_;
 };
 
 // A canvas that only measures: it has a resolution and a page size, and
@@ -210,8 +215,7 @@ class TMeasureCanvas : public TCanvas {
 public:
     TMeasureCanvas(int pixelsPerInchX, int pixelsPerInchY, int pageWidth = 0, int pageHeight = 0)
         : TCanvas(pixelsPerInchX, pixelsPerInchY), page_(Rect(0, 0, pageWidth, pageHeight))
-    {
-    }
+    {}
     TRect DeviceRect() const override { return page_; }
 
 protected:

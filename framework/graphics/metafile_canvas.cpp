@@ -6,7 +6,9 @@
 
 #include <QPainter>
 
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace lum {
@@ -27,10 +29,7 @@ uint32_t Rop2For(TPenMode mode)
     return table[mode];
 }
 
-uint32_t ColorRef(TColor c)
-{
-    return static_cast<uint32_t>(ColorToRGB(c));
-}
+uint32_t ColorRef(TColor c) { return static_cast<uint32_t>(ColorToRGB(c)); }
 
 bool Fits16(const std::vector<TPoint>& points)
 {
@@ -53,6 +52,14 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, int referencePixelsPerInch
     dc_.pen = kStockObject | BLACK_PEN;
     dc_.brush = kStockObject | WHITE_BRUSH;
     dc_.font = kStockObject | SYSTEM_FONT;
+    // The header goes in front of the records when they are finished.
+    body_.Zeros(kHeaderSize);
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, int referencePixelsPerInch, qsizetype expectedBytes)
+    : TMetafileCanvas(metafile, referencePixelsPerInch)
+{
+    body_.Reserve(std::max<qsizetype>(0, expectedBytes - kHeaderSize));
 }
 
 TMetafileCanvas::TMetafileCanvas(int width, int height, int referencePixelsPerInch)
@@ -68,10 +75,7 @@ TMetafileCanvas::~TMetafileCanvas()
         Finish();
 }
 
-TRect TMetafileCanvas::DeviceRect() const
-{
-    return Rect(0, 0, width_, height_);
-}
+TRect TMetafileCanvas::DeviceRect() const { return Rect(0, 0, width_, height_); }
 
 qsizetype TMetafileCanvas::BeginRecord(uint32_t type)
 {
@@ -111,20 +115,27 @@ void TMetafileCanvas::Select(uint32_t handle, uint32_t TDcState::*slot)
     Simple(EMR_SELECTOBJECT, handle);
 }
 
+void TMetafileCanvas::ForgetObjects()
+{
+    // Free everything: the device context drops back to stock objects.
+    Select(kStockObject | BLACK_PEN, &TDcState::pen);
+    Select(kStockObject | WHITE_BRUSH, &TDcState::brush);
+    Select(kStockObject | SYSTEM_FONT, &TDcState::font);
+    for (const auto& [k, handle] : objects_)
+        Simple(EMR_DELETEOBJECT, handle);
+    objects_.clear();
+    nextHandle_ = 1;
+    fontMemo_.handle = 0;
+    brushMemo_.handle = 0;
+    penMemo_.handle = 0;
+}
+
 uint32_t TMetafileCanvas::Cached(const QByteArray& key, uint32_t type, const QByteArray& body)
 {
     if (auto it = objects_.find(key); it != objects_.end())
         return it->second;
-    if (nextHandle_ >= kMaxHandles) {
-        // Free everything: the device context drops back to stock objects.
-        Select(kStockObject | BLACK_PEN, &TDcState::pen);
-        Select(kStockObject | WHITE_BRUSH, &TDcState::brush);
-        Select(kStockObject | SYSTEM_FONT, &TDcState::font);
-        for (const auto& [k, handle] : objects_)
-            Simple(EMR_DELETEOBJECT, handle);
-        objects_.clear();
-        nextHandle_ = 1;
-    }
+    if (nextHandle_ >= kMaxHandles)
+        ForgetObjects();
     const uint32_t handle = nextHandle_++;
     const qsizetype r = BeginRecord(type);
     body_.U32(handle);
@@ -139,13 +150,18 @@ uint32_t TMetafileCanvas::PenHandle()
     const TPen& p = *Pen();
     if (p.Style() == psClear)
         return kStockObject | NULL_PEN;
-    static constexpr uint32_t styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+    if (penMemo_.handle && penMemo_.style == p.Style() && penMemo_.color == p.Color() && penMemo_.width == p.Width())
+        return penMemo_.handle;
+    static constexpr uint32_t styles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                          PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
     TByteWriter w;
     w.U32(styles[p.Style()]);
     w.I32(p.Width());
     w.I32(0);
     w.U32(ColorRef(p.Color()));
-    return Cached(QByteArray("P") + w.Bytes(), EMR_CREATEPEN, w.Bytes());
+    const uint32_t handle = Cached(QByteArray("P") + w.Bytes(), EMR_CREATEPEN, w.Bytes());
+    penMemo_ = {p.Style(), p.Color(), p.Width(), handle};
+    return handle;
 }
 
 uint32_t TMetafileCanvas::BrushHandle()
@@ -153,16 +169,24 @@ uint32_t TMetafileCanvas::BrushHandle()
     const TBrush& b = *Brush();
     if (b.Style() == bsClear)
         return kStockObject | NULL_BRUSH;
+    if (brushMemo_.handle && brushMemo_.style == b.Style() && brushMemo_.color == b.Color())
+        return brushMemo_.handle;
     TByteWriter w;
     w.U32(b.Style() == bsSolid ? BS_SOLID : BS_HATCHED);
     w.U32(ColorRef(b.Color()));
     w.U32(b.Style() == bsSolid ? 0 : static_cast<uint32_t>(b.Style() - bsHorizontal));
-    return Cached(QByteArray("B") + w.Bytes(), EMR_CREATEBRUSHINDIRECT, w.Bytes());
+    const uint32_t handle = Cached(QByteArray("B") + w.Bytes(), EMR_CREATEBRUSHINDIRECT, w.Bytes());
+    brushMemo_ = {b.Style(), b.Color(), 0, handle};
+    return handle;
 }
 
 uint32_t TMetafileCanvas::FontHandle()
 {
     const TFont& f = *Font();
+    TFontMemo& m = fontMemo_;
+    if (m.handle && m.height == f.Height() && m.escapement == f.Escapement() && m.style == f.Style() &&
+        m.charset == f.Charset() && m.pitch == f.Pitch() && m.name == f.Name())
+        return m.handle;
     TByteWriter w;
     w.I32(f.Height());
     w.I32(0);
@@ -182,7 +206,9 @@ uint32_t TMetafileCanvas::FontHandle()
         w.U16(i < face.size() ? face[i].unicode() : 0);
     // The full name, style and the rest of the extended form stay empty.
     w.Zeros(320 - 92);
-    return Cached(QByteArray("F") + w.Bytes().left(92), EMR_EXTCREATEFONTINDIRECTW, w.Bytes());
+    const uint32_t handle = Cached(QByteArray("F") + w.Bytes().left(92), EMR_EXTCREATEFONTINDIRECTW, w.Bytes());
+    m = {f.Name(), f.Height(), f.Escapement(), f.Style(), f.Charset(), f.Pitch(), handle};
+    return handle;
 }
 
 void TMetafileCanvas::PrepareBackground()
@@ -359,7 +385,8 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
     if (InPath()) {
         // Text in a path is recorded as its outlines.
         const TTextPlacement placed = PlaceText(x, y, text);
-        for (const auto& poly : TextOutline(Measure().Font(), text, QPointF(placed.left, placed.baseline), placed.place))
+        for (const auto& poly :
+             TextOutline(Measure().Font(), text, QPointF(placed.left, placed.baseline), placed.place))
             Points(EMR_POLYGON, EMR_POLYGON16, poly);
         return;
     }
@@ -371,10 +398,10 @@ void TMetafileCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* 
     const std::vector<int> advances = Measure().Advances(text);
     // The text cell around the reference point, turned by the escapement.
     const TTextPlacement placed = PlaceText(x, y, text);
-    const QRect cell = placed.place
-                           .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width,
-                                           placed.metric.Height))
-                           .toAlignedRect();
+    const QRect cell =
+        placed.place
+            .mapRect(QRectF(placed.left, placed.baseline - placed.metric.Ascent, placed.width, placed.metric.Height))
+            .toAlignedRect();
     TRect box = TRect::FromQRect(cell);
     if (rect && (options & textout::kClipped))
         box = box.Intersected(rect->Normalized());
@@ -561,6 +588,7 @@ QByteArray TMetafileCanvas::Finish()
     body_.U32(20);
     EndRecord(eof);
 
+    // The header fills the room kept for it in front of the records.
     TByteWriter out;
     out.U32(EMR_HEADER);
     out.U32(kHeaderSize);
@@ -581,7 +609,7 @@ QByteArray TMetafileCanvas::Finish()
     out.I32(MulDiv(h, 2540, ppi));
     out.U32(kSignature);
     out.U32(kVersion);
-    out.U32(static_cast<uint32_t>(kHeaderSize + body_.Size()));
+    out.U32(static_cast<uint32_t>(body_.Size()));
     out.U32(static_cast<uint32_t>(records_ + 1));
     uint32_t handles = 1;
     for (const auto& [k, handle] : objects_)
@@ -602,8 +630,9 @@ QByteArray TMetafileCanvas::Finish()
     out.U32(0);
     out.I32(254000);
     out.I32(254000);
-    out.Raw(body_.Bytes());
-    QByteArray bytes = out.Bytes();
+    assert(out.Size() == kHeaderSize && "the header fills exactly the room kept for it");
+    QByteArray bytes = std::move(body_.Bytes());
+    std::memcpy(bytes.data(), out.Bytes().constData(), kHeaderSize);
     body_ = TByteWriter();
     if (metafile_)
         metafile_->SetData(bytes);

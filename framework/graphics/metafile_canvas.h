@@ -19,6 +19,9 @@ public:
     // Records into metafile (which must outlive the canvas); the picture's
     // size is the metafile's Width and Height when set, else what was drawn.
     explicit TMetafileCanvas(TMetafile* metafile, int referencePixelsPerInch = ScreenPixelsPerInch());
+    // The same, with room for about expectedBytes of records (a page like
+    // the last one), so the page grows without copying itself.
+    TMetafileCanvas(TMetafile* metafile, int referencePixelsPerInch, qsizetype expectedBytes);
     // Records a picture of the given size in pixels, read back with Finish.
     TMetafileCanvas(int width, int height, int referencePixelsPerInch = ScreenPixelsPerInch());
     ~TMetafileCanvas() override;
@@ -74,6 +77,7 @@ private:
     uint32_t BrushHandle();
     uint32_t FontHandle();
     uint32_t Cached(const QByteArray& key, uint32_t type, const QByteArray& body);
+    void ForgetObjects();
     void PrepareShape(bool pen, bool brush);
     void PrepareBackground();
     void SetState(uint32_t TDcState::*slot, uint32_t type, uint32_t value);
@@ -91,6 +95,24 @@ private:
     std::vector<TDcState> dcStack_;
     std::map<QByteArray, uint32_t> objects_;
     uint32_t nextHandle_ = 1;
+    // The last font, brush and pen asked for and their handles: a page sets
+    // the same ones over and over, and a match needs no lookup key. Cleared
+    // when the object table starts over.
+    struct TFontMemo {
+        QString name;
+        int height = 0;
+        int escapement = 0;
+        TFontStyles style;
+        TFontCharset charset = 0;
+        TFontPitch pitch = fpDefault;
+        uint32_t handle = 0;
+    } fontMemo_;
+    struct TFillMemo {
+        int style = -1;
+        TColor color = 0;
+        int width = 0;
+        uint32_t handle = 0;
+    } brushMemo_, penMemo_;
     bool hasBounds_ = false;
     TRect bounds_;
     bool finished_ = false;

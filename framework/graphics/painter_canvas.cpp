@@ -40,6 +40,19 @@ TPainterCanvas::TPainterCanvas(QPaintDevice* device, int pixelsPerInchX, int pix
     Begin(device);
 }
 
+TPainterCanvas::TPainterCanvas(QPainter* painter, int pixelsPerInchX, int pixelsPerInchY, const TRect& deviceRect)
+    : TCanvas(pixelsPerInchX, pixelsPerInchY), deviceRect_(deviceRect)
+{
+    if (!painter || !painter->isActive())
+        throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
+    // What the canvas changes goes back with End.
+    painter->save();
+    painter_ = painter;
+    borrowed_ = true;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
 TPainterCanvas::TPainterCanvas(int pixelsPerInchX, int pixelsPerInchY) : TCanvas(pixelsPerInchX, pixelsPerInchY) {}
 
 TPainterCanvas::~TPainterCanvas() { End(); }
@@ -49,16 +62,24 @@ void TPainterCanvas::Begin(QPaintDevice* device)
     if (!device)
         throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
     deviceRect_ = Rect(0, 0, device->width(), device->height());
-    if (!painter_.begin(device))
+    painter_ = &own_;
+    if (!painter_->begin(device))
         throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 void TPainterCanvas::End()
 {
-    if (painter_.isActive())
-        painter_.end();
+    if (!painter_)
+        return;
+    if (borrowed_) {
+        if (painter_->isActive())
+            painter_->restore();
+    } else if (painter_->isActive()) {
+        painter_->end();
+    }
+    painter_ = nullptr;
 }
 
 QPen TPainterCanvas::MakePen() const
@@ -125,7 +146,7 @@ bool TPainterCanvas::ApplyMode()
     case pmXor: mode = QPainter::RasterOp_SourceXorDestination; break;
     case pmNotXor: mode = QPainter::RasterOp_NotSourceXorDestination; break;
     }
-    painter_.setCompositionMode(mode);
+    SetCompositionMode(mode);
     QPen pen = MakePen();
     QBrush brush = MakeBrush();
     if (Pen()->Mode() == pmBlack || Pen()->Mode() == pmWhite) {
@@ -135,12 +156,24 @@ bool TPainterCanvas::ApplyMode()
         if (brush.style() != Qt::NoBrush)
             brush.setColor(c);
     }
-    painter_.setPen(pen);
-    painter_.setBrush(brush);
-    painter_.setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_.setBackground(ToQColor(BkColor()));
+    SetPainterPen(pen);
+    SetPainterBrush(brush);
+    SetBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    SetPainterBackground(ToQColor(BkColor()));
     return true;
 }
+
+int TPainterCanvas::PenMargin() const { return std::max(1, Pen()->Width()) + 2; }
+
+void TPainterCanvas::Drawn(const TRect& r, int margin)
+{
+    if (lent_ || solid_.Empty())
+        return;
+    const TRect n = r.Normalized();
+    solid_.Drawn(Rect(n.Left - margin, n.Top - margin, n.Right + margin, n.Bottom + margin));
+}
+
+void TPainterCanvas::Drawn(const QRectF& r, int margin) { Drawn(TRect::FromQRect(r.toAlignedRect()), margin); }
 
 QRectF TPainterCanvas::OutlineRect(const TRect& r) const
 {
@@ -160,7 +193,8 @@ void TPainterCanvas::Shape(const QPainterPath& shape)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawPath(shape);
+    painter_->drawPath(shape);
+    Drawn(shape.boundingRect(), PenMargin());
 }
 
 void TPainterCanvas::DoMoveTo(TPoint p)
@@ -179,7 +213,8 @@ void TPainterCanvas::DoLineTo(TPoint from, TPoint to)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    painter_->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+    Drawn(Rect(from.X, from.Y, to.X + 1, to.Y + 1), PenMargin());
 }
 
 void TPainterCanvas::DoPolyline(const std::vector<TPoint>& points)
@@ -190,7 +225,9 @@ void TPainterCanvas::DoPolyline(const std::vector<TPoint>& points)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawPolyline(ToQPolygon(points));
+    const QPolygon polygon = ToQPolygon(points);
+    painter_->drawPolyline(polygon);
+    Drawn(TRect::FromQRect(polygon.boundingRect()), PenMargin());
 }
 
 void TPainterCanvas::DoPolygon(const std::vector<TPoint>& points)
@@ -201,7 +238,9 @@ void TPainterCanvas::DoPolygon(const std::vector<TPoint>& points)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawPolygon(ToQPolygon(points), PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    const QPolygon polygon = ToQPolygon(points);
+    painter_->drawPolygon(polygon, PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    Drawn(TRect::FromQRect(polygon.boundingRect()), PenMargin());
 }
 
 void TPainterCanvas::DoRectangle(const TRect& r)
@@ -214,7 +253,8 @@ void TPainterCanvas::DoRectangle(const TRect& r)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawRect(OutlineRect(r));
+    painter_->drawRect(OutlineRect(r));
+    Drawn(r, PenMargin());
 }
 
 void TPainterCanvas::DoRoundRect(const TRect& r, int cornerWidth, int cornerHeight)
@@ -234,32 +274,100 @@ void TPainterCanvas::DoEllipse(const TRect& r)
     }
     if (!Ready() || !ApplyMode())
         return;
-    painter_.drawEllipse(OutlineRect(r));
+    painter_->drawEllipse(OutlineRect(r));
+    Drawn(r, PenMargin());
+}
+
+bool TPainterCanvas::KnownFilled(const TRect& r, TColor color) const
+{
+    if (lent_ || !painter_)
+        return false;
+    TRect area = r.Normalized();
+    if (const auto clip = ClipRegion())
+        area = area.Intersected(*clip);
+    return solid_.Covers(area, ToQColor(color).rgb());
 }
 
 void TPainterCanvas::DoFillRect(const TRect& r)
 {
     if (!Ready())
         return;
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_.setBackground(ToQColor(BkColor()));
-    painter_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush());
+    // A solid fill of what already has its colour changes nothing; a band
+    // and then each text box in it are filled alike.
+    const bool solid = Brush()->Style() == bsSolid && !lent_;
+    TRect area = r;
+    if (const auto clip = ClipRegion())
+        area = area.Intersected(*clip);
+    const QRgb color = ToQColor(Brush()->Color()).rgb();
+    if (solid && solid_.Covers(area, color))
+        return;
+    SetCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    SetPainterBackground(ToQColor(BkColor()));
+    // What fillRect does, without putting the pen and brush back after
+    // every rectangle: each drawing call sets its own.
+    SetPainterPen(QPen(Qt::NoPen));
+    SetPainterBrush(MakeBrush());
+    painter_->drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    if (solid)
+        solid_.Filled(area, color);
+    else
+        Drawn(r, 1);
+}
+
+void TPainterCanvas::SetCompositionMode(QPainter::CompositionMode mode)
+{
+    if (painter_->compositionMode() != mode)
+        painter_->setCompositionMode(mode);
+}
+
+// A painter marks its state changed on every set, and a printer or PDF
+// writer writes the state out again for each change: only real changes are
+// set.
+void TPainterCanvas::SetPainterPen(const QPen& pen)
+{
+    if (painter_->pen() != pen)
+        painter_->setPen(pen);
+}
+
+void TPainterCanvas::SetPainterBrush(const QBrush& brush)
+{
+    if (painter_->brush() != brush)
+        painter_->setBrush(brush);
+}
+
+void TPainterCanvas::SetBackgroundMode(Qt::BGMode mode)
+{
+    if (painter_->backgroundMode() != mode)
+        painter_->setBackgroundMode(mode);
+}
+
+void TPainterCanvas::SetPainterBackground(const QColor& color)
+{
+    if (painter_->background() != QBrush(color))
+        painter_->setBackground(color);
+}
+
+void TPainterCanvas::SetPainterFont(const QFont& font)
+{
+    if (painter_->font() != font)
+        painter_->setFont(font);
 }
 
 void TPainterCanvas::DoDrawFocusRect(const TRect& r)
 {
     if (!Ready() || r.IsEmpty())
         return;
-    painter_.save();
-    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     QPen pen(Qt::white);
     pen.setWidth(1);
     pen.setDashPattern({1, 1});
-    painter_.setPen(pen);
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
-    painter_.restore();
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    painter_->restore();
+    Drawn(r, 1);
 }
 
 void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text)
@@ -279,35 +387,62 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
     }
     if (!Ready())
         return;
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!(rect && (options & textout::kClipped)) && Font()->Escapement() == 0 &&
+        font.pixelSize() <= kLargestCachedGlyph) {
+        // Upright text without a clip of its own is drawn where it goes,
+        // with nothing to save and put back.
+        SetCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (rect && (options & textout::kOpaque)) {
+            const TRect n = rect->Normalized();
+            painter_->fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
+        }
+        const QPoint origin(x, y);
+        const QRect cell(origin + QPoint(dx, baseline - tm.Ascent), QSize(width, tm.Height));
+        if (BkMode() == bkOpaque)
+            painter_->fillRect(cell, ToQColor(BkColor()));
+        // The background, when wanted, is filled above; the painter's own
+        // mode may still be opaque from an earlier fill.
+        SetBackgroundMode(Qt::TransparentMode);
+        SetPainterFont(font);
+        SetPainterPen(QPen(ToQColor(Font()->Color())));
+        painter_->drawText(QPointF(origin + QPoint(dx, baseline)), text);
+        // Glyphs may reach past their cell (slanted, accented, swashed):
+        // a line's height around it holds them.
+        Drawn(TRect::FromQRect(cell), tm.Height + 2);
+        if (rect && (options & textout::kOpaque))
+            Drawn(*rect, 1);
+        return;
+    }
+    solid_.Forget();
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (rect && (options & textout::kOpaque)) {
         const TRect n = rect->Normalized();
-        painter_.fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
+        painter_->fillRect(QRect(n.Left, n.Top, n.Width(), n.Height()), ToQColor(BkColor()));
     }
     if (rect && (options & textout::kClipped)) {
         const TRect n = rect->Normalized();
-        painter_.setClipRect(QRect(n.Left, n.Top, n.Width(), n.Height()), Qt::IntersectClip);
+        painter_->setClipRect(QRect(n.Left, n.Top, n.Width(), n.Height()), Qt::IntersectClip);
     }
-    painter_.setTransform(place, true);
+    painter_->setTransform(place, true);
     if (BkMode() == bkOpaque)
-        painter_.fillRect(QRect(dx, baseline - tm.Ascent, width, tm.Height), ToQColor(BkColor()));
+        painter_->fillRect(QRect(dx, baseline - tm.Ascent, width, tm.Height), ToQColor(BkColor()));
     if (font.pixelSize() > kLargestCachedGlyph) {
         // Very large type is filled as outlines: glyph caches would hold
         // images of the whole glyph.
         QPainterPath glyphs;
         glyphs.addText(QPointF(dx, baseline), font, text);
-        painter_.setRenderHint(QPainter::Antialiasing, true);
-        painter_.fillPath(glyphs, ToQColor(Font()->Color()));
+        painter_->setRenderHint(QPainter::Antialiasing, true);
+        painter_->fillPath(glyphs, ToQColor(Font()->Color()));
     } else {
         // The background, when wanted, is filled above; the painter's own
         // mode may still be opaque from an earlier fill.
-        painter_.setBackgroundMode(Qt::TransparentMode);
-        painter_.setFont(font);
-        painter_.setPen(ToQColor(Font()->Color()));
-        painter_.drawText(QPointF(dx, baseline), text);
+        painter_->setBackgroundMode(Qt::TransparentMode);
+        painter_->setFont(font);
+        painter_->setPen(ToQColor(Font()->Color()));
+        painter_->drawText(QPointF(dx, baseline), text);
     }
-    painter_.restore();
+    painter_->restore();
 }
 
 void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, const TRect& src, TStretchMode mode)
@@ -318,11 +453,12 @@ void TPainterCanvas::DoStretchDIBits(const TRect& dest, const QImage& image, con
     if (dest.Width() < 0 || dest.Height() < 0)
         part = part.mirrored(dest.Width() < 0, dest.Height() < 0);
     const TRect d = dest.Normalized();
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, mode == smHalftone);
-    painter_.drawImage(QRect(d.Left, d.Top, d.Width(), d.Height()), part);
-    painter_.restore();
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == smHalftone);
+    painter_->drawImage(QRect(d.Left, d.Top, d.Width(), d.Height()), part);
+    painter_->restore();
+    Drawn(d, 1);
 }
 
 void TPainterCanvas::ApplyClip()
@@ -330,9 +466,9 @@ void TPainterCanvas::ApplyClip()
     if (!Ready())
         return;
     if (const auto clip = ClipRegion())
-        painter_.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+        painter_->setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
     else
-        painter_.setClipping(false);
+        painter_->setClipping(false);
 }
 
 void TPainterCanvas::DoRestoreDC(int) { ApplyClip(); }
@@ -353,10 +489,11 @@ void TPainterCanvas::DoPathOutput(bool stroke, bool fill)
         return;
     p.setFillRule(PolyFillMode() == fmWinding ? Qt::WindingFill : Qt::OddEvenFill);
     if (!stroke)
-        painter_.setPen(Qt::NoPen);
+        painter_->setPen(Qt::NoPen);
     if (!fill)
-        painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(p);
+        painter_->setBrush(Qt::NoBrush);
+    painter_->drawPath(p);
+    Drawn(p.boundingRect(), PenMargin());
 }
 
 // ---- TImageCanvas

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/solid_areas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,12 +16,23 @@ class TPainterCanvas : public TCanvas {
 public:
     // Paints on device (not owned), which must outlive the canvas.
     TPainterCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY);
+    // Paints with painter (not owned), already active on a device whose
+    // extent is deviceRect; End puts the painter's state back as it was.
+    TPainterCanvas(QPainter* painter, int pixelsPerInchX, int pixelsPerInchY, const TRect& deviceRect);
     ~TPainterCanvas() override;
 
     // Ends painting; the device can then be read. Drawing afterwards does nothing.
     void End();
     TRect DeviceRect() const override { return deviceRect_; }
-    QPainter* Painter() { return painter_.isActive() ? &painter_ : nullptr; }
+    bool KnownFilled(const TRect& r, TColor color) const override;
+    // The painter for drawing past the canvas; from then on the canvas no
+    // longer knows what the device shows (see TSolidAreas).
+    QPainter* Painter()
+    {
+        lent_ = true;
+        solid_.Forget();
+        return Ready() ? painter_ : nullptr;
+    }
 
 protected:
     // For subclasses that own their device: painting starts here.
@@ -47,16 +59,34 @@ protected:
     void DoPathOutput(bool stroke, bool fill) override;
 
 private:
-    bool Ready() { return painter_.isActive(); }
+    bool Ready() const { return painter_ && painter_->isActive(); }
     QPen MakePen() const;
     QBrush MakeBrush() const;
     // Applies the pen's raster mode; false when the pen draws nothing (pmNop).
     bool ApplyMode();
     void ApplyClip();
+    void SetCompositionMode(QPainter::CompositionMode mode);
+    void SetPainterPen(const QPen& pen);
+    void SetPainterBrush(const QBrush& brush);
+    void SetPainterFont(const QFont& font);
+    void SetBackgroundMode(Qt::BGMode mode);
+    void SetPainterBackground(const QColor& color);
     void Shape(const QPainterPath& shape);
     QRectF OutlineRect(const TRect& r) const;
+    // Something was drawn within r; margin widens it for the pen and
+    // smoothing.
+    void Drawn(const TRect& r, int margin);
+    void Drawn(const QRectF& r, int margin);
+    int PenMargin() const;
 
-    QPainter painter_;
+    QPainter own_;
+    // own_, a painter lent by the caller, or null once ended.
+    QPainter* painter_ = nullptr;
+    bool borrowed_ = false;
+    // What the canvas knows the device shows, so fills that change nothing
+    // are left out; nothing once the painter was lent out.
+    TSolidAreas solid_;
+    bool lent_ = false;
     TRect deviceRect_;
     QPainterPath path_;
 };
@@ -78,10 +108,8 @@ private:
 class TScreenCanvas : public TPainterCanvas {
     LUM_OBJECT(TScreenCanvas, TPainterCanvas)
 public:
-    explicit TScreenCanvas(QPaintDevice* device)
-        : TPainterCanvas(device, ScreenPixelsPerInch(), ScreenPixelsPerInch())
-    {
-    }
+    explicit TScreenCanvas(QPaintDevice* device) : TPainterCanvas(device, ScreenPixelsPerInch(), ScreenPixelsPerInch())
+    {}
 };
 
 }  // namespace lum

@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lum {
 
@@ -17,15 +19,9 @@ struct TFaceSubstitute {
 // Faces that reports name, mapped to families with the same metrics; "Ariel"
 // appears in old reports as a misspelling of Arial.
 constexpr TFaceSubstitute kSubstitutes[] = {
-    {"Arial", "Liberation Sans"},
-    {"Ariel", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Small Fonts", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},         {"Ariel", "Liberation Sans"},       {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Small Fonts", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},        {"MS Serif", "Liberation Serif"},   {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
 };
 
@@ -68,10 +64,7 @@ QFont MakeQFont(const QString& faceName, int height, TFontStyles style, TFontPit
     return f;
 }
 
-QFont MakeQFont(const TFont& font)
-{
-    return MakeQFont(font.Name(), font.Height(), font.Style(), font.Pitch());
-}
+QFont MakeQFont(const TFont& font) { return MakeQFont(font.Name(), font.Height(), font.Style(), font.Pitch()); }
 
 TTextMeasure::TTextMeasure(const QFont& font) : font_(font), metrics_(font_)
 {
@@ -81,11 +74,52 @@ TTextMeasure::TTextMeasure(const QFont& font) : font_(font), metrics_(font_)
     metric_.InternalLeading = std::max(0, metric_.Height - font_.pixelSize());
     metric_.ExternalLeading = std::max(0, static_cast<int>(std::lround(metrics_.leading())));
     metric_.AveCharWidth = static_cast<int>(std::lround(metrics_.averageCharWidth()));
+    latin_.fill(std::numeric_limits<double>::quiet_NaN());
 }
 
 int TTextMeasure::Width(const QString& text) const
 {
-    return static_cast<int>(std::lround(metrics_.horizontalAdvance(text)));
+    if (text.isEmpty())
+        return 0;
+    if (!widths_)
+        widths_ = std::make_unique<TWidthSlot[]>(kWidthSlots);
+    TWidthSlot& slot = widths_[qHash(text) & (kWidthSlots - 1)];
+    if (slot.text.size() != text.size() || slot.text != text) {
+        slot.width = static_cast<int>(std::lround(metrics_.horizontalAdvance(text)));
+        slot.text = text;
+    }
+    return slot.width;
+}
+
+double TTextMeasure::CharAdvance(QChar c) const
+{
+    if (c.unicode() >= kLatinChars)
+        return metrics_.horizontalAdvance(c);
+    double& known = latin_[c.unicode()];
+    if (std::isnan(known))
+        known = metrics_.horizontalAdvance(c);
+    return known;
+}
+
+int TTextMeasure::WidthBound(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (widths_) {
+        const TWidthSlot& slot = widths_[qHash(text) & (kWidthSlots - 1)];
+        if (slot.text.size() == text.size() && slot.text == text)
+            return slot.width;
+    }
+    // Printable ASCII shapes to the sum of its characters' advances, or
+    // narrower where a font joins letters; half as much again and a line's
+    // height leave room for a font that does otherwise.
+    double sum = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return -1;
+        sum += CharAdvance(c);
+    }
+    return static_cast<int>(std::ceil(sum * 1.5)) + metric_.Height + 2;
 }
 
 std::vector<int> TTextMeasure::Advances(const QString& text) const
@@ -99,7 +133,7 @@ std::vector<int> TTextMeasure::Advances(const QString& text) const
         } else if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) {
             continue;
         } else {
-            sum += metrics_.horizontalAdvance(text[i]);
+            sum += CharAdvance(text[i]);
         }
         const int edge = static_cast<int>(std::lround(sum));
         out[i] = edge - placed;
@@ -110,6 +144,36 @@ std::vector<int> TTextMeasure::Advances(const QString& text) const
     if (!out.empty() && placed != total)
         out.back() += total - placed;
     return out;
+}
+
+std::shared_ptr<const TTextMeasure> TTextMeasure::For(const QString& faceName, int height, TFontStyles style,
+                                                      TFontPitch pitch)
+{
+    struct TEntry {
+        QString face;
+        int height;
+        TFontStyles style;
+        TFontPitch pitch;
+        std::shared_ptr<const TTextMeasure> measure;
+    };
+    // Reports use a handful of fonts; the most recent come first, and the
+    // least recent goes when the list is full.
+    constexpr size_t kKept = 32;
+    thread_local std::vector<TEntry> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        TEntry& e = kept[i];
+        if (e.height == height && e.style == style && e.pitch == pitch && e.face == faceName) {
+            if (i > 0)
+                std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return kept.front().measure;
+        }
+    }
+    auto measure = std::make_shared<const TTextMeasure>(MakeQFont(faceName, height, style, pitch));
+    if (kept.size() >= kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), TEntry{faceName, height, style, pitch, measure});
+    return measure;
 }
 
 std::vector<std::vector<TPoint>> TextOutline(const QFont& font, const QString& text, QPointF origin,

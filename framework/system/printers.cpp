@@ -18,10 +18,7 @@ TPrinterDevice::TPrinterDevice() = default;
 
 TPrinterDevice::~TPrinterDevice() = default;
 
-QStringList TPrinterDevice::FontFamilies() const
-{
-    return QFontDatabase::families();
-}
+QStringList TPrinterDevice::FontFamilies() const { return QFontDatabase::families(); }
 
 bool TPrinterDevice::SupportsPaper(int code) const
 {
@@ -163,10 +160,7 @@ void TPrinterDevice::Abort()
 
 // ---- print notices
 
-QString PrintedNotice(const QString& destination)
-{
-    return QStringLiteral("Printed to ") + destination;
-}
+QString PrintedNotice(const QString& destination) { return QStringLiteral("Printed to ") + destination; }
 
 namespace {
 
@@ -178,10 +172,7 @@ std::vector<TPrintListener*>& PrintListeners()
 
 }  // namespace
 
-TPrintListener::TPrintListener(THeard heard) : heard_(std::move(heard))
-{
-    PrintListeners().push_back(this);
-}
+TPrintListener::TPrintListener(THeard heard) : heard_(std::move(heard)) { PrintListeners().push_back(this); }
 
 TPrintListener::~TPrintListener()
 {
@@ -207,10 +198,7 @@ TPrinterBackend::~TPrinterBackend() = default;
 
 // ---- TPrinters
 
-TPrinters::TPrinters()
-    : fallback_(std::make_unique<TPdfPrinterBackend>(UserDataDir() + QStringLiteral("/printed")))
-{
-}
+TPrinters::TPrinters() : fallback_(std::make_unique<TPdfPrinterBackend>(UserDataDir() + QStringLiteral("/printed"))) {}
 
 TPrinters::~TPrinters() = default;
 
@@ -222,6 +210,9 @@ TPrinters& TPrinters::Instance()
 
 void TPrinters::SetBackend(std::unique_ptr<TPrinterBackend> backend)
 {
+    // A running job keeps its printer to the end.
+    if (device_ && device_->Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     device_.reset();
     backend_ = std::move(backend);
     index_ = -1;
@@ -229,6 +220,8 @@ void TPrinters::SetBackend(std::unique_ptr<TPrinterBackend> backend)
 
 void TPrinters::SetFallback(std::unique_ptr<TPrinterBackend> fallback)
 {
+    if (device_ && device_->Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     device_.reset();
     fallback_ = std::move(fallback);
     index_ = -1;
@@ -241,10 +234,7 @@ const TPrinterBackend* TPrinters::Active() const
     return fallback_.get();
 }
 
-bool TPrinters::UsingFallback() const
-{
-    return Active() && Active() == fallback_.get();
-}
+bool TPrinters::UsingFallback() const { return Active() && Active() == fallback_.get(); }
 
 QStringList TPrinters::Printers() const
 {
@@ -261,10 +251,7 @@ int TPrinters::DefaultIndex() const
     return d >= 0 && d < active->PrinterNames().size() ? d : 0;
 }
 
-int TPrinters::PrinterIndex() const
-{
-    return index_ >= 0 && index_ < Count() ? index_ : DefaultIndex();
-}
+int TPrinters::PrinterIndex() const { return index_ >= 0 && index_ < Count() ? index_ : DefaultIndex(); }
 
 void TPrinters::SetPrinterIndex(int index)
 {

@@ -153,9 +153,11 @@ public:
     ~TPrinters();
     static TPrinters& Instance();
 
-    // Installs the real printers; the fallback stays.
+    // Installs the real printers; the fallback stays. EPrinter while the
+    // selected printer prints: a job keeps its printer to the end.
     void SetBackend(std::unique_ptr<TPrinterBackend> backend);
-    // The fallback (default: PDF files into UserDataDir()/printed).
+    // The fallback (default: PDF files into UserDataDir()/printed); EPrinter
+    // while printing, as SetBackend.
     void SetFallback(std::unique_ptr<TPrinterBackend> fallback);
 
     QStringList Printers() const;

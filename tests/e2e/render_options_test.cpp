@@ -98,8 +98,8 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
         described << line.mid(2, gap - 2).section(QLatin1Char(' '), 0, 0);
     }
     EXPECT_EQ(described,
-              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--export-option", "--save",
-                           "--png", "--dpi", "--stats", "--no-script", "--script-time-limit"}));
+              QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--export-option", "--print",
+                           "--save", "--png", "--dpi", "--stats", "--no-script", "--script-time-limit"}));
 }
 
 struct TBadLine {
@@ -121,6 +121,8 @@ const TBadLine kBadLines[] = {
     {"a resolution that is no number", {"a.LMT", "--png", "o.png", "--dpi", "fine"}, "from 1 to 2400"},
     {"a resolution too large for memory", {"a.LMT", "--png", "o.png", "--dpi", "100000"}, "from 1 to 2400"},
     {"png and qrp together", {"a.LMT", "--png", "o.png", "--qrp", "o.QRP"}, "only one of"},
+    {"print into a text file", {"a.LMT", "--print", "o.TXT"}, "--print writes PDF files"},
+    {"print and save pages", {"a.LMT", "--print", "o.pdf", "--qrp", "o.QRP"}, "only one of"},
 };
 
 class RenderBadLine : public ::testing::TestWithParam<TBadLine> {};

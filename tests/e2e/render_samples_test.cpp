@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,45 @@ INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),
                                  name += "_param";
                              return name;
                          });
+
+// Printing on the PDF file printer gives the pages the saved report has,
+// with their text, under the name asked for and nothing else beside it.
+TEST(RenderPrint, PrintsTheReportIntoAPdfFile)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")) || !QFile::exists(QStringLiteral("/usr/bin/pdfinfo")))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const QString qrp = dir.filePath(QStringLiteral("list.QRP"));
+    const QStringList report{SamplePath(QStringLiteral("customer_list.LMT")), QStringLiteral("--db"),
+                             QStringLiteral("LumenoDemo=") + SampleDatabase()};
+    const TToolRun printed = RunTool(report + QStringList{QStringLiteral("--print"), pdf, QStringLiteral("--stats")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.stdErr.toStdString();
+    ASSERT_EQ(RunTool(report + QStringList{QStringLiteral("--qrp"), qrp}).exitCode, 0);
+    QStringList files = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("list.QRP"), QStringLiteral("list.pdf")}));
+
+    QProcess info;
+    info.start(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput())
+                              .section(QStringLiteral("Pages:"), 1)
+                              .section(QLatin1Char('\n'), 0, 0)
+                              .trimmed();
+    TQRPrinter stored;
+    stored.Load(qrp);
+    EXPECT_EQ(pages, QString::number(stored.PageCount()));
+    EXPECT_TRUE(printed.stdErr.contains(QStringLiteral("pages %1,").arg(pages))) << printed.stdErr.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"Customer list", "Blauer See Import Store", "Frédérique Citeaux", "Luleå"})
+        EXPECT_TRUE(got.contains(QString::fromUtf8(expected))) << expected;
+}
 
 // The stats line carries the figures a person reads; the detail count is
 // the number of customers, the pages those of the saved report.

@@ -7,7 +7,12 @@
 #include "tests/engine/generate/generator_test_support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace lum::gentest {
 namespace {
@@ -33,8 +38,12 @@ struct TReportState {
 
 TReportState StateOf(TQReport& report)
 {
-    return {report.Units(), report.Preparing(), report.Generator().Available(),
-            report.Page()->Native(TQRPage::kLeftMargin), report.QRPrinter(), report.Functions()->PrepareCount()};
+    return {report.Units(),
+            report.Preparing(),
+            report.Generator().Available(),
+            report.Page()->Native(TQRPage::kLeftMargin),
+            report.QRPrinter(),
+            report.Functions()->PrepareCount()};
 }
 
 enum class TStop { Veto, Throw };
@@ -124,16 +133,42 @@ INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
                          ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// With no interval between turns, every record reports where the run is.
 TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
 {
+    report_->Generator().SetEventInterval(0);
     report_->SetDataSet(PeopleTable(Rows(4)));
     std::vector<int> seen;
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
-    detail->BeforePrint = TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) {
-        seen.push_back(printer_->Progress());
-    });
+    detail->BeforePrint =
+        TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) { seen.push_back(printer_->Progress()); });
     Generate();
     EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
+    EXPECT_EQ(printer_->Progress(), 100);
+}
+
+// Progress and message turns come a few times a second, not per record: a
+// run of 150 records at a millisecond each moves its progress only as often
+// as the interval allows, and ends at 100.
+TEST_F(GeneratorTest, ProgressIsReportedOnATimerNotPerRecord)
+{
+    ASSERT_EQ(report_->Generator().EventInterval(), 50);
+    report_->SetDataSet(PeopleTable(Rows(150)));
+    std::vector<int> seen;
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
+    detail->BeforePrint = TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) {
+        if (seen.empty() || seen.back() != printer_->Progress())
+            seen.push_back(printer_->Progress());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Generate();
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_GE(elapsed, 150);
+    EXPECT_GE(seen.size(), 2u) << "progress moved while the run went on";
+    EXPECT_LE(static_cast<qint64>(seen.size()), elapsed / 50 + 2) << "at most one report per interval";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(printer_->Progress(), 100);
 }
 
@@ -191,7 +226,8 @@ TEST_P(PassTest, BandColoursAndFramesOnlyOnTheFinalPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generator, PassTest,
-                         ::testing::Values(PassCase{"final", true, true, true}, PassCase{"export", false, false, false}),
+                         ::testing::Values(PassCase{"final", true, true, true},
+                                           PassCase{"export", false, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneratorTest, ExportFilterGetsItsCallsInOrder)
@@ -203,11 +239,19 @@ TEST_F(GeneratorTest, ExportFilterGetsItsCallsInOrder)
     d->withPosition = false;
     TRecordingFilter filter(log_);
     report_->ExportToFilter(&filter);
-    EXPECT_EQ(log_, (TLog{"filter:Start 1000x1000", "filter:EndPage", "filter:NewPage", "T",
-                          "filter:TextOut T y100", "D", "filter:TextOut D y200", "D", "filter:TextOut D y300", "D",
-                          "filter:TextOut D y400", "D", "filter:TextOut D y500", "D", "filter:TextOut D y600", "D",
-                          "filter:TextOut D y700", "D", "filter:TextOut D y800", "filter:EndPage", "filter:NewPage",
-                          "D", "filter:TextOut D y100", "filter:EndPage", "filter:Finish"}));
+    EXPECT_EQ(log_, (TLog{"filter:Start 1000x1000", "filter:EndPage",
+                          "filter:NewPage",         "T",
+                          "filter:TextOut T y100",  "D",
+                          "filter:TextOut D y200",  "D",
+                          "filter:TextOut D y300",  "D",
+                          "filter:TextOut D y400",  "D",
+                          "filter:TextOut D y500",  "D",
+                          "filter:TextOut D y600",  "D",
+                          "filter:TextOut D y700",  "D",
+                          "filter:TextOut D y800",  "filter:EndPage",
+                          "filter:NewPage",         "D",
+                          "filter:TextOut D y100",  "filter:EndPage",
+                          "filter:Finish"}));
     EXPECT_FALSE(filter.Active());
     EXPECT_EQ(filter.Report(), report_);
     // The export ran on a printer of its own and put everything back.
@@ -325,14 +369,13 @@ TEST_P(ExpandBandTest, ExpandBandAnswers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generator, ExpandBandTest,
-    ::testing::Values(ExpandCase{"grows", 0, false, 200, false, 200, 200},
-                      ExpandCase{"growsFurther", 100, true, 50, false, 150, 150},
-                      ExpandCase{"firstAskBelowTheGrowthTakesIt", 300, false, 100, true, 300, 300},
-                      ExpandCase{"tooMuchChangesNothing", 100, false, 701, false, -1, 100},
-                      ExpandCase{"exactlyTheSpaceLeft", 0, false, 700, false, 700, 700}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Generator, ExpandBandTest,
+                         ::testing::Values(ExpandCase{"grows", 0, false, 200, false, 200, 200},
+                                           ExpandCase{"growsFurther", 100, true, 50, false, 150, 150},
+                                           ExpandCase{"firstAskBelowTheGrowthTakesIt", 300, false, 100, true, 300, 300},
+                                           ExpandCase{"tooMuchChangesNothing", 100, false, 701, false, -1, 100},
+                                           ExpandCase{"exactlyTheSpaceLeft", 0, false, 700, false, 700, 700}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------- jobs
 

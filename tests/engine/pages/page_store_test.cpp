@@ -1,7 +1,7 @@
 // The page store: the splay-tree code, the memory stream that spills to a
 // temporary file, and the saved-report layout, walk and validation.
-#include "engine/pages/page_list.h"
 #include "engine/pages/compress.h"
+#include "engine/pages/page_list.h"
 #include "engine/pages/page_stream.h"
 #include "framework/core/atomic_file.h"
 #include "tests/support/test_support.h"
@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace lum {
@@ -25,7 +28,7 @@ QByteArray FakeEmf(int seed, int size)
 {
     QByteArray b(std::max(size, 88), '\0');
     auto* p = reinterpret_cast<uchar*>(b.data());
-    qToLittleEndian<uint32_t>(1, p);                       // EMR_HEADER
+    qToLittleEndian<uint32_t>(1, p);  // EMR_HEADER
     qToLittleEndian<uint32_t>(88, p + 4);
     std::memcpy(p + 40, " EMF", 4);
     qToLittleEndian<uint32_t>(0x10000, p + 44);
@@ -43,7 +46,10 @@ QByteArray FakeEmf(int seed, int size)
 
 void Put16(QByteArray& b, int at, uint16_t v) { qToLittleEndian(v, reinterpret_cast<uchar*>(b.data()) + at); }
 void Put32(QByteArray& b, int at, uint32_t v) { qToLittleEndian(v, reinterpret_cast<uchar*>(b.data()) + at); }
-uint32_t Get32(const QByteArray& b, int at) { return qFromLittleEndian<uint32_t>(reinterpret_cast<const uchar*>(b.constData()) + at); }
+uint32_t Get32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<uint32_t>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
 QByteArray U32(uint32_t v)
 {
     QByteArray b(4, '\0');
@@ -97,7 +103,8 @@ uint8_t Reverse8(uint8_t v)
 {
     uint8_t r = 0;
     for (int i = 0; i < 8; ++i)
-        if (v & (1 << i)) r |= static_cast<uint8_t>(0x80 >> i);
+        if (v & (1 << i))
+            r |= static_cast<uint8_t>(0x80 >> i);
     return r;
 }
 
@@ -140,7 +147,8 @@ TEST(QRCompress, ExpandsWhatItCompressed)
     }
     QByteArray noise(5000, '\0');
     QRandomGenerator rng(7);
-    for (char& ch : noise) ch = static_cast<char>(rng.bounded(256));
+    for (char& ch : noise)
+        ch = static_cast<char>(rng.bounded(256));
     struct Case {
         const char* what;
         QByteArray plain;
@@ -241,6 +249,59 @@ TEST(QRStream, SavesInBlocksAndOpensSavedFilesReadOnly)
     EXPECT_THROW(TQRStream(dir.filePath("missing.qrp")), EFOpenError);
 }
 
+// A spilled store is not copied into the saved report: the file it spilled
+// to takes the saved name too (the mode an ordinary save would give it), and
+// the store keeps its bytes apart from the saved file once it changes again.
+TEST(QRStream, ASpilledStoreIsLinkedIntoPlaceAndKeptApartAfterwards)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qrstream-XXXXXX"));  // beside the spill file
+    const QByteArray data = FakeEmf(4, 5000);
+    TQRStream s(100);
+    s.Write(data.constData(), data.size());
+    ASSERT_FALSE(s.InMemory());
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const struct {
+        const char* what;
+        bool existing;
+        mode_t mode;
+    } cases[] = {
+        {"a new file gets the mode of a new file", false, 0666 & ~mask},
+        {"a replaced file keeps its mode", true, 0640},
+    };
+    for (const auto& c : cases) {
+        const QString name = dir.filePath(QStringLiteral("%1.qrp").arg(c.existing));
+        if (c.existing) {
+            QFile old(name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0640), 0);
+        }
+        s.SaveToFile(name);
+        EXPECT_EQ(test::ReadFileBytes(name), data) << c.what;
+        struct stat saved {
+        }, spill{};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &saved), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(s.FileName()).constData(), &spill), 0);
+        EXPECT_EQ(saved.st_ino, spill.st_ino) << c.what << ": linked, not copied";
+        EXPECT_EQ(saved.st_mode & 07777, c.mode) << c.what;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary name is left";
+
+    const QString saved = dir.filePath(QStringLiteral("0.qrp"));
+    s.Seek(0, TSeekOrigin::soEnd);
+    s.Write("more", 4);
+    s.Seek(0, TSeekOrigin::soBeginning);
+    s.Write("XY", 2);
+    EXPECT_EQ(test::ReadFileBytes(saved), data) << "the saved report stays as it was saved";
+    QByteArray back(s.Size(), '\0');
+    s.Seek(0, TSeekOrigin::soBeginning);
+    s.ReadBuffer(back.data(), back.size());
+    EXPECT_EQ(back, "XY" + data.mid(2) + "more");
+}
+
 // ---------------------------------------------------------------- the page list
 
 class PageStore : public ::testing::Test {
@@ -249,7 +310,8 @@ protected:
     {
         list.SetStream(std::make_unique<TQRStream>(limit));
         list.SetCompression(compressed);
-        for (const QByteArray& p : pages) list.AddPage(p);
+        for (const QByteArray& p : pages)
+            list.AddPage(p);
         list.WriteHeader();
     }
     QString Save(TQRPageList& list, const QString& name)
@@ -276,11 +338,8 @@ TEST_F(PageStore, FileLayoutMatchesTheHeaderAndRecordTables)
         int pages;
         bool compressed;
     } cases[] = {
-        {"one plain page", 1, false},
-        {"many plain pages", 4, false},
-        {"one compressed page", 1, true},
-        {"many compressed pages", 4, true},
-        {"no page", 0, false},
+        {"one plain page", 1, false},       {"many plain pages", 4, false}, {"one compressed page", 1, true},
+        {"many compressed pages", 4, true}, {"no page", 0, false},
     };
     for (const Case& c : cases) {
         TQRPageList list;
@@ -346,14 +405,17 @@ TEST_F(PageStore, WalksForwardAndBackwardAcrossTheMemoryLimit)
         TQRPageList list;
         list.SetStream(std::make_unique<TQRStream>(100000));
         list.SetCompression(c.compressed);
-        for (const QByteArray& p : pages) list.AddPage(p);
+        for (const QByteArray& p : pages)
+            list.AddPage(p);
         if (!c.compressed) {
             EXPECT_FALSE(list.Stream()->InMemory()) << c.what;
         }
         // Reading while the run is still adding pages, then after it ended.
-        for (int n : c.order) EXPECT_EQ(list.GetPage(n).value(), pages[n - 1]) << c.what << " page " << n;
+        for (int n : c.order)
+            EXPECT_EQ(list.GetPage(n).value(), pages[n - 1]) << c.what << " page " << n;
         list.WriteHeader();
-        for (int n : c.order) EXPECT_EQ(list.GetPage(n).value(), pages[n - 1]) << c.what << " page " << n;
+        for (int n : c.order)
+            EXPECT_EQ(list.GetPage(n).value(), pages[n - 1]) << c.what << " page " << n;
     }
 }
 
@@ -373,7 +435,8 @@ TEST_F(PageStore, AsksOnlyForPagesThatExist)
 {
     TQRPageList list;
     Fill(list, MakePages(3, 500), false);
-    for (int n : {0, -1, 4, 1000}) EXPECT_FALSE(list.GetPage(n).has_value()) << n;
+    for (int n : {0, -1, 4, 1000})
+        EXPECT_FALSE(list.GetPage(n).has_value()) << n;
     EXPECT_TRUE(list.GetPage(3).has_value());
     list.Clear();
     EXPECT_FALSE(list.GetPage(1).has_value());
@@ -405,7 +468,8 @@ TEST_F(PageStore, LoadsWhatItSaved)
         EXPECT_EQ(loaded.Compression(), compressed);
         EXPECT_EQ(loaded.HeaderSize(), 128);
         EXPECT_EQ(loaded.CreationTime(), list.CreationTime());
-        for (int n : {6, 1, 4, 2, 5, 3}) EXPECT_EQ(loaded.GetPage(n).value(), pages[n - 1]) << n;
+        for (int n : {6, 1, 4, 2, 5, 3})
+            EXPECT_EQ(loaded.GetPage(n).value(), pages[n - 1]) << n;
         // The file stays where it was, unchanged.
         EXPECT_EQ(test::ReadFileBytes(path), StoreBytes(list));
     }
@@ -432,17 +496,24 @@ TEST_F(PageStore, SavingOverTheLoadedFileKeepsItWhole)
 // not at all: the save fails, says why, and the file that was there stays.
 TEST_F(PageStore, SavingOnAFullDiskFailsAndKeepsTheOldFile)
 {
+    // Spilled pages are already on the disk and take the saved name by a
+    // link, which writes nothing: their disk tells it is full when the
+    // saved file is synced.
+    const TFileFaultHook fullAtSync = [](TFileStep step, const QString&, qint64) {
+        return step == TFileStep::Write || step == TFileStep::Sync ? ENOSPC : 0;
+    };
     struct Case {
         const char* what;
         int64_t memoryLimit;
-    } cases[] = {{"pages in memory", 10000000}, {"pages spilled to a file", 10000}};
+        TFileFaultHook full;
+    } cases[] = {{"pages in memory", 10000000, DiskFullAfter(50000)}, {"pages spilled to a file", 10000, fullAtSync}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TQRPageList list;
         Fill(list, MakePages(6, 20000), false, c.memoryLimit);
         const QString path = WriteFile("full.qrp", "the saved report of before");
         {
-            TFileFaultScope full(DiskFullAfter(50000));
+            TFileFaultScope full(c.full);
             try {
                 list.SaveToFile(path);
                 ADD_FAILURE() << "the save claimed success";
@@ -486,7 +557,8 @@ TEST_F(PageStore, RecognisesTheOldHeaderByTheFirstPageSignature)
     EXPECT_EQ(old.PageCount(), 3);
     EXPECT_FALSE(old.Compression());
     EXPECT_EQ(old.CreationTime(), 45000.5);
-    for (int n : {2, 3, 1}) EXPECT_EQ(old.GetPage(n).value(), pages[n - 1]) << n;
+    for (int n : {2, 3, 1})
+        EXPECT_EQ(old.GetPage(n).value(), pages[n - 1]) << n;
 
     // The flag at 21 is read from an old header (its pages would need to be coded).
     TQRPageList flagged;

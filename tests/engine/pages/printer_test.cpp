@@ -6,12 +6,13 @@
 #include "framework/graphics/metafile.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
+#include "tests/engine/pages/image_sheet_printer.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
@@ -22,6 +23,9 @@
 
 namespace lum {
 namespace {
+
+using test::TImageSheetBackend;
+using test::TImageSheetPrinter;
 
 // A printer that keeps every printed sheet as a picture, so a test can see
 // which pages reached it.
@@ -79,8 +83,10 @@ public:
     TSheetBackend(int dpi, QMarginsF margins = {}, int count = 1) : dpi_(dpi), margins_(margins), count_(count) {}
     QStringList PrinterNames() const override
     {
+        ++lookups;
         QStringList names;
-        for (int i = 0; i < count_; ++i) names << QStringLiteral("Sheets %1").arg(i);
+        for (int i = 0; i < count_; ++i)
+            names << QStringLiteral("Sheets %1").arg(i);
         return names;
     }
     int DefaultIndex() const override { return count_ > 0 ? 0 : -1; }
@@ -88,6 +94,8 @@ public:
     {
         return std::make_unique<TSheetPrinter>(dpi_, margins_);
     }
+    // How often the printers were asked for (a system's list is slow to get).
+    mutable int lookups = 0;
 
 private:
     int dpi_;
@@ -111,7 +119,8 @@ public:
     {
         std::vector<int> v;
         for (auto [m, value] : notices)
-            if (m == message) v.push_back(value);
+            if (m == message)
+                v.push_back(value);
         return v;
     }
 };
@@ -124,69 +133,9 @@ void DrawPage(TCanvas& canvas, int pageNumber)
     canvas.FillRect(TRect{10, 10, 10 + pageNumber * 10, 30});
 }
 
-// Sheets as real images at the printer's resolution, so a wrong scale
-// between the page and the device shows in the pixels.
-class TImageSheetPrinter : public TPrinterDevice {
-public:
-    explicit TImageSheetPrinter(int dpi) : dpi_(dpi) {}
-    QString Name() const override { return QStringLiteral("Images"); }
-    QSize Resolution() const override { return {dpi_, dpi_}; }
-    std::vector<int> SupportedPaperCodes() const override { return {9}; }
-    std::vector<TPrinterBin> Bins() const override { return {{kBinAuto, "Auto"}}; }
-    int DefaultBin() const override { return kBinAuto; }
-    bool SupportsDuplex() const override { return false; }
-    bool SupportsCopies() const override { return false; }
-
-    std::vector<QImage> sheets;
-
-protected:
-    QMarginsF UnprintableMargins() const override { return {}; }
-    QPainter* DoBeginDoc(const QString&) override
-    {
-        sheets.clear();
-        return StartSheet();
-    }
-    void DoNewPage() override
-    {
-        painter_.end();
-        StartSheet();
-    }
-    void DoEndDoc() override { painter_.end(); }
-    void DoAbort() override { painter_.end(); }
-
-private:
-    QPainter* StartSheet()
-    {
-        QImage image(PageSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dotsPerMetre = static_cast<int>(std::lround(dpi_ / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        sheets.push_back(image);
-        painter_.begin(&sheets.back());
-        return &painter_;
-    }
-    int dpi_;
-    QPainter painter_;
-};
-
-class TImageSheetBackend : public TPrinterBackend {
-public:
-    explicit TImageSheetBackend(int dpi) : dpi_(dpi) {}
-    QStringList PrinterNames() const override { return {QStringLiteral("Images")}; }
-    int DefaultIndex() const override { return 0; }
-    std::unique_ptr<TPrinterDevice> CreateDevice(int) const override { return std::make_unique<TImageSheetPrinter>(dpi_); }
-
-private:
-    int dpi_;
-};
-
 class QRPrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        printers_.SetFallback(std::make_unique<TPdfPrinterBackend>(dir_.filePath("printed")));
-    }
+    void SetUp() override { printers_.SetFallback(std::make_unique<TPdfPrinterBackend>(dir_.filePath("printed"))); }
     void UseSheets(int dpi = 300, QMarginsF margins = {})
     {
         printers_.SetBackend(std::make_unique<TSheetBackend>(dpi, margins));
@@ -287,13 +236,26 @@ TEST_F(QRPrinterTest, JobStepsOutOfOrderAreRefused)
     } cases[] = {
         {"a second BeginDoc", [](TQRPrinter& p) { p.BeginDoc(); }, [](TQRPrinter& p) { p.BeginDoc(); },
          "QRPrinter not ready"},
-        {"BeginDoc after the run", [](TQRPrinter& p) { p.BeginDoc(); p.EndDoc(); },
+        {"BeginDoc after the run",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.EndDoc();
+         },
          [](TQRPrinter& p) { p.BeginDoc(); }, "QRPrinter not ready"},
         {"NewPage before BeginDoc", [](TQRPrinter&) {}, [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
-        {"NewPage after EndDoc", [](TQRPrinter& p) { p.BeginDoc(); p.NewPage(); p.EndDoc(); },
+        {"NewPage after EndDoc",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.NewPage();
+             p.EndDoc();
+         },
          [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
-        {"NewPage after Abort", [](TQRPrinter& p) { p.BeginDoc(); p.Abort(); }, [](TQRPrinter& p) { p.NewPage(); },
-         "Illegal call to NewPage"},
+        {"NewPage after Abort",
+         [](TQRPrinter& p) {
+             p.BeginDoc();
+             p.Abort();
+         },
+         [](TQRPrinter& p) { p.NewPage(); }, "Illegal call to NewPage"},
     };
     for (const Case& c : cases) {
         TQRPrinter p(&printers_);
@@ -352,7 +314,8 @@ TEST_F(QRPrinterTest, GivesStoredPagesOnlyInRange)
     EXPECT_EQ(p.GetPage(1), nullptr);  // ready: nothing stored yet
     p.SetPaperSize(TQRPaperSize::A5);
     Run(p, 3);
-    for (int n : {0, 4, -1}) EXPECT_EQ(p.GetPage(n), nullptr) << n;
+    for (int n : {0, 4, -1})
+        EXPECT_EQ(p.GetPage(n), nullptr) << n;
     std::unique_ptr<TMetafile> page = p.GetPage(2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Width(), p.XSize(1480));  // A5 at screen resolution
@@ -401,7 +364,8 @@ TEST_F(QRPrinterTest, LargeStoreSpillsToATemporaryFileThatGoesWithThePrinter)
         ASSERT_FALSE(p.PageList().Stream()->InMemory());
         temp = p.PageList().Stream()->FileName();
         EXPECT_TRUE(QFile::exists(temp));
-        for (int n : {3, 1, 2}) EXPECT_NE(p.GetPage(n), nullptr) << n;
+        for (int n : {3, 1, 2})
+            EXPECT_NE(p.GetPage(n), nullptr) << n;
     }
     EXPECT_FALSE(QFile::exists(temp));
 }
@@ -413,7 +377,8 @@ TEST_F(QRPrinterTest, CompressedStoreGivesTheSamePages)
     Run(plain, 3);
     Run(packed, 3);
     EXPECT_TRUE(packed.PageList().Compression());
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(packed.GetPage(n)->Data(), plain.GetPage(n)->Data()) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(packed.GetPage(n)->Data(), plain.GetPage(n)->Data()) << n;
 }
 
 TEST_F(QRPrinterTest, SavesOnlyAFinishedRunAndLoadsItBack)
@@ -453,10 +418,9 @@ TEST_F(QRPrinterTest, LoadGuessesThePaperFromTheFirstPage)
     } cases[] = {
         {"A4 upright", TQRPaperSize::A4, poPortrait, TQRPaperSize::A4, poPortrait},
         {"297 x 210 is A4 turned", TQRPaperSize::A4, poLandscape, TQRPaperSize::A4, poLandscape},
-        {"Letter is Letter, not a later size of the same cut", TQRPaperSize::Letter, poPortrait,
-         TQRPaperSize::Letter, poPortrait},
-        {"A4 Small reads as A4, the first that fits", TQRPaperSize::A4Small, poPortrait, TQRPaperSize::A4,
+        {"Letter is Letter, not a later size of the same cut", TQRPaperSize::Letter, poPortrait, TQRPaperSize::Letter,
          poPortrait},
+        {"A4 Small reads as A4, the first that fits", TQRPaperSize::A4Small, poPortrait, TQRPaperSize::A4, poPortrait},
         // 148 mm is 37 units of 4 mm, but 559 pixels measure 147.9 mm.
         {"A5 turned", TQRPaperSize::A5, poLandscape, TQRPaperSize::A5, poLandscape},
         {"Legal", TQRPaperSize::Legal, poPortrait, TQRPaperSize::Legal, poPortrait},
@@ -534,10 +498,11 @@ TEST_F(QRPrinterTest, PrintsAStoredRangeThroughThePdfPrinter)
     ASSERT_FALSE(pdf.LastOutputFile().isEmpty());
     const QByteArray bytes = test::ReadFileBytes(pdf.LastOutputFile());
     ASSERT_TRUE(bytes.startsWith("%PDF"));
-    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))
-                           .globalMatch(QString::fromLatin1(bytes));
+    const auto pages =
+        QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(bytes));
     int count = 0;
-    for (auto it = pages; it.hasNext(); it.next()) ++count;
+    for (auto it = pages; it.hasNext(); it.next())
+        ++count;
     EXPECT_EQ(count, 2);
 }
 
@@ -627,6 +592,33 @@ TEST_F(QRPrinterTest, PrinterDestinationSendsOnlyTheRangeAndLaysOutTheRestAlike)
     EXPECT_FALSE(Sheets().Printing());
     EXPECT_EQ(afterPrint, 1);
     EXPECT_EQ(p.GetPage(1), nullptr);  // nothing was stored
+}
+
+// Asking the system for its printers costs more than a page: a job asks
+// as often for 20 pages as for 2, printed as it is generated or from the
+// stored pages.
+TEST_F(QRPrinterTest, APrintJobLooksThePrinterUpOncePerJob)
+{
+    auto owned = std::make_unique<TSheetBackend>(300);
+    TSheetBackend& backend = *owned;
+    printers_.SetBackend(std::move(owned));
+    auto lookupsFor = [&](bool stored, int pages) {
+        TQRPrinter p(&printers_);
+        if (stored)
+            Run(p, pages);
+        else
+            p.SetDestination(qrdPrinter);
+        const int before = backend.lookups;
+        if (stored) {
+            p.Print();
+        } else {
+            Run(p, pages);
+        }
+        EXPECT_EQ(Sheets().sheets.size(), static_cast<size_t>(pages));
+        return backend.lookups - before;
+    };
+    for (bool stored : {false, true})
+        EXPECT_EQ(lookupsFor(stored, 20), lookupsFor(stored, 2)) << (stored ? "stored pages" : "printed as generated");
 }
 
 TEST_F(QRPrinterTest, ClosingThePreviewCancelsABusyRun)

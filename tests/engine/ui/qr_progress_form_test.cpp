@@ -25,11 +25,8 @@ TEST(ProgressForm, ShowsWholeStepsOfFive)
         const char* label;
         int bar;
     } steps[] = {
-        {3, "", 0},
-        {45, "45%  Completed", 45},
-        {47, "45%  Completed", 45},
-        {50, "50%  Completed", 50},
-        {100, "100%  Completed", 100},
+        {3, "0%  Completed", 0},    {45, "45%  Completed", 45},    {47, "45%  Completed", 45},
+        {50, "50%  Completed", 50}, {100, "100%  Completed", 100},
     };
     for (const auto& s : steps) {
         printer.SetProgress(s.progress);

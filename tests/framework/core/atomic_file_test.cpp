@@ -77,6 +77,52 @@ TEST_F(AtomicFile, ReplacesAFileKeepingItsPermissions)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.TXT")});
 }
 
+// A finished file (a spilled page store) takes the name by a link instead
+// of a copy: the same bytes, the mode of a new or of the replaced file, and
+// nothing beside; a device takes no link and gets the bytes written.
+TEST_F(AtomicFile, TakesAFinishedFileWholeInsteadOfCopyingIt)
+{
+    const mode_t mask = ::umask(022);
+    const struct {
+        const char* what;
+        const char* name;
+        mode_t before;  // 0: no file there
+        mode_t after;
+    } cases[] = {
+        {"a new file", "new.QRP", 0, 0644},
+        {"a file replaced", "old.QRP", 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        Put("finished", "all the pages");
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("finished")).constData(), 0600), 0);
+        if (c.before) {
+            Put(c.name, "before");
+            ASSERT_EQ(::chmod(QFile::encodeName(Path(c.name)).constData(), c.before), 0);
+        }
+        TAtomicFile out(Path(c.name));
+        ASSERT_TRUE(out.TakeFile(Path("finished"))) << c.what;
+        EXPECT_EQ(out.Size(), 13) << c.what;
+        out.Commit();
+        EXPECT_EQ(test::ReadFileBytes(Path(c.name)), QByteArray("all the pages")) << c.what;
+        struct stat taken {
+        }, source{};
+        ASSERT_EQ(::stat(QFile::encodeName(Path(c.name)).constData(), &taken), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(Path("finished")).constData(), &source), 0);
+        EXPECT_EQ(taken.st_ino, source.st_ino) << c.what << ": not copied";
+        EXPECT_EQ(taken.st_mode & 0777, c.after) << c.what;
+        EXPECT_EQ(Entries(), (QStringList{QStringLiteral("finished"), QString::fromUtf8(c.name)})) << c.what;
+        QFile::remove(Path(c.name));
+        QFile::remove(Path("finished"));
+    }
+    ::umask(mask);
+
+    Put("finished", "all the pages");
+    TAtomicFile device(QStringLiteral("/dev/null"));
+    EXPECT_FALSE(device.TakeFile(Path("finished")));
+    device.Write(QByteArrayView("written through"));
+    device.Commit();
+}
+
 TEST_F(AtomicFile, AFileItsOwnerMadeReadOnlyIsNotReplaced)
 {
     if (::geteuid() == 0)
