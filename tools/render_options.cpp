@@ -74,9 +74,9 @@ QString RenderUsage()
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
         "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])
-"
+        "
         "                       [--stats] [--no-script] [--script-time-limit SECONDS]
-"
+        "
         "\n");
     for (const auto& [argument, text] : kArguments)
         usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
