@@ -73,10 +73,8 @@ QString RenderUsage()
     QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
-        "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])
-        "
-        "                       [--stats] [--no-script] [--script-time-limit SECONDS]
-        "
+        "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
+        "                       [--stats] [--no-script] [--script-time-limit SECONDS]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
         usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
