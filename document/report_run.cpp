@@ -59,7 +59,7 @@ void RepBeforePrint(TCustomQReport* report)
 // one run; the destructor brings it back however the run ended.
 class TRunHooks {
 public:
-    explicit TRunHooks(TComponent* form) : form_(form)
+    explicit TRunHooks(TComponent* form) : form_(form), tag_(form->Tag())
     {
         for (TComponent* c : form->ComponentList()) {
             if (auto* report = dynamic_cast<TQReport*>(c)) {
@@ -95,6 +95,10 @@ public:
         for (const TWeak<TComponent>& weak : designing_)
             if (TComponent* c = weak.Get())
                 c->SetDesigning(true);
+        // The ask-parameters bit is the run's, not the design's: a form
+        // saved after a run keeps the Tag it had.
+        if (TComponent* form = form_.Get())
+            form->SetTag(tag_);
     }
     TRunHooks(const TRunHooks&) = delete;
     TRunHooks& operator=(const TRunHooks&) = delete;
@@ -110,6 +114,7 @@ public:
 
 private:
     TWeak<TComponent> form_;
+    int tag_;
     std::vector<TWeak<TComponent>> hooked_;
     std::vector<TWeak<TComponent>> designing_;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/core/component.h"
 #include "framework/core/properties.h"
+#include "scripting/class_order.h"
 #include "scripting/qr_script.h"
 #include "scripting/script_values.h"
 #include "scripting/vcl2_dispatch.h"
@@ -112,30 +113,12 @@ TVbsValue TInvoke::GetInstance(const QString& className)
 void TInvokeRegistry::Register(const TMetaClass* objectClass, const TMetaClass* adapterClass, TInvokeFactory factory)
 {
     RegisterClass(objectClass);
-    for (const TInvokeRegistration& e : entries_)
-        if (e.objectClass == objectClass)
-            return;
-    // Before the first listed ancestor; a class with none listed goes after
-    // its last listed descendant (an ancestor put at the head would hide
-    // the adapters of the classes registered before it), else to the head.
-    auto at = entries_.begin();
-    while (at != entries_.end() && !objectClass->InheritsFrom(at->objectClass))
-        ++at;
-    if (at == entries_.end()) {
-        at = entries_.begin();
-        for (auto e = entries_.begin(); e != entries_.end(); ++e)
-            if (e->objectClass->InheritsFrom(objectClass))
-                at = e + 1;
-    }
-    entries_.insert(at, {objectClass, adapterClass, factory});
+    InsertInClassOrder(entries_, TInvokeRegistration{objectClass, adapterClass, factory});
 }
 
 const TInvokeRegistration* TInvokeRegistry::Find(const TObject* object) const
 {
-    for (const TInvokeRegistration& e : entries_)
-        if (object->InheritsFrom(e.objectClass))
-            return &e;
-    return nullptr;
+    return FindInClassOrder(entries_, object);
 }
 
 TInvokeRegistry& InvokeRegistry()

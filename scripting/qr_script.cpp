@@ -37,7 +37,8 @@ public:
     explicit TActiveScope(TQRScript* host) : host_(host)
     {
         ActiveHosts().emplace_back(host);
-        ++host->depth_;
+        if (host->depth_++ == 0)
+            host->callClock_.start();
     }
     ~TActiveScope()
     {

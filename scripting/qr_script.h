@@ -30,6 +30,8 @@
 #include "vbscript/interpreter.h"
 #include "vbscript/value.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +87,9 @@ public:
     const TQRScriptError* LastError() const { return error_ ? &*error_ : nullptr; }
     bool HasEngine() const { return engine_ != nullptr; }
     bool Running() const { return depth_ > 0; }
+    // How long the outermost call that is running has run, in milliseconds;
+    // 0 when none is.
+    qint64 CallMilliseconds() const { return depth_ > 0 ? callClock_.elapsed() : 0; }
 
     // Called by the site: stores the error (replacing one stored before)
     // and tells OnError.
@@ -118,6 +123,7 @@ private:
     std::vector<std::pair<std::unique_ptr<TVbsEngine>, std::unique_ptr<TQRActiveScriptSite>>> retired_;
     std::optional<TQRScriptError> error_;
     int depth_ = 0;
+    QElapsedTimer callClock_;
     std::function<bool()> interrupt_;
     TVbsLimits limits_;
     TScriptJournal journal_;

@@ -11,6 +11,7 @@
 #include "scripting/lum_global.h"
 #include "scripting/ok_cancel_form.h"
 #include "scripting/qr_script.h"
+#include "scripting/report_script.h"
 #include "scripting/vcl2_dispatch.h"
 
 namespace lum {
@@ -41,6 +42,8 @@ void RegisterScripting()
     const TVbsValue global = TQRVcl2Dispatch::WrapOwned(new TLumGlobal(nullptr));
     ProgramDispatchList().Add(QStringLiteral("QRGLOBAL"), global.AsObject(), true);
 
+    // Every run of a report from now on runs its script.
+    InstallReportScriptHooks();
     SetScriptingAvailable(true);
 }
 

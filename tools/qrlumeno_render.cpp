@@ -49,13 +49,20 @@ int main(int argc, char** argv)
 
     int status = 0;
     QStringList messages;
+    QStringList scriptErrors;
+    // The script's errors as they came, also of a run that failed later.
+    const auto printScriptErrors = [&scriptErrors] {
+        for (const QString& e : scriptErrors)
+            std::fprintf(stderr, "%s\n", qPrintable(lum::OneLineScriptError(e)));
+    };
     // What the run would have shown in a box comes first, also when it failed.
-    const auto printMessages = [&messages] {
+    const auto printMessages = [&messages, &printScriptErrors] {
+        printScriptErrors();
         for (const QString& m : messages)
             PrintError(QStringLiteral("note: %1").arg(m));
     };
     try {
-        const lum::TRenderStats stats = lum::RunRender(options, &messages);
+        const lum::TRenderStats stats = lum::RunRender(options, &messages, &scriptErrors);
         printMessages();
         for (const QString& f : stats.files)
             std::fprintf(stdout, "%s\n", qPrintable(f));
@@ -71,6 +78,7 @@ int main(int argc, char** argv)
         PrintError(e.Message());
         status = 1;
     } catch (const std::exception& e) {
+        printMessages();
         PrintError(QString::fromLocal8Bit(e.what()));
         status = 1;
     }

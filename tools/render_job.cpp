@@ -8,6 +8,7 @@
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
+#include "scripting/report_script.h"
 #include "shell/start_up.h"
 #include "tools/render_data.h"
 #include "tools/render_export_options.h"
@@ -20,22 +21,55 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lum {
 
 namespace {
 
-// Nobody can answer a box here: the texts are kept for the caller, and the
-// box gives the answer a closed box gives.
+// Nobody can answer a box here: the texts are kept for the caller, the
+// report script's errors apart, and the box gives the answer a closed box
+// gives.
 class TRecordingUiServices : public THeadlessUiServices {
 public:
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
-        messages.push_back(text);
+        if (IsScriptErrorBox(text, flags))
+            scriptErrors.push_back(text);
+        else
+            messages.push_back(text);
         return THeadlessUiServices::MessageBox(text, caption, flags);
     }
     QStringList messages;
+    QStringList scriptErrors;
+
+private:
+    // The script host shows its errors as error boxes whose text begins
+    // with the line "Script Error".
+    static bool IsScriptErrorBox(const QString& text, int flags)
+    {
+        return (flags & MB_ICONERROR) == MB_ICONERROR && text.startsWith(QLatin1String("Script Error\r\n"));
+    }
+};
+
+// The script's side of the run: left out when asked, else its routines
+// stopped after the time limit.
+class TScriptScope {
+public:
+    explicit TScriptScope(const TRenderOptions& options)
+        : limit_(ReportScriptSettings(), TReportScriptSettings{options.scriptTimeLimitMs})
+    {
+        if (options.noScript) {
+            start_.emplace(ReportStartHook(), &DefaultReportStart);
+            stop_.emplace(ReportStopHook(), &DefaultReportStop);
+        }
+    }
+
+private:
+    TScopedOverride<TReportScriptSettings> limit_;
+    std::optional<TScopedOverride<TReportStartHook>> start_;
+    std::optional<TScopedOverride<TReportStopHook>> stop_;
 };
 
 // The report loaded for the run. The loaders tell of a refused data module
@@ -76,7 +110,16 @@ QString FormatRenderStats(const TRenderStats& stats)
         .arg(static_cast<double>(stats.peakMemoryKB) / 1024.0, 0, 'f', 1);
 }
 
-TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
+QString OneLineScriptError(const QString& text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" / "));
+    line.replace(QLatin1Char('\r'), QLatin1String(" / "));
+    line.replace(QLatin1Char('\n'), QLatin1String(" / "));
+    return QStringLiteral("script error: ") + line;
+}
+
+TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QStringList* scriptErrors)
 {
     QElapsedTimer clock;
     clock.start();
@@ -87,6 +130,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
     TUiScope scope(std::move(ownUi));
     // The program's batch road: no printer dialog, and no run without its data.
     TScopedOverride settings(ReportRunSettings(), TReportRunSettings{false, false, true});
+    const TScriptScope script(options);
     TRenderStats stats;
     try {
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
@@ -132,8 +176,8 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
                 throw ERenderError(QStringLiteral("%1: %2").arg(options.report, e.Message()));
             }
             if (outcome == TRunOutcome::Vetoed)
-                throw ERenderError(
-                    QStringLiteral("%1: the report's start ended the run; nothing was written").arg(options.report));
+                throw ERenderError(QStringLiteral("%1: the report's script cancelled the run; nothing was written")
+                                       .arg(options.report));
             if (outcome == TRunOutcome::Cancelled)
                 throw ERenderError(
                     QStringLiteral("%1: the run was cancelled; nothing was written").arg(options.report));
@@ -141,10 +185,14 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages)
     } catch (...) {
         if (messages)
             *messages = ui.messages;
+        if (scriptErrors)
+            *scriptErrors = ui.scriptErrors;
         throw;
     }
     if (messages)
         *messages = ui.messages;
+    if (scriptErrors)
+        *scriptErrors = ui.scriptErrors;
     stats.wallSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     stats.peakMemoryKB = PeakMemoryKB();
     return stats;

@@ -25,9 +25,16 @@ void InitializeRenderTool();
 
 // Does what options ask. Messages the loaders would have shown in a box are
 // collected in messages; one shown while the report loads fails the run.
-// The output file is written completely or not at all. ERenderUsage for an
-// --export-option that names no setting or gives it a value it cannot take.
-TRenderStats RunRender(const TRenderOptions& options, QStringList* messages = nullptr);
+// The errors of the report's script are collected in scriptErrors as the
+// host shows them; the run goes on after them. The output file is written
+// completely or not at all; a run the script cancels writes nothing.
+// ERenderUsage for an --export-option that names no setting or gives it a
+// value it cannot take.
+TRenderStats RunRender(const TRenderOptions& options, QStringList* messages = nullptr,
+                       QStringList* scriptErrors = nullptr);
+
+// "script error: " and the text with its line breaks as " / ".
+QString OneLineScriptError(const QString& text);
 
 // The process's peak resident memory in KiB (0 when unknown).
 int64_t PeakMemoryKB();

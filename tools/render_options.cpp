@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lum {
@@ -31,6 +32,19 @@ void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& optio
     options.outputFile = file;
 }
 
+// Seconds, fractions allowed, to milliseconds; at least one millisecond and
+// at most a day.
+int ParseTimeLimit(const QString& text)
+{
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > 86400)
+        throw ERenderUsage(
+            QStringLiteral("--script-time-limit expects a number of seconds above 0 (at most 86400), got \"%1\"")
+                .arg(text));
+    return std::max(1, static_cast<int>(std::nearbyint(seconds * 1000)));
+}
+
 }  // namespace
 
 QString RenderUsage()
@@ -50,6 +64,8 @@ QString RenderUsage()
         {"--png OUT", "generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ..."},
         {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
+        {"--no-script", "run the report without its script"},
+        {"--script-time-limit SECONDS", "stop a routine of the report's script that runs longer"},
     };
     qsizetype width = 0;
     for (const auto& [argument, text] : kArguments)
@@ -58,7 +74,7 @@ QString RenderUsage()
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
         "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
-        "                       [--stats]\n"
+        "                       [--stats] [--no-script] [--script-time-limit SECONDS]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
         usage += QStringLiteral("  ") + QString::fromLatin1(argument).leftJustified(width + 2) + QLatin1String(text) +
@@ -130,6 +146,11 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
         } else if (option == QLatin1String("--stats")) {
             noValue();
             options.stats = true;
+        } else if (option == QLatin1String("--no-script")) {
+            noValue();
+            options.noScript = true;
+        } else if (option == QLatin1String("--script-time-limit")) {
+            options.scriptTimeLimitMs = ParseTimeLimit(value());
         } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             noValue();
             options.help = true;

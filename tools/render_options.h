@@ -39,6 +39,11 @@ struct TRenderOptions {
     int dpi = kDefaultPngDpi;
     bool dpiGiven = false;
     bool stats = false;
+    // Runs the report without its script.
+    bool noScript = false;
+    // A routine of the report's script that runs longer is stopped (0: no
+    // limit).
+    int scriptTimeLimitMs = 0;
     bool help = false;
 };
 
@@ -46,8 +51,9 @@ struct TRenderOptions {
 // a switch without its value, a NAME=VALUE without "=" or without a name,
 // no report, a second report, no output or more than one, --filter or
 // --export-option without --export, --print to a file that is not PDF, --save
-// to a file that is not LMT or LMR, and --dpi without --png or outside
-// 1..kMaxPngDpi.
+// to a file that is not LMT or LMR, --dpi without --png or outside
+// 1..kMaxPngDpi, and a script time limit that is not a positive number of
+// seconds.
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

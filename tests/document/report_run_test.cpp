@@ -223,7 +223,7 @@ TEST_F(ReportRunTest, TheFormIsBackAsItWasAfterTheRun)
     EXPECT_FALSE(report->BeforePrint.Assigned());
     EXPECT_FALSE(detail->BeforePrint.Assigned());
     EXPECT_FALSE(Customers(form)->Active());
-    EXPECT_TRUE(form->Tag() & kTagAskParams) << "the bit stays set";
+    EXPECT_FALSE(form->Tag() & kTagAskParams) << "the run's bit is not left for Save to write";
 }
 
 TEST_F(ReportRunTest, AnEngineErrorPassesOnAfterTheReset)

@@ -5,11 +5,16 @@
 #include "framework/graphics/emf_format.h"
 #include "framework/graphics/graphics_objects.h"
 #include "framework/graphics/metafile.h"
+#include "tests/support/test_support.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace lum::e2e {
 
@@ -63,6 +68,20 @@ QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "
 QString SampleDatabase() { return QStringLiteral(LUM_SAMPLE_DATABASE); }
 QString ExpectedPath(const QString& name) { return QStringLiteral(LUM_E2E_EXPECTED "/") + name; }
 bool UpdatingExpected() { return qEnvironmentVariable("LUM_E2E_UPDATE") == QLatin1String("1"); }
+
+void ExpectMatchesExpectedFile(const QByteArray& actual, const QString& expectedName)
+{
+    const QString expectedFile = ExpectedPath(expectedName);
+    if (UpdatingExpected()) {
+        QFile f(expectedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(actual);
+    }
+    const QByteArray expected = test::ReadFileBytes(expectedFile);
+    ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedFile.toStdString();
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_EQ(std::string(actual.constData(), actual.size()), std::string(expected.constData(), expected.size()));
+}
 
 QStringList MetafileTexts(const QByteArray& emf)
 {

@@ -26,6 +26,9 @@ QString SampleDatabase();
 QString ExpectedPath(const QString& name);
 // Set LUM_E2E_UPDATE=1 to write the expected files from what the tool makes.
 bool UpdatingExpected();
+// Expects actual to equal the expected file of that name byte for byte;
+// with LUM_E2E_UPDATE=1 writes actual as that file first.
+void ExpectMatchesExpectedFile(const QByteArray& actual, const QString& expectedName);
 
 // "page 1" and then the text of each text record in drawing order, one line
 // each, for every page of a saved report; ends with "pages N".

@@ -99,7 +99,7 @@ TEST(RenderOptions, HelpListsEverySwitchWithItsDescriptionInOneColumn)
     }
     EXPECT_EQ(described,
               QStringList({"REPORT", "--param", "--db", "--qrp", "--export", "--filter", "--export-option", "--print",
-                           "--save", "--png", "--dpi", "--stats"}));
+                           "--save", "--png", "--dpi", "--stats", "--no-script", "--script-time-limit"}));
 }
 
 struct TBadLine {

@@ -94,16 +94,7 @@ TEST_P(RenderSample, MatchesTheExpectedOutput)
         actual = test::ReadFileBytes(out);
     ASSERT_FALSE(actual.isEmpty());
 
-    const QString expectedFile = ExpectedPath(QLatin1String(c.expected));
-    if (UpdatingExpected()) {
-        QFile f(expectedFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(actual);
-    }
-    const QByteArray expected = test::ReadFileBytes(expectedFile);
-    ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedFile.toStdString();
-    EXPECT_EQ(actual.size(), expected.size());
-    EXPECT_EQ(std::string(actual.constData(), actual.size()), std::string(expected.constData(), expected.size()));
+    ExpectMatchesExpectedFile(actual, QLatin1String(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenderSample, ::testing::ValuesIn(kCases),

@@ -5,6 +5,7 @@
 // column per field; and the table export readable by any HTML reader.
 #include "e2e_support.h"
 
+#include "document/lum_memo.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "engine/model/bands.h"
@@ -62,10 +63,22 @@ bool IsHeaderBand(const TQRCustomBand& band)
 
 bool IsDataBand(const TQRCustomBand& band) { return band.BandType() == rbDetail || band.BandType() == rbSubDetail; }
 
-// The values a detail row shows: data fields and expressions, not captions.
+// A report whose form has script lines fills the labels of its data bands
+// from its routines: they are values, as fields are.
+bool IsScripted(const TControl* control)
+{
+    const TComponent* form = control->Owner();
+    const auto* memo =
+        form ? dynamic_cast<const TLumMemo*>(form->FindComponent(QLatin1String(kScriptMemoName))) : nullptr;
+    return memo && memo->Memo()->Count() > 0;
+}
+
+// The values a detail row shows: data fields and expressions, and the labels
+// a script fills; not captions.
 bool IsField(const TControl* control)
 {
-    return dynamic_cast<const TQRDBText*>(control) || dynamic_cast<const TQRExpr*>(control);
+    return dynamic_cast<const TQRDBText*>(control) || dynamic_cast<const TQRExpr*>(control) ||
+        (dynamic_cast<const TQRLabel*>(control) && IsScripted(control));
 }
 
 std::vector<TQRCustomBand*> Bands(TQReport* report)
