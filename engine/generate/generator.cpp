@@ -41,7 +41,7 @@ void CollectPrintables(TWinControl* parent, std::vector<TWeak<TQRPrintable>>& ou
     if (depth > 64)
         return;
     for (TControl* c : parent->ControlList()) {
-        if (auto* p = dynamic_cast<TQRPrintable*>(c))
+        if (auto* p = ObjectCast<TQRPrintable>(c))
             out.emplace_back(p);
         if (auto* w = dynamic_cast<TWinControl*>(c))
             CollectPrintables(w, out, depth + 1);
@@ -642,7 +642,7 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
     state.expanded = 0;
     std::vector<TWeak<TQRPrintable>> printables;
     for (TControl* c : band->ControlList())
-        if (auto* p = dynamic_cast<TQRPrintable*>(c))
+        if (auto* p = ObjectCast<TQRPrintable>(c))
             printables.emplace_back(p);
     for (int round = 1;; ++round) {
         bool allFinished = true;

@@ -51,7 +51,7 @@ void TQRUnitBase::SetResolution(int pixelsPerInch)
         resolution_ = pixelsPerInch;
 }
 
-TCustomQReport* TQRUnitBase::ParentReport() const { return dynamic_cast<TCustomQReport*>(report_.Get()); }
+TCustomQReport* TQRUnitBase::ParentReport() const { return ObjectCast<TCustomQReport>(report_.Get()); }
 
 void TQRUnitBase::SetParentReport(TCustomQReport* report) { report_ = report; }
 

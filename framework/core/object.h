@@ -83,6 +83,20 @@ private:
     mutable std::shared_ptr<TObject*> lifetime_;
 };
 
+// A checked downcast by the meta-classes: a walk up the class chain, where
+// dynamic_cast compares type names; for the loops that run per record.
+template <class T>
+T* ObjectCast(TObject* object)
+{
+    return object && object->Is<T>() ? static_cast<T*>(object) : nullptr;
+}
+
+template <class T>
+const T* ObjectCast(const TObject* object)
+{
+    return object && object->Is<T>() ? static_cast<const T*>(object) : nullptr;
+}
+
 template <class T>
 class TWeak {
 public:

@@ -159,7 +159,7 @@ void TFont::SetPixelsPerInch(int ppi)
 
 void TFont::Assign(const TPersistent* source)
 {
-    const auto* f = dynamic_cast<const TFont*>(source);
+    const auto* f = ObjectCast<TFont>(source);
     if (!f) {
         TGraphicsObject::Assign(source);
         return;
