@@ -640,7 +640,19 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         }
     }
     state.expanded = 0;
-    std::vector<TWeak<TQRPrintable>> printables;
+    if (printableLists_.size() <= contentsDepth_)
+        printableLists_.emplace_back();
+    std::vector<TWeak<TQRPrintable>>& printables = printableLists_[contentsDepth_];
+    printables.clear();
+    struct TDepth {
+        size_t& depth;
+        std::vector<TWeak<TQRPrintable>>& list;
+        ~TDepth()
+        {
+            list.clear();
+            --depth;
+        }
+    } depth{++contentsDepth_, printables};
     for (TControl* c : band->ControlList())
         if (auto* p = ObjectCast<TQRPrintable>(c))
             printables.emplace_back(p);
