@@ -232,25 +232,33 @@ void TField::ConvertError(const QString& typeName) const
                              .arg(AsString(), typeName, fieldName_));
 }
 
-QString TField::AsString() const
+namespace {
+
+// A value of the field as text; DisplayText passes the value it read
+// rather than reading the record again.
+QString ValueText(const TField& field, const TFieldValue& v)
 {
-    const TFieldValue v = CurrentValue();
+    const TFieldType type = field.DataType();
     if (v.null)
         return {};
-    switch (StorageKindOf(dataType_)) {
+    switch (StorageKindOf(type)) {
     case TStorageKind::Integer:
-        if (dataType_ == ftBoolean)
+        if (type == ftBoolean)
             return v.i ? QStringLiteral("True") : QStringLiteral("False");
         return QString::number(v.i);
     case TStorageKind::Float:
-        if (IsDateTimeType(dataType_))
-            return FieldDateTimeText(v.f, dataType_);
+        if (IsDateTimeType(type))
+            return FieldDateTimeText(v.f, type);
         return FloatToTextGeneral(v.f);
     case TStorageKind::String: return v.s;
     case TStorageKind::Bytes: return QString::fromUtf8(v.b);
     }
     return {};
 }
+
+}  // namespace
+
+QString TField::AsString() const { return ValueText(*this, CurrentValue()); }
 
 int64_t TField::AsLargeInt() const
 {
@@ -386,12 +394,12 @@ QString TField::DisplayText() const
     return GetDisplayText(v);
 }
 
-QString TField::GetDisplayText(const TFieldValue&) const { return AsString(); }
+QString TField::GetDisplayText(const TFieldValue& value) const { return ValueText(*this, value); }
 
 QString TNumericField::GetDisplayText(const TFieldValue& v) const
 {
     if (DisplayFormat().isEmpty())
-        return AsString();
+        return ValueText(*this, v);
     const double value = StorageKindOf(DataType()) == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
     return FieldFormatFloat(DisplayFormat(), value);
 }
@@ -419,7 +427,7 @@ QString TBCDField::GetDisplayText(const TFieldValue& v) const
 QString TBooleanField::GetDisplayText(const TFieldValue& v) const
 {
     if (displayValues_.isEmpty())
-        return AsString();
+        return ValueText(*this, v);
     const QString trueText = displayValues_.section(QLatin1Char(';'), 0, 0);
     const QString falseText = displayValues_.section(QLatin1Char(';'), 1, 1);
     return v.i ? trueText : falseText;
