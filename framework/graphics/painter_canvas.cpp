@@ -158,7 +158,7 @@ bool TPainterCanvas::ApplyMode()
     }
     SetPainterPen(pen);
     SetPainterBrush(brush);
-    painter_->setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    SetBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
     SetPainterBackground(ToQColor(BkColor()));
     return true;
 }
@@ -302,7 +302,7 @@ void TPainterCanvas::DoFillRect(const TRect& r)
     if (solid && solid_.Covers(area, color))
         return;
     SetCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_->setBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    SetBackgroundMode(BkMode() == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
     SetPainterBackground(ToQColor(BkColor()));
     // What fillRect does, without putting the pen and brush back after
     // every rectangle: each drawing call sets its own.
@@ -334,6 +334,12 @@ void TPainterCanvas::SetPainterBrush(const QBrush& brush)
 {
     if (painter_->brush() != brush)
         painter_->setBrush(brush);
+}
+
+void TPainterCanvas::SetBackgroundMode(Qt::BGMode mode)
+{
+    if (painter_->backgroundMode() != mode)
+        painter_->setBackgroundMode(mode);
 }
 
 void TPainterCanvas::SetPainterBackground(const QColor& color)
@@ -394,6 +400,9 @@ void TPainterCanvas::DoExtTextOut(int x, int y, uint32_t options, const TRect* r
         const QRect cell(origin + QPoint(dx, baseline - tm.Ascent), QSize(width, tm.Height));
         if (BkMode() == bkOpaque)
             painter_->fillRect(cell, ToQColor(BkColor()));
+        // The background, when wanted, is filled above; the painter's own
+        // mode may still be opaque from an earlier fill.
+        SetBackgroundMode(Qt::TransparentMode);
         SetPainterFont(font);
         SetPainterPen(QPen(ToQColor(Font()->Color())));
         painter_->drawText(QPointF(origin + QPoint(dx, baseline)), text);

@@ -69,6 +69,7 @@ private:
     void SetPainterPen(const QPen& pen);
     void SetPainterBrush(const QBrush& brush);
     void SetPainterFont(const QFont& font);
+    void SetBackgroundMode(Qt::BGMode mode);
     void SetPainterBackground(const QColor& color);
     void Shape(const QPainterPath& shape);
     QRectF OutlineRect(const TRect& r) const;

@@ -16,14 +16,14 @@ TEST(EditSearch, AMatchIsAWholeWordBetweenDelimiters)
         int length;
         bool whole;
     } rows[] = {
-        {"a foo b", 2, 3, true},       // blanks on both sides
-        {"foo", 0, 3, true},           // the whole text: nothing before or after
-        {"(foo).", 1, 3, true},        // punctuation delimits
-        {"afoo b", 1, 3, false},       // a letter before
-        {"foo1", 0, 3, false},         // a digit after
-        {"x_foo", 2, 3, true},         // "_" is no letter or digit
-        {"\u00e9foo", 1, 3, false},    // accented letters are letters
-        {"\u0436foo", 1, 3, false},    // and so are letters beyond 255
+        {"a foo b", 2, 3, true},     // blanks on both sides
+        {"foo", 0, 3, true},         // the whole text: nothing before or after
+        {"(foo).", 1, 3, true},      // punctuation delimits
+        {"afoo b", 1, 3, false},     // a letter before
+        {"foo1", 0, 3, false},       // a digit after
+        {"x_foo", 2, 3, true},       // "_" is no letter or digit
+        {"\u00e9foo", 1, 3, false},  // accented letters are letters
+        {"\u0436foo", 1, 3, false},  // and so are letters beyond 255
         {"\u2014foo\u2014", 1, 3, true},
     };
     for (const auto& r : rows)

@@ -21,10 +21,10 @@ namespace lum::e2e {
 namespace {
 
 struct TRenderCase {
-    const char* sample;    // report file in samples/
-    const char* ext;       // QRP, TXT, CSV or HTM
-    const char* param;     // a --param NAME=VALUE, or nullptr
-    const char* expected;  // file in expected/
+    const char* sample;     // report file in samples/
+    const char* ext;        // QRP, TXT, CSV or HTM
+    const char* param;      // a --param NAME=VALUE, or nullptr
+    const char* expected;   // file in expected/
     bool drawings = false;  // the saved pages' summary lists drawing records too
 };
 
