@@ -7,27 +7,22 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRCustomBand,
-    Prop("AfterPrint", &Self::GetAfterPrint, &Self::SetAfterPrint),
-    Prop("AlignToBottom", &Self::AlignToBottom, &Self::SetAlignToBottom).Default(false),
-    Prop("BeforePrint", &Self::GetBeforePrint, &Self::SetBeforePrint),
-    Prop("ForceNewColumn", &Self::ForceNewColumn, &Self::SetForceNewColumn).Default(false),
-    Prop("ForceNewPage", &Self::ForceNewPage, &Self::SetForceNewPage).Default(false),
-    Prop("HasChild", &Self::HasChild, &Self::SetHasChild).Stored(false),
-    Prop("LinkBand", &Self::LinkBand, &Self::SetLinkBand),
-    Prop("Size", &Self::Size, &Self::SetSize))
+LUM_REGISTER(TQRCustomBand, Prop("AfterPrint", &Self::GetAfterPrint, &Self::SetAfterPrint),
+             Prop("AlignToBottom", &Self::AlignToBottom, &Self::SetAlignToBottom).Default(false),
+             Prop("BeforePrint", &Self::GetBeforePrint, &Self::SetBeforePrint),
+             Prop("ForceNewColumn", &Self::ForceNewColumn, &Self::SetForceNewColumn).Default(false),
+             Prop("ForceNewPage", &Self::ForceNewPage, &Self::SetForceNewPage).Default(false),
+             Prop("HasChild", &Self::HasChild, &Self::SetHasChild).Stored(false),
+             Prop("LinkBand", &Self::LinkBand, &Self::SetLinkBand), Prop("Size", &Self::Size, &Self::SetSize))
 
-LUM_REGISTER(TQRBand,
-    Prop("BandType", &Self::BandType, &Self::SetBandType))
+LUM_REGISTER(TQRBand, Prop("BandType", &Self::BandType, &Self::SetBandType))
 
-LUM_REGISTER(TQRChildBand,
-    Prop("ParentBand", &Self::ParentBand, &Self::SetParentBand))
+LUM_REGISTER(TQRChildBand, Prop("ParentBand", &Self::ParentBand, &Self::SetParentBand))
 
-LUM_REGISTER(TQRGroup,
-    Prop("Expression", &Self::Expression, &Self::SetExpression),
-    Prop("FooterBand", &Self::FooterBand, &Self::SetFooterBand),
-    Prop("Master", &Self::Master, &Self::SetMaster),
-    Prop("ReprintOnNewPage", &Self::ReprintOnNewPage, &Self::SetReprintOnNewPage).Default(false))
+LUM_REGISTER(TQRGroup, Prop("Expression", &Self::Expression, &Self::SetExpression),
+             Prop("FooterBand", &Self::FooterBand, &Self::SetFooterBand),
+             Prop("Master", &Self::Master, &Self::SetMaster),
+             Prop("ReprintOnNewPage", &Self::ReprintOnNewPage, &Self::SetReprintOnNewPage).Default(false))
 
 namespace {
 constexpr int kNewBandHeight = 40;
@@ -35,8 +30,7 @@ constexpr int kNewBandHeight = 40;
 
 // ---- TQRCustomBand
 
-TQRCustomBand::TQRCustomBand(TComponent* owner)
-    : TQRBasePanel(owner), size_(std::make_unique<TQRBandSize>(this))
+TQRCustomBand::TQRCustomBand(TComponent* owner) : TQRBasePanel(owner), size_(std::make_unique<TQRBandSize>(this))
 {
     SetBounds(Left(), Top(), Width(), kNewBandHeight);
 }
