@@ -96,6 +96,7 @@ for rows in ${ROWS:-10000 100000 1000000}; do
     run floor-pdf "$floor" --db "$db" --rows "$rows" --pdf "$out/result.pdf"; keep floor-pdf
     run qrp "${ours[@]}" --qrp "$out/result.QRP"; keep qrp
     run pdf "${ours[@]}" --print "$out/result.pdf"; keep pdf
+    run pdfexport "${ours[@]}" --export "$out/result.pdf"; keep pdfexport
     run floor-txt "$floor" --db "$db" --rows "$rows" --txt "$out/result.txt"; keep floor-txt
     run txt "${ours[@]}" --export "$out/result.TXT"; keep txt
   done

@@ -37,23 +37,29 @@ void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
     lineCount_ =
         static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
     lines_.clear();
+    usedLines_ = 0;
     Inherited::Start(paperWidth, paperHeight, font);
 }
 
 void TQRAsciiExportFilter::EndPage()
 {
-    if (!lines_.empty()) {
+    if (usedLines_ > 0) {
         if (!file_)
             throw EInvalidOperation(QStringLiteral("The export filter has no open output"));
-        QString page;
-        for (const QString& line : lines_) {
+        qsizetype length = 0;
+        for (size_t i = 0; i < usedLines_; ++i)
+            length += lines_[i].size() + 2;
+        page_.resize(0);
+        page_.reserve(length);
+        for (size_t i = 0; i < usedLines_; ++i) {
+            const QString& line = lines_[i];
             if (line.isEmpty())
                 continue;
-            page += line;
-            page += QLatin1String("\r\n");
+            page_ += line;
+            page_ += QLatin1String("\r\n");
         }
-        file_->WriteBytes(ExportBytes(page));
-        lines_.clear();
+        file_->WriteBytes(ExportBytes(page_));
+        ClearLines();
     }
     Inherited::EndPage();
 }
@@ -61,6 +67,8 @@ void TQRAsciiExportFilter::EndPage()
 void TQRAsciiExportFilter::Finish()
 {
     lines_.clear();
+    usedLines_ = 0;
+    page_.clear();
     std::unique_ptr<TExportFileStream> closing = std::move(file_);
     if (closing)
         closing->Commit();
@@ -69,7 +77,7 @@ void TQRAsciiExportFilter::Finish()
 
 void TQRAsciiExportFilter::NewPage()
 {
-    lines_.clear();
+    ClearLines();
     Inherited::NewPage();
 }
 
@@ -96,6 +104,7 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
     const size_t index = static_cast<size_t>(lineIndex);
     if (index >= lines_.size())
         lines_.resize(index + 1);
+    usedLines_ = std::max(usedLines_, index + 1);
     QString& line = lines_[index];
     // Fields of a line mostly come left to right: pad and append in place.
     if (line.size() <= start) {
@@ -108,7 +117,15 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
 
 QString TQRAsciiExportFilter::Line(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < lines_.size() ? lines_[static_cast<size_t>(index)] : QString();
+    return index >= 0 && static_cast<size_t>(index) < usedLines_ ? lines_[static_cast<size_t>(index)] : QString();
+}
+
+void TQRAsciiExportFilter::ClearLines()
+{
+    // Emptied, not freed: the next page's lines reuse their storage.
+    for (size_t i = 0; i < usedLines_; ++i)
+        lines_[i].resize(0);
+    usedLines_ = 0;
 }
 
 }  // namespace lum

@@ -45,9 +45,15 @@ public:
     QString Line(int index) const;
 
 private:
+    void ClearLines();
+
     std::unique_ptr<TExportFileStream> file_;
-    // Grows to the lowest line a text reached.
+    // The current page's lines: the first usedLines_ reach down to the lowest
+    // line a text reached; the rest are kept empty for later pages.
     std::vector<QString> lines_;
+    size_t usedLines_ = 0;
+    // The page's text, kept between pages for its storage.
+    QString page_;
     int lineCount_ = 0;
     double charHeight_ = 0;
     double charWidth_ = 0;

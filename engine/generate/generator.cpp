@@ -41,7 +41,7 @@ void CollectPrintables(TWinControl* parent, std::vector<TWeak<TQRPrintable>>& ou
     if (depth > 64)
         return;
     for (TControl* c : parent->ControlList()) {
-        if (auto* p = dynamic_cast<TQRPrintable*>(c))
+        if (auto* p = ObjectCast<TQRPrintable>(c))
             out.emplace_back(p);
         if (auto* w = dynamic_cast<TWinControl*>(c))
             CollectPrintables(w, out, depth + 1);
@@ -640,9 +640,21 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         }
     }
     state.expanded = 0;
-    std::vector<TWeak<TQRPrintable>> printables;
+    if (printableLists_.size() <= contentsDepth_)
+        printableLists_.emplace_back();
+    std::vector<TWeak<TQRPrintable>>& printables = printableLists_[contentsDepth_];
+    printables.clear();
+    struct TDepth {
+        size_t& depth;
+        std::vector<TWeak<TQRPrintable>>& list;
+        ~TDepth()
+        {
+            list.clear();
+            --depth;
+        }
+    } depth{++contentsDepth_, printables};
     for (TControl* c : band->ControlList())
-        if (auto* p = dynamic_cast<TQRPrintable*>(c))
+        if (auto* p = ObjectCast<TQRPrintable>(c))
             printables.emplace_back(p);
     for (int round = 1;; ++round) {
         bool allFinished = true;

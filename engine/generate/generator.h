@@ -46,6 +46,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -180,6 +181,11 @@ private:
     QString printingName_;  // the band printing last, for the break guard's message
     std::vector<TDataSet*> dataSets_;
     std::map<const TQRCustomBand*, TBandState> bandStates_;
+    // The printables of the bands being printed, one list a nesting depth (a
+    // band's overflow prints the page footer and header inside it), kept for
+    // their storage from record to record.
+    std::deque<std::vector<TWeak<TQRPrintable>>> printableLists_;
+    size_t contentsDepth_ = 0;
     std::map<const TQRController*, std::unique_ptr<TQRControllerRun>> runs_;
     TQRControllerRun* reportRun_ = nullptr;
     std::unique_ptr<TQRPrinter> ownPrinter_;

@@ -115,7 +115,7 @@ TQRChildBand* TQRCustomBand::ChildBand() const
 {
     if (TCustomQReport* report = report_.Get()) {
         for (TQRCustomBand* band : report->BandList()) {
-            auto* child = dynamic_cast<TQRChildBand*>(band);
+            auto* child = ObjectCast<TQRChildBand>(band);
             if (child && child != this && child->ParentBand() == this)
                 return child;
         }

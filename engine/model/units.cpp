@@ -16,15 +16,14 @@ const TTypeInfo* ExtendedType() { return FloatTypeInfo(TFloatType::Extended); }
 
 LUM_REGISTER(TQRUnitBase)
 
-LUM_REGISTER(TQRBandSize,
-    PropIndexed("Height", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-    PropIndexed("Width", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false))
+LUM_REGISTER(TQRBandSize, PropIndexed("Height", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+             PropIndexed("Width", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false))
 
 LUM_REGISTER(TQRPrintableSize,
-    PropIndexed("Height", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-    PropIndexed("Left", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-    PropIndexed("Top", 2, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-    PropIndexed("Width", 3, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false))
+             PropIndexed("Height", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+             PropIndexed("Left", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+             PropIndexed("Top", 2, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+             PropIndexed("Width", 3, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false))
 
 int QRRound(double value)
 {
@@ -51,7 +50,7 @@ void TQRUnitBase::SetResolution(int pixelsPerInch)
         resolution_ = pixelsPerInch;
 }
 
-TCustomQReport* TQRUnitBase::ParentReport() const { return dynamic_cast<TCustomQReport*>(report_.Get()); }
+TCustomQReport* TQRUnitBase::ParentReport() const { return ObjectCast<TCustomQReport>(report_.Get()); }
 
 void TQRUnitBase::SetParentReport(TCustomQReport* report) { report_ = report; }
 

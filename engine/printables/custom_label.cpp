@@ -525,7 +525,7 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         fillStrip(top, top + height);
     const double anchor = box.anchor;
 
-    auto* band = dynamic_cast<TQRCustomBand*>(Parent());
+    auto* band = ObjectCast<TQRCustomBand>(Parent());
     TQRExportFilter* filter = report->ExportFilter();
     const double bottom = top + height + 1;
     double growth = 0;

@@ -73,7 +73,10 @@ public:
     QString ClassName() const { return ClassType()->ClassName(); }
     bool InheritsFrom(const TMetaClass* meta) const { return ClassType()->InheritsFrom(meta); }
     template <class T>
-    bool Is() const { return InheritsFrom(T::StaticClass()); }
+    bool Is() const
+    {
+        return InheritsFrom(T::StaticClass());
+    }
 
 private:
     template <class T>
@@ -83,13 +86,34 @@ private:
     mutable std::shared_ptr<TObject*> lifetime_;
 };
 
+// A checked downcast by the meta-classes: a walk up the class chain, where
+// dynamic_cast compares type names; for the loops that run per record.
+template <class T>
+T* ObjectCast(TObject* object)
+{
+    return object && object->Is<T>() ? static_cast<T*>(object) : nullptr;
+}
+
+template <class T>
+const T* ObjectCast(const TObject* object)
+{
+    return object && object->Is<T>() ? static_cast<const T*>(object) : nullptr;
+}
+
 template <class T>
 class TWeak {
 public:
     TWeak() = default;
     TWeak(T* target) { Reset(target); }
-    TWeak& operator=(T* target) { Reset(target); return *this; }
-    void Reset(T* target = nullptr) { token_ = target ? static_cast<const TObject*>(target)->LifetimeToken() : nullptr; }
+    TWeak& operator=(T* target)
+    {
+        Reset(target);
+        return *this;
+    }
+    void Reset(T* target = nullptr)
+    {
+        token_ = target ? static_cast<const TObject*>(target)->LifetimeToken() : nullptr;
+    }
     T* Get() const { return token_ && *token_ ? static_cast<T*>(*token_) : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -131,10 +155,10 @@ TMetaClass::Factory MetaFactory()
 }  // namespace lum
 
 // In a class body: its meta-class. The class's .cpp file holds LUM_REGISTER.
-#define LUM_OBJECT(Class, Parent)                                                      \
-public:                                                                                \
-    using Inherited = Parent;                                                          \
-    static const ::lum::TMetaClass* StaticClass();                                     \
-    const ::lum::TMetaClass* ClassType() const override { return StaticClass(); }      \
-                                                                                       \
+#define LUM_OBJECT(Class, Parent)                                                                                      \
+public:                                                                                                                \
+    using Inherited = Parent;                                                                                          \
+    static const ::lum::TMetaClass* StaticClass();                                                                     \
+    const ::lum::TMetaClass* ClassType() const override { return StaticClass(); }                                      \
+                                                                                                                       \
 private:

@@ -11,46 +11,37 @@
 namespace lum {
 
 LUM_REGISTER(TField,
-    // name                  getter / setter                                          default
-    Prop("DisplayLabel",      &Self::DisplayLabel, &Self::SetDisplayLabel).Stored(&Self::DisplayLabelStored),
-    Prop("FieldKind",         &Self::FieldKind, &Self::SetFieldKind).Default(fkData),
-    Prop("FieldName",         &Self::FieldName, &Self::SetFieldName),
-    Prop("KeyFields",         &Self::KeyFields, &Self::SetKeyFields),
-    Prop("LookupDataSet",     &Self::LookupDataSet, &Self::SetLookupDataSet),
-    Prop("LookupKeyFields",   &Self::LookupKeyFields, &Self::SetLookupKeyFields),
-    Prop("LookupResultField", &Self::LookupResultField, &Self::SetLookupResultField),
-    Prop("Lookup",            &Self::Lookup, &Self::SetLookup).Stored(false),
-    Prop("Visible",           &Self::Visible, &Self::SetVisible).Default(true))
-LUM_REGISTER(TStringField,
-    Prop("Size",              &Self::Size, &Self::SetSize).Default(20))
+             // name                  getter / setter                                          default
+             Prop("DisplayLabel", &Self::DisplayLabel, &Self::SetDisplayLabel).Stored(&Self::DisplayLabelStored),
+             Prop("FieldKind", &Self::FieldKind, &Self::SetFieldKind).Default(fkData),
+             Prop("FieldName", &Self::FieldName, &Self::SetFieldName),
+             Prop("KeyFields", &Self::KeyFields, &Self::SetKeyFields),
+             Prop("LookupDataSet", &Self::LookupDataSet, &Self::SetLookupDataSet),
+             Prop("LookupKeyFields", &Self::LookupKeyFields, &Self::SetLookupKeyFields),
+             Prop("LookupResultField", &Self::LookupResultField, &Self::SetLookupResultField),
+             Prop("Lookup", &Self::Lookup, &Self::SetLookup).Stored(false),
+             Prop("Visible", &Self::Visible, &Self::SetVisible).Default(true))
+LUM_REGISTER(TStringField, Prop("Size", &Self::Size, &Self::SetSize).Default(20))
 LUM_REGISTER(TWideStringField)
-LUM_REGISTER(TNumericField,
-    Prop("DisplayFormat",     &Self::DisplayFormat, &Self::SetDisplayFormat))
+LUM_REGISTER(TNumericField, Prop("DisplayFormat", &Self::DisplayFormat, &Self::SetDisplayFormat))
 LUM_REGISTER(TIntegerField)
 LUM_REGISTER(TSmallintField)
 LUM_REGISTER(TWordField)
 LUM_REGISTER(TAutoIncField)
 LUM_REGISTER(TLargeintField)
-LUM_REGISTER(TFloatField,
-    Prop("Currency",          &Self::IsCurrency, &Self::SetCurrency).Default(false),
-    Prop("Precision",         &Self::Precision, &Self::SetPrecision).Default(15))
-LUM_REGISTER(TCurrencyField,
-    Prop("Currency",          &Self::IsCurrency, &Self::SetCurrency).Default(true))
-LUM_REGISTER(TBCDField,
-    Prop("Currency",          &Self::IsCurrency, &Self::SetCurrency).Default(false),
-    Prop("Precision",         &Self::Precision, &Self::SetPrecision).Default(0),
-    Prop("Size",              &Self::Size, &Self::SetSize).Default(4))
-LUM_REGISTER(TBooleanField,
-    Prop("DisplayValues",     &Self::DisplayValues, &Self::SetDisplayValues))
-LUM_REGISTER(TDateTimeField,
-    Prop("DisplayFormat",     &Self::DisplayFormat, &Self::SetDisplayFormat))
+LUM_REGISTER(TFloatField, Prop("Currency", &Self::IsCurrency, &Self::SetCurrency).Default(false),
+             Prop("Precision", &Self::Precision, &Self::SetPrecision).Default(15))
+LUM_REGISTER(TCurrencyField, Prop("Currency", &Self::IsCurrency, &Self::SetCurrency).Default(true))
+LUM_REGISTER(TBCDField, Prop("Currency", &Self::IsCurrency, &Self::SetCurrency).Default(false),
+             Prop("Precision", &Self::Precision, &Self::SetPrecision).Default(0),
+             Prop("Size", &Self::Size, &Self::SetSize).Default(4))
+LUM_REGISTER(TBooleanField, Prop("DisplayValues", &Self::DisplayValues, &Self::SetDisplayValues))
+LUM_REGISTER(TDateTimeField, Prop("DisplayFormat", &Self::DisplayFormat, &Self::SetDisplayFormat))
 LUM_REGISTER(TDateField)
 LUM_REGISTER(TTimeField)
-LUM_REGISTER(TBytesField,
-    Prop("Size",              &Self::Size, &Self::SetSize).Default(16))
+LUM_REGISTER(TBytesField, Prop("Size", &Self::Size, &Self::SetSize).Default(16))
 LUM_REGISTER(TVarBytesField)
-LUM_REGISTER(TBlobField,
-    Prop("Size",              &Self::Size, &Self::SetSize).Default(0))
+LUM_REGISTER(TBlobField, Prop("Size", &Self::Size, &Self::SetSize).Default(0))
 LUM_REGISTER(TMemoField)
 LUM_REGISTER(TGraphicField)
 
@@ -75,9 +66,7 @@ TFieldValue FromVariant(const Variant& v, TFieldType type)
         return out;
     out.null = false;
     switch (StorageKindOf(type)) {
-    case TStorageKind::Integer:
-        out.i = type == ftBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsInt64();
-        break;
+    case TStorageKind::Integer: out.i = type == ftBoolean ? (v.AsBoolean() ? 1 : 0) : v.AsInt64(); break;
     case TStorageKind::Float: out.f = v.AsDouble(); break;
     case TStorageKind::String: out.s = v.AsString(); break;
     case TStorageKind::Bytes: out.b = v.AsString().toUtf8(); break;
@@ -228,29 +217,37 @@ void TField::SetValue(const Variant& value)
 
 void TField::ConvertError(const QString& typeName) const
 {
-    throw EDatabaseError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                             .arg(AsString(), typeName, fieldName_));
+    throw EDatabaseError(
+        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(AsString(), typeName, fieldName_));
 }
 
-QString TField::AsString() const
+namespace {
+
+// A value of the field as text; DisplayText passes the value it read
+// rather than reading the record again.
+QString ValueText(const TField& field, const TFieldValue& v)
 {
-    const TFieldValue v = CurrentValue();
+    const TFieldType type = field.DataType();
     if (v.null)
         return {};
-    switch (StorageKindOf(dataType_)) {
+    switch (StorageKindOf(type)) {
     case TStorageKind::Integer:
-        if (dataType_ == ftBoolean)
+        if (type == ftBoolean)
             return v.i ? QStringLiteral("True") : QStringLiteral("False");
         return QString::number(v.i);
     case TStorageKind::Float:
-        if (IsDateTimeType(dataType_))
-            return FieldDateTimeText(v.f, dataType_);
+        if (IsDateTimeType(type))
+            return FieldDateTimeText(v.f, type);
         return FloatToTextGeneral(v.f);
     case TStorageKind::String: return v.s;
     case TStorageKind::Bytes: return QString::fromUtf8(v.b);
     }
     return {};
 }
+
+}  // namespace
+
+QString TField::AsString() const { return ValueText(*this, CurrentValue()); }
 
 int64_t TField::AsLargeInt() const
 {
@@ -386,12 +383,12 @@ QString TField::DisplayText() const
     return GetDisplayText(v);
 }
 
-QString TField::GetDisplayText(const TFieldValue&) const { return AsString(); }
+QString TField::GetDisplayText(const TFieldValue& value) const { return ValueText(*this, value); }
 
 QString TNumericField::GetDisplayText(const TFieldValue& v) const
 {
     if (DisplayFormat().isEmpty())
-        return AsString();
+        return ValueText(*this, v);
     const double value = StorageKindOf(DataType()) == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
     return FieldFormatFloat(DisplayFormat(), value);
 }
@@ -419,7 +416,7 @@ QString TBCDField::GetDisplayText(const TFieldValue& v) const
 QString TBooleanField::GetDisplayText(const TFieldValue& v) const
 {
     if (displayValues_.isEmpty())
-        return AsString();
+        return ValueText(*this, v);
     const QString trueText = displayValues_.section(QLatin1Char(';'), 0, 0);
     const QString falseText = displayValues_.section(QLatin1Char(';'), 1, 1);
     return v.i ? trueText : falseText;

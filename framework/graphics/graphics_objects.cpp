@@ -10,32 +10,28 @@ namespace lum {
 LUM_REGISTER(TGraphicsObject)
 
 LUM_REGISTER(TFont,
-    Prop("Charset", &Self::Charset, &Self::SetCharset).Type(TFontCharsetTypeInfo()).Default(DEFAULT_CHARSET),
-    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clWindowText),
-    Prop("Height", &Self::Height, &Self::SetHeight),
-    Prop("Name", &Self::Name, &Self::SetName),
-    Prop("Pitch", &Self::Pitch, &Self::SetPitch).Default(fpDefault),
-    Prop("Size", &Self::Size, &Self::SetSize).Stored(false),
-    Prop("Style", &Self::Style, &Self::SetStyle).Default(TFontStyles{}))
+             Prop("Charset", &Self::Charset, &Self::SetCharset).Type(TFontCharsetTypeInfo()).Default(DEFAULT_CHARSET),
+             Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clWindowText),
+             Prop("Height", &Self::Height, &Self::SetHeight), Prop("Name", &Self::Name, &Self::SetName),
+             Prop("Pitch", &Self::Pitch, &Self::SetPitch).Default(fpDefault),
+             Prop("Size", &Self::Size, &Self::SetSize).Stored(false),
+             Prop("Style", &Self::Style, &Self::SetStyle).Default(TFontStyles{}))
 
-LUM_REGISTER(TPen,
-    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
-    Prop("Mode", &Self::Mode, &Self::SetMode).Default(pmCopy),
-    Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
-    Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
+LUM_REGISTER(TPen, Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
+             Prop("Mode", &Self::Mode, &Self::SetMode).Default(pmCopy),
+             Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
+             Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
 
-LUM_REGISTER(TBrush,
-    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clWhite),
-    Prop("Style", &Self::Style, &Self::SetStyle).Default(bsSolid))
+LUM_REGISTER(TBrush, Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clWhite),
+             Prop("Style", &Self::Style, &Self::SetStyle).Default(bsSolid))
 
 namespace {
 
 // The classic desktop scheme, by system colour index.
 constexpr std::array<TColor, 31> kSystemColors = {
-    0xC8C8C8, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000,
-    0x000000, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0,
-    0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000,
-    0xE1FFFF, 0xC0C0C0, 0xFF0000, 0xD08410, 0xB5B5B5, 0xC56A31, 0xC0C0C0,
+    0xC8C8C8, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xC0C0C0,
+    0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000,
+    0xC0C0C0, 0x000000, 0xE1FFFF, 0xC0C0C0, 0xFF0000, 0xD08410, 0xB5B5B5, 0xC56A31, 0xC0C0C0,
 };
 
 }  // namespace
@@ -55,10 +51,7 @@ QColor ToQColor(TColor color)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TColor FromQColor(const QColor& color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
+TColor FromQColor(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
 
 int MulDiv(int a, int b, int c)
 {
@@ -100,15 +93,9 @@ void TFont::SetHeight(int height)
     Changed();
 }
 
-int TFont::Size() const
-{
-    return -MulDiv(height_, 72, pixelsPerInch_);
-}
+int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
 
-void TFont::SetSize(int size)
-{
-    SetHeight(-MulDiv(size, pixelsPerInch_, 72));
-}
+void TFont::SetSize(int size) { SetHeight(-MulDiv(size, pixelsPerInch_, 72)); }
 
 void TFont::SetStyle(TFontStyles style)
 {
@@ -159,7 +146,7 @@ void TFont::SetPixelsPerInch(int ppi)
 
 void TFont::Assign(const TPersistent* source)
 {
-    const auto* f = dynamic_cast<const TFont*>(source);
+    const auto* f = ObjectCast<TFont>(source);
     if (!f) {
         TGraphicsObject::Assign(source);
         return;
@@ -177,7 +164,7 @@ void TFont::Assign(const TPersistent* source)
 bool TFont::SameAs(const TFont& o) const
 {
     return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && color_ == o.color_ &&
-           charset_ == o.charset_ && pitch_ == o.pitch_ && escapement_ == o.escapement_;
+        charset_ == o.charset_ && pitch_ == o.pitch_ && escapement_ == o.escapement_;
 }
 
 // ---- TPen
