@@ -1,8 +1,8 @@
 #include "shell/ui/desktop_start_up.h"
 
-#include "designer/register_designer.h"
 #include "codeedit/lum_code_edit.h"
 #include "codeedit/ui/code_edit_windows.h"
+#include "designer/register_designer.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
