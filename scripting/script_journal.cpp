@@ -57,6 +57,19 @@ void TScriptJournal::RecordProperty(TObject* object, const TPropInfo& prop)
     }
 }
 
+void TScriptJournal::RecordOwnerOfSubObject(TObject* object)
+{
+    // One look-up on later reads of the same sub-object.
+    static const QString kOwnerKey = QStringLiteral(" owner");
+    if (!object || Contains(object, kOwnerKey))
+        return;
+    Record(object, kOwnerKey, [](TObject*) {});
+    for (const TPropInfo* p : object->ClassType()->Properties()) {
+        if (!p->ReadOnly() && p->Kind() != TTypeKind::Class)
+            RecordProperty(object, *p);
+    }
+}
+
 void TScriptJournal::RecordSubObject(TObject* object, int depth)
 {
     if (depth > kMaxSubObjectDepth)

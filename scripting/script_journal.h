@@ -28,6 +28,10 @@ public:
     // owned sub-object (a font, a frame) every property of it, since writing
     // one copies into it.
     void RecordProperty(TObject* object, const TPropInfo& prop);
+    // Before a script is handed an owned sub-object of object (its font):
+    // object's own plain properties, since writing into the sub-object can
+    // change them (ParentFont, an auto-sized height).
+    void RecordOwnerOfSubObject(TObject* object);
     bool Contains(const TObject* object, const QString& key) const;
 
     // Newest first; a value that cannot be put back is passed over.

@@ -161,7 +161,15 @@ TVbsValue TQRVcl2Dispatch::OwnedComponent(const QString& key)
 void TQRVcl2Dispatch::Get(const TEntry& entry, std::span<const TVbsValue> args, TVbsValue& result)
 {
     switch (entry.kind) {
-    case TKind::Property: result = GetScriptProperty(Object(), *entry.prop); return;
+    case TKind::Property:
+        if (entry.prop->Kind() == TTypeKind::Class) {
+            TObject* value = GetPropValue(Object(), *entry.prop).AsObject();
+            TQRScript* host = TQRScript::Active();
+            if (host && value && !value->Is<TComponent>())
+                host->Journal().RecordOwnerOfSubObject(Object());
+        }
+        result = GetScriptProperty(Object(), *entry.prop);
+        return;
     case TKind::Member: {
         QString member = entry.name;
         TInvokeKind kind = TInvokeKind::Get;

@@ -449,10 +449,11 @@ TEST_F(ReportScriptTest, AScriptedRunLeavesTheReportFileByteIdentical)
 {
     AddSubDetail();
     Script({"Dim n", "Function InitializeReport()", "  QuickRep1.ReportTitle = \"Changed\"",
-            "  TitleLabel.Caption = \"Changed\"", "  TitleBand1.Height = 200", "  Owner.Tag = 99", "End Function",
-            "Function Sub1_OnNeedData()", "  n = n + 1", "  SubLabel.Caption = \"sub \" & n",
-            "  Sub1_OnNeedData = n < 3", "End Function", "Sub Detail1_AfterPrint(p)",
-            "  DetailLabel.Caption = \"printed\"", "  Detail1.Enabled = False", "End Sub"});
+            "  TitleLabel.Caption = \"Changed\"", "  TitleLabel.Font.Size = 30", "  TitleBand1.Height = 200",
+            "  Owner.Tag = 99", "End Function", "Function Sub1_OnNeedData()", "  n = n + 1",
+            "  SubLabel.Caption = \"sub \" & n", "  Sub1_OnNeedData = n < 3", "End Function",
+            "Sub Detail1_AfterPrint(p)", "  DetailLabel.Caption = \"printed\"", "  DetailLabel.Font.Size = 30",
+            "  Detail1.Enabled = False", "End Sub"});
     FeedRows(1);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
