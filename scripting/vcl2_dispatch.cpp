@@ -162,10 +162,9 @@ void TQRVcl2Dispatch::Get(const TEntry& entry, std::span<const TVbsValue> args, 
 {
     switch (entry.kind) {
     case TKind::Property:
-        if (entry.prop->Kind() == TTypeKind::Class) {
+        if (TQRScript* host = TQRScript::Active(); host && entry.prop->Kind() == TTypeKind::Class) {
             TObject* value = GetPropValue(Object(), *entry.prop).AsObject();
-            TQRScript* host = TQRScript::Active();
-            if (host && value && !value->Is<TComponent>())
+            if (value && !value->Is<TComponent>())
                 host->Journal().RecordOwnerOfSubObject(Object());
         }
         result = GetScriptProperty(Object(), *entry.prop);
