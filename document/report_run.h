@@ -67,6 +67,16 @@ TReportLabelRun& ReportLabelRun();
 // or Print.
 using TReportGenerate = std::function<void(TQReport* report)>;
 
+// What the form that runs its report does itself: a design form keeps its
+// data sets' state and a list of parameters between runs. An empty member
+// is the plain step: every data set of the form opened (masters first) and
+// closed again, no parameter list.
+struct TRunFormSteps {
+    std::function<void()> openDataSets;
+    std::function<void()> closeDataSets;
+    std::function<void()> clearParams;
+};
+
 enum class TRunOutcome {
     Done,       // the report was generated
     Vetoed,     // the start hook said no
@@ -75,8 +85,10 @@ enum class TRunOutcome {
 
 // One run of the report on a loaded form, to the preview (true) or the
 // printer (false), or into generate. The engine's errors pass on after the
-// form is reset.
-TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate = {});
+// form is reset: every control enabled or not as before the run, the
+// report's and bands' own BeforePrint handlers back.
+TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate = {},
+                          const TRunFormSteps& steps = {});
 
 // A report file loaded for a run: a form of its own, freed with all it owns
 // when this goes; the data modules it loaded stay with the application for
