@@ -8,7 +8,7 @@
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/form_file_dialog.h"
-#include "shell/save_question.h"
+#include "document/save_question.h"
 #include "shell/ui/desktop_start_up.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/save_question.h"
+#include "document/save_question.h"
 
 #include "document/builtin_texts.h"
 #include "document/data_module.h"

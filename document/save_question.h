@@ -2,7 +2,9 @@
 // something changed is dropped: a design form that closes with unsaved
 // changes, and a changed data module at shut-down or when the database
 // manager lets it go. It runs through the dialog service (Ui().RunDialog),
-// so tests answer it and a program without a display cancels it.
+// so tests answer it and a program without a display cancels it. It lives
+// with the documents so that the design forms and the database manager,
+// which ask it, reach it as the main window does.
 #pragma once
 
 #include "framework/controls/form.h"

@@ -1,27 +1,25 @@
-// The save question (TfrmYNC) and the form-file dialog (TfrmDFM), played by
-// a scripted user: what each shows, what each answer gives, and that a
-// changed data module is only let go when it was saved or the user said so
-// and no form still links it.
+// The save question (TfrmYNC), played by a scripted user: what it shows,
+// what each answer gives, and that a changed data module is only let go
+// when it was saved or the user said so, and no form still links it.
 #include "document/data_module.h"
 #include "document/report_form.h"
+#include "document/save_question.h"
 #include "framework/controls/button.h"
-#include "framework/controls/edit.h"
-#include "framework/controls/group_box.h"
 #include "framework/controls/label.h"
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
-#include "shell/form_file_dialog.h"
-#include "shell/save_question.h"
 #include "shell/start_up.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lum {
 namespace {
 
-class ShellDialogsTest : public ::testing::Test {
+class SaveQuestionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -59,7 +57,7 @@ protected:
     QStringList asked_;
 };
 
-TEST_F(ShellDialogsTest, TheQuestionShowsItsTextAndGivesTheButtonPressed)
+TEST_F(SaveQuestionTest, TheQuestionShowsItsTextAndGivesTheButtonPressed)
 {
     const struct Case {
         const char* sentence;
@@ -98,7 +96,7 @@ TEST_F(ShellDialogsTest, TheQuestionShowsItsTextAndGivesTheButtonPressed)
     EXPECT_EQ(Ui().DialogCount(), 5);
 }
 
-TEST_F(ShellDialogsTest, AChangedDataModuleIsLetGoOnlyWhenSavedOrRefusedAndNotLinked)
+TEST_F(SaveQuestionTest, AChangedDataModuleIsLetGoOnlyWhenSavedOrRefusedAndNotLinked)
 {
     const QString nowhere = Path(QStringLiteral("no-such-folder/sales.LMD"));
     const struct Case {
@@ -188,7 +186,7 @@ TEST_F(ShellDialogsTest, AChangedDataModuleIsLetGoOnlyWhenSavedOrRefusedAndNotLi
     }
 }
 
-TEST_F(ShellDialogsTest, AGivenLinkTestDecidesAndALinkOnTheModuleItselfDoesNotCount)
+TEST_F(SaveQuestionTest, AGivenLinkTestDecidesAndALinkOnTheModuleItselfDoesNotCount)
 {
     auto* module = new TLumDataModule(Application());
     module->SetName(QStringLiteral("dmOwn"));
@@ -200,51 +198,6 @@ TEST_F(ShellDialogsTest, AGivenLinkTestDecidesAndALinkOnTheModuleItselfDoesNotCo
     EXPECT_EQ(TfrmYNC::AskSaveDataModule(module, [](const TLumDataModule*) { return true; }), IDCANCEL);
     EXPECT_EQ(TfrmYNC::AskSaveDataModule(nullptr), IDCANCEL);
     EXPECT_EQ(Ui().DialogCount(), 0);
-}
-
-TEST_F(ShellDialogsTest, TheFormFileDialogOffersBothFormKindsAndBrowsesForAFormFile)
-{
-    TOwned<TfrmDFM> dialog(new TfrmDFM(nullptr));
-    EXPECT_EQ(dialog->Caption(), QStringLiteral("SaveAs Delphi Form DFM and PAS"));
-    ASSERT_EQ(dialog->FormType()->Items()->Count(), 2);
-    EXPECT_EQ(dialog->FormType()->Items()->Strings(0), QStringLiteral("TForm. Basic delphi form."));
-    EXPECT_EQ(dialog->FormType()->Items()->Strings(1), QStringLiteral("TfrmLumLoader. Form with extra functionality."));
-    EXPECT_EQ(dialog->OkButton()->Caption(), QStringLiteral("&Ok"));
-    EXPECT_EQ(dialog->HelpButton()->Caption(), QStringLiteral("&Help"));
-
-    const QString current = Path(QStringLiteral("reports/frmSales.DFM"));
-    dialog->edFileName()->SetText(current);
-    Ui().QueueSaveFile({true, Path(QStringLiteral("other/frmNew")), 1, false});
-    dialog->BrowseButton()->Click();
-    ASSERT_EQ(Ui().SaveDialogs().size(), 1);
-    const TFileDialogOptions& asked = Ui().SaveDialogs()[0];
-    EXPECT_EQ(asked.filter, QStringLiteral("Delphi form PAS and DFM|*.DFM"));
-    EXPECT_EQ(asked.defaultExt, QStringLiteral("DFM"));
-    EXPECT_EQ(asked.initialDir, Path(QStringLiteral("reports")));
-    EXPECT_EQ(asked.fileName, QStringLiteral("frmSales.DFM"));
-    EXPECT_EQ(dialog->edFileName()->Text(), Path(QStringLiteral("other/frmNew.DFM")));
-
-    Ui().QueueSaveFile({false, QString(), 1, false});
-    dialog->Browse();
-    EXPECT_EQ(dialog->edFileName()->Text(), Path(QStringLiteral("other/frmNew.DFM"))) << "Cancel keeps the name";
-
-    // OK needs a name; with one it closes the dialog with OK.
-    dialog->edFileName()->SetText(QStringLiteral("  "));
-    Ui().QueueMessageResult(IDOK);
-    dialog->OkButton()->Click();
-    EXPECT_EQ(dialog->ModalResult(), mrNone);
-    ASSERT_EQ(Ui().Messages().size(), 1);
-    EXPECT_EQ(Ui().Messages()[0].text, QStringLiteral("Enter the name of the form file."));
-    dialog->edFileName()->SetText(current);
-    dialog->FormType()->SetItemIndex(1);
-    dialog->OkButton()->Click();
-    EXPECT_EQ(dialog->ModalResult(), mrOk);
-    EXPECT_EQ(dialog->FormType()->ItemIndex(), 1);
-
-    Ui().QueueMessageResult(IDOK);
-    dialog->HelpButton()->Click();
-    EXPECT_EQ(Ui().Messages().size(), 2);
-    EXPECT_TRUE(Ui().AllAnswersUsed());
 }
 
 }  // namespace
