@@ -16,6 +16,7 @@
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
+#include "framework/system/top_most.h"
 #include "framework/system/ui_services.h"
 
 #include <QFileInfo>
@@ -119,13 +120,31 @@ private:
     std::vector<TWeak<TComponent>> designing_;
 };
 
+// The host's update lock for a scope, given back however the scope is left.
+class TUpdateLock {
+public:
+    explicit TUpdateLock(TRunFormHost* host) : host_(host)
+    {
+        if (host_)
+            host_->IncLockCount();
+    }
+    ~TUpdateLock()
+    {
+        if (host_)
+            host_->DecLockCount();
+    }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+private:
+    TRunFormHost* host_;
+};
+
 // From the moment the start hook allowed the run: the stop hook, the form's
 // parameters cleared and its data sets closed, whatever happens after.
 class TRunReset {
 public:
-    TRunReset(TComponent* form, TQReport* report, const TRunFormSteps& steps)
-        : form_(form), report_(report), steps_(steps)
-    {}
+    TRunReset(TComponent* form, TQReport* report, TRunFormHost* host) : form_(form), report_(report), host_(host) {}
     ~TRunReset()
     {
         // The run's own error, if any, is the one the caller hears of.
@@ -133,12 +152,13 @@ public:
             if (ReportStopHook() && report_.Get())
                 ReportStopHook()(report_.Get());
         });
-        if (steps_.clearParams)
-            Quietly(steps_.clearParams);
-        if (steps_.closeDataSets)
-            Quietly(steps_.closeDataSets);
-        else if (TComponent* form = form_.Get())
+        // The host is the form or lives with it.
+        if (host_ && form_.Get()) {
+            Quietly([this] { host_->ClearParams(); });
+            Quietly([this] { host_->CloseDataSets(); });
+        } else if (TComponent* form = form_.Get()) {
             CloseAllDataSets(form);
+        }
     }
     TRunReset(const TRunReset&) = delete;
     TRunReset& operator=(const TRunReset&) = delete;
@@ -155,7 +175,7 @@ private:
 
     TWeak<TComponent> form_;
     TWeak<TQReport> report_;
-    const TRunFormSteps& steps_;
+    TRunFormHost* host_;
 };
 
 void CheckRunnable(const QString& fileName)
@@ -172,6 +192,8 @@ void CheckRunnable(const QString& fileName)
 }
 
 }  // namespace
+
+TRunFormHost::~TRunFormHost() = default;
 
 TReportRunSettings& ReportRunSettings()
 {
@@ -198,7 +220,7 @@ TReportLabelRun& ReportLabelRun()
 }
 
 TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate,
-                          const TRunFormSteps& steps)
+                          TRunFormHost* host)
 {
     if (!form || !report)
         return TRunOutcome::Cancelled;
@@ -206,7 +228,7 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
     form->SetTag(form->Tag() | kTagAskParams);
     if (ReportStartHook() && !ReportStartHook()(report))
         return TRunOutcome::Vetoed;
-    TRunReset reset(form, report, steps);
+    TRunReset reset(form, report, host);
 
     const TReportRunSettings& settings = ReportRunSettings();
     if ((preview && settings.setUpPreview) || (!preview && settings.setupPrint)) {
@@ -215,8 +237,8 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
     }
     if (ReportParamsPrompt() && !ReportParamsPrompt()(form))
         return TRunOutcome::Cancelled;
-    if (steps.openDataSets)
-        steps.openDataSets();
+    if (host)
+        host->OpenDataSets();
     else
         OpenAllDataSets(form, settings.stopOnDataError ? TDataSetErrorSink(&RaiseDataSetError) : TDataSetErrorSink());
     if (TDataSet* main = report->DataSet();
@@ -224,12 +246,15 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
         return TRunOutcome::Cancelled;
 
     const auto run = [&] {
-        if (generate)
+        if (generate) {
             generate(report);
-        else if (preview)
+        } else if (preview) {
+            TTopMostsLowered lowered;
             report->Preview();
-        else
+        } else {
+            TUpdateLock lock(host);
             report->Print();
+        }
     };
     if ((report->Tag() & kTagLabelReport) && ReportLabelRun())
         ReportLabelRun()(report, run);

@@ -2,37 +2,9 @@
 
 #include "document/report_form.h"
 #include "engine/model/quick_report.h"
-#include "framework/system/top_most.h"
 #include "framework/system/ui_services.h"
 
 namespace lum {
-
-namespace {
-
-// Window updates of the form stay locked while its report prints, and the
-// lock is given back however the print ends.
-class TFormUpdateLock {
-public:
-    explicit TFormUpdateLock(TRunFormHost* host) : host_(host)
-    {
-        if (host_)
-            host_->IncLockCount();
-    }
-    ~TFormUpdateLock()
-    {
-        if (host_)
-            host_->DecLockCount();
-    }
-    TFormUpdateLock(const TFormUpdateLock&) = delete;
-    TFormUpdateLock& operator=(const TFormUpdateLock&) = delete;
-
-private:
-    TRunFormHost* host_;
-};
-
-}  // namespace
-
-TRunFormHost::~TRunFormHost() = default;
 
 TReportRunner::TReportRunner(TActiveForm activeForm, THostOf hostOf)
     : activeForm_(std::move(activeForm)), hostOf_(std::move(hostOf))
@@ -51,22 +23,6 @@ TRunOutcome TReportRunner::RunFormReport(TComponent* form, bool preview)
     if (!report)
         return TRunOutcome::Cancelled;
     TRunFormHost* host = hostOf_ ? hostOf_(form) : dynamic_cast<TRunFormHost*>(form);
-    TRunFormSteps steps;
-    if (host) {
-        steps.openDataSets = [host] { host->OpenDataSets(); };
-        steps.closeDataSets = [host] { host->CloseDataSets(); };
-        steps.clearParams = [host] { host->ClearParams(); };
-    }
-    // The label run, when the report is one, wraps this same step.
-    const TReportGenerate generate = [preview, host](TQReport* run) {
-        if (preview) {
-            TTopMostsLowered lowered;
-            run->Preview();
-        } else {
-            TFormUpdateLock lock(host);
-            run->Print();
-        }
-    };
     ++running_;
     struct TRunEnd {
         TReportRunner& runner;
@@ -77,7 +33,7 @@ TRunOutcome TReportRunner::RunFormReport(TComponent* form, bool preview)
                 runner.Schedule();
         }
     } end{*this};
-    return lum::RunFormReport(form, report, preview, generate, steps);
+    return lum::RunFormReport(form, report, preview, {}, host);
 }
 
 void TReportRunner::Command(bool preview)

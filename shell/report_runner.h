@@ -7,11 +7,9 @@
 // A run goes the one run road (RunFormReport): the form out of design state
 // with the run's handlers, the start hook, the printer dialog, the
 // parameter prompt, the data sets, the data-set view, the label run or the
-// report's own preview or print, the stop hook and the reset. What a design
-// form adds comes through TRunFormHost: its update lock, held while the
-// report prints, and its own ways of opening and closing its data sets and
-// clearing its parameter list. While a preview is open the windows that
-// stay on top are lowered.
+// report's own preview (windows on top lowered) or print (in the form's
+// update lock), the stop hook and the reset. What a design form adds comes
+// through TRunFormHost (report_run.h).
 #pragma once
 
 #include "document/report_run.h"
@@ -23,20 +21,6 @@
 #include <functional>
 
 namespace lum {
-
-// What a design form lends a run of its report.
-class TRunFormHost {
-public:
-    virtual ~TRunFormHost();
-    // The form's nested update lock: window updates stay locked above 0.
-    virtual void IncLockCount() = 0;
-    virtual void DecLockCount() = 0;
-    // Every data set of the form opened (masters first), and closed again.
-    virtual void OpenDataSets() = 0;
-    virtual void CloseDataSets() = 0;
-    // The parameter list the form keeps between runs.
-    virtual void ClearParams() = 0;
-};
 
 class TReportRunner : public QObject {
 public:
