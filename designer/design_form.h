@@ -191,6 +191,7 @@ private:
     bool dataSetsOpen_ = false;
     QString fileName_;
     TWeak<TLumDataModule> dataModule_;
+    QString missingDataModule_;  // named by the report being read, not loaded
     TWeak<TCustomLumLoadSave> link_;
     TLumParamInfoList params_;
     TStringList fieldList_;
