@@ -109,12 +109,12 @@ QString FieldDefFileOf(TDataSet* dataSet)
 
 }  // namespace
 
-void SetDesigning(TControl* control)
+void TCustomLumDesignForm::SetDesigning(TControl* control)
 {
     SetTreeDesigning(control, true);
 }
 
-void ClearDesigning(TControl* control)
+void TCustomLumDesignForm::ClearDesigning(TControl* control)
 {
     SetTreeDesigning(control, false);
 }
