@@ -151,10 +151,18 @@ public:
     TLumDataModule* DataModule() const { return dataModule_.Get(); }
     void SetDataModule(TLumDataModule* module) { dataModule_ = module; }
 
+    // The save question of a modified form: Yes saves (true only when the
+    // save worked), No goes on without saving, Cancel stops (false).
+    bool AskSaveChanges();
+
     void DefineProperties(TFiler& filer) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 protected:
     void Activate() override;
+    void Deactivate() override;
+    // Components a load leaves in place (the window's own parts).
+    virtual bool KeptOnLoad(const TComponent* component) const;
     // The destruction steps, while the form still stands.
     void BeforeDestruction() override;
 
@@ -169,7 +177,7 @@ protected:
 private:
     void ReadDataModule(TReader& reader);
     void WriteDataModule(TWriter& writer);
-    void CollectFieldsOf(TComponent* owner);
+    void CollectFieldsOf(TComponent* owner, std::vector<const TComponent*>& walked);
     void CollectDataSetFields(TDataSet* dataSet);
     // Saving and loading without the surrounding steps.
     bool WriteReport(const QString& name, const std::function<bool()>& write);

@@ -43,6 +43,9 @@ public:
     // property panel (lum_design_keys.cpp).
     void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
 
+protected:
+    bool KeptOnLoad(const TComponent* component) const override;
+
 private:
     void MakeStatusBar();
 
