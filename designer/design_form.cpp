@@ -27,7 +27,10 @@
 
 namespace lum {
 
-LUM_REGISTER(TCustomLumDesignForm)
+// Whether the window shows is no part of a report: a file that said so would
+// bring up the form of whoever reads it.
+LUM_REGISTER(TCustomLumDesignForm,
+    Prop("Visible", &Self::Visible, &Self::SetVisible).Stored(false))
 
 TDataManagerLink& DataManagerLink()
 {
@@ -142,12 +145,8 @@ TCustomLumDesignForm::TCustomLumDesignForm(TComponent* owner) : TLumReportForm(o
     report->SetParent(this);
     report->SetBounds(0, 0, report->Width(), report->Height());
     report_ = report;
-    const QSize screen = Ui().ScreenSize();
-    if (report->Width() + 20 < screen.width())
-        SetClientWidth(report->Width());
-    else
-        SetWidth(screen.width());
-    SetBounds(0, 4, Width(), screen.height());
+    FitWidthToReport();
+    SetBounds(0, 4, Width(), Ui().ScreenSize().height());
     SetInitialBounds();
     if (TCustomLumForm* main = LumMainForm())
         main->AddDesignForm(this);
@@ -248,6 +247,18 @@ void TCustomLumDesignForm::SetInitialBounds()
     SetBounds(Left(), top, Width(), height);
     if (TQReport* report = Report(); report && report->Height() < ClientHeight())
         SetClientHeight(report->Height());
+}
+
+void TCustomLumDesignForm::FitWidthToReport()
+{
+    TQReport* report = Report();
+    if (!report)
+        return;
+    const int screenWidth = Ui().ScreenSize().width();
+    if (report->Width() + 20 < screenWidth)
+        SetClientWidth(report->Width());
+    else
+        SetWidth(screenWidth);
 }
 
 void TCustomLumDesignForm::Modified()
@@ -598,6 +609,10 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     FindReport();
     AfterLoad();
     SetInitialBounds();
+    // A file whose form is narrower than its report (one written without a
+    // designer) would show the report cut off.
+    if (TQReport* report = Report(); report && ClientWidth() < report->Width())
+        FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(kRecentReports, true, name);
     modified_ = false;

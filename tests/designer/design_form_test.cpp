@@ -201,6 +201,7 @@ TEST_F(DesignForm, ModifiedSetsTheTagBitAndTheMark)
 TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
 {
     TfrmLumDesign* form = NewForm();
+    form->ShowForm();
     form->Modified();
     const QString caption = form->Caption();
     const TStatusBar* statusBefore = form->Status();
@@ -215,6 +216,7 @@ TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
     EXPECT_FALSE(text.contains("TStatusBar"));
     EXPECT_FALSE(text.contains("OnClose"));
     EXPECT_FALSE(text.contains("OnKeyDown"));
+    EXPECT_FALSE(text.contains("Visible = True"));
     EXPECT_TRUE(text.contains("object ReportOwner: TScrollBox"));
     EXPECT_TRUE(text.contains("object Hello: TQRLabel"));
 
@@ -229,6 +231,7 @@ TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
     EXPECT_EQ(form->LockCount(), 0);
     EXPECT_EQ(form->Report()->Parent(), form->ReportOwner());
     EXPECT_TRUE(form->Report()->IsDesigning());
+    EXPECT_TRUE(form->Visible());
     (void)caption;
 }
 
