@@ -94,7 +94,7 @@ TEST_F(DesignForm, WidthAgainstTheScreen)
 {
     struct Case {
         int screenWidth;
-        int width;        // expected form Width, -1: client width = report width
+        int width;  // expected form Width, -1: client width = report width
     } cases[] = {{1280, -1}, {815, -1}, {814, 814}, {600, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenWidth);

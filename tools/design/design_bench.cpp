@@ -39,33 +39,17 @@ void Guarded(F f)
 
 TBenchMainForm::TBenchMainForm(TComponent* owner, TDesignBenchWindow* window)
     : TCustomLumForm(owner, std::make_unique<TLumDesigner>()), window_(window)
-{
-}
+{}
 
-void TBenchMainForm::DisableFormCommands()
-{
-    window_->SetFormCommandsEnabled(false);
-}
+void TBenchMainForm::DisableFormCommands() { window_->SetFormCommandsEnabled(false); }
 
-void TBenchMainForm::DisableCommands()
-{
-    window_->SetFormCommandsEnabled(false);
-}
+void TBenchMainForm::DisableCommands() { window_->SetFormCommandsEnabled(false); }
 
-void TBenchMainForm::EnableFormCommands()
-{
-    window_->SetFormCommandsEnabled(true);
-}
+void TBenchMainForm::EnableFormCommands() { window_->SetFormCommandsEnabled(true); }
 
-void TBenchMainForm::EnableCommands()
-{
-    window_->SetFormCommandsEnabled(true);
-}
+void TBenchMainForm::EnableCommands() { window_->SetFormCommandsEnabled(true); }
 
-bool TBenchMainForm::IsInsertMode()
-{
-    return lum::IsInsertMode(window_->ComponentBar());
-}
+bool TBenchMainForm::IsInsertMode() { return lum::IsInsertMode(window_->ComponentBar()); }
 
 TComponent* TBenchMainForm::DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y)
 {
