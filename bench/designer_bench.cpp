@@ -103,13 +103,18 @@ void BM_RubberBandOver1000Printables(benchmark::State& state)
     const TShiftState ctrl{ssCtrl};
     for (auto _ : state) {
         crowd.Mouse(report, WM_LBUTTONDOWN, {1, 1}, ctrl);
-        for (int step = 1; step <= 10; ++step)
-            crowd.Mouse(report, WM_MOUSEMOVE, {1 + step * 80, 1 + step * 80}, ctrl);
+        // The band starts at the first move and ends where the last one was.
+        for (int step = 0; step <= 10; ++step)
+            crowd.Mouse(report, WM_MOUSEMOVE, {2 + step * (report->Width() - 3) / 10, 2 + step * (report->Height() - 3) / 10},
+                        ctrl);
         crowd.Mouse(report, WM_LBUTTONUP, {report->Width() - 1, report->Height() - 1}, ctrl);
         benchmark::DoNotOptimize(crowd.Form()->SelList().Count());
     }
     if (crowd.Form()->SelList().Count() != 1000)
-        state.SkipWithError("the band did not select the 1,000 labels");
+        state.SkipWithError(QStringLiteral("the band selected %1 labels, not 1,000")
+                                .arg(crowd.Form()->SelList().Count())
+                                .toUtf8()
+                                .constData());
 }
 BENCHMARK(BM_RubberBandOver1000Printables)->Unit(benchmark::kMillisecond);
 
