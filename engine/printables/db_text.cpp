@@ -69,7 +69,9 @@ QString TQRDBText::FieldText(TField* field) const
         if (mask_.isEmpty() || IsStringType(type))
             return field->DisplayText();
         // A missing value stays empty rather than printing as a masked zero.
-        if (field->IsNull())
+        // The record's cell is read once for both.
+        const TFieldValue value = field->CurrentValue();
+        if (value.null)
             return {};
         switch (type) {
         case ftSmallint:
@@ -80,7 +82,11 @@ QString TQRDBText::FieldText(TField* field) const
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-            return FormatFloat(mask_, field->AsFloat());
+            switch (StorageKindOf(type)) {
+            case TStorageKind::Integer: return FormatFloat(mask_, static_cast<double>(value.i));
+            case TStorageKind::Float: return FormatFloat(mask_, value.f);
+            default: return FormatFloat(mask_, field->AsFloat());
+            }
         case ftDate:
         case ftTime:
         case ftDateTime:

@@ -2,9 +2,11 @@
 
 #include "framework/core/variant.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lum {
 
@@ -13,9 +15,17 @@ TDecimalDigits::TDecimalDigits(double value)
     negative_ = std::signbit(value);
     const double magnitude = std::fabs(value);
     if (magnitude == 0 || !std::isfinite(magnitude)) return;
-    // to_chars never looks at the C locale, unlike printf.
+    // to_chars never looks at the C locale, unlike printf. The shortest text
+    // that reads back as the value is much cheaper to make than a fixed
+    // number of digits, and when it has at most 15 digits it is the value
+    // rounded to 15: a decimal of 15 digits survives the trip through a
+    // double (not so for subnormal values).
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kSignificant - 1);
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const char* mantissaEnd = std::find(buf, res.ptr, 'e');
+    const auto shortestDigits = mantissaEnd - buf - (mantissaEnd - buf > 1 ? 1 : 0);  // without the point
+    if (shortestDigits > kSignificant || magnitude < std::numeric_limits<double>::min())
+        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kSignificant - 1);
     // "d.dddddddddddddde+XX"
     const char* p = buf;
     digits_[count_++] = static_cast<char>(*p++ - '0');

@@ -217,12 +217,25 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
 
     const int len = static_cast<int>(intDigits.size());
     const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
-    QString out;
-    out.reserve(len + frac.size() + 8);
+    // Characters go into a buffer on the stack and become a string once.
+    struct TOut {
+        QVarLengthArray<char16_t, 64> chars;
+        TOut& operator+=(char16_t c)
+        {
+            chars.append(c);
+            return *this;
+        }
+        TOut& operator+=(QChar c) { return *this += c.unicode(); }
+        TOut& operator+=(const QString& text)
+        {
+            chars.append(reinterpret_cast<const char16_t*>(text.constData()), text.size());
+            return *this;
+        }
+    } out;
     if (minus) out += u'-';
     auto emitInt = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
-            out += QChar(intDigits[i]);
+            out += intDigits[i];
             const int left = len - 1 - i;
             if (!group.isNull() && left > 0 && left % 3 == 0) out += group;
         }
@@ -245,7 +258,7 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
             if (!frac.isEmpty()) out += fs.decimalSeparator;
             break;
         case TMaskToken::FracDigit:
-            if (j < frac.size()) out += QChar(frac[j]);
+            if (j < frac.size()) out += frac[j];
             ++j;
             break;
         case TMaskToken::Exponent: {
@@ -259,7 +272,7 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
         }
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.chars.constData()), out.chars.size());
 }
 
 }  // namespace
