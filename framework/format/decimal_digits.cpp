@@ -5,16 +5,49 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace lum {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+bool TDecimalDigits::FromScaledInteger(double magnitude)
+{
+    // Amounts and quantities have a few decimals: the first n / 10^k of 15
+    // digits that reads back as the value is found by arithmetic alone. Both
+    // are exact doubles and the division rounds correctly, so n / 10^k is the
+    // value a reader of that decimal would get.
+    for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+        const double scaled = magnitude * kPowersOfTen[k];
+        if (!(scaled < 1e15)) return false;
+        const double n = std::nearbyint(scaled);
+        if (n == 0 || n / kPowersOfTen[k] != magnitude) continue;
+        char reversed[kSignificant + 1];
+        int count = 0;
+        for (auto u = static_cast<uint64_t>(n); u != 0; u /= 10) reversed[count++] = static_cast<char>(u % 10);
+        for (int i = 0; i < count; ++i) digits_[i] = reversed[count - 1 - i];
+        count_ = count;
+        exponent_ = count - k;
+        while (count_ > 0 && digits_[count_ - 1] == 0) --count_;
+        return true;
+    }
+    return false;
+}
 
 TDecimalDigits::TDecimalDigits(double value)
 {
     negative_ = std::signbit(value);
     const double magnitude = std::fabs(value);
     if (magnitude == 0 || !std::isfinite(magnitude)) return;
+    if (FromScaledInteger(magnitude)) return;
     // to_chars never looks at the C locale, unlike printf. The shortest text
     // that reads back as the value is much cheaper to make than a fixed
     // number of digits, and when it has at most 15 digits it is the value
