@@ -10,11 +10,8 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRDBText,
-    LUM_QR_TEXT_PROPS,
-    Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
-    Prop("DataField", &Self::DataField, &Self::SetDataField),
-    Prop("Mask", &Self::Mask, &Self::SetMask))
+LUM_REGISTER(TQRDBText, LUM_QR_TEXT_PROPS, Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
+             Prop("DataField", &Self::DataField, &Self::SetDataField), Prop("Mask", &Self::Mask, &Self::SetMask))
 
 TQRDBText::TQRDBText(TComponent* owner) : TQRCustomLabel(owner) {}
 
@@ -89,10 +86,8 @@ QString TQRDBText::FieldText(TField* field) const
             }
         case ftDate:
         case ftTime:
-        case ftDateTime:
-            return FormatDateTime(mask_, field->AsDateTime());
-        default:
-            return field->DisplayText();
+        case ftDateTime: return FormatDateTime(mask_, field->AsDateTime());
+        default: return field->DisplayText();
         }
     } catch (const Exception&) {
         return {};
@@ -110,8 +105,8 @@ void TQRDBText::Print(double ofsX, double ofsY)
         return;
     }
     // Fields made by the data set itself may have been made again since.
-    if (TDataSet* ds = DataSet(); ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 &&
-                                  fieldIndex_ < ds->FieldCount())
+    if (TDataSet* ds = DataSet();
+        ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 && fieldIndex_ < ds->FieldCount())
         field_ = ds->Fields(fieldIndex_);
     TField* field = fieldOK_ ? field_.Get() : nullptr;
     if (isMemo_) {

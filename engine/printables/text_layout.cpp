@@ -90,9 +90,8 @@ void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextW
     // text (a field's) is looked at once for both breaks; a long one is
     // searched for each, which is quicker per character.
     auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    const bool onePiece = text.size() <= 64
-        ? std::none_of(text.cbegin(), text.cend(), isBreak)
-        : !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    const bool onePiece = text.size() <= 64 ? std::none_of(text.cbegin(), text.cend(), isBreak)
+                                            : !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
     if (onePiece) {
         FormatPiece(text, rules, width, out);
         return;
