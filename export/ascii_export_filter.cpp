@@ -106,10 +106,14 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
         lines_.resize(index + 1);
     usedLines_ = std::max(usedLines_, index + 1);
     QString& line = lines_[index];
-    // Fields of a line mostly come left to right: pad and append in place.
+    // Fields of a line mostly come left to right: pad and append in place,
+    // the line grown once and its characters written directly.
     if (line.size() <= start) {
-        line.resize(start, QLatin1Char(' '));
-        line.append(text);
+        const qsizetype old = line.size();
+        line.resize(start + text.size());
+        QChar* chars = line.data();
+        std::fill(chars + old, chars + start, QLatin1Char(' '));
+        std::copy(text.cbegin(), text.cend(), chars + start);
     } else {
         line.replace(start, text.size(), text);
     }
