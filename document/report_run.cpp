@@ -160,12 +160,6 @@ void CheckRunnable(const QString& fileName)
 
 }  // namespace
 
-TReportRunSettings& ReportRunSettings()
-{
-    static TReportRunSettings settings;
-    return settings;
-}
-
 TReportParamsPrompt& ReportParamsPrompt()
 {
     static TReportParamsPrompt prompt;
