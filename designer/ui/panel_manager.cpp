@@ -2,8 +2,10 @@
 
 #include "designer/ui/drag_outline.h"
 #include "framework/graphics/graphics_objects.h"
+#include "framework/system/ui_services.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +36,13 @@ protected:
         }
         // A refused dock keeps the window open: hiding it would hide the
         // panel with no way back for the user.
-        if (manager_->DockPanel(panel_, caHide))
+        bool docked = false;
+        try {
+            docked = manager_->DockPanel(panel_, caHide);
+        } catch (const Exception& e) {
+            ShowException(e.Message());
+        }
+        if (docked)
             event->accept();
         else
             event->ignore();
@@ -42,8 +50,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (panel_ && panel_->Floating() && panel_->FloatSizeable())
-            panel_->ResizeToolWindow(width(), height());
+        if (panel_ && panel_->Floating() && panel_->FloatSizeable()) {
+            try {
+                panel_->ResizeToolWindow(width(), height());
+            } catch (const Exception& e) {
+                ShowException(e.Message());
+            }
+        }
     }
 
 private:
@@ -220,6 +233,20 @@ int TMPanel::FirstRow(int rowUnit) const
 }
 
 int TMPanel::LastRow(int rowUnit) const { return FirstRow(rowUnit) + (height() - 1) / std::max(1, rowUnit); }
+
+void TMPanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (TLumPopupMenu* menu = popUpMenu_.Get()) {
+        try {
+            menu->Popup(event->globalPos());
+        } catch (const Exception& e) {
+            ShowException(e.Message());
+        }
+        event->accept();
+        return;
+    }
+    QFrame::contextMenuEvent(event);
+}
 
 TPanelManager* TMPanel::Manager() const
 {
@@ -490,29 +517,32 @@ void TPanelManager::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     TMPanel* panel = PanelByIndex(hit_);
+    const bool dragged = dragging_;
+    const bool floats = dropFloats_;
+    const QRect outline = outline_;
+    ClearMouse();
     try {
-        if (dragging_ && panel) {
-            outlineWindow_->Hide();
-            if (dropFloats_) {
+        if (dragged && panel) {
+            if (floats) {
                 bool canDo = true;
                 if (OnPanelAction)
                     OnPanelAction(panel, kPanelActionFloat, canDo);
                 if (canDo) {
-                    const QPoint screen = mapToGlobal(outline_.topLeft());
+                    const QPoint screen = mapToGlobal(outline.topLeft());
                     FloatPanel(panel, screen.y(), screen.x());
                 }
             } else {
-                DropAt(panel, outline_);
+                DropAt(panel, outline);
             }
         } else if (panel && kind_ != pkMicroSoft) {
             panel->SetVisible(!panel->Visible());
             Rearrange();
         }
-    } catch (...) {
-        ClearMouse();
-        throw;
+    } catch (const Exception& e) {
+        updating_ = false;
+        arranging_ = false;
+        ShowException(e.Message());
     }
-    ClearMouse();
 }
 
 void TPanelManager::ClearMouse()

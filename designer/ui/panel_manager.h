@@ -13,6 +13,7 @@
 #pragma once
 
 #include "designer/panel_layout.h"
+#include "designer/popup_menu.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
 #include "framework/core/colors.h"
@@ -96,9 +97,9 @@ public:
     void SetVisible(bool v);
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut v);
-    // The pop-up menu the owner gives its panels (shown by the owner).
-    TComponent* PopUpMenu() const { return popUpMenu_.Get(); }
-    void SetPopUpMenu(TComponent* menu) { popUpMenu_ = menu; }
+    // The menu a right click on the panel pops up.
+    TLumPopupMenu* PopUpMenu() const { return popUpMenu_.Get(); }
+    void SetPopUpMenu(TLumPopupMenu* menu) { popUpMenu_ = menu; }
     TResizeToolWindowEvent OnResizeToolWindow;
     TEndFloatEvent OnEndFloat;
 
@@ -130,6 +131,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool resizingToolWindow_ = false;
 
 private:
@@ -147,7 +149,7 @@ private:
     bool visible_ = true;
     int minWidth_ = 100;
     TBevelCut bevelOuter_ = bvRaised;
-    TWeak<TComponent> popUpMenu_;
+    TWeak<TLumPopupMenu> popUpMenu_;
 
     QPointer<QWidget> floatWindow_;
     QPointer<TPanelManager> dock_;

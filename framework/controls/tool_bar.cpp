@@ -162,13 +162,18 @@ void TToolBar::SetEdgeBorders(TEdgeBorders v)
     Invalidate();
 }
 
-void TToolBar::SetImages(TComponent* v)
+void TToolBar::SetImages(TObject* v)
 {
-    if (TComponent* old = images_.Get(); old && old != v)
-        old->RemoveFreeNotification(this);
     images_ = v;
-    if (v)
-        v->FreeNotification(this);
+    // Buttons big enough for the glyphs.
+    if (const IToolImages* source = ImageSource()) {
+        buttonWidth_ = std::max(buttonWidth_, source->ImageWidth() + 4);
+        buttonHeight_ = std::max(buttonHeight_, source->ImageHeight() + 4);
+        for (TToolButton* b : Buttons())
+            if (!b->IsSeparator())
+                b->SetWidth(buttonWidth_);
+        Reflow();
+    }
     Invalidate();
 }
 
@@ -209,13 +214,6 @@ void TToolBar::Reflow()
         }
     reflowing_ = false;
     Invalidate();
-}
-
-void TToolBar::Notification(TComponent* component, TOperation operation)
-{
-    TCustomControl::Notification(component, operation);
-    if (operation == opRemove && component == images_.Get())
-        images_.Reset();
 }
 
 void TToolBar::Paint(TCanvas& canvas)

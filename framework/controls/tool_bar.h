@@ -12,8 +12,7 @@
 
 namespace lum {
 
-// What a tool bar draws its buttons' glyphs from; an image list component
-// offers it.
+// What a tool bar draws its buttons' glyphs from; an image list offers it.
 class IToolImages {
 public:
     virtual ~IToolImages() = default;
@@ -76,9 +75,9 @@ public:
     void SetFlat(bool v);
     TEdgeBorders EdgeBorders() const { return edgeBorders_; }
     void SetEdgeBorders(TEdgeBorders v);
-    // The image source (a component offering IToolImages), held weakly.
-    TComponent* Images() const { return images_.Get(); }
-    void SetImages(TComponent* v);
+    // The image source (an object offering IToolImages), held weakly.
+    TObject* Images() const { return images_.Get(); }
+    void SetImages(TObject* v);
     const IToolImages* ImageSource() const;
 
     // The buttons on the bar in its order (hidden ones included).
@@ -88,7 +87,6 @@ public:
     void Reflow();
 
     void Paint(TCanvas& canvas) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TToolButton;
@@ -100,7 +98,7 @@ private:
     int buttonHeight_ = 22;
     bool flat_ = false;
     TEdgeBorders edgeBorders_{ebTop};
-    TWeak<TComponent> images_;
+    TWeak<TObject> images_;
 };
 
 }  // namespace lum
