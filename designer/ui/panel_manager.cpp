@@ -728,7 +728,8 @@ void TPanelManager::PaintTabs(QPainter& painter)
     for (const TTabEntry& t : tabs_) {
         const TMPanel* p = PanelByIndex(t.childIndex);
         const QRect r(t.left, t.top, t.width, tabHeight_);
-        DrawTab3D(painter, r, GripColor(p, t.childIndex == highlight_));
+        const TColor color = GripColor(p, t.childIndex == highlight_);
+        DrawTab3D(painter, r, color);
         if (!p || p->TabCaption().isEmpty())
             continue;
         const int y = t.top + (tabHeight_ - textHeight) / 2 + fm.ascent();
@@ -737,7 +738,8 @@ void TPanelManager::PaintTabs(QPainter& painter)
             painter.setPen(Qt::white);
             painter.drawText(t.left + 14 + 1, y + 1, p->TabCaption());
         }
-        painter.setPen(Qt::black);
+        // Dark tabs (the default blue) carry light captions.
+        painter.setPen(qGray(Q(color).rgb()) < 128 && !tabText3D_ ? Qt::white : Qt::black);
         painter.drawText(t.left + 14, y, p->TabCaption());
     }
 }

@@ -55,10 +55,9 @@ QImage Glyph(QChar letter, const QColor& color)
     QImage image(24, 24, QImage::Format_ARGB32);
     image.fill(QColor(255, 0, 255));  // the transparent colour (bottom-left pixel)
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(color);
     p.setPen(color.darker());
-    p.drawRoundedRect(QRectF(2.5, 2.5, 19, 18), 3, 3);
+    p.drawRect(QRect(2, 2, 19, 19));
     p.setPen(Qt::white);
     QFont font = p.font();
     font.setBold(true);
@@ -213,6 +212,11 @@ void ReportPlaces(TBenchMainForm* main, QWidget* window)
         if (!panel->Floating())
             Place(QStringLiteral("grip:") + caption, panel, QPoint(-5, panel->height() / 2));
     }
+    if (auto* strip = qobject_cast<TPanelManager*>(main->GetSpeedBarDockParent()))
+        for (const TTabEntry& tab : strip->TabTable())
+            if (const TMPanel* panel = strip->PanelByIndex(tab.childIndex))
+                Place(QStringLiteral("tab:") + panel->TabCaption(), strip,
+                      QPoint(tab.left + tab.width / 2, tab.top + strip->TabHeight() / 2));
     for (auto* w : window->findChildren<QWidget*>())
         if (w->objectName() == QLatin1String("EditorButton") || w->objectName() == QLatin1String("RefuseDock"))
             Place(QStringLiteral("btn:") + w->objectName(), w, w->rect().center());

@@ -3,7 +3,8 @@
 # manager: open the speed-bar editor, add a bar "Mine", drag New and Print
 # onto it, close the editor (the bars are saved), drag Mine's grip 200
 # pixels below the strip (it floats), close its window (it docks back), and
-# once more with docking refused (the window stays open). Screenshots of
+# once more with docking refused (the window stays open); a click on a
+# grip collapses a bar to a tab and a click on the tab brings it back. Screenshots of
 # every step stay in SHOTS_DIR. Usage: speed_bars.sh BENCH SHOTS_DIR
 set -euo pipefail
 program=$1
@@ -148,18 +149,30 @@ refresh_places
 [ -n "$(place grip:Mine)" ] || fail "Mine is not back in the strip"
 shot 9-mine-docked-back
 
-# With docking refused, closing leaves the window open.
+# With docking refused, closing leaves the window open. This time the
+# outline leaves the window: it shows in a window of its own.
 click btn:RefuseDock
 refresh_places
-drag grip:Mine "$(offset grip:Mine 0 200)"
+drag grip:Mine "$(offset grip:Mine 0 400)" 10-dragging-outside-the-window
 window_shown "^Mine$" || fail "Mine did not float the second time"
 close_window "^Mine$"
 grep -q '^panel action 6 on Mine: refused' "$out" || fail "the refusal was not asked"
 window_shown "^Mine$" || fail "a refused dock closed the window"
-shot 10-refused-dock-stays-open
+shot 11-refused-dock-stays-open
 refresh_places
 click btn:RefuseDock
 close_window "^Mine$"
 window_shown "^Mine$" && fail "Mine did not dock after docking was allowed again"
-shot 11-docked-again
+shot 12-docked-again
+
+# A click on Print's grip collapses it to a tab; a click on the tab brings it back.
+refresh_places
+click grip:Print
+refresh_places
+[ -n "$(place grip:Print)" ] && fail "Print did not collapse"
+shot 13-print-collapsed-to-a-tab
+click tab:Print
+refresh_places
+[ -n "$(place grip:Print)" ] || fail "the tab did not bring Print back"
+shot 14-print-back
 echo "speed bars: edited, saved, floated, docked back, refusal kept the window"

@@ -492,6 +492,14 @@ TEST(PanelManager, PaintsGripsInTheTabColourAndTheHighlightedOneInTheHighColour)
             if (image.pixelColor(x, y) == QColor(Qt::black))
                 dark = true;
     EXPECT_TRUE(dark);
+    m->SetTabText3D(false);
+    image = m->PaintImage();
+    bool light = false;
+    for (int x = 14; x < 60 && !light; ++x)
+        for (int y = 27; y < 35; ++y)
+            if (image.pixelColor(x, y) == QColor(Qt::white))
+                light = true;
+    EXPECT_TRUE(light) << "a caption on the dark default tab is light";
 
     QMouseEvent move(QEvent::MouseMove, QPoint(3, 13), m->mapToGlobal(QPoint(3, 13)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
