@@ -1,8 +1,8 @@
 #include "designer/palette_registry.h"
 
 #include "framework/core/exceptions.h"
-#include "framework/graphics/canvas.h"
 #include "framework/core/object.h"
+#include "framework/graphics/canvas.h"
 
 #include <QFile>
 

@@ -26,10 +26,7 @@ int ClampButtonHeight(int v) { return std::clamp(v, 10, 1000); }
 
 int ClampTabSize(int v) { return std::clamp(v, 0, 1000); }
 
-int PanelRowUnit(TPanelKind kind, int buttonHeight)
-{
-    return kind == pkNetScape ? 1 : std::max(1, buttonHeight);
-}
+int PanelRowUnit(TPanelKind kind, int buttonHeight) { return kind == pkNetScape ? 1 : std::max(1, buttonHeight); }
 
 int PanelFirstRow(int top, int rowUnit) { return (top + rowUnit / 2) / rowUnit + 1; }
 

@@ -1,7 +1,7 @@
 #include "designer/ui/drag_outline.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 
 namespace lum {
@@ -107,8 +107,8 @@ void TDragOutline::Show(const QRect& screenRect, bool stepped, QWidget* window)
     if (overlay_)
         overlay_->hide();
     if (!floating_)
-        floating_ = new TOutlineWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                                    Qt::WindowDoesNotAcceptFocus);
+        floating_ = new TOutlineWidget(
+            nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     floating_->setGeometry(area);
     floating_->setMask(Ring(rects_, area.topLeft()));
     static_cast<TOutlineWidget*>(floating_.data())->SetRects(rects_);

@@ -35,7 +35,7 @@ public:
     static std::vector<QRect> OutlineRects(const QRect& rect, bool stepped);
 
 private:
-    QPointer<QWidget> overlay_;  // child of the strip's window
+    QPointer<QWidget> overlay_;   // child of the strip's window
     QPointer<QWidget> floating_;  // the frameless window outside it
     std::vector<QRect> rects_;
     bool overWindow_ = false;

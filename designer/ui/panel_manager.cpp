@@ -160,15 +160,9 @@ void TMPanel::SetBevelOuter(TBevelCut v)
 {
     bevelOuter_ = v;
     switch (v) {
-    case bvRaised:
-        setFrameStyle(QFrame::Panel | QFrame::Raised);
-        break;
-    case bvLowered:
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        break;
-    default:
-        setFrameStyle(QFrame::NoFrame);
-        break;
+    case bvRaised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case bvLowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    default: setFrameStyle(QFrame::NoFrame); break;
     }
     setLineWidth(1);
 }

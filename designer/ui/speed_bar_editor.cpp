@@ -82,8 +82,7 @@ QString NoAccel(int id) { return LngText(id).remove(QLatin1Char('&')); }
 
 // ---- the commands list
 
-TSpeedCommandList::TSpeedCommandList(TfrmSpeedBarEditor* editor, QWidget* parent)
-    : QListWidget(parent), editor_(editor)
+TSpeedCommandList::TSpeedCommandList(TfrmSpeedBarEditor* editor, QWidget* parent) : QListWidget(parent), editor_(editor)
 {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);

@@ -8,10 +8,7 @@
 
 namespace lum {
 
-TMSpeedPanel::TMSpeedPanel(TComponent* owner, QWidget* parent) : TMPanel(owner, parent)
-{
-    SetFloatSizeable(true);
-}
+TMSpeedPanel::TMSpeedPanel(TComponent* owner, QWidget* parent) : TMPanel(owner, parent) { SetFloatSizeable(true); }
 
 TMSpeedPanel::~TMSpeedPanel()
 {

@@ -78,8 +78,8 @@ public:
             item->SetCommand(c.command);
             item->SetGroup(c.textId);
             item->SetTextId(c.textId);
-            item->OnClick = TNotifyEvent::FromFunction(
-                [n = c.command](TObject*) { Say(QStringLiteral("command %1").arg(n)); });
+            item->OnClick =
+                TNotifyEvent::FromFunction([n = c.command](TObject*) { Say(QStringLiteral("command %1").arg(n)); });
             handlers_[c.command] = item->OnClick;
             groups_[c.command] = c.textId;
             AddSpeedBarCommand(category, item);
@@ -130,9 +130,9 @@ public:
                 for (TToolButton* b : bar->Buttons())
                     if (b->Visible())
                         buttons << (b->IsSeparator() ? QStringLiteral("|") : QString::number(b->ImageIndex()));
-            bars << QStringLiteral("%1%2=%3")
-                        .arg(panel->TabCaption(), panel->Floating() ? QStringLiteral("(floating)") : QString(),
-                             buttons.join(QLatin1Char(',')));
+            bars << QStringLiteral("%1%2=%3").arg(panel->TabCaption(),
+                                                  panel->Floating() ? QStringLiteral("(floating)") : QString(),
+                                                  buttons.join(QLatin1Char(',')));
         }
         Say(QStringLiteral("SaveSpeedBars ") + bars.join(QStringLiteral("; ")));
     }
@@ -223,8 +223,7 @@ void ReportPlaces(TBenchMainForm* main, QWidget* window)
     if (TfrmSpeedBarEditor* editor = TfrmSpeedBarEditor::Current()) {
         for (int i = 0; i < editor->Commands->count(); ++i) {
             const QRect r = editor->Commands->visualItemRect(editor->Commands->item(i));
-            Place(QStringLiteral("row:") + editor->Commands->item(i)->text(), editor->Commands->viewport(),
-                  r.center());
+            Place(QStringLiteral("row:") + editor->Commands->item(i)->text(), editor->Commands->viewport(), r.center());
         }
         QTabBar* tabs = editor->Pages->tabBar();
         for (int i = 0; i < tabs->count(); ++i)

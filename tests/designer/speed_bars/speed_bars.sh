@@ -3,37 +3,21 @@
 # manager: open the speed-bar editor, add a bar "Mine", drag New and Print
 # onto it, close the editor (the bars are saved), drag Mine's grip 200
 # pixels below the strip (it floats), close its window (it docks back), and
-# once more with docking refused (the window stays open); a click on a
-# grip collapses a bar to a tab and a click on the tab brings it back. Screenshots of
-# every step stay in SHOTS_DIR. Usage: speed_bars.sh BENCH SHOTS_DIR
+# once more with docking refused (the window stays open); a click on a grip
+# collapses a bar to a tab and a click on the tab brings it back.
+# Screenshots of every step stay in SHOTS_DIR.
+# Usage: speed_bars.sh BENCH SAMPLES_DIR SHOTS_DIR (SAMPLES_DIR is unused)
 set -euo pipefail
-program=$1
-shots=$2
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-work=$(mktemp -d)
+# Private user folders, the window manager, clean-up and shot().
+source "$(dirname "$0")/../../xvfb/xvfb_common.sh"
 out=$work/out.txt
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache LC_ALL=C
-unset QT_QPA_PLATFORM
-wm_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
   echo "--- program output" >&2
   cat "$out" >&2 || true
   exit 1
 }
-shot() { import -window root "$shots/$1.png"; }
 
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
 "$program" >"$out" 2>"$work/err.txt" &
 app_pid=$!
 xdotool search --sync --onlyvisible --name "Speed bar bench" >/dev/null

@@ -22,8 +22,7 @@ namespace {
 struct PanelSpec {
     PanelSpec(QRect b, bool v = true, bool m = false, QString c = {})
         : bounds(b), visible(v), maximize(m), caption(std::move(c))
-    {
-    }
+    {}
     QRect bounds;
     bool visible;
     bool maximize;
@@ -118,12 +117,7 @@ const LayoutCase kLayoutCases[] = {
      {{{10, 0, 100, 26}, true, true}},
      {{10, 0, 390, 26}},
      26},
-    {"a negative left becomes the strip's left",
-     pkVeltrix,
-     400,
-     {{{-50, 0, 100, 26}}},
-     {{10, 0, 100, 26}},
-     26},
+    {"a negative left becomes the strip's left", pkVeltrix, 400, {{{-50, 0, 100, 26}}}, {{10, 0, 100, 26}}, 26},
     {"a hidden panel without caption gets a tab as wide as the panel is high, in a row below",
      pkNetScape,
      400,
@@ -149,10 +143,11 @@ INSTANTIATE_TEST_SUITE_P(Strip, PanelLayout, ::testing::ValuesIn(kLayoutCases), 
 TEST(PanelManager, TabsOfCollapsedPanelsRunInRowsOfTabHeight)
 {
     // Captions make tabs wider than the panel's height; the third no longer fits.
-    Strip strip(pkVeltrix, 200, {{{10, 0, 100, 26}},
-                                 {{10, 0, 100, 20}, false, false, "File"},
-                                 {{10, 0, 100, 20}, false, false, "View"},
-                                 {{10, 0, 100, 20}, false, false, "Extra"}});
+    Strip strip(pkVeltrix, 200,
+                {{{10, 0, 100, 26}},
+                 {{10, 0, 100, 20}, false, false, "File"},
+                 {{10, 0, 100, 20}, false, false, "View"},
+                 {{10, 0, 100, 20}, false, false, "Extra"}});
     const QFontMetrics fm(strip.manager->font());
     const auto width = [&](const char* c) { return fm.horizontalAdvance(QString::fromLatin1(c) + "1234a") + 14; };
     const auto& tabs = strip.manager->TabTable();
@@ -326,8 +321,8 @@ TEST(PanelManager, TheOutlineFloatsOnlyFarEnoughOutside)
         bool floats;
     };
     // The outline's left is the pointer's x + 5; its top the pointer's y - 5.
-    const Case cases[] = {{{-14, 5}, false}, {{-15, 5}, true},   {{404, 5}, false}, {{405, 5}, true},
-                          {{5, -5}, false},  {{5, -6}, true},    {{5, 41}, false},  {{5, 42}, true}};
+    const Case cases[] = {{{-14, 5}, false}, {{-15, 5}, true}, {{404, 5}, false}, {{405, 5}, true},
+                          {{5, -5}, false},  {{5, -6}, true},  {{5, 41}, false},  {{5, 42}, true}};
     for (const Case& c : cases) {
         Press(m, {5, 5});
         DragTo(m, {5, 5 + 20});  // past the threshold first
@@ -347,8 +342,8 @@ class Floating : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        strip = std::make_unique<Strip>(pkVeltrix, 400, std::vector<PanelSpec>{{{10, 0, 100, 26}, true, false, "Mine"},
-                                                                            {{120, 0, 80, 26}}});
+        strip = std::make_unique<Strip>(
+            pkVeltrix, 400, std::vector<PanelSpec>{{{10, 0, 100, 26}, true, false, "Mine"}, {{120, 0, 80, 26}}});
         strip->window.show();
         panel = strip->panels[0];
         strip->manager->OnPanelAction = [this](TMPanel* p, int action, bool& canDo) {

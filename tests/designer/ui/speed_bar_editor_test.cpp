@@ -184,8 +184,9 @@ TEST_F(SpeedBarEditor, ListsCategoriesCommandsAndBarsWithTheirTexts)
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Speedbar Editor"));
     EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(editor->isModal());
-    EXPECT_EQ(editor->lbHint->text(), QStringLiteral("To add command buttons, drag and drop buttons on the speedbar. "
-                                                     "To delete click on the button."));
+    EXPECT_EQ(editor->lbHint->text(),
+              QStringLiteral("To add command buttons, drag and drop buttons on the speedbar. "
+                             "To delete click on the button."));
     EXPECT_EQ(editor->Pages->tabText(0), QStringLiteral("Commands"));
     EXPECT_EQ(editor->Pages->tabText(1), QStringLiteral("Toolbars"));
     EXPECT_EQ(editor->Pages->tabText(2), QStringLiteral("Options"));
