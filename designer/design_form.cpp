@@ -109,12 +109,12 @@ QString FieldDefFileOf(TDataSet* dataSet)
 
 }  // namespace
 
-void SetDesigning(TControl* control)
+void TCustomLumDesignForm::SetDesigning(TControl* control)
 {
     SetTreeDesigning(control, true);
 }
 
-void ClearDesigning(TControl* control)
+void TCustomLumDesignForm::ClearDesigning(TControl* control)
 {
     SetTreeDesigning(control, false);
 }
@@ -131,6 +131,11 @@ TCustomLumDesignForm* DesignFormOf(const TComponent* component)
 
 TCustomLumDesignForm::TCustomLumDesignForm(TComponent* owner) : TLumReportForm(owner)
 {
+    // The caption names the report (UpdateCaption); it never follows the
+    // form's name, which a save sets from the file name.
+    TControlStyle style = ControlStyle();
+    style.Exclude(csSetCaption);
+    SetControlStyle(style);
     SetShowHint(true);
     auto* report = new TQReport(this);
     report->SetName(QStringLiteral("QReport"));
@@ -488,6 +493,18 @@ public:
 
     void Discard() { holder_.DestroyComponents(); }
 
+    // Frees what a read that is refused after all put on the form.
+    void DropRead(const std::function<bool(const TComponent*)>& keep)
+    {
+        for (;;) {
+            const auto& list = form_->ComponentList();
+            auto added = std::find_if(list.rbegin(), list.rend(), [&](TComponent* c) { return !keep(c); });
+            if (added == list.rend())
+                break;
+            (*added)->Free();
+        }
+    }
+
 private:
     TCustomLumDesignForm* form_;
     TComponent holder_{nullptr};
@@ -522,6 +539,9 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     // The old report stays in memory until the new one is read: a broken
     // file never costs the user the open report.
     const QString oldFileName = fileName_;
+    const QString oldName = Name();
+    const int oldTag = Tag();
+    TWeak<TLumDataModule> oldModule = dataModule_;
     const QString oldCaption = Caption();
     const TRect oldBounds = BoundsRect();
     const int oldHelp = HelpContext();
@@ -532,6 +552,7 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     TWeak<TQReport> oldReport = report_;
     report_ = nullptr;
     fileName_ = name;
+    missingDataModule_.clear();
 
     bool loaded = false;
     std::exception_ptr other;
@@ -539,6 +560,11 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
         TSetAside aside(this, [this](const TComponent* c) { return KeptOnLoad(c); });
         try {
             loaded = read();
+            if (loaded && !missingDataModule_.isEmpty()) {
+                loaded = false;
+                aside.DropRead([this](const TComponent* c) { return KeptOnLoad(c); });
+                throw EDataModuleError(QStringLiteral("DataModule %1 not loaded").arg(missingDataModule_));
+            }
         } catch (const Exception&) {
             ShowCurrentException();
         } catch (...) {
@@ -548,6 +574,13 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
             aside.Discard();
         } else {
             aside.Restore();
+            try {
+                SetName(oldName);
+            } catch (const Exception&) {
+                // The name is taken meanwhile; the form keeps the read one.
+            }
+            SetTag(oldTag);
+            dataModule_ = oldModule;
             report_ = oldReport;
             fileName_ = oldFileName;
             SetBoundsRect(oldBounds);
@@ -623,8 +656,10 @@ void TCustomLumDesignForm::ReadDataModule(TReader& reader)
         return;
     }
     auto* module = dynamic_cast<TLumDataModule*>(Application()->FindComponent(name));
+    // The tolerant reader would only note an error here; the read is
+    // refused once it is done (ReadReport).
     if (!module)
-        throw EDataModuleError(QStringLiteral("DataModule %1 not loaded").arg(name));
+        missingDataModule_ = name;
     dataModule_ = module;
 }
 
