@@ -27,7 +27,9 @@
 
 namespace lum {
 
-LUM_REGISTER(TCustomLumDesignForm)
+// Whether the window shows is no part of a report: a file that said so would
+// bring up the form of whoever reads it.
+LUM_REGISTER(TCustomLumDesignForm, Prop("Visible", &Self::Visible, &Self::SetVisible).Stored(false))
 
 TDataManagerLink& DataManagerLink()
 {
@@ -39,8 +41,8 @@ namespace {
 
 bool IsDesignable(const TComponent* c)
 {
-    return dynamic_cast<const TQRCustomBand*>(c) || dynamic_cast<const TQRPrintable*>(c)
-           || dynamic_cast<const TCustomQReport*>(c);
+    return dynamic_cast<const TQRCustomBand*>(c) || dynamic_cast<const TQRPrintable*>(c) ||
+        dynamic_cast<const TCustomQReport*>(c);
 }
 
 void SetTreeDesigning(TControl* control, bool designing)
@@ -109,15 +111,9 @@ QString FieldDefFileOf(TDataSet* dataSet)
 
 }  // namespace
 
-void TCustomLumDesignForm::SetDesigning(TControl* control)
-{
-    SetTreeDesigning(control, true);
-}
+void TCustomLumDesignForm::SetDesigning(TControl* control) { SetTreeDesigning(control, true); }
 
-void TCustomLumDesignForm::ClearDesigning(TControl* control)
-{
-    SetTreeDesigning(control, false);
-}
+void TCustomLumDesignForm::ClearDesigning(TControl* control) { SetTreeDesigning(control, false); }
 
 TCustomLumDesignForm* DesignFormOf(const TComponent* component)
 {
@@ -142,12 +138,8 @@ TCustomLumDesignForm::TCustomLumDesignForm(TComponent* owner) : TLumReportForm(o
     report->SetParent(this);
     report->SetBounds(0, 0, report->Width(), report->Height());
     report_ = report;
-    const QSize screen = Ui().ScreenSize();
-    if (report->Width() + 20 < screen.width())
-        SetClientWidth(report->Width());
-    else
-        SetWidth(screen.width());
-    SetBounds(0, 4, Width(), screen.height());
+    FitWidthToReport();
+    SetBounds(0, 4, Width(), Ui().ScreenSize().height());
     SetInitialBounds();
     if (TCustomLumForm* main = LumMainForm())
         main->AddDesignForm(this);
@@ -250,6 +242,18 @@ void TCustomLumDesignForm::SetInitialBounds()
         SetClientHeight(report->Height());
 }
 
+void TCustomLumDesignForm::FitWidthToReport()
+{
+    TQReport* report = Report();
+    if (!report)
+        return;
+    const int screenWidth = Ui().ScreenSize().width();
+    if (report->Width() + 20 < screenWidth)
+        SetClientWidth(report->Width());
+    else
+        SetWidth(screenWidth);
+}
+
 void TCustomLumDesignForm::Modified()
 {
     modified_ = true;
@@ -257,10 +261,7 @@ void TCustomLumDesignForm::Modified()
     UpdateCaption();
 }
 
-bool TCustomLumDesignForm::IsModified() const
-{
-    return modified_ || (Tag() & kTagChanged) != 0;
-}
+bool TCustomLumDesignForm::IsModified() const { return modified_ || (Tag() & kTagChanged) != 0; }
 
 void TCustomLumDesignForm::UpdateCaption()
 {
@@ -285,20 +286,11 @@ void TCustomLumDesignForm::AfterLoad()
     EnsureScriptMemo();
 }
 
-void TCustomLumDesignForm::ShowHandles()
-{
-    selList_.Show();
-}
+void TCustomLumDesignForm::ShowHandles() { selList_.Show(); }
 
-void TCustomLumDesignForm::HideHandles()
-{
-    selList_.Hide();
-}
+void TCustomLumDesignForm::HideHandles() { selList_.Hide(); }
 
-void TCustomLumDesignForm::RefreshHandles()
-{
-    selList_.Refresh();
-}
+void TCustomLumDesignForm::RefreshHandles() { selList_.Refresh(); }
 
 void TCustomLumDesignForm::BeforeLoad()
 {
@@ -320,10 +312,7 @@ void TCustomLumDesignForm::ShowDataManager(bool show)
     }
 }
 
-void TCustomLumDesignForm::CloseDesign()
-{
-    Close();
-}
+void TCustomLumDesignForm::CloseDesign() { Close(); }
 
 void TCustomLumDesignForm::ClearComponents()
 {
@@ -368,10 +357,7 @@ void TCustomLumDesignForm::FindReport()
 
 // ---- saving
 
-bool TCustomLumDesignForm::Save()
-{
-    return fileName_.isEmpty() ? SaveAs() : SaveToFile(fileName_);
-}
+bool TCustomLumDesignForm::Save() { return fileName_.isEmpty() ? SaveAs() : SaveToFile(fileName_); }
 
 bool TCustomLumDesignForm::SaveAs()
 {
@@ -529,10 +515,7 @@ bool TCustomLumDesignForm::Reload()
     return ReadReport(link->FileName(), [&] { return LoadReport(this, link); });
 }
 
-bool TCustomLumDesignForm::KeptOnLoad(const TComponent*) const
-{
-    return false;
-}
+bool TCustomLumDesignForm::KeptOnLoad(const TComponent*) const { return false; }
 
 bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<bool()>& read)
 {
@@ -598,6 +581,10 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     FindReport();
     AfterLoad();
     SetInitialBounds();
+    // A file whose form is narrower than its report (one written without a
+    // designer) would show the report cut off.
+    if (TQReport* report = Report(); report && ClientWidth() < report->Width())
+        FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(kRecentReports, true, name);
     modified_ = false;
@@ -629,12 +616,9 @@ bool TCustomLumDesignForm::Open()
 bool TCustomLumDesignForm::AskSaveChanges()
 {
     switch (Ui().MessageBox(LngText(33028), LngText(33284), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-        return Save();
-    case IDNO:
-        return true;
-    default:
-        return false;
+    case IDYES: return Save();
+    case IDNO: return true;
+    default: return false;
     }
 }
 
@@ -703,8 +687,8 @@ void TCustomLumDesignForm::CollectFieldsOf(TComponent* owner, std::vector<const 
 void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
 {
     const QString path = dataSet->Owner() && dataSet->Owner() != this
-                             ? dataSet->Owner()->Name() + QLatin1Char('.') + dataSet->Name()
-                             : dataSet->Name();
+        ? dataSet->Owner()->Name() + QLatin1Char('.') + dataSet->Name()
+        : dataSet->Name();
     const QString defFile = FieldDefFileOf(dataSet);
     const TFieldDefLines defs = defFile.isEmpty() ? TFieldDefLines() : ReadFieldDefFile(defFile);
     if (defs.lines.isEmpty()) {
@@ -753,10 +737,7 @@ void TCustomLumDesignForm::GetFieldList(TStrings* list)
 
 // ---- selection iteration, edit menu
 
-void TCustomLumDesignForm::SelFirst()
-{
-    selIndex_ = 0;
-}
+void TCustomLumDesignForm::SelFirst() { selIndex_ = 0; }
 
 TControl* TCustomLumDesignForm::SelNext()
 {
@@ -819,8 +800,8 @@ void TCustomLumDesignForm::HookDesignEvents()
 {
     const TDataManagerLink& manager = DataManagerLink();
     // Without the manager's handler a drag over the report is refused.
-    const TDragOverEvent refuse = TDragOverEvent::FromFunction(
-        [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = false; });
+    const TDragOverEvent refuse =
+        TDragOverEvent::FromFunction([](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = false; });
     for (TComponent* c : ComponentList()) {
         if (!IsDesignable(c))
             continue;
@@ -840,10 +821,7 @@ void TCustomLumDesignForm::SetLink(TCustomLumLoadSave* link)
         link->SetComponent(this);
 }
 
-void TCustomLumDesignForm::ClearParams()
-{
-    params_.Clear();
-}
+void TCustomLumDesignForm::ClearParams() { params_.Clear(); }
 
 bool TCustomLumDesignForm::AskComponentParams(TComponent* component)
 {

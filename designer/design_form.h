@@ -65,6 +65,9 @@ public:
 
     // Operations in the order the design form's table gives them.
     virtual void SetInitialBounds();
+    // The width a new form gets: the report's when the screen has room for
+    // it and 20 pixels more, else the screen's.
+    void FitWidthToReport();
     virtual void Modified();
     virtual void ReleaseReportHost() {}
     virtual void AfterLoad();

@@ -90,8 +90,9 @@ protected:
 TEST_F(DesignFormFields, WithoutAFileEveryFieldOfEveryDataSet)
 {
     const std::vector<TEntry> fields = Fields();
-    EXPECT_EQ(fields, (std::vector<TEntry>{{QStringLiteral("Customers.CUSTNO"), table_},
-                                           {QStringLiteral("Customers.NAME"), table_}}));
+    EXPECT_EQ(fields,
+              (std::vector<TEntry>{{QStringLiteral("Customers.CUSTNO"), table_},
+                                   {QStringLiteral("Customers.NAME"), table_}}));
     EXPECT_TRUE(form_->FieldsCollected());
     EXPECT_TRUE(form_->DataSetsOpen());
 }
@@ -130,13 +131,22 @@ TEST_F(DesignFormFields, FieldDefinitionLines)
         {"a described field", "CUSTNO|Customer number\n", {"Customer number|Customers.CUSTNO"}, 0},
         {"a line without a bar names no field", "just words\n", {}, 0},
         {"an empty description is reported", "NAME|\n", {}, 1},
-        {"the first line of a field gives its description", "CUSTNO|First\nCUSTNO|Second\n",
-         {"First|Customers.CUSTNO", "First|Customers.CUSTNO"}, 0},
-        {"the field is found without regard to case", "CUSTNO|Number\ncustno|other\n",
-         {"Number|Customers.CUSTNO", "Number|Customers.custno"}, 0},
-        {"text after a second bar belongs to the description", "CITY|City|of delivery\n",
-         {"City|of delivery|Customers.CITY"}, 0},
-        {"bytes that are no UTF-8 are code page 1252", "STREET|Stra\xDF" "e\n", {"Stra\u00DFe|Customers.STREET"},
+        {"the first line of a field gives its description",
+         "CUSTNO|First\nCUSTNO|Second\n",
+         {"First|Customers.CUSTNO", "First|Customers.CUSTNO"},
+         0},
+        {"the field is found without regard to case",
+         "CUSTNO|Number\ncustno|other\n",
+         {"Number|Customers.CUSTNO", "Number|Customers.custno"},
+         0},
+        {"text after a second bar belongs to the description",
+         "CITY|City|of delivery\n",
+         {"City|of delivery|Customers.CITY"},
+         0},
+        {"bytes that are no UTF-8 are code page 1252",
+         "STREET|Stra\xDF"
+         "e\n",
+         {"Stra\u00DFe|Customers.STREET"},
          0},
         {"an empty file is no file", "", {"Customers.CUSTNO", "Customers.NAME"}, 0},
     };
@@ -151,9 +161,10 @@ TEST_F(DesignFormFields, FieldDefinitionLines)
         EXPECT_EQ(Texts(fields), c.fields);
         EXPECT_EQ(Ui().Messages().size() - before, c.messages);
         for (const TEntry& e : fields)
-            EXPECT_EQ(e.object, e.text.startsWith(QLatin1Char('-')) || !e.text.contains(QLatin1Char('.'))
-                                    ? nullptr
-                                    : static_cast<TObject*>(table_));
+            EXPECT_EQ(e.object,
+                      e.text.startsWith(QLatin1Char('-')) || !e.text.contains(QLatin1Char('.'))
+                          ? nullptr
+                          : static_cast<TObject*>(table_));
     }
 }
 

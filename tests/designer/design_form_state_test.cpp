@@ -97,8 +97,8 @@ TEST_F(DesignFormState, ADragOverTheReportIsRefusedWithoutTheManagersHandler)
     EXPECT_FALSE(accept);
 
     int dropped = 0;
-    DataManagerLink().onDragOver = TDragOverEvent::FromFunction(
-        [](TObject*, TObject*, int, int, TDragState, bool& a) { a = true; });
+    DataManagerLink().onDragOver =
+        TDragOverEvent::FromFunction([](TObject*, TObject*, int, int, TDragState, bool& a) { a = true; });
     DataManagerLink().onDragDrop = TDragDropEvent::FromFunction([&](TObject*, TObject*, int, int) { ++dropped; });
     form_->HookDesignEvents();
     label_->OnDragOver(label_, nullptr, 1, 1, dsDragMove, accept);
@@ -178,8 +178,9 @@ TEST_F(DesignFormState, ClosingLetsGoOfTheDesignerAndTheManager)
     EXPECT_EQ(designer_->Root(), nullptr);
     EXPECT_EQ(main_->ActiveDesignForm(), nullptr);
     EXPECT_EQ(main_->RecentFiles(kRecentReports), QStringList{Path(QStringLiteral("closing.LMT"))});
-    EXPECT_EQ(main_->calls, (QStringList{QStringLiteral("ClearPropertyPanel"), QStringLiteral("DisableFormCommands"),
-                                         QStringLiteral("ClearPropertyPanel")}));
+    EXPECT_EQ(main_->calls,
+              (QStringList{QStringLiteral("ClearPropertyPanel"), QStringLiteral("DisableFormCommands"),
+                           QStringLiteral("ClearPropertyPanel")}));
 }
 
 }  // namespace

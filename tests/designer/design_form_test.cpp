@@ -94,7 +94,7 @@ TEST_F(DesignForm, WidthAgainstTheScreen)
 {
     struct Case {
         int screenWidth;
-        int width;        // expected form Width, -1: client width = report width
+        int width;  // expected form Width, -1: client width = report width
     } cases[] = {{1280, -1}, {815, -1}, {814, 814}, {600, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenWidth);
@@ -201,6 +201,7 @@ TEST_F(DesignForm, ModifiedSetsTheTagBitAndTheMark)
 TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
 {
     TfrmLumDesign* form = NewForm();
+    form->ShowForm();
     form->Modified();
     const QString caption = form->Caption();
     const TStatusBar* statusBefore = form->Status();
@@ -215,6 +216,7 @@ TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
     EXPECT_FALSE(text.contains("TStatusBar"));
     EXPECT_FALSE(text.contains("OnClose"));
     EXPECT_FALSE(text.contains("OnKeyDown"));
+    EXPECT_FALSE(text.contains("Visible = True"));
     EXPECT_TRUE(text.contains("object ReportOwner: TScrollBox"));
     EXPECT_TRUE(text.contains("object Hello: TQRLabel"));
 
@@ -229,6 +231,7 @@ TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
     EXPECT_EQ(form->LockCount(), 0);
     EXPECT_EQ(form->Report()->Parent(), form->ReportOwner());
     EXPECT_TRUE(form->Report()->IsDesigning());
+    EXPECT_TRUE(form->Visible());
     (void)caption;
 }
 

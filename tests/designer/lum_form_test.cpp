@@ -93,12 +93,18 @@ TEST_F(LumForm, RecentFileLists)
     } cases[] = {
         {"a new name goes on top", {"/r/a", "/r/b"}, false, "/r/c", {"/r/c", "/r/a", "/r/b"}},
         {"a sixth name drops the oldest",
-         {"/r/1", "/r/2", "/r/3", "/r/4", "/r/5"}, false, "/r/6", {"/r/6", "/r/1", "/r/2", "/r/3", "/r/4"}},
+         {"/r/1", "/r/2", "/r/3", "/r/4", "/r/5"},
+         false,
+         "/r/6",
+         {"/r/6", "/r/1", "/r/2", "/r/3", "/r/4"}},
         {"a listed name stays where it stands", {"/r/a", "/r/b", "/r/c"}, false, "/r/b", {"/r/a", "/r/b", "/r/c"}},
         {"removing takes it out", {"/r/a", "/r/b", "/r/c"}, true, "/r/b", {"/r/a", "/r/c"}},
         {"removing an unlisted name changes nothing", {"/r/a"}, true, "/r/x", {"/r/a"}},
         {"an empty name changes nothing", {"/r/a"}, false, "", {"/r/a"}},
-        {"names differing in case are two files", {"/r/Report.LMT"}, false, "/r/report.lmt",
+        {"names differing in case are two files",
+         {"/r/Report.LMT"},
+         false,
+         "/r/report.lmt",
          {"/r/report.lmt", "/r/Report.LMT"}},
         {"one file named two ways is one entry", {"/r/sub/../a"}, false, "/r/a", {"/r/sub/../a"}},
     };
@@ -261,7 +267,7 @@ TEST_F(LumForm, SpeedBarCatalogueGroupsCommandsByCategoryInFirstUseOrder)
         i->SetTextId(textId);
         return i;
     };
-    TSpeedButtonItem* open = item(2, 33043);  // "&File"
+    TSpeedButtonItem* open = item(2, 33043);   // "&File"
     TSpeedButtonItem* fresh = item(1, 33045);  // "&New"
     TSpeedButtonItem* other = item(9, 33046);
     main_->AddSpeedBarCommand(QStringLiteral("File"), open);

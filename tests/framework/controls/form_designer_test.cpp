@@ -25,7 +25,10 @@ public:
     TComponent* Root() const override { return root_; }
     void SetRoot(TComponent* root) override { root_ = root; }
     void Modified() override {}
-    void Notification(TComponent* component, TOperation operation) override { notes.emplace_back(component, operation); }
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        notes.emplace_back(component, operation);
+    }
     void PaintGrid() override {}
     void ValidateRename(TComponent* component, const QString& curName, const QString& newName) override
     {
