@@ -11,14 +11,14 @@
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
 #include "designer/popup_menu.h"
-#include "designer/ui/panel_manager.h"
+#include "designer/ui/speed_panel.h"
 
+#include <QCheckBox>
 #include <QMap>
 #include <QPointer>
 
 #include <functional>
 
-class QCheckBox;
 
 namespace lum {
 
