@@ -24,7 +24,8 @@ public:
             for (int i = 0; i < kRecentFileCount; ++i)
                 recent[kind] << QStringLiteral("/home/user/reports/file%1-%2.LMR").arg(kind).arg(i);
     }
-    QStringList* RecentFiles(TRecentKind kind) override { return &recent[kind]; }
+    QStringList RecentFiles(TRecentKind kind) const override { return recent[kind]; }
+    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { recent[kind] = files; }
     bool ApplyLanguage(const QString&, QString*) override { return true; }
     QStringList recent[3];
 };

@@ -87,14 +87,17 @@ QString ReadFolder(const TRegIniFile& ini, const QString& ident)
 
 void ReadRecentFiles(const TRegIniFile& ini, TConfigHost& host)
 {
+    QStringList lists[kRecentSections.size()];
     for (int i = 1; i <= kRecentFileCount; ++i) {
-        for (const TRecentSection& s : kRecentSections) {
-            const QString path = ini.ReadString(QLatin1String(s.section), QStringLiteral("File%1").arg(i), {});
-            QStringList* list = host.RecentFiles(s.kind);
-            if (list && !path.isEmpty() && list->size() < kRecentFileCount)
-                list->append(path);
+        for (size_t s = 0; s < kRecentSections.size(); ++s) {
+            const QString path =
+                ini.ReadString(QLatin1String(kRecentSections[s].section), QStringLiteral("File%1").arg(i), {});
+            if (!path.isEmpty())
+                lists[s].append(path);
         }
     }
+    for (size_t s = 0; s < kRecentSections.size(); ++s)
+        host.SetRecentFiles(kRecentSections[s].kind, lists[s]);
 }
 
 // Each stored entry moves its class to its page; they were written last to
@@ -245,10 +248,9 @@ bool SaveConfig(TConfigHost& host, QString* error, TSettingsStore* store)
         ini.WriteInteger(kConfig, QStringLiteral("EDITLEFT"), p.editLeft);
 
         for (const TRecentSection& r : kRecentSections) {
-            const QStringList* list = host.RecentFiles(r.kind);
+            const QStringList list = host.RecentFiles(r.kind);
             for (int i = 1; i <= kRecentFileCount; ++i)
-                ini.WriteString(QLatin1String(r.section), QStringLiteral("File%1").arg(i),
-                                list && i <= list->size() ? list->at(i - 1) : QString());
+                ini.WriteString(QLatin1String(r.section), QStringLiteral("File%1").arg(i), list.value(i - 1));
         }
 
         WriteComponentBar(ini);

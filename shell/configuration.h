@@ -39,8 +39,9 @@ public:
     virtual void SaveSpeedBars() {}
     // Stay-on-top while AutoHide is on.
     virtual void SetStayOnTop(bool /*on*/) {}
-    // The recent list of a kind, newest first; nullptr when the host keeps none.
-    virtual QStringList* RecentFiles(TRecentKind /*kind*/) { return nullptr; }
+    // The recent list of a kind, newest first.
+    virtual QStringList RecentFiles(TRecentKind /*kind*/) const { return {}; }
+    virtual void SetRecentFiles(TRecentKind /*kind*/, const QStringList& /*files*/) {}
     // The Reopen command group's enabled state, and the Reopen menu itself.
     virtual void UpdateReopenGroup() {}
     virtual void RebuildReopenMenu() {}

@@ -34,7 +34,8 @@ public:
     void LoadSpeedBars() override { calls << QStringLiteral("loadBars"); }
     void SaveSpeedBars() override { calls << QStringLiteral("saveBars"); }
     void SetStayOnTop(bool on) override { calls << QStringLiteral("stayOnTop=%1").arg(on); }
-    QStringList* RecentFiles(TRecentKind kind) override { return &recent[kind]; }
+    QStringList RecentFiles(TRecentKind kind) const override { return recent[kind]; }
+    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { recent[kind] = files; }
     void UpdateReopenGroup() override { calls << QStringLiteral("reopenGroup"); }
     void RebuildReopenMenu() override { calls << QStringLiteral("reopenMenu"); }
     void SetComponentBarHints(bool on) override { calls << QStringLiteral("barHints=%1").arg(on); }
