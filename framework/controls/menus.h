@@ -171,7 +171,8 @@ private:
 };
 
 // Shows a pop-up menu and returns once it closed (the chosen item has been
-// clicked then). The Qt layer installs one; unset, Popup shows nothing.
+// clicked then). The program installs one over its UI services; unset,
+// Popup shows nothing.
 using TPopupPresenter = std::function<void(TPopupMenu* menu, int x, int y)>;
 TPopupPresenter& PopupPresenter();
 

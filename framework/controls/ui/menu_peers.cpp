@@ -165,15 +165,4 @@ void TMenuMirror::Apply(QAction* action, const TMenuItem* item) const
     action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
-TScopedQtPopupPresenter::TScopedQtPopupPresenter() : previous_(PopupPresenter())
-{
-    PopupPresenter() = [](TPopupMenu* menu, int x, int y) {
-        QMenu popup;
-        TMenuMirror mirror(menu, &popup);
-        popup.exec(QPoint(x, y));
-    };
-}
-
-TScopedQtPopupPresenter::~TScopedQtPopupPresenter() { PopupPresenter() = previous_; }
-
 }  // namespace lum

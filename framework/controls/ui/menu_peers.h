@@ -48,16 +48,4 @@ private:
     std::map<const TMenuItem*, QPointer<QAction>> actions_;
 };
 
-// Shows pop-up menus as QMenus while it lives (the presenter of TPopupMenu).
-class TScopedQtPopupPresenter {
-public:
-    TScopedQtPopupPresenter();
-    ~TScopedQtPopupPresenter();
-    TScopedQtPopupPresenter(const TScopedQtPopupPresenter&) = delete;
-    TScopedQtPopupPresenter& operator=(const TScopedQtPopupPresenter&) = delete;
-
-private:
-    TPopupPresenter previous_;
-};
-
 }  // namespace lum
