@@ -3,7 +3,7 @@
 #include "designer/speed_button_item.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
-#include "framework/controls/control.h"
+#include "framework/controls/tool_bar.h"
 #include "framework/system/ui_services.h"
 
 namespace lum {
@@ -149,16 +149,6 @@ std::vector<int> FormCommandGroups(int element)
     }
 }
 
-bool IsToolButton(const TComponent* component)
-{
-    if (!component)
-        return false;
-    for (const TMetaClass* c = component->ClassType(); c; c = c->ClassParent())
-        if (c->ClassName() == QLatin1String("TToolButton"))
-            return dynamic_cast<const TControl*>(component) != nullptr;
-    return false;
-}
-
 TCommandScheme::TCommandScheme(TComponent* owner)
     : owner_(owner), mainMenu_(new TMainMenu(owner)), menuImages_(new TImageList(owner)),
       menuSpeedBar_(new TPopupMenu(owner)), menuVCL_(new TPopupMenu(owner)), elPopUpMenu_(new TPopupMenu(owner))
@@ -235,9 +225,9 @@ void TCommandScheme::EnableCommandGroup(int group, bool enabled)
         if (auto* item = dynamic_cast<TMenuItem*>(c)) {
             if (CommandGroup(item->Tag()) == group)
                 item->SetEnabled(enabled);
-        } else if (IsToolButton(c)) {
-            if (c->Tag() == group || CommandGroup(c->Tag()) == group)
-                static_cast<TControl*>(c)->SetEnabled(enabled);
+        } else if (auto* button = dynamic_cast<TToolButton*>(c)) {
+            if (button->Tag() == group || CommandGroup(button->Tag()) == group)
+                button->SetEnabled(enabled);
         }
     }
 }
@@ -292,15 +282,15 @@ void TCommandScheme::SetSpeedHints()
 {
     const TProgramSettings& settings = ProgramSettings();
     for (TComponent* c : owner_->ComponentList()) {
-        if (!IsToolButton(c))
+        auto* button = dynamic_cast<TToolButton*>(c);
+        if (!button)
             continue;
-        const int group = CommandGroup(c->Tag());
+        const int group = CommandGroup(button->Tag());
         if (group <= 0)
             continue;
-        auto* button = static_cast<TControl*>(c);
         QString hint = LngText(group + 1);
         if (settings.shortCuts)
-            hint += GetShortCutText(CommandNumber(c->Tag()));
+            hint += GetShortCutText(CommandNumber(button->Tag()));
         button->SetHint(hint);
         button->SetShowHint(settings.speedHints);
     }

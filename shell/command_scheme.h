@@ -100,7 +100,4 @@ private:
 // Shows pop-up menus through the UI services (a scripted test answers them).
 void UsePopupMenusThroughUiServices();
 
-// True for a tool button of the speed bars (by its class).
-bool IsToolButton(const TComponent* component);
-
 }  // namespace lum
