@@ -16,6 +16,7 @@
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
+#include "framework/system/top_most.h"
 #include "framework/system/ui_services.h"
 
 #include <QFileInfo>
@@ -56,42 +57,49 @@ void RepBeforePrint(TCustomQReport* report)
 }
 
 // The form out of design state with the run's handlers on, for the span of
-// one run; the destructor brings it back however the run ended.
+// one run; the destructor brings it back however the run ended, vetoed or
+// failed: each control's Enabled and each report's and band's BeforePrint
+// handler as they were before, so nothing of a run reaches the next save.
 class TRunHooks {
 public:
     explicit TRunHooks(TComponent* form) : form_(form), tag_(form->Tag())
     {
         for (TComponent* c : form->ComponentList()) {
             if (auto* report = dynamic_cast<TQReport*>(c)) {
+                reports_.push_back({report, report->BeforePrint});
                 report->BeforePrint =
                     TQRReportBeforePrintEvent::FromFunction([report](TObject*, bool&) { RepBeforePrint(report); });
-                hooked_.emplace_back(c);
             }
             if (auto* control = dynamic_cast<TControl*>(c)) {
                 if (control->IsDesigning()) {
                     control->SetDesigning(false);
                     designing_.emplace_back(c);
                 }
+                enabled_.push_back({control, control->Enabled()});
                 control->SetEnabled(true);
             }
             if (auto* band = dynamic_cast<TQRCustomBand*>(c); band && !band->Hint().isEmpty()) {
                 // The band's own handler gives way to its condition.
                 if (band->BeforePrint)
                     Ui().Beep();
+                bands_.push_back({band, band->BeforePrint});
                 band->BeforePrint = TQRBandBeforePrintEvent::FromFunction(
                     [band](TObject*, bool& printBand) { BandHintBeforePrint(band, printBand); });
-                hooked_.emplace_back(c);
             }
         }
     }
     ~TRunHooks()
     {
-        for (const TWeak<TComponent>& weak : hooked_) {
-            if (auto* report = dynamic_cast<TQReport*>(weak.Get()))
-                report->BeforePrint.Clear();
-            else if (auto* band = dynamic_cast<TQRCustomBand*>(weak.Get()))
-                band->BeforePrint.Clear();
-        }
+        // A script or a condition may have disabled some during the run.
+        for (const auto& [control, enabled] : enabled_)
+            if (TControl* c = control.Get())
+                c->SetEnabled(enabled);
+        for (const auto& [report, handler] : reports_)
+            if (TQReport* r = report.Get())
+                r->BeforePrint = handler;
+        for (const auto& [band, handler] : bands_)
+            if (TQRCustomBand* b = band.Get())
+                b->BeforePrint = handler;
         for (const TWeak<TComponent>& weak : designing_)
             if (TComponent* c = weak.Get())
                 c->SetDesigning(true);
@@ -103,46 +111,71 @@ public:
     TRunHooks(const TRunHooks&) = delete;
     TRunHooks& operator=(const TRunHooks&) = delete;
 
-    // A script or a condition may have disabled some during the run.
-    void EnableAll()
-    {
-        if (TComponent* form = form_.Get())
-            for (TComponent* c : form->ComponentList())
-                if (auto* control = dynamic_cast<TControl*>(c))
-                    control->SetEnabled(true);
-    }
-
 private:
     TWeak<TComponent> form_;
     int tag_;
-    std::vector<TWeak<TComponent>> hooked_;
+    std::vector<std::pair<TWeak<TControl>, bool>> enabled_;
+    std::vector<std::pair<TWeak<TQReport>, TQRReportBeforePrintEvent>> reports_;
+    std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandBeforePrintEvent>> bands_;
     std::vector<TWeak<TComponent>> designing_;
 };
 
-// From the moment the start hook allowed the run: the stop hook, the data
-// sets closed and every control enabled again, whatever happens after.
+// The host's update lock for a scope, given back however the scope is left.
+class TUpdateLock {
+public:
+    explicit TUpdateLock(TRunFormHost* host) : host_(host)
+    {
+        if (host_)
+            host_->IncLockCount();
+    }
+    ~TUpdateLock()
+    {
+        if (host_)
+            host_->DecLockCount();
+    }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+private:
+    TRunFormHost* host_;
+};
+
+// From the moment the start hook allowed the run: the stop hook, the form's
+// parameters cleared and its data sets closed, whatever happens after.
 class TRunReset {
 public:
-    TRunReset(TComponent* form, TQReport* report, TRunHooks& hooks) : form_(form), report_(report), hooks_(hooks) {}
+    TRunReset(TComponent* form, TQReport* report, TRunFormHost* host) : form_(form), report_(report), host_(host) {}
     ~TRunReset()
     {
-        try {
+        // The run's own error, if any, is the one the caller hears of.
+        Quietly([this] {
             if (ReportStopHook() && report_.Get())
                 ReportStopHook()(report_.Get());
-        } catch (...) {
-            // The run's own error, if any, is the one the caller hears of.
-        }
-        if (TComponent* form = form_.Get())
+        });
+        // The host is the form or lives with it.
+        if (host_ && form_.Get()) {
+            Quietly([this] { host_->ClearParams(); });
+            Quietly([this] { host_->CloseDataSets(); });
+        } else if (TComponent* form = form_.Get()) {
             CloseAllDataSets(form);
-        hooks_.EnableAll();
+        }
     }
     TRunReset(const TRunReset&) = delete;
     TRunReset& operator=(const TRunReset&) = delete;
 
 private:
+    template <class F>
+    static void Quietly(const F& step)
+    {
+        try {
+            step();
+        } catch (...) {
+        }
+    }
+
     TWeak<TComponent> form_;
     TWeak<TQReport> report_;
-    TRunHooks& hooks_;
+    TRunFormHost* host_;
 };
 
 void CheckRunnable(const QString& fileName)
@@ -159,6 +192,8 @@ void CheckRunnable(const QString& fileName)
 }
 
 }  // namespace
+
+TRunFormHost::~TRunFormHost() = default;
 
 TReportParamsPrompt& ReportParamsPrompt()
 {
@@ -178,7 +213,8 @@ TReportLabelRun& ReportLabelRun()
     return run;
 }
 
-TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate)
+TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate,
+                          TRunFormHost* host)
 {
     if (!form || !report)
         return TRunOutcome::Cancelled;
@@ -186,7 +222,7 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
     form->SetTag(form->Tag() | kTagAskParams);
     if (ReportStartHook() && !ReportStartHook()(report))
         return TRunOutcome::Vetoed;
-    TRunReset reset(form, report, hooks);
+    TRunReset reset(form, report, host);
 
     const TReportRunSettings& settings = ReportRunSettings();
     if ((preview && settings.setUpPreview) || (!preview && settings.setupPrint)) {
@@ -195,18 +231,24 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
     }
     if (ReportParamsPrompt() && !ReportParamsPrompt()(form))
         return TRunOutcome::Cancelled;
-    OpenAllDataSets(form, settings.stopOnDataError ? TDataSetErrorSink(&RaiseDataSetError) : TDataSetErrorSink());
+    if (host)
+        host->OpenDataSets();
+    else
+        OpenAllDataSets(form, settings.stopOnDataError ? TDataSetErrorSink(&RaiseDataSetError) : TDataSetErrorSink());
     if (TDataSet* main = report->DataSet();
         main && ShowDataSetBeforeRun(main) && ReportDataSetView() && !ReportDataSetView()(main))
         return TRunOutcome::Cancelled;
 
     const auto run = [&] {
-        if (generate)
+        if (generate) {
             generate(report);
-        else if (preview)
+        } else if (preview) {
+            TTopMostsLowered lowered;
             report->Preview();
-        else
+        } else {
+            TUpdateLock lock(host);
             report->Print();
+        }
     };
     if ((report->Tag() & kTagLabelReport) && ReportLabelRun())
         ReportLabelRun()(report, run);

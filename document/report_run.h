@@ -60,16 +60,35 @@ TReportLabelRun& ReportLabelRun();
 // or Print.
 using TReportGenerate = std::function<void(TQReport* report)>;
 
+// What a form lends a run of its report when it keeps state of its own (a
+// design form): its nested update lock, held while the report prints so
+// its window does not repaint meanwhile; its own opening and closing of
+// its data sets (masters first); and the parameter list it keeps between
+// runs, cleared when a run is over. A form without one runs with every
+// data set of the form opened and closed again and no lock.
+class TRunFormHost {
+public:
+    virtual ~TRunFormHost();
+    virtual void IncLockCount() = 0;
+    virtual void DecLockCount() = 0;
+    virtual void OpenDataSets() = 0;
+    virtual void CloseDataSets() = 0;
+    virtual void ClearParams() = 0;
+};
+
 enum class TRunOutcome {
     Done,       // the report was generated
     Vetoed,     // the start hook said no
     Cancelled,  // the printer dialog, the prompt or the data-set view was cancelled
 };
 
-// One run of the report on a loaded form, to the preview (true) or the
-// printer (false), or into generate. The engine's errors pass on after the
-// form is reset.
-TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate = {});
+// One run of the report on a loaded form, to the preview (true; windows
+// that stay on top are lowered while it is open) or the printer (false;
+// inside the host's update lock), or into generate. The engine's errors
+// pass on after the form is reset: every control enabled or not as before
+// the run, the report's and bands' own BeforePrint handlers back.
+TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, const TReportGenerate& generate = {},
+                          TRunFormHost* host = nullptr);
 
 // A report file loaded for a run: a form of its own, freed with all it owns
 // when this goes; the data modules it loaded stay with the application for

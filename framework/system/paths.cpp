@@ -163,6 +163,15 @@ QString LegacyFileName(const QString& name)
     return name.mid(cut + 1);
 }
 
+QString CanonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat first {};

@@ -55,6 +55,10 @@ QString IncludeTrailingPathDelimiter(const QString& path);
 bool SameFileExt(const QString& a, const QString& b);
 // The file part of a name from an older file ("C:\DATA\X.LMD" gives "X.LMD").
 QString LegacyFileName(const QString& name);
+// The one spelling of a file's path that paths are compared by: absolute,
+// "." and ".." resolved, links followed when the file exists; never
+// case-folded. Empty for an empty name.
+QString CanonicalPath(const QString& path);
 // True when both paths name one existing file once links are followed
 // (hard links too); false when either does not exist.
 bool SameFile(const QString& a, const QString& b);

@@ -219,7 +219,7 @@ TEST_F(ReportRunTest, TheFormIsBackAsItWasAfterTheRun)
     EXPECT_TRUE(report->IsDesigning());
     EXPECT_TRUE(detail->IsDesigning());
     EXPECT_TRUE(label->IsDesigning());
-    EXPECT_TRUE(detail->Enabled());
+    EXPECT_FALSE(detail->Enabled()) << "a band stored disabled stays so for the next save";
     EXPECT_FALSE(report->BeforePrint.Assigned());
     EXPECT_FALSE(detail->BeforePrint.Assigned());
     EXPECT_FALSE(Customers(form)->Active());
@@ -290,6 +290,11 @@ TEST_F(ReportRunTest, ABandHintReplacesTheBandsOwnHandlerWithABeep)
     EXPECT_EQ(catcher.Previews()[0][0], (QStringList{"Customer list", "Alfa", "Charlie"}));
     EXPECT_EQ(ownCalls, 0);
     EXPECT_EQ(Ui().BeepCount(), 1);
+    // The band's own handler is back once the run is over.
+    ASSERT_TRUE(detail->BeforePrint.Assigned());
+    bool print = true;
+    detail->BeforePrint(detail, print);
+    EXPECT_EQ(ownCalls, 1);
     form->Free();
 }
 

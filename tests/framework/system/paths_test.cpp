@@ -69,6 +69,33 @@ TEST(PathHelpers, LegacyNamesKeepTheirFilePart)
     EXPECT_EQ(LegacyFileName(QStringLiteral("plain.lmd")), QStringLiteral("plain.lmd"));
 }
 
+// Recent lists and open forms compare paths in this one spelling: a file
+// reached through a link or a relative name is the same file, two names
+// that differ only in case are two files.
+TEST(PathHelpers, CanonicalPathsFollowLinksAndKeepCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = QDir(dir.path()).canonicalPath();
+    const QString report = real + QStringLiteral("/Report.lmt");
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(report, real + QStringLiteral("/link.lmt")));
+    ASSERT_TRUE(QDir(real).mkdir(QStringLiteral("sub")));
+
+    EXPECT_EQ(CanonicalPath(real + QStringLiteral("/link.lmt")), report);
+    EXPECT_EQ(CanonicalPath(real + QStringLiteral("/sub/../Report.lmt")), report);
+    EXPECT_EQ(CanonicalPath(real + QStringLiteral("/REPORT.lmt")), real + QStringLiteral("/REPORT.lmt"))
+        << "a name that does not exist is cleaned, never folded onto another file";
+    EXPECT_EQ(CanonicalPath(real + QStringLiteral("/sub/./gone.lmt")), real + QStringLiteral("/sub/gone.lmt"));
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(real));
+    EXPECT_EQ(CanonicalPath(QStringLiteral("Report.lmt")), report);
+    QDir::setCurrent(here);
+    EXPECT_EQ(CanonicalPath(QString()), QString());
+}
+
 // The executable's folder is replaced by a temporary one; the data folders
 // are the test program's private XDG folders.
 class DataSearchTest : public ::testing::Test {
