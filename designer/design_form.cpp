@@ -27,7 +27,9 @@
 
 namespace lum {
 
-LUM_REGISTER(TCustomLumDesignForm)
+// Whether the window shows is no part of a report: a file that said so would
+// bring up the form of whoever reads it.
+LUM_REGISTER(TCustomLumDesignForm, Prop("Visible", &Self::Visible, &Self::SetVisible).Stored(false))
 
 TDataManagerLink& DataManagerLink()
 {
@@ -39,8 +41,8 @@ namespace {
 
 bool IsDesignable(const TComponent* c)
 {
-    return dynamic_cast<const TQRCustomBand*>(c) || dynamic_cast<const TQRPrintable*>(c)
-           || dynamic_cast<const TCustomQReport*>(c);
+    return dynamic_cast<const TQRCustomBand*>(c) || dynamic_cast<const TQRPrintable*>(c) ||
+        dynamic_cast<const TCustomQReport*>(c);
 }
 
 void SetTreeDesigning(TControl* control, bool designing)
@@ -109,15 +111,9 @@ QString FieldDefFileOf(TDataSet* dataSet)
 
 }  // namespace
 
-void SetDesigning(TControl* control)
-{
-    SetTreeDesigning(control, true);
-}
+void TCustomLumDesignForm::SetDesigning(TControl* control) { SetTreeDesigning(control, true); }
 
-void ClearDesigning(TControl* control)
-{
-    SetTreeDesigning(control, false);
-}
+void TCustomLumDesignForm::ClearDesigning(TControl* control) { SetTreeDesigning(control, false); }
 
 TCustomLumDesignForm* DesignFormOf(const TComponent* component)
 {
@@ -131,18 +127,19 @@ TCustomLumDesignForm* DesignFormOf(const TComponent* component)
 
 TCustomLumDesignForm::TCustomLumDesignForm(TComponent* owner) : TLumReportForm(owner)
 {
+    // The caption names the report (UpdateCaption); it never follows the
+    // form's name, which a save sets from the file name.
+    TControlStyle style = ControlStyle();
+    style.Exclude(csSetCaption);
+    SetControlStyle(style);
     SetShowHint(true);
     auto* report = new TQReport(this);
     report->SetName(QStringLiteral("QReport"));
     report->SetParent(this);
     report->SetBounds(0, 0, report->Width(), report->Height());
     report_ = report;
-    const QSize screen = Ui().ScreenSize();
-    if (report->Width() + 20 < screen.width())
-        SetClientWidth(report->Width());
-    else
-        SetWidth(screen.width());
-    SetBounds(0, 4, Width(), screen.height());
+    FitWidthToReport();
+    SetBounds(0, 4, Width(), Ui().ScreenSize().height());
     SetInitialBounds();
     if (TCustomLumForm* main = LumMainForm())
         main->AddDesignForm(this);
@@ -228,6 +225,14 @@ void TCustomLumDesignForm::Deactivate()
     TLumReportForm::Deactivate();
 }
 
+void TCustomLumDesignForm::MouseEnter()
+{
+    TLumReportForm::MouseEnter();
+    TCustomLumForm* main = LumMainForm();
+    if (DesignSettings().AutoHide() && main && main->Top() >= -1)
+        main->SetTop(4 - main->Height());  // only its bottom strip stays on the screen
+}
+
 // ---- bounds, caption, modified
 
 void TCustomLumDesignForm::SetInitialBounds()
@@ -245,6 +250,18 @@ void TCustomLumDesignForm::SetInitialBounds()
         SetClientHeight(report->Height());
 }
 
+void TCustomLumDesignForm::FitWidthToReport()
+{
+    TQReport* report = Report();
+    if (!report)
+        return;
+    const int screenWidth = Ui().ScreenSize().width();
+    if (report->Width() + 20 < screenWidth)
+        SetClientWidth(report->Width());
+    else
+        SetWidth(screenWidth);
+}
+
 void TCustomLumDesignForm::Modified()
 {
     modified_ = true;
@@ -252,10 +269,7 @@ void TCustomLumDesignForm::Modified()
     UpdateCaption();
 }
 
-bool TCustomLumDesignForm::IsModified() const
-{
-    return modified_ || (Tag() & kTagChanged) != 0;
-}
+bool TCustomLumDesignForm::IsModified() const { return modified_ || (Tag() & kTagChanged) != 0; }
 
 void TCustomLumDesignForm::UpdateCaption()
 {
@@ -280,20 +294,11 @@ void TCustomLumDesignForm::AfterLoad()
     EnsureScriptMemo();
 }
 
-void TCustomLumDesignForm::ShowHandles()
-{
-    selList_.Show();
-}
+void TCustomLumDesignForm::ShowHandles() { selList_.Show(); }
 
-void TCustomLumDesignForm::HideHandles()
-{
-    selList_.Hide();
-}
+void TCustomLumDesignForm::HideHandles() { selList_.Hide(); }
 
-void TCustomLumDesignForm::RefreshHandles()
-{
-    selList_.Refresh();
-}
+void TCustomLumDesignForm::RefreshHandles() { selList_.Refresh(); }
 
 void TCustomLumDesignForm::BeforeLoad()
 {
@@ -315,10 +320,7 @@ void TCustomLumDesignForm::ShowDataManager(bool show)
     }
 }
 
-void TCustomLumDesignForm::CloseDesign()
-{
-    Close();
-}
+void TCustomLumDesignForm::CloseDesign() { Close(); }
 
 void TCustomLumDesignForm::ClearComponents()
 {
@@ -363,10 +365,7 @@ void TCustomLumDesignForm::FindReport()
 
 // ---- saving
 
-bool TCustomLumDesignForm::Save()
-{
-    return fileName_.isEmpty() ? SaveAs() : SaveToFile(fileName_);
-}
+bool TCustomLumDesignForm::Save() { return fileName_.isEmpty() ? SaveAs() : SaveToFile(fileName_); }
 
 bool TCustomLumDesignForm::SaveAs()
 {
@@ -488,6 +487,18 @@ public:
 
     void Discard() { holder_.DestroyComponents(); }
 
+    // Frees what a read that is refused after all put on the form.
+    void DropRead(const std::function<bool(const TComponent*)>& keep)
+    {
+        for (;;) {
+            const auto& list = form_->ComponentList();
+            auto added = std::find_if(list.rbegin(), list.rend(), [&](TComponent* c) { return !keep(c); });
+            if (added == list.rend())
+                break;
+            (*added)->Free();
+        }
+    }
+
 private:
     TCustomLumDesignForm* form_;
     TComponent holder_{nullptr};
@@ -501,6 +512,13 @@ bool TCustomLumDesignForm::LoadFromFile(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    // The file routine answers a missing file with a bare false; the user
+    // learns why nothing opened.
+    if (const QFileInfo info(name); !info.isFile()) {
+        Ui().ShowMessage(info.exists() ? QStringLiteral("%1 is not a regular file").arg(name)
+                                       : QStringLiteral("%1: no such file").arg(name));
+        return false;
+    }
     return ReadReport(name, [&] { return LoadReportFromFile(this, name); });
 }
 
@@ -512,16 +530,16 @@ bool TCustomLumDesignForm::Reload()
     return ReadReport(link->FileName(), [&] { return LoadReport(this, link); });
 }
 
-bool TCustomLumDesignForm::KeptOnLoad(const TComponent*) const
-{
-    return false;
-}
+bool TCustomLumDesignForm::KeptOnLoad(const TComponent*) const { return false; }
 
 bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<bool()>& read)
 {
     // The old report stays in memory until the new one is read: a broken
     // file never costs the user the open report.
     const QString oldFileName = fileName_;
+    const QString oldName = Name();
+    const int oldTag = Tag();
+    TWeak<TLumDataModule> oldModule = dataModule_;
     const QString oldCaption = Caption();
     const TRect oldBounds = BoundsRect();
     const int oldHelp = HelpContext();
@@ -532,6 +550,7 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     TWeak<TQReport> oldReport = report_;
     report_ = nullptr;
     fileName_ = name;
+    missingDataModule_.clear();
 
     bool loaded = false;
     std::exception_ptr other;
@@ -539,6 +558,11 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
         TSetAside aside(this, [this](const TComponent* c) { return KeptOnLoad(c); });
         try {
             loaded = read();
+            if (loaded && !missingDataModule_.isEmpty()) {
+                loaded = false;
+                aside.DropRead([this](const TComponent* c) { return KeptOnLoad(c); });
+                throw EDataModuleError(QStringLiteral("DataModule %1 not loaded").arg(missingDataModule_));
+            }
         } catch (const Exception&) {
             ShowCurrentException();
         } catch (...) {
@@ -548,6 +572,13 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
             aside.Discard();
         } else {
             aside.Restore();
+            try {
+                SetName(oldName);
+            } catch (const Exception&) {
+                // The name is taken meanwhile; the form keeps the read one.
+            }
+            SetTag(oldTag);
+            dataModule_ = oldModule;
             report_ = oldReport;
             fileName_ = oldFileName;
             SetBoundsRect(oldBounds);
@@ -565,6 +596,10 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     FindReport();
     AfterLoad();
     SetInitialBounds();
+    // A file whose form is narrower than its report (one written without a
+    // designer) would show the report cut off.
+    if (TQReport* report = Report(); report && ClientWidth() < report->Width())
+        FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(kRecentReports, true, name);
     modified_ = false;
@@ -596,12 +631,9 @@ bool TCustomLumDesignForm::Open()
 bool TCustomLumDesignForm::AskSaveChanges()
 {
     switch (Ui().MessageBox(LngText(33028), LngText(33284), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-        return Save();
-    case IDNO:
-        return true;
-    default:
-        return false;
+    case IDYES: return Save();
+    case IDNO: return true;
+    default: return false;
     }
 }
 
@@ -623,8 +655,10 @@ void TCustomLumDesignForm::ReadDataModule(TReader& reader)
         return;
     }
     auto* module = dynamic_cast<TLumDataModule*>(Application()->FindComponent(name));
+    // The tolerant reader would only note an error here; the read is
+    // refused once it is done (ReadReport).
     if (!module)
-        throw EDataModuleError(QStringLiteral("DataModule %1 not loaded").arg(name));
+        missingDataModule_ = name;
     dataModule_ = module;
 }
 
@@ -668,8 +702,8 @@ void TCustomLumDesignForm::CollectFieldsOf(TComponent* owner, std::vector<const 
 void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
 {
     const QString path = dataSet->Owner() && dataSet->Owner() != this
-                             ? dataSet->Owner()->Name() + QLatin1Char('.') + dataSet->Name()
-                             : dataSet->Name();
+        ? dataSet->Owner()->Name() + QLatin1Char('.') + dataSet->Name()
+        : dataSet->Name();
     const QString defFile = FieldDefFileOf(dataSet);
     const TFieldDefLines defs = defFile.isEmpty() ? TFieldDefLines() : ReadFieldDefFile(defFile);
     if (defs.lines.isEmpty()) {
@@ -718,10 +752,7 @@ void TCustomLumDesignForm::GetFieldList(TStrings* list)
 
 // ---- selection iteration, edit menu
 
-void TCustomLumDesignForm::SelFirst()
-{
-    selIndex_ = 0;
-}
+void TCustomLumDesignForm::SelFirst() { selIndex_ = 0; }
 
 TControl* TCustomLumDesignForm::SelNext()
 {
@@ -784,8 +815,8 @@ void TCustomLumDesignForm::HookDesignEvents()
 {
     const TDataManagerLink& manager = DataManagerLink();
     // Without the manager's handler a drag over the report is refused.
-    const TDragOverEvent refuse = TDragOverEvent::FromFunction(
-        [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = false; });
+    const TDragOverEvent refuse =
+        TDragOverEvent::FromFunction([](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = false; });
     for (TComponent* c : ComponentList()) {
         if (!IsDesignable(c))
             continue;
@@ -805,10 +836,7 @@ void TCustomLumDesignForm::SetLink(TCustomLumLoadSave* link)
         link->SetComponent(this);
 }
 
-void TCustomLumDesignForm::ClearParams()
-{
-    params_.Clear();
-}
+void TCustomLumDesignForm::ClearParams() { params_.Clear(); }
 
 bool TCustomLumDesignForm::AskComponentParams(TComponent* component)
 {

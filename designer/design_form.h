@@ -65,6 +65,9 @@ public:
 
     // Operations in the order the design form's table gives them.
     virtual void SetInitialBounds();
+    // The width a new form gets: the report's when the screen has room for
+    // it and 20 pixels more, else the screen's.
+    void FitWidthToReport();
     virtual void Modified();
     virtual void ReleaseReportHost() {}
     virtual void AfterLoad();
@@ -132,6 +135,15 @@ public:
     // Whether component owns a data-module link.
     static bool HasDataModuleLink(const TComponent* component);
 
+    // A control tree into design state: every control takes design input
+    // (the focus skips controls in design state). Enabled is not touched:
+    // design state never changes what a save writes. The component's own
+    // SetDesigning(bool) stays reachable beside it.
+    using TLumReportForm::SetDesigning;
+    static void SetDesigning(TControl* control);
+    // The tree out of design state again.
+    static void ClearDesigning(TControl* control);
+
     TQReport* Report() const { return report_.Get(); }
     TLumSelList& SelList() { return selList_; }
     const TLumSelList& SelList() const { return selList_; }
@@ -161,6 +173,8 @@ public:
 protected:
     void Activate() override;
     void Deactivate() override;
+    // With auto-hide on, the main window slides up out of the way.
+    void MouseEnter() override;
     // Components a load leaves in place (the window's own parts).
     virtual bool KeptOnLoad(const TComponent* component) const;
     // The destruction steps, while the form still stands.
@@ -191,18 +205,12 @@ private:
     bool dataSetsOpen_ = false;
     QString fileName_;
     TWeak<TLumDataModule> dataModule_;
+    QString missingDataModule_;  // named by the report being read, not loaded
     TWeak<TCustomLumLoadSave> link_;
     TLumParamInfoList params_;
     TStringList fieldList_;
     bool fieldsCollected_ = false;
 };
-
-// A control tree into design state (grab handles excepted): every control
-// takes design input; windowed controls lose their tab stop. Enabled is not
-// touched: design state never changes what a save writes.
-void SetDesigning(TControl* control);
-// The tree out of design state again.
-void ClearDesigning(TControl* control);
 
 // The design form that owns component (directly or through its owners);
 // nullptr when none.

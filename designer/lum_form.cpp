@@ -38,10 +38,7 @@ bool SamePath(const QString& a, const QString& b)
     return a == b || CanonicalPath(a) == CanonicalPath(b);
 }
 
-TCustomLumForm* LumMainForm()
-{
-    return gMainForm;
-}
+TCustomLumForm* LumMainForm() { return gMainForm; }
 
 QString GetSpeedButtonCaption(const TSpeedButtonItem* item)
 {
@@ -101,10 +98,7 @@ void TCustomLumForm::Notify(TObject* sender, int kind, const QString& text)
             listener->Notify(sender, kind, text);
 }
 
-bool TCustomLumForm::Modified()
-{
-    return activeForm_ && activeForm_->IsModified();
-}
+bool TCustomLumForm::Modified() { return activeForm_ && activeForm_->IsModified(); }
 
 void TCustomLumForm::UpdateCaption()
 {
@@ -170,10 +164,7 @@ void TCustomLumForm::AddListener(TCustomLumBasicForm* listener)
         listeners_.push_back(listener);
 }
 
-void TCustomLumForm::RemoveListener(TCustomLumBasicForm* listener)
-{
-    std::erase(listeners_, listener);
-}
+void TCustomLumForm::RemoveListener(TCustomLumBasicForm* listener) { std::erase(listeners_, listener); }
 
 void TCustomLumForm::SetActiveDesignForm(TCustomLumDesignForm* form)
 {
@@ -238,10 +229,7 @@ void TCustomLumForm::SelFirst()
         activeForm_->SelFirst();
 }
 
-TControl* TCustomLumForm::SelNext()
-{
-    return activeForm_ ? activeForm_->SelNext() : nullptr;
-}
+TControl* TCustomLumForm::SelNext() { return activeForm_ ? activeForm_->SelNext() : nullptr; }
 
 void TCustomLumForm::NotifyDataModule(TLumDataModule* module)
 {

@@ -26,10 +26,7 @@ QString UnitName(TQRUnit unit)
     return QStringLiteral("??");
 }
 
-QString Fixed4(double value)
-{
-    return FormatFloat(QStringLiteral("0.0000"), value);
-}
+QString Fixed4(double value) { return FormatFloat(QStringLiteral("0.0000"), value); }
 
 // Only the window's own scroll box may carry the name; a loaded one that
 // took it keeps it.
@@ -48,14 +45,14 @@ QString DesignStatusText(const TQReport* report, const TComponent* component)
     const QString unit = UnitName(report->Units());
     const QString hint = GetLumComponentInfo(component->ClassName()).hint;
     if (const auto* printable = dynamic_cast<const TQRPrintable*>(component)) {
-        return Fixed4(printable->Size()->Left()) + QStringLiteral(" / ") + Fixed4(printable->Size()->Top())
-               + QLatin1Char(' ') + unit + QStringLiteral("  ") + hint + QStringLiteral("   ") + printable->Name()
-               + QStringLiteral("  ") + printable->Hint() + QStringLiteral("  ");
+        return Fixed4(printable->Size()->Left()) + QStringLiteral(" / ") + Fixed4(printable->Size()->Top()) +
+            QLatin1Char(' ') + unit + QStringLiteral("  ") + hint + QStringLiteral("   ") + printable->Name() +
+            QStringLiteral("  ") + printable->Hint() + QStringLiteral("  ");
     }
     if (const auto* band = dynamic_cast<const TQRCustomBand*>(component)) {
-        return hint + QStringLiteral("  ") + Fixed4(band->Size()->Width()) + QStringLiteral(" / ")
-               + Fixed4(band->Size()->Height()) + QLatin1Char(' ') + unit + QStringLiteral("  ") + band->Name()
-               + QStringLiteral("   ");
+        return hint + QStringLiteral("  ") + Fixed4(band->Size()->Width()) + QStringLiteral(" / ") +
+            Fixed4(band->Size()->Height()) + QLatin1Char(' ') + unit + QStringLiteral("  ") + band->Name() +
+            QStringLiteral("   ");
     }
     if (dynamic_cast<const TCustomQReport*>(component))
         return hint + QStringLiteral("  ") + component->Name() + QStringLiteral("   ");
@@ -89,10 +86,7 @@ void TfrmLumDesign::MakeStatusBar()
     status_ = bar;
 }
 
-bool TfrmLumDesign::KeptOnLoad(const TComponent* component) const
-{
-    return component && component == status_.Get();
-}
+bool TfrmLumDesign::KeptOnLoad(const TComponent* component) const { return component && component == status_.Get(); }
 
 void TfrmLumDesign::ReleaseReportHost()
 {
@@ -169,14 +163,8 @@ void TfrmLumDesign::SetStatusText(TComponent* component)
     lastDescribed_ = component;
 }
 
-void TfrmLumDesign::FormClose(TObject*, TCloseAction& action)
-{
-    action = caFree;
-}
+void TfrmLumDesign::FormClose(TObject*, TCloseAction& action) { action = caFree; }
 
-void TfrmLumDesign::FormCloseQuery(TObject*, bool& canClose)
-{
-    canClose = !IsModified() || AskSaveChanges();
-}
+void TfrmLumDesign::FormCloseQuery(TObject*, bool& canClose) { canClose = !IsModified() || AskSaveChanges(); }
 
 }  // namespace lum

@@ -59,6 +59,12 @@ public:
     // root itself).
     virtual void FocusControl(TWinControl* control) { FocusWindow(); }
     virtual int ExecModal() = 0;
+    // The mouse goes to control wherever it moves over the root's window,
+    // until every button is up or the capture is let go (nullptr). A press
+    // captures for the control under it; the designer hands a gesture to the
+    // report this way.
+    virtual void SetCaptureControl(TControl* control) {}
+    virtual TControl* CaptureControl() const { return nullptr; }
 };
 
 // The designer's entry point: a control in design state hands every message
