@@ -105,8 +105,8 @@ void BM_RubberBandOver1000Printables(benchmark::State& state)
         crowd.Mouse(report, WM_LBUTTONDOWN, {1, 1}, ctrl);
         // The band starts at the first move and ends where the last one was.
         for (int step = 0; step <= 10; ++step)
-            crowd.Mouse(report, WM_MOUSEMOVE, {2 + step * (report->Width() - 3) / 10, 2 + step * (report->Height() - 3) / 10},
-                        ctrl);
+            crowd.Mouse(report, WM_MOUSEMOVE,
+                        {2 + step * (report->Width() - 3) / 10, 2 + step * (report->Height() - 3) / 10}, ctrl);
         crowd.Mouse(report, WM_LBUTTONUP, {report->Width() - 1, report->Height() - 1}, ctrl);
         benchmark::DoNotOptimize(crowd.Form()->SelList().Count());
     }
@@ -137,7 +137,8 @@ void BM_Drag200Selected(benchmark::State& state)
         crowd.Surface()->repaint();
     }
     form->Drop(offset, offset);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Drag200Selected)->Unit(benchmark::kMillisecond);
 

@@ -348,7 +348,8 @@ void TCustomLumDesignForm::PaintOverlay(TCanvas& canvas, const TWinControl* root
     canvas.SetClipRect(Bounds(o.X, o.Y, report->Width(), report->Height()));
     ForEachEntry(selList_, kLockMove, true, [&](int i, const TControl* c) {
         const TRect r = selList_.Items(i)->MoveRect();
-        const TPoint p = c->Parent() == root ? TPoint{r.Left, r.Top} : c->Parent()->ClientToParent({r.Left, r.Top}, root);
+        const TPoint p =
+            c->Parent() == root ? TPoint{r.Left, r.Top} : c->Parent()->ClientToParent({r.Left, r.Top}, root);
         DrawDesignOutline(canvas, Bounds(p.X, p.Y, r.Width(), r.Height()));
     });
     canvas.RestoreDC();

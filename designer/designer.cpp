@@ -103,8 +103,7 @@ void GetComponentNames(const TCustomForm* form, TStrings* list, const TMetaClass
     if (clear)
         list->Clear();
     THlpComp helper(list, exclude);
-    designer->ForwardToRoot(componentClass,
-                            [&helper](const QString& path, TComponent* c) { helper.Add(path, c); });
+    designer->ForwardToRoot(componentClass, [&helper](const QString& path, TComponent* c) { helper.Add(path, c); });
 }
 
 void GetFormFieldNames(const TCustomForm* form, TStrings* list)
@@ -471,12 +470,13 @@ void TLumDesigner::RightDown(TCustomLumDesignForm* form, TControl* control, cons
             const void* owner = editor_.get();
             menu->Insert(0, TLumMenuItem{QStringLiteral("-"), 0, true, true, {}, owner});
             for (int i = n; i >= 1; --i)
-                menu->Insert(0, TLumMenuItem{editor_->GetVerb(i), i, true, true,
-                                             [editor](const TLumMenuItem& item) {
-                                                 if (TLumComponentEditor* e = editor.Get())
-                                                     e->ExecuteVerb(item.tag);
-                                             },
-                                             owner});
+                menu->Insert(0,
+                             TLumMenuItem{editor_->GetVerb(i), i, true, true,
+                                          [editor](const TLumMenuItem& item) {
+                                              if (TLumComponentEditor* e = editor.Get())
+                                                  e->ExecuteVerb(item.tag);
+                                          },
+                                          owner});
         }
     }
     menu->Popup(ScreenPoint(message));

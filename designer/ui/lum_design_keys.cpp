@@ -17,10 +17,7 @@ namespace {
 
 // Digits, letters, the desktop's own keys, the numeric pad's digits, *,
 // separator, decimal point and /: what starts a value in the property panel.
-bool StartsAValue(uint16_t key)
-{
-    return (key >= 0x30 && key <= 0x6A) || key == 0x6C || key == 0x6E || key == 0x6F;
-}
+bool StartsAValue(uint16_t key) { return (key >= 0x30 && key <= 0x6A) || key == 0x6C || key == 0x6E || key == 0x6F; }
 
 TCustomEdit* FirstEdit(TWinControl* container)
 {

@@ -122,10 +122,7 @@ void DesignInputTest::Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
     Release(to, mods);
 }
 
-void DesignInputTest::Key(Qt::Key key, Qt::KeyboardModifiers mods)
-{
-    QTest::keyClick(host_, key, mods);
-}
+void DesignInputTest::Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(host_, key, mods); }
 
 std::vector<QString> DesignInputTest::Selected() const
 {

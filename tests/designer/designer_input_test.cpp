@@ -136,16 +136,15 @@ TEST_P(DesignGridTest, DropSnapsByTruncatingDivision)
     EXPECT_EQ(a_->Width(), 100) << "the size stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DesignGridTest,
-    ::testing::Values(GridCase{"37 by +5 on a grid of 10 gives 40", true, 10, true, 37, 5, 40},
-                      GridCase{"3 by -8 gives -5, truncated to 0", true, 10, false, 3, -8, 0},
-                      GridCase{"3 by -8 kept in the parent stops at 0", true, 10, true, 3, -8, 0},
-                      GridCase{"-15 truncates toward zero to -10", true, 10, false, -7, -8, -10},
-                      GridCase{"grid off: no snap", false, 10, true, 37, 5, 42},
-                      GridCase{"a grid of 0 does not snap", true, 0, true, 37, 5, 42},
-                      GridCase{"a grid of -5 does not snap", true, -5, true, 37, 5, 42}),
-    NamedBy(&GridCase::what));
+INSTANTIATE_TEST_SUITE_P(Rows, DesignGridTest,
+                         ::testing::Values(GridCase{"37 by +5 on a grid of 10 gives 40", true, 10, true, 37, 5, 40},
+                                           GridCase{"3 by -8 gives -5, truncated to 0", true, 10, false, 3, -8, 0},
+                                           GridCase{"3 by -8 kept in the parent stops at 0", true, 10, true, 3, -8, 0},
+                                           GridCase{"-15 truncates toward zero to -10", true, 10, false, -7, -8, -10},
+                                           GridCase{"grid off: no snap", false, 10, true, 37, 5, 42},
+                                           GridCase{"a grid of 0 does not snap", true, 0, true, 37, 5, 42},
+                                           GridCase{"a grid of -5 does not snap", true, -5, true, 37, 5, 42}),
+                         NamedBy(&GridCase::what));
 
 TEST_F(DesignInputTest, KeepInParentDropsWhereTheOutlineShowed)
 {
@@ -196,8 +195,8 @@ TEST_F(DesignInputTest, TheRubberBandIsDrawnWhileTheMouseMoves)
     Press(from, Qt::ControlModifier);
     MoveTo(from + QPoint(1, 1), Qt::ControlModifier);
     ASSERT_TRUE(Designer().RubberBandDrawn());
-    const TPoint start = report_->ScreenToClient({Surface()->mapToGlobal(from + QPoint(1, 1)).x(),
-                                                  Surface()->mapToGlobal(from + QPoint(1, 1)).y()});
+    const TPoint start = report_->ScreenToClient(
+        {Surface()->mapToGlobal(from + QPoint(1, 1)).x(), Surface()->mapToGlobal(from + QPoint(1, 1)).y()});
     EXPECT_EQ(Designer().RubberBand(), Rect(start.X, start.Y, start.X + 2, start.Y + 2))
         << "the first move starts it 2 pixels wide";
     EXPECT_TRUE(report_->MouseCapture()) << "the report has the mouse for the band";
@@ -309,8 +308,8 @@ TEST_F(DesignInputTest, ZoomStepsBy25Below150And50From150)
         int from;
         bool in;
         int to;
-    } cases[] = {{125, true, 150}, {150, true, 200}, {150, false, 100}, {125, false, 100}, {100, true, 125},
-                 {25, false, 25}, {300, true, 300}};
+    } cases[] = {{125, true, 150}, {150, true, 200}, {150, false, 100}, {125, false, 100},
+                 {100, true, 125}, {25, false, 25},  {300, true, 300}};
     for (const Case& c : cases) {
         // The report keeps its zoom within 1 to 300.
         SCOPED_TRACE(testing::Message() << c.from << (c.in ? " in" : " out"));
@@ -445,9 +444,7 @@ TEST_F(DesignInputTest, TheRightButtonPutsTheEditorsVerbsOnTopOfTheMenu)
     main_->menu.Add({QStringLiteral("Properties"), 0, true, true, {}, nullptr});
     TTwoVerbs::executed.clear();
     // A mouse message that comes while the verb runs (a nested loop) beeps.
-    TTwoVerbs::during = [this] {
-        MoveTo(At(b_, 2, 2));
-    };
+    TTwoVerbs::during = [this] { MoveTo(At(b_, 2, 2)); };
     Ui().QueuePopup(1);
     Press(At(b_, 5, 5), Qt::NoModifier, Qt::RightButton);
     Release(At(b_, 5, 5), Qt::NoModifier, Qt::RightButton);

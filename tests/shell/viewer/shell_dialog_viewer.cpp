@@ -3,12 +3,12 @@
 // question a design form asks before it closes, "module" the question about
 // a changed data module, "dfm" the form-file dialog.
 #include "document/data_module.h"
+#include "document/save_question.h"
 #include "framework/controls/edit.h"
 #include "framework/controls/group_box.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/form_file_dialog.h"
-#include "document/save_question.h"
 #include "shell/ui/desktop_start_up.h"
 
 #include <QApplication>
