@@ -1,5 +1,7 @@
 #include "document/file_kinds.h"
 
+#include "document/program_settings.h"
+
 #include <QStringList>
 
 #include <array>
@@ -30,12 +32,6 @@ std::array<QString, 5>& Descriptions()
         QStringLiteral("QR Editor Report"), QStringLiteral("Form file"),
     };
     return texts;
-}
-
-QString& DefaultExt()
-{
-    static QString ext = QStringLiteral("LMR");
-    return ext;
 }
 
 QString Patterns(std::initializer_list<TLumFileKind> kinds)
@@ -93,7 +89,8 @@ void SetFileKindDescriptions(const QString& report, const QString& dataModule)
 QString OpenDialogFilter()
 {
     const auto& d = Descriptions();
-    const QString all = d[0] + QStringLiteral(" / ") + d[1] + QStringLiteral(" / ") + d[2] + QStringLiteral(" / ") + d[3];
+    const QString all =
+        d[0] + QStringLiteral(" / ") + d[1] + QStringLiteral(" / ") + d[2] + QStringLiteral(" / ") + d[3];
     const QStringList parts = {
         all,  Patterns({fkReportText, fkReportBinary, fkDataModule, fkPreview, fkQrEditor}),
         d[0], Patterns({fkReportText, fkReportBinary}),
@@ -105,14 +102,8 @@ QString OpenDialogFilter()
     return parts.join(QLatin1Char('|'));
 }
 
-QString DefaultReportExt()
-{
-    return DefaultExt();
-}
+QString DefaultReportExt() { return ProgramSettings().defaultReportExt; }
 
-void SetDefaultReportExt(const QString& ext)
-{
-    DefaultExt() = ext;
-}
+void SetDefaultReportExt(const QString& ext) { ProgramSettings().defaultReportExt = ext; }
 
 }  // namespace lum

@@ -195,12 +195,6 @@ void CheckRunnable(const QString& fileName)
 
 TRunFormHost::~TRunFormHost() = default;
 
-TReportRunSettings& ReportRunSettings()
-{
-    static TReportRunSettings settings;
-    return settings;
-}
-
 TReportParamsPrompt& ReportParamsPrompt()
 {
     static TReportParamsPrompt prompt;

@@ -13,6 +13,7 @@
 // TScopedOverride.
 #pragma once
 
+#include "document/program_settings.h"
 #include "document/report_hooks.h"
 #include "framework/core/exceptions.h"
 
@@ -34,16 +35,8 @@ LUM_EXCEPTION(ERunError, Exception);
 // A report's Tag bit that makes it a label report.
 inline constexpr int kTagLabelReport = 8;
 
-// How runs go: the printer dialog before a preview and before printing (the
-// configuration sets them once loaded), and whether a data set that does not
-// open ends the run with ERunError (no one could read a box: the batch road
-// and the render tool) or is shown while the run goes on.
-struct TReportRunSettings {
-    bool setUpPreview = false;
-    bool setupPrint = true;
-    bool stopOnDataError = false;
-};
-TReportRunSettings& ReportRunSettings();
+// TReportRunSettings and ReportRunSettings() are the run road's part of the
+// program settings (document/program_settings.h).
 
 // Asks the values of the form's query parameters (the form's Tag carries the
 // ask-parameters bit then); false ends the run quietly. Unset, a run takes

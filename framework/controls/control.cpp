@@ -144,6 +144,23 @@ TDesignHook* TControl::DesignHook() const
     return root ? root->Designer() : nullptr;
 }
 
+bool TControl::MouseCapture() const
+{
+    IControlHost* host = Host();
+    return host && host->CaptureControl() == this;
+}
+
+void TControl::SetMouseCapture(bool v)
+{
+    IControlHost* host = Host();
+    if (!host)
+        return;
+    if (v)
+        host->SetCaptureControl(this);
+    else if (host->CaptureControl() == this)
+        host->SetCaptureControl(nullptr);
+}
+
 TPoint TControl::ClientOrigin() const
 {
     if (!parent_) {

@@ -171,6 +171,10 @@ public:
     TWinControl* Root() const;
     IControlHost* Host() const;
     TDesignHook* DesignHook() const;
+    // Whether this control has the mouse captured (control_host.h); setting
+    // it false lets go only when this control holds it.
+    bool MouseCapture() const;
+    void SetMouseCapture(bool v);
 
     // For published tables.
     bool IsColorStored() const { return !parentColor_; }

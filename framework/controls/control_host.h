@@ -5,9 +5,11 @@
 #pragma once
 
 #include "framework/controls/messages.h"
+#include "framework/core/component.h"
 #include "framework/graphics/geometry.h"
 
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -15,6 +17,7 @@ namespace lum {
 
 class TCanvas;
 class TControl;
+class TStrings;
 class TWinControl;
 
 // Mouse cursors: 0 is the default, the stock shapes are negative.
@@ -56,6 +59,12 @@ public:
     // root itself).
     virtual void FocusControl(TWinControl* control) { FocusWindow(); }
     virtual int ExecModal() = 0;
+    // The mouse goes to control wherever it moves over the root's window,
+    // until every button is up or the capture is let go (nullptr). A press
+    // captures for the control under it; the designer hands a gesture to the
+    // report this way.
+    virtual void SetCaptureControl(TControl* control) {}
+    virtual TControl* CaptureControl() const { return nullptr; }
 };
 
 // The designer's entry point: a control in design state hands every message
@@ -70,6 +79,41 @@ public:
     // The cursor over a point of the root's client area (a grab handle's
     // sizing arrows); crDefault leaves the control's own cursor.
     virtual TCursor CursorAt(TWinControl* root, TPoint rootPoint) { return crDefault; }
+};
+
+// Called with a component's path (owner names and its own, joined by ".")
+// and the component.
+using TComponentPathProc = std::function<void(const QString& path, TComponent* component)>;
+
+// The form designer: the hook plus what a form under design, and the
+// components on it, ask of the designer that serves it. Its root is the
+// form (or data module) it serves; a form reaches its designer only while
+// it is that root's hook (TCustomForm::FormDesigner).
+class IQRDesigner2 : public TDesignHook {
+public:
+    virtual TComponent* Root() const = 0;
+    virtual void SetRoot(TComponent* root) = 0;
+
+    // The root changed: its Tag gets the "modified" bit.
+    virtual void Modified() = 0;
+    // A component was inserted into or removed from the root.
+    virtual void Notification(TComponent* component, TOperation operation) = 0;
+    virtual void PaintGrid() = 0;
+    // A component of the root (nullptr: the root itself) is being renamed
+    // from curName to newName; raising refuses the new name.
+    virtual void ValidateRename(TComponent* component, const QString& curName, const QString& newName) = 0;
+    // baseName when the root has no component of that name, else the first
+    // free of baseName1, baseName2, ...
+    virtual QString UniqueName(const QString& baseName) = 0;
+    virtual void ClearModified() = 0;
+    // The component's Name prefixed by its owners' names up to the root.
+    virtual QString GetComponentPath(TComponent* component) = 0;
+    // proc for every component of the class the root owns, and those of the
+    // data modules the root links.
+    virtual void ForwardToRoot(const TMetaClass* componentClass, const TComponentPathProc& proc) = 0;
+    // "path.field" with the data set as object, for every field the root
+    // reaches.
+    virtual void GetFieldNames(TStrings* list) = 0;
 };
 
 }  // namespace lum

@@ -15,6 +15,7 @@ LUM_REGISTER(TForm,
     Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBtnFace),
     Prop("Font", &Self::Font, &Self::SetFont),
     Prop("FormStyle", &Self::FormStyle, &Self::SetFormStyle).Default(fsNormal),
+    Prop("HelpContext", &Self::HelpContext, &Self::SetHelpContext).Default(0),
     Prop("KeyPreview", &Self::KeyPreview, &Self::SetKeyPreview).Default(false),
     Prop("ShowHint", &Self::ShowHint, &Self::SetShowHint).Default(false),
     Prop("Visible", &Self::Visible, &Self::SetVisible).Default(false),
@@ -240,6 +241,22 @@ void TCustomForm::SetActiveControl(TWinControl* control)
     if (self && focusMoves_ == move)
         if (IControlHost* host = RootHost())
             host->ActiveControlChanged();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation)
+{
+    TWinControl::Notification(component, operation);
+    // Only news of the form's own components concerns its designer; a free
+    // notification of some other component does not.
+    if (IQRDesigner2* designer = FormDesigner(); designer && component && component->Owner() == this)
+        designer->Notification(component, operation);
+}
+
+void TCustomForm::ValidateRename(TComponent* component, const QString& currentName, const QString& newName)
+{
+    TWinControl::ValidateRename(component, currentName, newName);
+    if (IQRDesigner2* designer = FormDesigner())
+        designer->ValidateRename(component, currentName, newName);
 }
 
 void TCustomForm::FocusedControlRemoved()

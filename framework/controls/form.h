@@ -70,6 +70,12 @@ public:
     TDesignHook* Designer() const override { return designer_; }
     // The hook is not owned; clear it before it goes.
     void SetDesigner(TDesignHook* hook) { designer_ = hook; }
+    // The hook when it is a form designer, which then hears of renames,
+    // inserts and removes among the form's components.
+    IQRDesigner2* FormDesigner() const { return dynamic_cast<IQRDesigner2*>(designer_); }
+    // The help topic of the window.
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int v) { helpContext_ = v; }
     bool PreviewsKeys() const override { return keyPreview_; }
     TWinControl* FocusedControl() const override { return activeControl_.Get(); }
     void SetFocusedControl(TWinControl* control) override { SetActiveControl(control); }
@@ -77,6 +83,8 @@ public:
     // Tab and Shift+Tab walk the tab order; the other keys go to the
     // controls (default and cancel buttons).
     bool DialogKey(uint16_t key, TShiftState shift) override;
+
+    void Notification(TComponent* component, TOperation operation) override;
 
     // Streaming: the controls on the form, then its components without a parent.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
@@ -102,6 +110,7 @@ public:
     void SetOnHide(const TNotifyEvent& e) { OnHide = e; }
 
 protected:
+    void ValidateRename(TComponent* component, const QString& currentName, const QString& newName) override;
     virtual void Activate();
     virtual void Deactivate();
     void BoundsChanged() override;
@@ -120,6 +129,7 @@ private:
     TWeak<TWinControl> activeControl_;
     int focusMoves_ = 0;  // a handler that moves the focus again ends the older move
     TDesignHook* designer_ = nullptr;
+    int helpContext_ = 0;
 };
 
 class TForm : public TCustomForm {

@@ -29,6 +29,11 @@ public:
         QList<TPopupItem> items;
         QPoint point;
     };
+    struct THintCall {
+        QString text;
+        QPoint point;
+        int maxWidth = 0;
+    };
     struct TInputCall {
         QString prompt;
         QString title;
@@ -65,6 +70,9 @@ public:
     const QList<TPopupCall>& Popups() const { return popupCalls_; }
     const QList<TPrintDialogData>& PrintDialogs() const { return printCalls_; }
     const QList<TInputCall>& InputBoxes() const { return inputCalls_; }
+    // Every hint shown, and whether the last one still shows.
+    const QList<THintCall>& Hints() const { return hintCalls_; }
+    bool HintVisible() const { return hintVisible_; }
     int GuidCount() const { return guids_; }
     int DialogCount() const { return dialogsRun_; }
     // True when every queued answer was used.
@@ -88,6 +96,12 @@ public:
     // "{00000000-0000-0000-0000-000000000001}", then ...02, and so on.
     QString CreateGuid() override;
     TSystemInfo SystemInfo() override { return info_; }
+    void ShowHintAt(const QString& text, const QPoint& screenPoint, int maxWidth) override
+    {
+        hintCalls_.push_back({text, screenPoint, maxWidth});
+        hintVisible_ = true;
+    }
+    void HideHint() override { hintVisible_ = false; }
 
 private:
     TFileDialogResult FileDialog(const char* kind, const TFileDialogOptions& options,
@@ -109,6 +123,8 @@ private:
     QList<TPopupCall> popupCalls_;
     QList<TPrintDialogData> printCalls_;
     QList<TInputCall> inputCalls_;
+    QList<THintCall> hintCalls_;
+    bool hintVisible_ = false;
     int beeps_ = 0;
     int guids_ = 0;
     int dialogsRun_ = 0;

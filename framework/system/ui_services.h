@@ -159,6 +159,11 @@ public:
     // lines one wheel notch scrolls; the desktop's settings by default.
     virtual int DragDistance();
     virtual int WheelScrollLines();
+    // A hint window showing text with its top-left at a screen point, at
+    // most maxWidth pixels wide (longer text wraps). It stays, without
+    // taking the focus, until replaced or hidden. Headless: nothing shows.
+    virtual void ShowHintAt(const QString& text, const QPoint& screenPoint, int maxWidth) {}
+    virtual void HideHint() {}
 };
 
 // The services in force. Without an installed one, a headless set answers:

@@ -451,7 +451,7 @@ void TFormHost::UpdateDesignCursor(TControlSurface* surface, const QPoint& pos)
 
 void TFormHost::MouseLeft()
 {
-    if (capture_.Get())
+    if (captured_ && capture_.Get())
         return;  // the pressed control keeps the mouse until the release
     Guarded("Mouse", [&] { SetHover(nullptr); });
 }
@@ -482,8 +482,8 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         m.ScreenPos = {global.x(), global.y()};
         m.Shift = (pressed_ ? latched_ : KeysOf(event->modifiers())) + ButtonsOf(event->buttons());
         TControl* target = hit;
-        if (pressed_ && captured_) {
-            target = capture_.Get();  // nullptr: the pressed control is gone; nobody gets the rest
+        if (captured_) {
+            target = capture_.Get();  // nullptr: the captured control is gone; nobody gets the rest
         } else if (!pressed_ && msg == WM_MOUSEMOVE) {
             TWeak<TControl> weakHit(hit);
             SetHover(hit);
@@ -502,6 +502,15 @@ void TFormHost::RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_
         }
     });
     --handling_;
+}
+
+void TFormHost::SetCaptureControl(TControl* control)
+{
+    TWinControl* root = root_.Get();
+    if (control && (!root || !root->ContainsControl(control)))
+        return;  // only a control this host shows can take its mouse
+    capture_ = control;
+    captured_ = control != nullptr;
 }
 
 void TFormHost::RouteWheel(TControlSurface* surface, QWheelEvent* event)

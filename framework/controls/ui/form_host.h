@@ -112,7 +112,6 @@ public:
     void MouseLeft();
     void PaintSurface(TControlSurface* surface, const QRect& rect);
     TControl* HoverControl() const { return hover_.Get(); }
-    TControl* CaptureControl() const { return capture_.Get(); }
 
     // IControlHost
     void InvalidateControl(TControl* control) override;
@@ -130,6 +129,8 @@ public:
     void SyncWindow() override;
     void FocusWindow() override;
     int ExecModal() override;
+    void SetCaptureControl(TControl* control) override;
+    TControl* CaptureControl() const override { return captured_ ? capture_.Get() : nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

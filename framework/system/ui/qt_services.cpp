@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -221,6 +223,50 @@ int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& scree
     }
     QAction* chosen = menu.exec(screenPoint);
     return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+namespace {
+
+// The one hint window: a frameless tool tip that never takes the focus, so a
+// drag under way keeps its mouse and keys.
+QPointer<QLabel>& HintLabel()
+{
+    static QPointer<QLabel> label;
+    return label;
+}
+
+}  // namespace
+
+void TQtUiServices::ShowHintAt(const QString& text, const QPoint& screenPoint, int maxWidth)
+{
+    if (text.isEmpty()) {
+        HideHint();
+        return;
+    }
+    QPointer<QLabel>& label = HintLabel();
+    if (!label) {
+        label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        label->setObjectName(QStringLiteral("lumHintWindow"));
+        label->setAttribute(Qt::WA_ShowWithoutActivating);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setForegroundRole(QPalette::ToolTipText);
+        label->setBackgroundRole(QPalette::ToolTipBase);
+        label->setAutoFillBackground(true);
+        label->setFrameShape(QFrame::Box);
+        label->setMargin(2);
+        label->setWordWrap(true);
+    }
+    label->setMaximumWidth(std::max(1, maxWidth));
+    label->setText(text);
+    label->adjustSize();
+    label->move(screenPoint);
+    label->show();
+}
+
+void TQtUiServices::HideHint()
+{
+    if (QLabel* label = HintLabel())
+        label->hide();
 }
 
 std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QString& title, const QString& defaultText)

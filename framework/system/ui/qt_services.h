@@ -21,6 +21,8 @@ public:
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
     int RunDialog(TCustomForm& form) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void ShowHintAt(const QString& text, const QPoint& screenPoint, int maxWidth) override;
+    void HideHint() override;
 
 private:
     TFileDialogResult FileDialog(const TFileDialogOptions& options, bool save);

@@ -360,6 +360,46 @@ TEST_F(FormHost, ModifiersAreLatchedAtThePressAndCaptureHoldsUntilRelease)
     EXPECT_TRUE(side->mouse.back().Shift.Contains(ssShift)) << "without a press the move's own keys count";
 }
 
+// The designer hands a gesture to the report: whatever the mouse is over,
+// the capturing control gets the moves and the release in its own
+// coordinates, until it lets go or the buttons are up.
+TEST_F(FormHost, ACapturingControlGetsTheMouseUntilReleased)
+{
+    TBlock* catcher = Make<TBlock>(panel, "Catcher", Bounds(150, 100, 20, 20));
+    catcher->journal = &journal;
+    side->onMessage = [&](TBlock*, const TMessage& m) {
+        if (m.Msg == WM_LBUTTONDOWN)
+            catcher->SetMouseCapture(true);
+    };
+    Mouse(host, QEvent::MouseButtonPress, {330, 40});
+    EXPECT_TRUE(catcher->MouseCapture());
+    EXPECT_EQ(host->CaptureControl(), catcher);
+    Mouse(host, QEvent::MouseMove, {20, 240});
+    ASSERT_FALSE(catcher->mouse.empty());
+    EXPECT_EQ(catcher->mouse.back().Msg, WM_MOUSEMOVE);
+    EXPECT_EQ(catcher->mouse.back().Pos, TPoint({20 - 10 - 150, 240 - 10 - 100})) << "in its own coordinates";
+
+    side->SetMouseCapture(false);  // not the holder: nothing changes
+    EXPECT_TRUE(catcher->MouseCapture());
+    catcher->SetMouseCapture(false);
+    EXPECT_EQ(host->CaptureControl(), nullptr);
+    journal.clear();
+    Mouse(host, QEvent::MouseMove, {330, 45});
+    EXPECT_EQ(journal, QStringList{"Side 200"}) << "let go: the control under the mouse again";
+
+    catcher->SetMouseCapture(true);
+    journal.clear();
+    Mouse(host, QEvent::MouseButtonRelease, {330, 45});
+    EXPECT_EQ(journal, QStringList{"Catcher 202"});
+    EXPECT_EQ(host->CaptureControl(), nullptr) << "the buttons are up";
+
+    TOwned<TForm> other(new TForm(nullptr));
+    auto* stranger = new TBlock(other.Get());
+    stranger->SetParent(other.Get());
+    host->SetCaptureControl(stranger);
+    EXPECT_EQ(host->CaptureControl(), nullptr) << "a control of another window cannot take this one's mouse";
+}
+
 TEST_F(FormHost, HoverEntersAndLeaves)
 {
     Mouse(host, QEvent::MouseMove, {330, 40}, Qt::NoButton);

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -219,6 +220,42 @@ TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
                             {QStringLiteral("Front"), true}},
                            {100, 100}),
               3);
+}
+
+QLabel* ShownHint()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("lumHintWindow") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// The designer's position hint: at the point, never wider than asked, gone
+// when hidden or emptied.
+TEST(QtHintWindowTest, ShowsAtThePointWrappedToTheWidthAndHides)
+{
+    TQtUiServices ui;
+    const QString longText = QStringLiteral("12.5 MM -- 40.0 MM and a great deal more to say about it than fits");
+    ui.ShowHintAt(longText, {300, 200}, 200);
+    QApplication::processEvents();
+    QLabel* hint = ShownHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), longText);
+    EXPECT_EQ(hint->pos(), QPoint(300, 200));
+    EXPECT_LE(hint->width(), 200);
+    EXPECT_GT(hint->height(), hint->fontMetrics().height() + 4) << "the long text wraps";
+
+    ui.ShowHintAt(QStringLiteral("1 -- 2"), {50, 60}, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(ShownHint(), hint) << "one hint window, moved";
+    EXPECT_EQ(hint->pos(), QPoint(50, 60));
+    EXPECT_LT(hint->width(), 200) << "a short text keeps its own width";
+
+    ui.HideHint();
+    EXPECT_EQ(ShownHint(), nullptr);
+    ui.ShowHintAt(QStringLiteral("x"), {0, 0}, 200);
+    ui.ShowHintAt(QString(), {0, 0}, 200);
+    EXPECT_EQ(ShownHint(), nullptr) << "an empty text hides it";
 }
 
 }  // namespace

@@ -1,0 +1,374 @@
+// The design form's editing operations: the selection rules, keyboard moves
+// and sizes, delete, zoom, the update lock, the edit state, and the move
+// gesture of the selection (outlines while dragging, the drop with the
+// parent clamp and the grid).
+#include "designer/design_form_edit.h"
+
+#include "designer/design_form.h"
+#include "designer/design_settings.h"
+#include "designer/lum_form.h"
+#include "engine/model/bands.h"
+#include "engine/model/quick_report.h"
+#include "engine/printables/printable.h"
+#include "framework/controls/win_control.h"
+#include "framework/graphics/canvas.h"
+#include "framework/system/clipboard.h"
+#include "framework/system/ui_services.h"
+
+#include <QGuiApplication>
+
+namespace lum {
+
+namespace {
+
+bool IsReport(const TControl* c) { return dynamic_cast<const TCustomQReport*>(c) != nullptr; }
+bool IsBand(const TControl* c) { return dynamic_cast<const TQRCustomBand*>(c) != nullptr; }
+bool IsPrintable(const TControl* c) { return dynamic_cast<const TQRPrintable*>(c) != nullptr; }
+bool SelectedAlone(const TControl* c) { return IsReport(c) || IsBand(c); }
+bool MoveLocked(const TControl* c) { return (c->Tag() & kLockMove) != 0; }
+
+const TDesignGesture* gGesture = nullptr;
+
+// Runs the update lock around a change, also when it raises.
+class TLockScope {
+public:
+    explicit TLockScope(TCustomLumDesignForm* form) : form_(form) { form_->IncLockCount(); }
+    ~TLockScope() { form_->DecLockCount(); }
+    TLockScope(const TLockScope&) = delete;
+    TLockScope& operator=(const TLockScope&) = delete;
+
+private:
+    TCustomLumDesignForm* form_;
+};
+
+// The offset a control may move by: with KeepInParent it stays inside its
+// parent. The clamped offset goes on to the next control.
+void ClampToParent(const TControl* c, int& dx, int& dy)
+{
+    const TWinControl* parent = c->Parent();
+    if (!parent || !DesignSettings().KeepInParent())
+        return;
+    dx = std::max(dx, -c->Left());
+    dx = std::min(dx, parent->Width() - c->Width() - c->Left());
+    dy = std::max(dy, -c->Top());
+    dy = std::min(dy, parent->Height() - c->Height() - c->Top());
+}
+
+bool ClipboardHoldsFormText()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;  // no clipboard without a desktop
+    return Clipboard().AsText().trimmed().startsWith(QLatin1String("object"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// ---- the gesture's keys and the drag
+
+TDesignGesture CurrentDesignGesture()
+{
+    if (gGesture)
+        return *gGesture;
+    TShiftState shift;
+    if (Ui().ShiftDown())
+        shift.Include(ssShift);
+    if (Ui().CtrlDown())
+        shift.Include(ssCtrl);
+    if (Ui().AltDown())
+        shift.Include(ssAlt);
+    return {shift, false};
+}
+
+TDesignGestureScope::TDesignGestureScope(const TDesignGesture& gesture) : previous_(gGesture), gesture_(gesture)
+{
+    gGesture = &gesture_;
+}
+
+TDesignGestureScope::~TDesignGestureScope() { gGesture = previous_; }
+
+void BeginFormDrag(TCustomLumDesignForm* form)
+{
+    if (form->SelList().Count() <= 1)
+        form->HideHandles();
+    if (TQReport* report = form->Report())
+        report->SetMouseCapture(true);
+}
+
+void EndFormDrag(TCustomLumDesignForm* form, bool showHandles)
+{
+    if (TQReport* report = form->Report())
+        report->SetMouseCapture(false);
+    if (showHandles && form->SelList().Count() <= 1)
+        form->ShowHandles();
+}
+
+QString PositionHintText(const TQRPrintable* printable, int dx, int dy)
+{
+    const TQRPrintableSize* size = printable->Size();
+    const TQRUnit unit = size->Units();
+    // The report's units per pixel, so a control at 0 moves as far as any.
+    auto perPixel = [&](bool horizontal) {
+        return size->FromNative(unit, horizontal, size->ToNative(TQRUnit::Pixels, horizontal, 1.0));
+    };
+    const double x = size->Left() + perPixel(true) * dx;
+    const double y = size->Top() + perPixel(false) * dy;
+    QString unitText;
+    int decimals = 0;
+    if (unit == TQRUnit::MM) {
+        unitText = QStringLiteral(" MM");
+        decimals = 1;
+    } else if (unit == TQRUnit::Inches) {
+        unitText = QStringLiteral("Inch");
+        decimals = 2;
+    }
+    return QString::number(x, 'f', decimals) + unitText + QStringLiteral(" -- ") + QString::number(y, 'f', decimals) +
+        unitText;
+}
+
+// ---- selection
+
+void TCustomLumDesignForm::SelectControl(TControl* control)
+{
+    if (!control || !(IsReport(control) || IsBand(control) || IsPrintable(control)))
+        return;
+    struct TEditMenu {
+        TCustomLumDesignForm* form;
+        ~TEditMenu() { form->UpdateEditMenu(); }
+    } editMenu{this};
+    const TDesignGesture gesture = CurrentDesignGesture();
+    // Bands and the report are selected alone.
+    if (SelectedAlone(control) || (selList_.Count() > 0 && selList_.Controls(0) && SelectedAlone(selList_.Controls(0))))
+        selList_.Clear();
+    if (selList_.IndexOf(control) < 0) {
+        if (!gesture.shift.Contains(ssShift) && !gesture.adding)
+            selList_.Clear();
+        selList_.Add(control);
+    } else if (gesture.shift.Contains(ssShift)) {
+        selList_.Remove(control);
+    } else if (gesture.shift.Contains(ssCtrl)) {
+        selList_.Clear();
+        selList_.Add(control);
+    }
+}
+
+int TCustomLumDesignForm::GetEditState() const
+{
+    if (selList_.Count() == 0)
+        return kEditStateNone;
+    return kEditStateSelection | (ClipboardHoldsFormText() ? kEditStatePaste : 0);
+}
+
+// ---- the update lock
+
+void TCustomLumDesignForm::IncLockCount()
+{
+    if (lockCount_ < 0) {
+        lockCount_ = 0;
+        Ui().ShowMessage(QStringLiteral("Inc LockCount Error"));
+    }
+    if (++lockCount_ == 1)
+        if (IControlHost* host = RootHost())
+            host->BeginUpdate();
+}
+
+void TCustomLumDesignForm::DecLockCount()
+{
+    if (--lockCount_ < 0) {
+        lockCount_ = 0;
+        Ui().ShowMessage(QStringLiteral("Dec LockCount Error"));
+        return;
+    }
+    if (lockCount_ == 0)
+        if (IControlHost* host = RootHost())
+            host->EndUpdate();
+}
+
+// ---- keyboard moves and sizes, delete, zoom
+
+void TCustomLumDesignForm::MoveSelectionBy(int dx, int dy)
+{
+    TLockScope lock(this);
+    for (int i = selList_.Count() - 1; i >= 0; --i) {
+        TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (MoveLocked(c))
+            continue;
+        if (dx != 0 || dy != 0) {
+            c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+            selList_.Items(i)->Reposition();
+        }
+        Modified();
+    }
+}
+
+void TCustomLumDesignForm::ResizeSelectionBy(int dx, int dy)
+{
+    TLockScope lock(this);
+    for (int i = selList_.Count() - 1; i >= 0; --i) {
+        TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (c->Tag() & kLockResize)
+            continue;
+        c->SetBounds(c->Left(), c->Top(), c->Width() + dx, c->Height() + dy);
+        selList_.Items(i)->Reposition();
+        Modified();
+    }
+}
+
+void TCustomLumDesignForm::DeleteSelection()
+{
+    {
+        TLockScope lock(this);
+        selList_.Refresh();  // entries whose control went already
+        while (selList_.Count() > 0) {
+            TControl* c = selList_.Controls(0);
+            selList_.Remove(c);
+            // The report stays, and so does a control locked against deleting.
+            if (c && !IsReport(c) && !(c->Tag() & kLockDelete))
+                c->Free();
+            selList_.Refresh();
+        }
+        Modified();
+    }
+    if (TCustomLumForm* main = LumMainForm())
+        main->UpdatePropertyPanel();
+}
+
+void TCustomLumDesignForm::Zoom(bool in)
+{
+    TQReport* report = Report();
+    if (!report)
+        return;
+    TLockScope lock(this);
+    const int step = report->Zoom() < 150 ? 25 : 50;
+    report->SetZoom(report->Zoom() + (in ? step : -step));
+    Invalidate();
+    selList_.Refresh();
+}
+
+// ---- the move gesture
+
+bool TCustomLumDesignForm::StartMove(int dx, int dy)
+{
+    if (lockCount_ > 0)
+        return false;
+    BeginFormDrag(this);
+    dragging_ = true;
+    dragOffset_ = {dx, dy};
+    for (int i = 0; i < selList_.Count(); ++i) {
+        TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (MoveLocked(c))
+            continue;
+        if (!c->Parent()) {
+            Ui().Beep();
+            continue;
+        }
+        ClampToParent(c, dx, dy);
+        selList_.Items(i)->SetMoveRect(Bounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height()));
+    }
+    if (TQReport* report = Report())
+        report->Invalidate();
+    return true;
+}
+
+void TCustomLumDesignForm::DragMove(int dx, int dy)
+{
+    if (!dragging_ || (dx == dragOffset_.X && dy == dragOffset_.Y))
+        return;
+    Ui().HideHint();
+    dragOffset_ = {dx, dy};
+    QString hint;
+    TPoint hintPoint;
+    for (int i = selList_.Count() - 1; i >= 0; --i) {
+        TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (MoveLocked(c) || !c->Parent())
+            continue;
+        ClampToParent(c, dx, dy);
+        const TRect outline = Bounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+        selList_.Items(i)->SetMoveRect(outline);
+        // The last printable in selection order names the position.
+        if (const auto* printable = dynamic_cast<const TQRPrintable*>(c); printable && hint.isEmpty()) {
+            hint = PositionHintText(printable, dx, dy);
+            hintPoint = c->Parent()->ClientToScreen({outline.Left, outline.Top});
+        }
+    }
+    if (TQReport* report = Report())
+        report->Invalidate();
+    if (!hint.isEmpty())
+        Ui().ShowHintAt(hint, QPoint(hintPoint.X, hintPoint.Y), kPositionHintWidth);
+}
+
+void TCustomLumDesignForm::Drop(int dx, int dy)
+{
+    dragging_ = false;
+    if (TQReport* report = Report())
+        report->Invalidate();
+    EndFormDrag(this, false);
+    const TDesignSettings& settings = DesignSettings();
+    // The same clamped offsets the outlines showed, in the same order.
+    for (int i = selList_.Count() - 1; i >= 0; --i) {
+        TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (MoveLocked(c) || !c->Parent())
+            continue;
+        ClampToParent(c, dx, dy);
+        int left = c->Left() + dx;
+        int top = c->Top() + dy;
+        // Division truncates toward zero; a grid of 0 or less does not snap.
+        if (settings.GridOn()) {
+            if (settings.GridX() > 0)
+                left = left / settings.GridX() * settings.GridX();
+            if (settings.GridY() > 0)
+                top = top / settings.GridY() * settings.GridY();
+        }
+        c->SetBounds(left, top, c->Width(), c->Height());
+    }
+    selList_.Refresh();
+    if (selList_.Count() <= 1)
+        ShowHandles();
+    Ui().HideHint();
+}
+
+void TCustomLumDesignForm::PaintOverlay(TCanvas& canvas, const TWinControl* root) const
+{
+    selList_.PaintOverlay(canvas, root);
+    TQReport* report = Report();
+    if (!dragging_ || !report || (root && !root->ContainsControl(report)))
+        return;
+    // The outlines lie on the report: it clips them.
+    const TPoint o = report == root ? TPoint{0, 0} : report->ClientToParent({0, 0}, root);
+    canvas.SaveDC();
+    canvas.SetClipRect(Bounds(o.X, o.Y, report->Width(), report->Height()));
+    for (int i = selList_.Count() - 1; i >= 0; --i) {
+        const TControl* c = selList_.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if (MoveLocked(c) || !c->Parent())
+            continue;
+        const TRect r = selList_.Items(i)->MoveRect();
+        const TPoint p = c->Parent() == root ? TPoint{r.Left, r.Top} : c->Parent()->ClientToParent({r.Left, r.Top}, root);
+        DrawDesignOutline(canvas, Bounds(p.X, p.Y, r.Width(), r.Height()));
+    }
+    canvas.RestoreDC();
+}
+
+}  // namespace lum
