@@ -54,6 +54,24 @@ void ClampToParent(const TControl* c, int& dx, int& dy)
     dy = std::min(dy, parent->Height() - c->Height() - c->Top());
 }
 
+// Runs fn(index, control) for the selected controls from the last to the
+// first, stopping at the report and skipping those with a lock bit of skip
+// (and, with needParent, those without a parent).
+template <class F>
+void ForEachEntry(const TLumSelList& list, int skip, bool needParent, F&& fn)
+{
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        TControl* c = list.Controls(i);
+        if (!c)
+            continue;
+        if (IsReport(c))
+            break;
+        if ((c->Tag() & skip) || (needParent && !c->Parent()))
+            continue;
+        fn(i, c);
+    }
+}
+
 bool ClipboardHoldsFormText()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -188,37 +206,23 @@ void TCustomLumDesignForm::DecLockCount()
 void TCustomLumDesignForm::MoveSelectionBy(int dx, int dy)
 {
     TLockScope lock(this);
-    for (int i = selList_.Count() - 1; i >= 0; --i) {
-        TControl* c = selList_.Controls(i);
-        if (!c)
-            continue;
-        if (IsReport(c))
-            break;
-        if (MoveLocked(c))
-            continue;
+    ForEachEntry(selList_, kLockMove, false, [&](int i, TControl* c) {
         if (dx != 0 || dy != 0) {
             c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
             selList_.Items(i)->Reposition();
         }
         Modified();
-    }
+    });
 }
 
 void TCustomLumDesignForm::ResizeSelectionBy(int dx, int dy)
 {
     TLockScope lock(this);
-    for (int i = selList_.Count() - 1; i >= 0; --i) {
-        TControl* c = selList_.Controls(i);
-        if (!c)
-            continue;
-        if (IsReport(c))
-            break;
-        if (c->Tag() & kLockResize)
-            continue;
+    ForEachEntry(selList_, kLockResize, false, [&](int i, TControl* c) {
         c->SetBounds(c->Left(), c->Top(), c->Width() + dx, c->Height() + dy);
         selList_.Items(i)->Reposition();
         Modified();
-    }
+    });
 }
 
 void TCustomLumDesignForm::DeleteSelection()
@@ -289,14 +293,7 @@ void TCustomLumDesignForm::DragMove(int dx, int dy)
     dragOffset_ = {dx, dy};
     QString hint;
     TPoint hintPoint;
-    for (int i = selList_.Count() - 1; i >= 0; --i) {
-        TControl* c = selList_.Controls(i);
-        if (!c)
-            continue;
-        if (IsReport(c))
-            break;
-        if (MoveLocked(c) || !c->Parent())
-            continue;
+    ForEachEntry(selList_, kLockMove, true, [&](int i, TControl* c) {
         ClampToParent(c, dx, dy);
         const TRect outline = Bounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
         selList_.Items(i)->SetMoveRect(outline);
@@ -305,7 +302,7 @@ void TCustomLumDesignForm::DragMove(int dx, int dy)
             hint = PositionHintText(printable, dx, dy);
             hintPoint = c->Parent()->ClientToScreen({outline.Left, outline.Top});
         }
-    }
+    });
     if (TQReport* report = Report())
         report->Invalidate();
     if (!hint.isEmpty())
@@ -320,14 +317,7 @@ void TCustomLumDesignForm::Drop(int dx, int dy)
     EndFormDrag(this, false);
     const TDesignSettings& settings = DesignSettings();
     // The same clamped offsets the outlines showed, in the same order.
-    for (int i = selList_.Count() - 1; i >= 0; --i) {
-        TControl* c = selList_.Controls(i);
-        if (!c)
-            continue;
-        if (IsReport(c))
-            break;
-        if (MoveLocked(c) || !c->Parent())
-            continue;
+    ForEachEntry(selList_, kLockMove, true, [&](int, TControl* c) {
         ClampToParent(c, dx, dy);
         int left = c->Left() + dx;
         int top = c->Top() + dy;
@@ -339,7 +329,7 @@ void TCustomLumDesignForm::Drop(int dx, int dy)
                 top = top / settings.GridY() * settings.GridY();
         }
         c->SetBounds(left, top, c->Width(), c->Height());
-    }
+    });
     selList_.Refresh();
     if (selList_.Count() <= 1)
         ShowHandles();
@@ -356,18 +346,11 @@ void TCustomLumDesignForm::PaintOverlay(TCanvas& canvas, const TWinControl* root
     const TPoint o = report == root ? TPoint{0, 0} : report->ClientToParent({0, 0}, root);
     canvas.SaveDC();
     canvas.SetClipRect(Bounds(o.X, o.Y, report->Width(), report->Height()));
-    for (int i = selList_.Count() - 1; i >= 0; --i) {
-        const TControl* c = selList_.Controls(i);
-        if (!c)
-            continue;
-        if (IsReport(c))
-            break;
-        if (MoveLocked(c) || !c->Parent())
-            continue;
+    ForEachEntry(selList_, kLockMove, true, [&](int i, const TControl* c) {
         const TRect r = selList_.Items(i)->MoveRect();
         const TPoint p = c->Parent() == root ? TPoint{r.Left, r.Top} : c->Parent()->ClientToParent({r.Left, r.Top}, root);
         DrawDesignOutline(canvas, Bounds(p.X, p.Y, r.Width(), r.Height()));
-    }
+    });
     canvas.RestoreDC();
 }
 

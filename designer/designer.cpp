@@ -243,7 +243,8 @@ void TLumDesigner::HandleKey(TCustomLumDesignForm* form, const TMessage& message
     } else if (message.Key != VK_DELETE) {
         if (TCustomLumForm* main = LumMainForm()) {
             main->UpdatePropertyPanel();
-            main->SetFocus();
+            if (main->CanFocus())
+                main->SetFocus();
         }
     }
     (void)form;

@@ -35,6 +35,13 @@ TCustomEdit* FirstEdit(TWinControl* container)
     return nullptr;
 }
 
+// A window that is not shown keeps the focus where it is.
+void FocusIfShown(TWinControl* control)
+{
+    if (control->CanFocus())
+        control->SetFocus();
+}
+
 void ScrollBy(TControlScrollBar* bar, int direction)
 {
     bar->SetPosition(bar->Position() + direction * bar->Increment());
@@ -52,7 +59,7 @@ void HandToPropertyPanel(uint16_t key, TShiftState shift)
     TCustomEdit* edit = panel ? FirstEdit(panel) : nullptr;
     if (!edit)
         return;
-    edit->SetFocus();
+    FocusIfShown(edit);
     TWeak<TCustomEdit> target(edit);
     QTimer::singleShot(0, QCoreApplication::instance(), [target, key, shift] {
         if (TCustomEdit* e = target.Get()) {
@@ -63,7 +70,7 @@ void HandToPropertyPanel(uint16_t key, TShiftState shift)
             e->Dispatch(m);
         }
     });
-    main->SetFocus();
+    FocusIfShown(main);
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ void TfrmLumDesign::FormKeyDown(TObject* sender, uint16_t& key, TShiftState shif
             HandToPropertyPanel(key, shift);
         break;
     }
-    SetFocus();
+    FocusIfShown(this);
 }
 
 }  // namespace lum

@@ -3,6 +3,7 @@
 #include "codeedit/lum_code_edit.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
+#include "designer/ui/design_journal.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
@@ -36,6 +37,8 @@ void StartUpDesktop()
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor.
     InstallLumCodeEdit();
+    // Where the design windows' parts are, for the xvfb tests.
+    StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }
 
 }  // namespace lum

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The designer as a person uses it, on a real X server with a window manager:
+# the design bench opens a copy of the sample customer list; a Text label is
+# taken from the component bar and dropped on the detail band, dragged 40
+# pixels, moved with Ctrl+Right twice, made a pixel taller with Shift+Down,
+# the report zoomed with numpad +, two column headings caught with a rubber
+# band and deleted, and the report saved. Where things are is read from the
+# design journal; the screenshots of each step are kept for a person to look
+# at. The saved file is read again by the render tool, which saves it once
+# more and prints it: names and positions must match, the new label prints.
+# Usage (inside xvfb-run): design_bench.sh DESIGN_PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/xvfb_common.sh"
+render=$4
+design=$work/design.txt
+export QRLUMENO_DESIGN_JOURNAL=$design
+
+cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
+out=$work/out.LMT
+again=$work/again.LMT
+cd "$work"
+
+"$program" "$work/customer_list.LMT" --save-as "$out" &
+app_pid=$!
+
+# Waits until a journal line matches the extended pattern, and prints it.
+wait_line() {
+  local pattern=$1
+  for _ in $(seq 1 200); do
+    if [ -f "$design" ] && grep -Eq "$pattern" "$design"; then
+      grep -E "$pattern" "$design" | head -n 1
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the design bench ended early"
+    sleep 0.1
+  done
+  echo "--- design journal" >&2
+  cat "$design" >&2 || true
+  fail "the journal never showed /$pattern/"
+}
+
+# Waits until no journal line matches.
+wait_gone() {
+  for _ in $(seq 1 100); do
+    grep -Eq "$1" "$design" || return 0
+    sleep 0.1
+  done
+  fail "the journal still shows /$1/"
+}
+
+# "x y w h" of a report control on the screen.
+control() {
+  wait_line "^control $1 " | awk '{print $4, $5, $6, $7}'
+}
+
+# The design form's window has the keys.
+focus_design() {
+  local wid
+  wid=$(xdotool search --sync --onlyvisible --name '^Customer list ?\*?$' | tail -n 1)
+  [ -n "$wid" ] || fail "no design window"
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" || true
+}
+
+click_at() {
+  xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# A left-button drag in small steps, with optional keys held.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 keys=${5:-}
+  xdotool mousemove --sync "$x0" "$y0"
+  [ -n "$keys" ] && xdotool keydown "$keys"
+  xdotool mousedown 1
+  local steps=10 i
+  for i in $(seq 1 $steps); do
+    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  [ -n "$keys" ] && xdotool keyup "$keys"
+  return 0
+}
+
+wait_line '^form .* zoom 100$' >/dev/null
+wait_line '^control DetailBand1 ' >/dev/null
+shot 1-opened
+
+# The Text label button sits on the component bar's QReport page.
+read -r tx ty < <(wait_line '^tab [0-9]+ [0-9]+ [01] QReport$' | awk '{print $2, $3}')
+click_at "$tx" "$ty"
+read -r bx by < <(wait_line '^widget VCL_TQRLabel ' | awk '{print $3, $4}')
+click_at "$bx" "$by"
+shot 2-label-button-down
+
+# Dropped into the gap between the first two fields of the detail band.
+read -r dx dy _ _ < <(control DetailBand1)
+click_at $((dx + 30)) $((dy + 1))
+read -r lx ly lw lh < <(control QRLabel)
+wait_line '^selected QRLabel$' >/dev/null
+[ "$lx" -eq $((dx + 30)) ] && [ "$ly" -eq $((dy + 1)) ] || fail "the new label is at $lx,$ly, not where the band was clicked"
+shot 3-label-inserted
+
+drag $((lx + 3)) $((ly + 3)) $((lx + 43)) $((ly + 3))
+wait_line "^control QRLabel TQRLabel $((lx + 40)) $ly " >/dev/null
+shot 4-label-dragged
+
+focus_design
+xdotool key ctrl+Right ctrl+Right
+wait_line "^control QRLabel TQRLabel $((lx + 42)) $ly $lw $lh$" >/dev/null
+shot 5-ctrl-right-twice
+
+xdotool key shift+Down
+wait_line "^control QRLabel TQRLabel $((lx + 42)) $ly $lw $((lh + 1))$" >/dev/null
+shot 6-shift-down
+
+xdotool key KP_Add
+wait_line '^form .* zoom 125$' >/dev/null
+shot 7-zoomed-in
+
+# A rubber band over the first two column headings, drawn from the empty
+# part of their band back to its left end.
+read -r hx hy _ _ < <(control ColumnHeaderBand1)
+drag $((hx + 200)) $((hy + 1)) $((hx + 5)) $((hy + 20)) ctrl
+wait_line '^selected NoHeading$' >/dev/null
+wait_line '^selected CompanyHeading$' >/dev/null
+[ "$(grep -c '^selected ' "$design")" -eq 2 ] || fail "the band selected more than the two headings: $(grep '^selected ' "$design" | tr '\n' ' ')"
+shot 8-rubber-band
+
+focus_design
+xdotool key Delete
+wait_gone '^control (NoHeading|CompanyHeading) '
+wait_line '^control ContactHeading ' >/dev/null
+shot 9-deleted
+
+read -r sx sy < <(wait_line '^widget Save As ' | awk '{print $4, $5}')
+click_at "$sx" "$sy"
+for _ in $(seq 1 100); do
+  [ -s "$out" ] && break
+  sleep 0.1
+done
+[ -s "$out" ] || fail "Save As wrote nothing"
+wait_line '^form .* modified 0 ' >/dev/null
+shot 10-saved
+
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+
+# The saved file read again by the render tool and saved once more: the same
+# components at the same places.
+"$render" "$out" --save "$again" || fail "the render tool could not read the saved report"
+layout() {
+  awk '/^ *object /{name=$2} /^ *(Left|Top|Width|Height) = /{print name, $1, $3}' "$1"
+}
+diff <(layout "$out") <(layout "$again") || fail "the report read again differs in names or positions"
+grep -Eq '^ *object QRLabel: TQRLabel$' "$again" || fail "the new label was not saved"
+grep -Eq "^ *Caption = 'QRLabel'$" "$again" || fail "the new label's text is not its name"
+grep -Eq '^ *object (NoHeading|CompanyHeading):' "$again" && fail "a deleted heading was saved"
+grep -Eq '^ *object ContactHeading:' "$again" || fail "a heading the band did not touch was lost"
+# Its place: 30 + 40 + 2 pixels into the band at zoom 100, 9 down, one
+# pixel taller, then everything a quarter larger.
+label=$(awk '/^ *object QRLabel:/{on=1} on && /^ *(Left|Top|Height) = /{printf "%s=%s ", $1, $3} on && /^ *end$/{exit}' "$again")
+echo "saved label: $label"
+"$render" "$again" --export "$work/again.txt" || fail "the render tool could not print the report"
+grep -q 'QRLabel' "$work/again.txt" || fail "the printed report does not show the new label"
+echo "design bench: label inserted, moved, sized, headings deleted, saved and read again; screenshots in $shots"
