@@ -2,6 +2,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/object.h"
+#include "framework/graphics/canvas.h"
 
 #include <QFile>
 
@@ -124,6 +125,24 @@ int TLumImageList::AddMasked(const QImage& bitmap)
 QImage TLumImageList::Image(int index) const
 {
     return index >= 0 && index < Count() ? images_[static_cast<size_t>(index)] : QImage();
+}
+
+void TLumImageList::DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const
+{
+    QImage image = Image(index);
+    if (image.isNull())
+        return;
+    if (!enabled) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < image.height(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int col = 0; col < image.width(); ++col) {
+                const int grey = qGray(line[col]);
+                line[col] = qRgba(grey, grey, grey, qAlpha(line[col]) / 3);
+            }
+        }
+    }
+    canvas.StretchDIBits(Bounds(x, y, image.width(), image.height()), image, smColorOnColor);
 }
 
 void RegisterLumComponents(const QString& page, std::initializer_list<const TMetaClass*> classes)

@@ -5,6 +5,7 @@
 // report files are read through gets every class registered here too.
 #pragma once
 
+#include "framework/controls/tool_bar.h"
 #include "framework/core/object.h"
 
 #include <QImage>
@@ -26,7 +27,8 @@ struct TLumInfoRec {
 
 // The palette's images: 24 x 24, drawn transparent where the bitmap had the
 // colour of its bottom-left pixel. Buttons hold it weakly (it may go first).
-class TLumImageList : public TObject {
+// Tool bars draw their buttons' glyphs from it too.
+class TLumImageList : public TObject, public IToolImages {
 public:
     static constexpr int kSize = 24;
     // Adds a bitmap and gives its index; -1 for an image that is null.
@@ -35,6 +37,13 @@ public:
     // A null image out of range.
     QImage Image(int index) const;
     void Clear() { images_.clear(); }
+
+    // IToolImages
+    int ImageCount() const override { return Count(); }
+    int ImageWidth() const override { return kSize; }
+    int ImageHeight() const override { return kSize; }
+    // A disabled glyph is drawn grey and faint.
+    void DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const override;
 
 private:
     std::vector<QImage> images_;
