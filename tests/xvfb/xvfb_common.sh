@@ -57,14 +57,41 @@ activate() {
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" || true
 }
 
-# Waits for the program to end on its own and checks its status.
+# The program's main window: the window of that name as wide as the screen
+# (the splash bears the name too).
+main_window() {
+  local wid
+  for _ in $(seq 1 100); do
+    for wid in $(xdotool search --onlyvisible --name '^QReport Lumeno' 2>/dev/null); do
+      if xwininfo -id "$wid" | grep -q 'Width: 1280$'; then
+        echo "$wid"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no main window"
+}
+
+# Closes the main window as a person does (Alt+F4 through the window
+# manager), which ends the program when no design form refuses.
+close_program() {
+  local wid
+  wid=$(main_window)
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+}
+
+# Closes the main window, then waits for the program to end and checks its
+# status.
 wait_for_exit() {
+  kill -0 "$app_pid" 2>/dev/null && close_program
   for _ in $(seq 1 100); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end when its preview closed"
+    fail "the program did not end when its main window closed"
   fi
   local status=0
   wait "$app_pid" || status=$?
