@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <string_view>
 
 namespace lum {
 
@@ -64,7 +65,7 @@ TfrmLumeno::TfrmLumeno(TComponent* owner)
     LanguageInit();
     UpdateCaption();
     DisableFormCommands();
-    QObject::connect(qApp, &QApplication::focusChanged, window_, [this] { UpdateEditMenu(); });
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, window_, [this] { UpdateEditMenu(); });
     const QRect screen = ScreenGeometry();
     SetBounds(0, 0, screen.width(), FixedHeight());
 }
@@ -76,6 +77,9 @@ void TfrmLumeno::BeforeDestruction()
     if (TfrmSpeedBarEditor* editor = TfrmSpeedBarEditor::Current())
         editor->close();
     menuMirror_.reset();
+    QObject::disconnect(focusWatch_);
+    if (window_)
+        window_->Detach();
     TCustomLumForm::BeforeDestruction();
 }
 
@@ -218,8 +222,10 @@ void TfrmLumeno::LanguageInit()
 
 int TfrmLumeno::FixedHeight() const
 {
-    const int menu = window_ ? window_->menuBar()->sizeHint().height() : 0;
-    const int strip = panelManager_ ? std::max(panelManager_->sizeHint().height(), 2 * kStripRowHeight) : 0;
+    if (!window_ || !panelManager_)
+        return 0;
+    const int menu = window_->menuBar()->sizeHint().height();
+    const int strip = std::max(panelManager_->sizeHint().height(), 2 * kStripRowHeight);
     return menu + strip + kBevelHeight;
 }
 
@@ -427,9 +433,10 @@ void TLumenoWindow::ShowStrip()
 
 void TLumenoWindow::closeEvent(QCloseEvent* event)
 {
-    bool mayClose = false;
+    bool mayClose = !form_;
     try {
-        mayClose = form_->CloseQuery();
+        if (form_)
+            mayClose = form_->CloseQuery();
     } catch (...) {
         ShowCurrentException();
     }
@@ -444,26 +451,29 @@ void TLumenoWindow::closeEvent(QCloseEvent* event)
 void TLumenoWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (form_ && event->type() == QEvent::ActivationChange && isActiveWindow())
         form_->WindowActivated();
 }
 
 void TLumenoWindow::enterEvent(QEnterEvent* event)
 {
     QMainWindow::enterEvent(event);
-    form_->MouseEntered();
+    if (form_)
+        form_->MouseEntered();
 }
 
 void TLumenoWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    form_->SyncBounds();
+    if (form_)
+        form_->SyncBounds();
 }
 
 void TLumenoWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    form_->SyncBounds();
+    if (form_)
+        form_->SyncBounds();
 }
 
 }  // namespace lum

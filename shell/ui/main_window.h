@@ -141,6 +141,7 @@ private:
     bool firstShow_ = true;
     bool stayOnTop_ = false;
     QString saveError_;
+    QMetaObject::Connection focusWatch_;
 };
 
 // The program body's desktop road: the splash, the main window, the
@@ -184,7 +185,9 @@ class TLumenoWindow : public QMainWindow {
 public:
     explicit TLumenoWindow(TfrmLumeno* form);
 
+    // nullptr once the form is gone (the window outlives it briefly).
     TfrmLumeno* Form() const { return form_; }
+    void Detach() { form_ = nullptr; }
     // Shows the window where it belongs, at its fixed height.
     void ShowStrip();
 

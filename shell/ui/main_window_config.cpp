@@ -5,6 +5,7 @@
 
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
+#include "document/program_settings.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/system/registry.h"
 #include "shell/configuration.h"

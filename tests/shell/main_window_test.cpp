@@ -8,6 +8,7 @@
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "document/program_settings.h"
+#include "engine/printables/custom_label.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
