@@ -225,6 +225,14 @@ void TCustomLumDesignForm::Deactivate()
     TLumReportForm::Deactivate();
 }
 
+void TCustomLumDesignForm::MouseEnter()
+{
+    TLumReportForm::MouseEnter();
+    TCustomLumForm* main = LumMainForm();
+    if (DesignSettings().AutoHide() && main && main->Top() >= -1)
+        main->SetTop(4 - main->Height());  // only its bottom strip stays on the screen
+}
+
 // ---- bounds, caption, modified
 
 void TCustomLumDesignForm::SetInitialBounds()
@@ -504,6 +512,13 @@ bool TCustomLumDesignForm::LoadFromFile(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    // The file routine answers a missing file with a bare false; the user
+    // learns why nothing opened.
+    if (const QFileInfo info(name); !info.isFile()) {
+        Ui().ShowMessage(info.exists() ? QStringLiteral("%1 is not a regular file").arg(name)
+                                       : QStringLiteral("%1: no such file").arg(name));
+        return false;
+    }
     return ReadReport(name, [&] { return LoadReportFromFile(this, name); });
 }
 

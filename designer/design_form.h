@@ -173,6 +173,8 @@ public:
 protected:
     void Activate() override;
     void Deactivate() override;
+    // With auto-hide on, the main window slides up out of the way.
+    void MouseEnter() override;
     // Components a load leaves in place (the window's own parts).
     virtual bool KeptOnLoad(const TComponent* component) const;
     // The destruction steps, while the form still stands.

@@ -433,6 +433,8 @@ void TLumDesigner::Insert(TCustomLumDesignForm* form, TControl* control, const T
     if (TComponent* c = weak.Get()) {
         c->SetName(MakeUniqueName(form, c->ClassName().mid(1)));
         form->Notify(c, kNotifyInsert, QString());
+        // The new control takes design input like the rest of the report.
+        form->HookDesignEvents();
         auto* newControl = dynamic_cast<TControl*>(weak.Get());
         if (newControl && newControl->ControlStyle().Contains(csSetCaption))
             newControl->SetText(newControl->Name());

@@ -341,6 +341,26 @@ void TCommandScheme::SetDefaultHandlers()
         setIfEmpty(name, notAvailable);
 }
 
+int TCommandScheme::BuildLanguageItems()
+{
+    TMenuItem* language = Item(QStringLiteral("miLanguage"));
+    language->Clear();
+    const QList<TLanguageMenuEntry> entries = BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    for (const TLanguageMenuEntry& entry : entries) {
+        TMenuItem* item = MakeItem(language, {}, entry.caption);
+        item->SetHint(entry.hint);
+        const QString code = entry.code;
+        item->OnClick = TNotifyEvent::FromFunction([code](TObject*) {
+            QString error;
+            if (SelectLanguage(code, kLanguageBaseId, &error))
+                ProgramSettings().language = code;
+            else
+                Ui().MessageBox(error, LngText(33000), MB_OK | MB_ICONERROR);
+        });
+    }
+    return static_cast<int>(entries.size());
+}
+
 void UsePopupMenusThroughUiServices()
 {
     PopupPresenter() = [](TPopupMenu* menu, int x, int y) {

@@ -81,6 +81,11 @@ public:
     // without "&".
     void BuildSpeedBarCatalogue(const std::function<void(const QString& category, TSpeedButtonItem* item)>& add) const;
 
+    // Fills the Language item with one entry per language of the index file
+    // "Layout.LNG"; choosing one applies it and makes it the configured
+    // language. The number of languages.
+    int BuildLanguageItems();
+
     // Gives every command item without a click one that tells the user that
     // the command is not available in this version; the Save-all item beeps
     // and the help items say help is not installed.

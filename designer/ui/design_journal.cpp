@@ -68,9 +68,10 @@ private:
             TQReport* report = form->Report();
             if (!report || !form->Visible())
                 continue;
-            out += QStringLiteral("form %1 modified %2 zoom %3\n")
+            out += QStringLiteral("form %1 modified %2 lock %3 zoom %4\n")
                        .arg(form->Name())
                        .arg(form->IsModified() ? 1 : 0)
+                       .arg(form->LockCount())
                        .arg(report->Zoom());
             std::function<void(TControl*)> walk = [&](TControl* c) {
                 const TPoint p = c->ClientToScreen({0, 0});

@@ -3,6 +3,7 @@
 // writing through a link, and the order of what its closing does.
 #include "designer/data_manager_link.h"
 #include "designer/design_form.h"
+#include "designer/design_settings.h"
 #include "designer/register_designer.h"
 #include "designer/ui/lum_design.h"
 #include "designer_fixture.h"
@@ -86,6 +87,24 @@ TEST_F(DesignFormState, ActivationMakesItTheDesignersRootAndPutsTheReportInDesig
     EXPECT_FALSE(label_->Enabled());
     form_->SetActive(false);
     EXPECT_FALSE(form_->IsActiveDesignForm());
+}
+
+// The mouse coming onto the form slides an auto-hiding main window up until
+// only its bottom 4 pixels show; one already up stays where it is.
+TEST_F(DesignFormState, TheMouseEnteringTheFormHidesTheMainWindowWhenAutoHideIsOn)
+{
+    const bool autoHide = DesignSettings().AutoHide();
+    main_->SetBounds(0, 0, 800, 120);
+    DesignSettings().SetAutoHide(false);
+    form_->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(main_->Top(), 0);
+    DesignSettings().SetAutoHide(true);
+    form_->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(main_->Top(), -116);
+    main_->SetTop(-50);
+    form_->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(main_->Top(), -50);
+    DesignSettings().SetAutoHide(autoHide);
 }
 
 TEST_F(DesignFormState, ADragOverTheReportIsRefusedWithoutTheManagersHandler)

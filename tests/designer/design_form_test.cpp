@@ -354,6 +354,21 @@ TEST_F(DesignForm, ATruncatedFileKeepsTheOldForm)
     EXPECT_EQ(Saved(form, QStringLiteral("whole.LMR")), whole);
 }
 
+TEST_F(DesignForm, AMissingFileIsSaidAndChangesNothing)
+{
+    TfrmLumDesign* form = NewForm();
+    const QStringList names = ComponentNames(form);
+    Ui().QueueMessageResult(IDOK);
+    Ui().QueueMessageResult(IDOK);
+    EXPECT_FALSE(form->LoadFromFile(Path(QStringLiteral("none.LMT"))));
+    EXPECT_FALSE(form->LoadFromFile(dir_.path()));
+    ASSERT_EQ(Ui().Messages().size(), 2);
+    EXPECT_EQ(Ui().Messages()[0].text, Path(QStringLiteral("none.LMT")) + QStringLiteral(": no such file"));
+    EXPECT_EQ(Ui().Messages()[1].text, dir_.path() + QStringLiteral(" is not a regular file"));
+    EXPECT_EQ(ComponentNames(form), names);
+    EXPECT_TRUE(form->FileName().isEmpty());
+}
+
 TEST_F(DesignForm, ADataModuleThatIsNotLoadedRefusesTheFileAndKeepsTheForm)
 {
     auto* module = new TLumDataModule(Application());

@@ -402,6 +402,7 @@ TEST_F(DesignInputTest, APaletteClickInsertsANamedLabelWhereTheMouseWas)
     auto* made = dynamic_cast<TQRLabel*>(design_->FindComponent(QStringLiteral("QRLabel")));
     ASSERT_NE(made, nullptr) << "named from the class without its T";
     EXPECT_EQ(made->Caption(), "QRLabel");
+    EXPECT_TRUE(made->IsDesigning()) << "it takes design input: it can be dragged at once";
     EXPECT_EQ(Selected(), Names{"QRLabel"});
     EXPECT_NE(design_->Tag() & 0x10, 0);
     ASSERT_FALSE(listener_.notes.empty());

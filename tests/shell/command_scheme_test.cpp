@@ -8,7 +8,11 @@
 #include "document/translation.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/core/scoped_override.h"
+#include "framework/system/paths.h"
 #include "framework/system/scripted_services.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +272,41 @@ TEST_F(CommandSchemeTest, PopupsOfferTheirVisibleItemsThroughTheUiServices)
     ASSERT_EQ(ui.Popups()[0].items.size(), 3);
     EXPECT_EQ(ui.Popups()[0].items[0].caption, LngText(33147));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CommandSchemeTest, TheLanguageItemOffersTheInstalledLanguagesAndKeepsTheChoice)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Layout.LNG", "XYZ\nXyzish\nNOF\nNo file for it\n");
+    write("Layout.XYZ", "Xyz program\n");
+    SetExecutablePath(dir.filePath(QStringLiteral("qrlumeno")));
+    auto scripted = std::make_unique<TScriptedUiServices>();
+    TScriptedUiServices& ui = *scripted;
+    TUiScope scope(std::move(scripted));
+
+    ASSERT_EQ(scheme_.BuildLanguageItems(), 2);
+    TMenuItem* language = Item("miLanguage");
+    ASSERT_EQ(language->Count(), 2);
+    EXPECT_EQ(language->Items(0)->Caption(), QStringLiteral("&A Xyzish"));
+    EXPECT_EQ(language->Items(0)->Hint(), QStringLiteral("XYZ"));
+    language->Items(0)->Click();
+    EXPECT_EQ(CurrentLanguage(), QStringLiteral("XYZ"));
+    EXPECT_EQ(ProgramSettings().language, QStringLiteral("XYZ"));
+
+    ui.QueueMessageResult(IDOK);
+    language->Items(1)->Click();
+    EXPECT_EQ(ui.Messages().size(), 1) << "a language without its file is said so";
+    EXPECT_EQ(ProgramSettings().language, QStringLiteral("XYZ"));
+
+    EXPECT_EQ(scheme_.BuildLanguageItems(), 2);
+    EXPECT_EQ(language->Count(), 2) << "rebuilding replaces the entries";
+    UseBuiltInTexts();
+    SetExecutablePath({});
 }
 
 }  // namespace

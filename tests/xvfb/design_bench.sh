@@ -53,12 +53,16 @@ control() {
   wait_line "^control $1 " | awk '{print $4, $5, $6, $7}'
 }
 
-# The design form's window has the keys.
+# The design form's window has the keys: the window named after the report
+# that is not the bench's own ("Customer list - QReport Lumeno").
 focus_design() {
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --name '^Customer list ?\*?$' | tail -n 1)
+  local wid=
+  for w in $(xdotool search --onlyvisible --name 'Customer list'); do
+    xdotool getwindowname "$w" | grep -q '^Customer list - ' || wid=$w
+  done
   [ -n "$wid" ] || fail "no design window"
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" || true
+  xdotool windowactivate "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" || true
+  sleep 0.3
 }
 
 click_at() {
@@ -85,9 +89,14 @@ wait_line '^form .* zoom 100$' >/dev/null
 wait_line '^control DetailBand1 ' >/dev/null
 shot 1-opened
 
-# The Text label button sits on the component bar's QReport page.
-read -r tx ty < <(wait_line '^tab [0-9]+ [0-9]+ [01] QReport$' | awk '{print $2, $3}')
-click_at "$tx" "$ty"
+# The Text label button sits on one of the component bar's pages: each tab
+# is tried until the button shows.
+wait_line '^tab ' >/dev/null
+while read -r tx ty; do
+  grep -q '^widget VCL_TQRLabel ' "$design" && break
+  click_at "$tx" "$ty"
+  sleep 0.3
+done < <(grep '^tab ' "$design" | awk '{print $2, $3}')
 read -r bx by < <(wait_line '^widget VCL_TQRLabel ' | awk '{print $3, $4}')
 click_at "$bx" "$by"
 shot 2-label-button-down
@@ -99,6 +108,7 @@ read -r lx ly lw lh < <(control QRLabel)
 wait_line '^selected QRLabel$' >/dev/null
 [ "$lx" -eq $((dx + 30)) ] && [ "$ly" -eq $((dy + 1)) ] || fail "the new label is at $lx,$ly, not where the band was clicked"
 shot 3-label-inserted
+sleep 1  # a press this soon after the click would be a double click, which does nothing
 
 drag $((lx + 3)) $((ly + 3)) $((lx + 43)) $((ly + 3))
 wait_line "^control QRLabel TQRLabel $((lx + 40)) $ly " >/dev/null
@@ -149,18 +159,30 @@ app_pid=
 # The saved file read again by the render tool and saved once more: the same
 # components at the same places.
 "$render" "$out" --save "$again" || fail "the render tool could not read the saved report"
+# "name property value" of every position and size; the form is named after
+# its file, so it is just FORM.
 layout() {
-  awk '/^ *object /{name=$2} /^ *(Left|Top|Width|Height) = /{print name, $1, $3}' "$1"
+  awk '{ gsub(/\r/, "") } /^ *object /{ name = seen++ ? $2 : "FORM" } /^ *(Left|Top|Width|Height) = /{ print name, $1, $3 }' "$1"
 }
-diff <(layout "$out") <(layout "$again") || fail "the report read again differs in names or positions"
-grep -Eq '^ *object QRLabel: TQRLabel$' "$again" || fail "the new label was not saved"
-grep -Eq "^ *Caption = 'QRLabel'$" "$again" || fail "the new label's text is not its name"
-grep -Eq '^ *object (NoHeading|CompanyHeading):' "$again" && fail "a deleted heading was saved"
-grep -Eq '^ *object ContactHeading:' "$again" || fail "a heading the band did not touch was lost"
+# Names and places exactly; a size within a pixel, since a label that sizes
+# itself to its text measures it again when read (at zoom 125 the fonts of
+# the two programs may round apart).
+paste -d' ' <(layout "$out") <(layout "$again") | awk '
+  $1 != $4 || $2 != $5 { bad = bad "\n  " $0; next }
+  ($2 == "Left" || $2 == "Top") && $3 != $6 { bad = bad "\n  " $0; next }
+  ($3 - $6 > 1 || $6 - $3 > 1) { bad = bad "\n  " $0 }
+  END { if (bad != "") { print "differs:" bad; exit 1 } }' ||
+  fail "the report read again differs in names or positions"
+[ "$(layout "$out" | wc -l)" -eq "$(layout "$again" | wc -l)" ] || fail "the report read again has other components"
+tr -d '\r' <"$again" >"$work/again.txt.lmt"
+grep -Eq '^ *object QRLabel: TQRLabel$' "$work/again.txt.lmt" || fail "the new label was not saved"
+grep -Eq "^ *Caption = 'QRLabel'$" "$work/again.txt.lmt" || fail "the new label's text is not its name"
+grep -Eq '^ *object (NoHeading|CompanyHeading):' "$work/again.txt.lmt" && fail "a deleted heading was saved"
+grep -Eq '^ *object ContactHeading:' "$work/again.txt.lmt" || fail "a heading the band did not touch was lost"
 # Its place: 30 + 40 + 2 pixels into the band at zoom 100, 9 down, one
 # pixel taller, then everything a quarter larger.
-label=$(awk '/^ *object QRLabel:/{on=1} on && /^ *(Left|Top|Height) = /{printf "%s=%s ", $1, $3} on && /^ *end$/{exit}' "$again")
-echo "saved label: $label"
+label=$(awk '/^ *object QRLabel:/{on=1} on && /^ *(Left|Top|Height) = /{printf "%s=%s ", $1, $3} on && /^ *end$/{exit}' "$work/again.txt.lmt")
+[ "$label" = "Left=90 Top=1 Height=21 " ] || fail "the new label was saved at $label, not Left=90 Top=1 Height=21"
 "$render" "$again" --export "$work/again.txt" || fail "the render tool could not print the report"
 grep -q 'QRLabel' "$work/again.txt" || fail "the printed report does not show the new label"
 echo "design bench: label inserted, moved, sized, headings deleted, saved and read again; screenshots in $shots"

@@ -7,15 +7,16 @@
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDockWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lum {
@@ -67,6 +68,42 @@ TComponent* TBenchMainForm::DropPaletteComponent(TComponent* owner, TWinControl*
     return component;
 }
 
+void TBenchMainForm::SetSpeedHints()
+{
+    if (TBenchSpeedBars* bars = window_->SpeedBars())
+        bars->SetSpeedHints();
+}
+
+void TBenchMainForm::SaveSpeedBars()
+{
+    if (TBenchSpeedBars* bars = window_->SpeedBars())
+        bars->SaveSpeedBars();
+}
+
+TLumPopupMenu* TBenchMainForm::GetSpeedBarPopupMenu()
+{
+    TBenchSpeedBars* bars = window_->SpeedBars();
+    return bars ? bars->Menu() : nullptr;
+}
+
+TLumImageList* TBenchMainForm::GetSpeedBarImages()
+{
+    TBenchSpeedBars* bars = window_->SpeedBars();
+    return bars ? bars->Images() : nullptr;
+}
+
+QObject* TBenchMainForm::GetSpeedBarDockParent()
+{
+    TBenchSpeedBars* bars = window_->SpeedBars();
+    return bars ? bars->Strip() : nullptr;
+}
+
+TLumCommandInfo TBenchMainForm::FindCommand(int command)
+{
+    TBenchSpeedBars* bars = window_->SpeedBars();
+    return bars ? bars->FindCommand(command) : TLumCommandInfo{};
+}
+
 void TBenchMainForm::UpdateCaption()
 {
     TCustomLumForm::UpdateCaption();
@@ -95,6 +132,15 @@ TDesignBenchWindow::TDesignBenchWindow(const QString& saveAsPath) : saveAsPath_(
     save_ = button(QStringLiteral("Save"), &TDesignBenchWindow::SaveClicked);
     saveAs_ = button(QStringLiteral("Save As"), &TDesignBenchWindow::SaveAsClicked);
     close_ = button(QStringLiteral("Close"), &TDesignBenchWindow::CloseClicked);
+    auto* editorButton = new QPushButton(QStringLiteral("Speedbar editor..."), central);
+    editorButton->setObjectName(QStringLiteral("EditorButton"));
+    editorButton->setFocusPolicy(Qt::NoFocus);
+    connect(editorButton, &QPushButton::clicked, this, [this] { Guarded([&] { speedBars_->ShowEditor(); }); });
+    buttons->addWidget(editorButton);
+    auto* refuseDock = new QCheckBox(QStringLiteral("Refuse docking"), central);
+    refuseDock->setObjectName(QStringLiteral("RefuseDock"));
+    refuseDock->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(refuseDock);
     buttons->addStretch(1);
     column->addLayout(buttons);
     bar_ = new QTabWidget(central);
@@ -102,22 +148,37 @@ TDesignBenchWindow::TDesignBenchWindow(const QString& saveAsPath) : saveAsPath_(
     column->addWidget(bar_);
     setCentralWidget(central);
 
-    auto* panel = new QDockWidget(QStringLiteral("Properties"), this);
-    panel->setObjectName(QStringLiteral("PropertyPanel"));
-    panel->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    auto* empty = new QLabel(panel);
-    empty->setMinimumWidth(220);
-    panel->setWidget(empty);
-    addDockWidget(Qt::RightDockWidgetArea, panel);
-
     main_ = new TBenchMainForm(Application(), this);
+    // The tool strip on top: the speed bars and the (empty) property panel.
+    speedBars_ = std::make_unique<TBenchSpeedBars>(main_, this, [this](int command) {
+        // After the click that asked for it is over.
+        QTimer::singleShot(0, this, [this, command] {
+            Guarded([&] {
+                if (command == 1)
+                    OpenDesignForm(QString());
+                else if (command == 4)
+                    OpenClicked();
+                else if (command == 6)
+                    SaveClicked();
+            });
+        });
+    });
+    speedBars_->SetRefuseDock(refuseDock);
+    column->insertWidget(0, speedBars_->Strip());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Laid out at the width the window will have, so no bar wraps first.
+    speedBars_->Strip()->resize(screen.width(), speedBars_->Strip()->height());
+    speedBars_->Build();
+    speedBars_->Strip()->OnResize = [this](TPanelManager*) { FitHeight(); };
+    auto* where = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    where->setContext(Qt::ApplicationShortcut);
+    connect(where, &QShortcut::activated, this, [this] { speedBars_->ReportPlaces(); });
     BuildComponentBar(bar_);
     // Room for a whole row of palette buttons under the page tabs.
     bar_->setFixedHeight(bar_->tabBar()->sizeHint().height() + TLumVCLBar::kHeight + 8);
     SetFormCommandsEnabled(false);
     main_->UpdateCaption();
 
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     setFixedHeight(sizeHint().height());
     resize(screen.width(), height());
     move(screen.topLeft());
@@ -130,6 +191,12 @@ TDesignBenchWindow::~TDesignBenchWindow()
         main_->Shutdown();
         main_->Free();
     }
+}
+
+void TDesignBenchWindow::FitHeight()
+{
+    setFixedHeight(sizeHint().height());
+    SyncBounds();
 }
 
 void TDesignBenchWindow::SetFormCommandsEnabled(bool enabled)

@@ -1,14 +1,19 @@
 // The design bench's main window: a Qt window that carries the designer's
 // main-window base (TBenchMainForm) until the program's own main window
-// exists. It shows the component bar, Open / Save / Save As / Close and an
-// empty property panel; the design forms are windows of their own below it.
+// exists. It shows the tool strip with two speed bars and the empty property
+// panel (bench_speed_bars.h), Open / Save / Save As / Close, the speed-bar
+// editor's button and the component bar; the design forms are windows of
+// their own below it.
 #pragma once
 
 #include "designer/lum_form.h"
 #include "designer/popup_menu.h"
+#include "tools/design/bench_speed_bars.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <memory>
 
 class QPushButton;
 class QTabWidget;
@@ -29,9 +34,14 @@ public:
     void EnableCommands() override;
     bool IsInsertMode() override;
     TComponent* DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y) override;
-    void SetSpeedHints() override {}
+    void SetSpeedHints() override;
+    void SaveSpeedBars() override;
     void UpdateCaption() override;
     TLumPopupMenu* GetDesignPopupMenu() override { return &designMenu_; }
+    TLumPopupMenu* GetSpeedBarPopupMenu() override;
+    TLumImageList* GetSpeedBarImages() override;
+    QObject* GetSpeedBarDockParent() override;
+    TLumCommandInfo FindCommand(int command) override;
 
 private:
     TDesignBenchWindow* window_;
@@ -46,6 +56,8 @@ public:
 
     TBenchMainForm* MainForm() const { return main_; }
     QTabWidget* ComponentBar() const { return bar_; }
+    // nullptr until the window stands.
+    TBenchSpeedBars* SpeedBars() const { return speedBars_.get(); }
 
     // A design form with the file's report, shown; nullptr when it does not
     // load (the error was shown). An empty name gives a new report.
@@ -65,8 +77,11 @@ private:
     void SaveClicked();
     void SaveAsClicked();
     void CloseClicked();
+    // The strip's height changed: the window keeps its fixed height.
+    void FitHeight();
 
     QString saveAsPath_;
+    std::unique_ptr<TBenchSpeedBars> speedBars_;
     TBenchMainForm* main_ = nullptr;
     QTabWidget* bar_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -6,7 +6,7 @@
 # once more with docking refused (the window stays open); a click on a grip
 # collapses a bar to a tab and a click on the tab brings it back.
 # Screenshots of every step stay in SHOTS_DIR.
-# Usage: speed_bars.sh BENCH SAMPLES_DIR SHOTS_DIR (SAMPLES_DIR is unused)
+# Usage: speed_bars.sh QRLUMENO_DESIGN SAMPLES_DIR SHOTS_DIR (SAMPLES_DIR is unused)
 set -euo pipefail
 # Private user folders, the window manager, clean-up and shot().
 source "$(dirname "$0")/../../xvfb/xvfb_common.sh"
@@ -20,8 +20,6 @@ fail() {
 
 "$program" >"$out" 2>"$work/err.txt" &
 app_pid=$!
-xdotool search --sync --onlyvisible --name "Speed bar bench" >/dev/null
-sleep 1
 
 # The screen point of a named place, as the bench reports it on F2.
 places_seen=0
@@ -79,8 +77,16 @@ close_window() {
   sleep 1
 }
 
-shot 1-start
+# The bench stands once it reports its editor button (a new report's
+# design form opens below it).
+for _ in $(seq 1 60); do
+  xdotool search --onlyvisible --name "QReport Lumeno" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 1.5
 refresh_places
+[ -n "$(place btn:EditorButton)" ] || fail "the bench did not come up"
+shot 1-start
 click btn:EditorButton
 xdotool search --sync --onlyvisible --name "Speedbar Editor" >/dev/null
 sleep 0.5
