@@ -173,6 +173,18 @@ bool Guarded(const std::function<bool()>& save)
     }
 }
 
+// A module saved under a name for the first time keeps no name the write
+// failed on.
+bool SaveModule(TLumDataModule* module)
+{
+    const QString previous = module->FileName();
+    TWeak<TLumDataModule> alive = module;
+    const bool saved = Guarded([&] { return SaveDataModule(module); });
+    if (!saved && alive)
+        module->SetFileName(previous);
+    return saved;
+}
+
 template <class T>
 std::vector<TWeak<T>> LastToFirst()
 {
@@ -216,6 +228,13 @@ TComponent* LumOpenFile(TCustomLumForm& main, const QString& fileName)
         return open;
     }
     const TLumFileKind kind = FileKindOfName(fileName);
+    if (kind == fkNone || kind == fkLfd)
+        return nullptr;
+    if (const QFileInfo info(fileName); !info.isFile()) {
+        Ui().ShowMessage(info.exists() ? QStringLiteral("%1 is not a regular file").arg(fileName)
+                                       : QStringLiteral("%1: no such file").arg(fileName));
+        return nullptr;
+    }
     switch (kind) {
     case fkReportText:
     case fkReportBinary:
@@ -291,7 +310,7 @@ bool LumSaveClick(TCustomLumForm& main)
     if (TCustomLumDesignForm* form = ActiveRootForm(main))
         return Guarded([&] { return form->Save(); });
     if (TLumDataModule* module = CurrentDataModule(main))
-        return Guarded([&] { return SaveDataModule(module); });
+        return SaveModule(module);
     return false;
 }
 
@@ -309,7 +328,7 @@ bool SaveAsFormFile(TCustomLumForm& main)
     TCustomLumDesignForm* form = ActiveRootForm(main);
     if (!form) {
         if (TLumDataModule* module = CurrentDataModule(main))
-            return Guarded([&] { return SaveDataModule(module); });
+            return SaveModule(module);
         return false;
     }
     if (TCustomLumDesignForm::HasDataModuleLink(form)) {
