@@ -5,6 +5,7 @@
 #include "document/program_settings.h"
 #include "framework/system/settings_store.h"
 #include "shell/configuration.h"
+#include "shell/recent_files.h"
 #include "shell/start_up.h"
 
 #include <QTemporaryDir>
@@ -20,14 +21,13 @@ class TBenchHost : public TConfigHost {
 public:
     TBenchHost()
     {
-        for (int kind = 0; kind < 3; ++kind)
-            for (int i = 0; i < kRecentFileCount; ++i)
-                recent[kind] << QStringLiteral("/home/user/reports/file%1-%2.LMR").arg(kind).arg(i);
+        for (int kind = 0; kind < kRecentKinds; ++kind)
+            for (int i = 0; i < kRecentMax; ++i)
+                recent.AddRecentFile(kind, false, QStringLiteral("/home/user/reports/file%1-%2.LMR").arg(kind).arg(i));
     }
-    QStringList RecentFiles(TRecentKind kind) const override { return recent[kind]; }
-    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { recent[kind] = files; }
+    TRecentFiles* RecentFiles() override { return &recent; }
     bool ApplyLanguage(const QString&, QString*) override { return true; }
-    QStringList recent[3];
+    TRecentFiles recent;
 };
 
 QString Prepare(const QTemporaryDir& dir)
@@ -58,10 +58,8 @@ void BM_LoadConfig(benchmark::State& state)
     for (auto _ : state) {
         TSettingsStore store(path);
         TBenchHost host;
-        for (QStringList& list : host.recent)
-            list.clear();
         LoadConfig(host, &store);
-        benchmark::DoNotOptimize(host.recent[0].size());
+        benchmark::DoNotOptimize(host.recent.List(rkReports).size());
     }
 }
 BENCHMARK(BM_LoadConfig)->Unit(benchmark::kMicrosecond);

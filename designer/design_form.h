@@ -25,6 +25,7 @@
 #include "document/load_save.h"
 #include "document/param_rows.h"
 #include "document/report_form.h"
+#include "document/report_run.h"
 #include "engine/model/quick_report.h"
 #include "framework/core/strings.h"
 
@@ -52,7 +53,7 @@ inline constexpr int kEditStateNone = 0;
 inline constexpr int kEditStateSelection = 0x3D;
 inline constexpr int kEditStatePaste = 0x02;
 
-class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm {
+class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm, public TRunFormHost {
     LUM_OBJECT(TCustomLumDesignForm, TLumReportForm)
 public:
     // Owner: the application. A new, empty report named "QReport"; the form
@@ -100,13 +101,14 @@ public:
     virtual void UpdateEditMenu();
     virtual void ResizeSelectionBy(int dx, int dy);
     virtual void MoveSelectionBy(int dx, int dy);
-    virtual void OpenDataSets();
-    virtual void CloseDataSets();
+    // A run borrows these (TRunFormHost).
+    void OpenDataSets() override;
+    void CloseDataSets() override;
     virtual void SetStatusText(TComponent* component) {}
 
     // Non-virtual operations other parts of the designer use.
-    void IncLockCount();
-    void DecLockCount();
+    void IncLockCount() override;
+    void DecLockCount() override;
     int LockCount() const { return lockCount_; }
     void RefreshHandles();
     void DeleteSelection();
@@ -127,7 +129,7 @@ public:
     void AddMissingDataSources();
     void SetLink(TCustomLumLoadSave* link);
     TCustomLumLoadSave* Link() const { return link_.Get(); }
-    void ClearParams();
+    void ClearParams() override;
     TLumParamInfoList& Params() { return params_; }
     // Asks the query parameters of the component's data sets when its Tag
     // has kTagAskParams; false when the user cancelled.

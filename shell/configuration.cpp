@@ -7,6 +7,7 @@
 #include "framework/core/colors.h"
 #include "framework/core/type_info.h"
 #include "framework/system/registry.h"
+#include "shell/recent_files.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace lum {
@@ -23,17 +23,6 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kVCLBar = QStringLiteral("Config\\VCLBar");
-
-// Sections of the recent lists, in the order they are read and written.
-struct TRecentSection {
-    TRecentKind kind;
-    const char* section;
-};
-constexpr std::array<TRecentSection, 3> kRecentSections = {{
-    {rkReport, "Config\\ReportFiles"},
-    {rkProject, "Config\\ProjectFiles"},
-    {rkDataModule, "Config\\DataModuleFiles"},
-}};
 
 // "text" kind: only "true" in any case is true.
 bool ReadText(const TRegIniFile& ini, const QString& ident, bool def)
@@ -83,21 +72,6 @@ QString ReadFolder(const TRegIniFile& ini, const QString& ident)
 {
     const QString dir = ini.ReadString(kConfig, ident, {});
     return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
-}
-
-void ReadRecentFiles(const TRegIniFile& ini, TConfigHost& host)
-{
-    QStringList lists[kRecentSections.size()];
-    for (int i = 1; i <= kRecentFileCount; ++i) {
-        for (size_t s = 0; s < kRecentSections.size(); ++s) {
-            const QString path =
-                ini.ReadString(QLatin1String(kRecentSections[s].section), QStringLiteral("File%1").arg(i), {});
-            if (!path.isEmpty())
-                lists[s].append(path);
-        }
-    }
-    for (size_t s = 0; s < kRecentSections.size(); ++s)
-        host.SetRecentFiles(kRecentSections[s].kind, lists[s]);
 }
 
 // Each stored entry moves its class to its page; they were written last to
@@ -195,7 +169,8 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store)
     p.defCharSet =
         CanonicalCharSet(ini.ReadString(kConfig, QStringLiteral("DefCharSet"), QStringLiteral("DEFAULT_CHARSET")));
 
-    ReadRecentFiles(ini, host);
+    if (TRecentFiles* recent = host.RecentFiles())
+        recent->Load(ini);
     host.UpdateReopenGroup();
 
     ReadComponentBar(ini, host);
@@ -247,11 +222,8 @@ bool SaveConfig(TConfigHost& host, QString* error, TSettingsStore* store)
         ini.WriteInteger(kConfig, QStringLiteral("EDITTOP"), p.editTop);
         ini.WriteInteger(kConfig, QStringLiteral("EDITLEFT"), p.editLeft);
 
-        for (const TRecentSection& r : kRecentSections) {
-            const QStringList list = host.RecentFiles(r.kind);
-            for (int i = 1; i <= kRecentFileCount; ++i)
-                ini.WriteString(QLatin1String(r.section), QStringLiteral("File%1").arg(i), list.value(i - 1));
-        }
+        if (const TRecentFiles* recent = host.RecentFiles())
+            recent->Save(ini);
 
         WriteComponentBar(ini);
 

@@ -12,6 +12,7 @@
 
 namespace lum {
 
+class TRecentFiles;
 class TSettingsStore;
 
 inline constexpr char kConfigBaseKey[] = "Software\\Haldorn\\QrLumeno\\5.0";
@@ -19,10 +20,6 @@ inline constexpr char kConfigBaseKey[] = "Software\\Haldorn\\QrLumeno\\5.0";
 inline constexpr char kConfigOldBaseKey[] = "Software\\Haldorn\\QrLumeno\\3.0";
 // Stored component-bar entries read at most.
 inline constexpr int kMaxVCLBarCount = 1000;
-inline constexpr int kRecentFileCount = 5;
-
-// The recent-file kinds, in the numbering of AddRecentFile.
-enum TRecentKind : int { rkReport = 0, rkDataModule = 1, rkProject = 2 };
 
 // What the configuration does to the main window. Every step has a default
 // that does nothing, so the headless program and the tests load and save
@@ -39,9 +36,9 @@ public:
     virtual void SaveSpeedBars() {}
     // Stay-on-top while AutoHide is on.
     virtual void SetStayOnTop(bool /*on*/) {}
-    // The recent list of a kind, newest first.
-    virtual QStringList RecentFiles(TRecentKind /*kind*/) const { return {}; }
-    virtual void SetRecentFiles(TRecentKind /*kind*/, const QStringList& /*files*/) {}
+    // The recent-file lists the configuration loads and saves; nullptr when
+    // the host keeps none.
+    virtual TRecentFiles* RecentFiles() { return nullptr; }
     // The Reopen command group's enabled state, and the Reopen menu itself.
     virtual void UpdateReopenGroup() {}
     virtual void RebuildReopenMenu() {}

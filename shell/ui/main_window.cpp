@@ -12,6 +12,7 @@
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
+#include "shell/document_commands.h"
 #include "shell/ui/main_window_documents.h"
 
 #include <QAction>
@@ -311,6 +312,7 @@ void TfrmLumeno::ClearPropertyPanel()
 void TfrmLumeno::AddRecentFile(int kind, bool remove, const QString& name)
 {
     TCustomLumForm::AddRecentFile(kind, remove, name);
+    RebuildReopenMenu(*this, Item(QStringLiteral("miReOpen")));
     UpdateCommands({}, false);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/controls/tool_bar.h"
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
+#include "shell/document_commands.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>
@@ -44,6 +45,7 @@ public:
     QStringList RecentFiles(TRecentKind kind) const override { return main_.RecentFiles(kind); }
     void SetRecentFiles(TRecentKind kind, const QStringList& files) override { main_.SetRecentFiles(kind, files); }
     void UpdateReopenGroup() override { main_.UpdateCommands({}, false); }
+    void RebuildReopenMenu() override { lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen"))); }
     void SetComponentBarHints(bool on) override
     {
         main_.Item(QStringLiteral("miVCLHints"))->SetChecked(on);

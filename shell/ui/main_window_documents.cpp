@@ -1,109 +1,32 @@
 #include "shell/ui/main_window_documents.h"
 
+#include "designer/design_form.h"
 #include "designer/lum_form.h"
-#include "designer/ui/lum_design.h"
-#include "framework/core/application.h"
-#include "framework/system/ui_services.h"
-#include "shell/ui/open_report.h"
-
-#include <vector>
+#include "shell/document_commands.h"
 
 namespace lum {
 
 TCustomLumDesignForm* DocOpenFile(TCustomLumForm& main, const QString& fileName)
 {
-    // A saved report shows its stored pages.
-    if (IsSavedReportFile(fileName)) {
-        OpenReportFile(fileName, true);
-        return nullptr;
-    }
-    if (TComponent* open = main.FindDesignForm(fileName)) {
-        auto* form = dynamic_cast<TCustomLumDesignForm*>(open);
-        if (form)
-            form->ShowForm();
-        return form;
-    }
-    auto* form = new TfrmLumDesign(Application());
-    TWeak<TCustomLumDesignForm> alive = form;
-    if (!form->LoadFromFile(fileName)) {
-        if (alive)
-            form->Free();
-        return nullptr;
-    }
-    return alive.Get();
+    return dynamic_cast<TCustomLumDesignForm*>(LumOpenFile(main, fileName));
 }
 
-void DocOpenClick(TCustomLumForm&)
-{
-    auto* form = new TfrmLumDesign(Application());
-    TWeak<TCustomLumDesignForm> alive = form;
-    if (!form->Open() && alive)
-        form->Free();
-}
+void DocOpenClick(TCustomLumForm& main) { LumOpenClick(main); }
 
-void DocNewClick(TCustomLumForm&)
-{
-    auto* form = new TfrmLumDesign(Application());
-    form->UpdateCaption();
-    form->ShowForm();
-}
+void DocNewClick(TCustomLumForm& main) { LumNewClick(main); }
 
-void DocNewDmClick(TCustomLumForm&)
-{
-    Ui().MessageBox(QStringLiteral("New data module: not available in this version"), Application()->Title(),
-                    MB_OK);
-}
+void DocNewDmClick(TCustomLumForm& main) { LumNewDmClick(main); }
 
-void DocSaveClick(TCustomLumForm& main)
-{
-    if (TCustomLumDesignForm* form = main.ActiveDesignForm())
-        form->Save();
-}
+void DocSaveClick(TCustomLumForm& main) { LumSaveClick(main); }
 
-void DocSaveAsClick(TCustomLumForm& main)
-{
-    if (TCustomLumDesignForm* form = main.ActiveDesignForm())
-        form->SaveAs();
-}
+void DocSaveAsClick(TCustomLumForm& main) { LumSaveAsClick(main); }
 
-void DocSaveAsFormFile(TCustomLumForm&)
-{
-    Ui().MessageBox(QStringLiteral("Save as form file: not available in this version"), Application()->Title(),
-                    MB_OK);
-}
+void DocSaveAsFormFile(TCustomLumForm& main) { SaveAsFormFile(main); }
 
-void DocCloseClick(TCustomLumForm& main)
-{
-    if (TCustomLumDesignForm* form = main.ActiveDesignForm())
-        form->CloseDesign();
-}
+void DocCloseClick(TCustomLumForm& main) { LumCloseClick(main); }
 
-void DocCloseAllClick(TCustomLumForm& main)
-{
-    const std::vector<TCustomLumDesignForm*> forms = main.DesignForms();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        TWeak<TCustomLumDesignForm> form = *it;
-        if (!form || !form->CloseQuery())
-            return;
-        if (form)
-            form->Free();
-    }
-}
+void DocCloseAllClick(TCustomLumForm& main) { LumCloseAllClick(main); }
 
-bool DocFormCloseQuery(TCustomLumForm& main)
-{
-    // Last to first; one that stays ends the question and the program goes on.
-    const std::vector<TCustomLumDesignForm*> forms = main.DesignForms();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        TWeak<TCustomLumDesignForm> form = *it;
-        if (!form)
-            continue;
-        if (!form->CloseQuery())
-            return false;
-        if (form)
-            form->Free();
-    }
-    return true;
-}
+bool DocFormCloseQuery(TCustomLumForm& main) { return FormCloseQuery(main); }
 
 }  // namespace lum

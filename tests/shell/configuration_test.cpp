@@ -9,6 +9,7 @@
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
 #include "framework/system/settings_store.h"
+#include "shell/recent_files.h"
 #include "shell/start_up.h"
 #include "tests/support/test_support.h"
 
@@ -34,8 +35,7 @@ public:
     void LoadSpeedBars() override { calls << QStringLiteral("loadBars"); }
     void SaveSpeedBars() override { calls << QStringLiteral("saveBars"); }
     void SetStayOnTop(bool on) override { calls << QStringLiteral("stayOnTop=%1").arg(on); }
-    QStringList RecentFiles(TRecentKind kind) const override { return recent[kind]; }
-    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { recent[kind] = files; }
+    TRecentFiles* RecentFiles() override { return &recent; }
     void UpdateReopenGroup() override { calls << QStringLiteral("reopenGroup"); }
     void RebuildReopenMenu() override { calls << QStringLiteral("reopenMenu"); }
     void SetComponentBarHints(bool on) override { calls << QStringLiteral("barHints=%1").arg(on); }
@@ -51,7 +51,7 @@ public:
     QRect ScreenRect() const override { return screen; }
 
     QStringList calls;
-    QStringList recent[3];
+    TRecentFiles recent;
     bool languageLoads = true;
     QRect screen{0, 0, 1280, 1024};
 };
@@ -132,10 +132,13 @@ TEST_F(ConfigurationTest, EveryValueComesBackAsSaved)
     p.speedHints = false;
     p.shortCuts = false;
     p.vclShowHint = false;
-    host_.recent[rkReport] = {QStringLiteral("/r/a.LMT"), QStringLiteral("/r/b.LMR")};
-    host_.recent[rkDataModule] = {QStringLiteral("/d/m.LMD")};
-    host_.recent[rkProject] = {QStringLiteral("/p/1"), QStringLiteral("/p/2"), QStringLiteral("/p/3"),
-                               QStringLiteral("/p/4"), QStringLiteral("/p/5")};
+    // Added oldest first: each goes on top.
+    for (const char* path : {"/r/b.LMR", "/r/a.LMT"})
+        host_.recent.AddRecentFile(rkReports, false, QLatin1String(path));
+    host_.recent.AddRecentFile(rkDataModules, false, QStringLiteral("/d/m.LMD"));
+    for (const char* path : {"/p/5", "/p/4", "/p/3", "/p/2", "/p/1"})
+        host_.recent.AddRecentFile(rkProjects, false, QLatin1String(path));
+    ASSERT_EQ(host_.recent.List(rkProjects).size(), 5);
     const TProgramSettings saved = p;
     QString error;
     ASSERT_TRUE(Save(&error)) << error.toStdString();
@@ -164,8 +167,8 @@ TEST_F(ConfigurationTest, EveryValueComesBackAsSaved)
     EXPECT_EQ(p.speedHints, saved.speedHints);
     EXPECT_EQ(p.shortCuts, saved.shortCuts);
     EXPECT_EQ(p.vclShowHint, saved.vclShowHint);
-    for (int kind = 0; kind < 3; ++kind)
-        EXPECT_EQ(loaded.recent[kind], host_.recent[kind]) << "kind " << kind;
+    for (int kind = 0; kind < kRecentKinds; ++kind)
+        EXPECT_EQ(loaded.recent.List(kind), host_.recent.List(kind)) << "kind " << kind;
     EXPECT_EQ(loaded.calls,
               (QStringList{QStringLiteral("begin"), QStringLiteral("loadBars"), QStringLiteral("stayOnTop=1"),
                            QStringLiteral("reopenGroup"), QStringLiteral("barHints=0"), QStringLiteral("language=de"),
@@ -174,7 +177,7 @@ TEST_F(ConfigurationTest, EveryValueComesBackAsSaved)
 
 TEST_F(ConfigurationTest, SaveWritesTheStoredShapesInOneWrite)
 {
-    host_.recent[rkReport] = {QStringLiteral("/r/a.LMT")};
+    host_.recent.AddRecentFile(rkReports, false, QStringLiteral("/r/a.LMT"));
     ASSERT_TRUE(Save());
     EXPECT_EQ(host_.calls, QStringList{QStringLiteral("saveBars")});
     // Text kind is "true"/"false", Bool kind 1/0; short lists end in empty values.
@@ -212,7 +215,7 @@ TEST_F(ConfigurationTest, AFirstRunReadsTheEarlierVersionOnceAndTheSaveEndsIt)
     EXPECT_EQ(ProgramSettings().gridX, 20);
     EXPECT_TRUE(ProgramSettings().autoHide);
     EXPECT_EQ(ProgramSettings().language, QStringLiteral("nl"));
-    EXPECT_EQ(host_.recent[rkReport], QStringList{QStringLiteral("/old/a.LMT")});
+    EXPECT_EQ(host_.recent.List(rkReports), QStringList{QStringLiteral("/old/a.LMT")});
     EXPECT_EQ(host_.calls.mid(0, 2), (QStringList{QStringLiteral("begin"), QStringLiteral("loadBars")}))
         << "the speed bars load too (they read the new key themselves)";
 
@@ -223,7 +226,7 @@ TEST_F(ConfigurationTest, AFirstRunReadsTheEarlierVersionOnceAndTheSaveEndsIt)
     // The earlier key changes afterwards; the next start no longer reads it.
     store_.WriteString(kOldConfigSection, QStringLiteral("GridX"), QStringLiteral("99"));
     ProgramSettings() = TProgramSettings();
-    host_.recent[rkReport].clear();
+    host_.recent.Clear();
     Load();
     EXPECT_EQ(ProgramSettings().gridX, 20);
 }

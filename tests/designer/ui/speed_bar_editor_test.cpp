@@ -10,6 +10,7 @@
 #include "designer/speed_button_item.h"
 #include "document/program_settings.h"
 #include "framework/system/scripted_services.h"
+#include "tests/designer/main_form_double.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -37,9 +38,9 @@ const Command kCommands[] = {
 
 // A main window with a catalogue, a command table, a strip to dock bars in
 // and a log of what the editor asked of it.
-class TTestMainForm : public TCustomLumForm {
+class TSpeedMainForm : public TTestMainForm {
 public:
-    TTestMainForm() : TCustomLumForm(nullptr, nullptr)
+    TSpeedMainForm() : TTestMainForm(nullptr)
     {
         for (const Command& c : kCommands) {
             auto* item = new TSpeedButtonItem(this);
@@ -56,13 +57,6 @@ public:
             images.AddMasked(image);
         }
     }
-    void DisableFormCommands() override {}
-    void DisableCommands() override {}
-    void EnableFormCommands() override {}
-    void EnableCommands() override {}
-    bool IsInsertMode() override { return false; }
-    TComponent* DropPaletteComponent(TComponent*, TWinControl*, int, int) override { return nullptr; }
-    void SetSpeedHints() override { ++speedHints; }
     void SaveSpeedBars() override
     {
         ++saves;
@@ -91,7 +85,6 @@ public:
     QMap<int, TNotifyEvent> handlers;
     QList<int> clicked;
     int saves = 0;
-    int speedHints = 0;
     QList<QPair<QString, QList<int>>> saved;
 };
 
@@ -172,7 +165,7 @@ protected:
     TScriptedUiServices* ui = nullptr;
     std::unique_ptr<TUiScope> scope;
     QWidget window;
-    TTestMainForm main;
+    TSpeedMainForm main;
     TMSpeedPanel* docked = nullptr;
     TMSpeedPanel* floating = nullptr;
     QPointer<TfrmSpeedBarEditor> editor;
@@ -375,7 +368,7 @@ TEST_F(SpeedBarEditor, TheHintOptionsAreStoredAndApplied)
     EXPECT_EQ(ProgramSettings().speedHints, !before.speedHints);
     editor->ShowShortCut->click();
     EXPECT_EQ(ProgramSettings().shortCuts, !before.shortCuts);
-    EXPECT_EQ(main.speedHints, 2);
+    EXPECT_EQ(main.calls.count(QStringLiteral("SetSpeedHints")), 2);
     ProgramSettings() = before;
 }
 
@@ -386,17 +379,7 @@ TEST_F(SpeedBarEditor, ShowEditorBringsTheOpenOneForward)
 
 TEST(SpeedBarEditorCatalogue, AnEmptyCatalogueOrDuplicateImagesOpenWithoutTrouble)
 {
-    class TEmptyMain : public TCustomLumForm {
-    public:
-        TEmptyMain() : TCustomLumForm(nullptr, nullptr) {}
-        void DisableFormCommands() override {}
-        void DisableCommands() override {}
-        void EnableFormCommands() override {}
-        void EnableCommands() override {}
-        bool IsInsertMode() override { return false; }
-        TComponent* DropPaletteComponent(TComponent*, TWinControl*, int, int) override { return nullptr; }
-        void SetSpeedHints() override {}
-    } main;
+    TTestMainForm main(nullptr);
     QPointer<TfrmSpeedBarEditor> editor = new TfrmSpeedBarEditor(&main);
     editor->show();
     EXPECT_EQ(editor->Categories->count(), 0);
