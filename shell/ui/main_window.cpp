@@ -13,7 +13,6 @@
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
 #include "shell/document_commands.h"
-#include "shell/ui/main_window_documents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -359,7 +358,7 @@ void TfrmLumeno::FirstShow(const QStringList& arguments)
     for (const QString& missing : line.missing)
         std::fprintf(stderr, "qrlumeno: %s\n", qPrintable(NotAFileMessage(missing)));
     for (const QString& file : line.files) {
-        TCustomLumDesignForm* form = DocOpenFile(*this, file);
+        auto* form = dynamic_cast<TCustomLumDesignForm*>(lum::LumOpenFile(*this, file));
         if (!form || !ActiveDesignForm())
             continue;
         // Each run waits for the ones before it, on the form it was asked for.
@@ -368,7 +367,7 @@ void TfrmLumeno::FirstShow(const QStringList& arguments)
     }
 }
 
-bool TfrmLumeno::CloseQuery() { return DocFormCloseQuery(*this); }
+bool TfrmLumeno::CloseQuery() { return lum::FormCloseQuery(*this); }
 
 void TfrmLumeno::SetStayOnTop(bool on)
 {

@@ -9,8 +9,8 @@
 #include "document/program_settings.h"
 #include "framework/controls/control.h"
 #include "framework/system/ui_services.h"
+#include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
-#include "shell/ui/main_window_documents.h"
 
 #include <QTabWidget>
 
@@ -56,14 +56,17 @@ void TfrmLumeno::SetHandlers()
         });
     };
 
-    on("miNew", [this] { DocNewClick(*this); });
-    on("miNewDM", [this] { DocNewDmClick(*this); });
-    on("miOpen", [this] { DocOpenClick(*this); });
-    on("miSave", [this] { DocSaveClick(*this); });
-    on("miSaveAs", [this] { DocSaveAsClick(*this); });
-    on("miSaveAsDFM", [this] { DocSaveAsFormFile(*this); });
-    on("miClose", [this] { DocCloseClick(*this); });
-    on("miCloseAll", [this] { DocCloseAllClick(*this); });
+    on("miNew", [this] { LumNewClick(*this); });
+    on("miNewDM", [this] { LumNewDmClick(*this); });
+    on("miOpen", [this] { LumOpenClick(*this); });
+    on("miSave", [this] { LumSaveClick(*this); });
+    on("miSaveAs", [this] { LumSaveAsClick(*this); });
+    on("miSaveAll", [this] { LumSaveAllClick(*this); });
+    // The Reopen command (its speed button) opens the last report.
+    on("miReOpen", [this] { LumReOpenLastReportClick(*this); });
+    on("miSaveAsDFM", [this] { SaveAsFormFile(*this); });
+    on("miClose", [this] { LumCloseClick(*this); });
+    on("miCloseAll", [this] { LumCloseAllClick(*this); });
     on("miPrint", [this] { runner_->LumPrintClick(); });
     on("miPreview", [this] { runner_->LumPreviewClick(); });
     on("miExit", [this] {
