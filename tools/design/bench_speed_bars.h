@@ -5,7 +5,7 @@
 // bench. Every command run and every SaveSpeedBars is written to standard
 // output, one line each; F2 writes where the things a script clicks and
 // drags are on the screen ("place NAME X Y" between "places begin" and
-// "places end"), so tests/designer/speed_bars/speed_bars.sh can drive it.
+// "places end"), so tests/xvfb/speed_bars.sh can drive it.
 #pragma once
 
 #include "designer/lum_form.h"

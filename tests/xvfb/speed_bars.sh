@@ -9,7 +9,7 @@
 # Usage: speed_bars.sh QRLUMENO_DESIGN SAMPLES_DIR SHOTS_DIR (SAMPLES_DIR is unused)
 set -euo pipefail
 # Private user folders, the window manager, clean-up and shot().
-source "$(dirname "$0")/../../xvfb/xvfb_common.sh"
+source "$(dirname "$0")/xvfb_common.sh"
 out=$work/out.txt
 fail() {
   echo "FAILED: $*" >&2
