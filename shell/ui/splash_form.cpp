@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lum {
@@ -52,6 +53,8 @@ TfrmStartUp::TfrmStartUp(QWidget* parent)
 
 void TfrmStartUp::ShowNow()
 {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     repaint();

@@ -2,10 +2,13 @@
 // button only once the start is over, and gone after OK.
 #include "shell/ui/splash_form.h"
 
+#include "tests/support/test_support.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace lum {
@@ -28,6 +31,18 @@ TEST(SplashForm, StandsOnTopAndClosesOnlyByItsOkButton)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull()) << "it frees itself when closed";
 }
+
+// Shows the splash for a person (or xdotool) to look at: the OK button
+// appears after a second, as when the start is over.
+int ShowSplash()
+{
+    auto* splash = new TfrmStartUp;
+    splash->ShowNow();
+    QTimer::singleShot(1000, splash, [splash] { splash->ShowOkButton(); });
+    QObject::connect(splash, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    return QApplication::exec();
+}
+const bool kShowChild = test::RegisterChild("splash", &ShowSplash);
 
 }  // namespace
 }  // namespace lum
