@@ -14,25 +14,23 @@
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
 #include "designer/popup_menu.h"
+#include "designer/ui/panel_manager.h"
 #include "shell/command_scheme.h"
 #include "shell/report_runner.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QTabWidget;
 
 namespace lum {
 
 class TLumenoWindow;
 class TMenuMirror;
-class TMPanel;
 class TMSpeedPanel;
-class TPanelManager;
 struct TSpeedBarState;
 
 class TfrmLumeno : public TCustomLumForm {

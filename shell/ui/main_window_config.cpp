@@ -10,6 +10,7 @@
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
 #include "shell/document_commands.h"
+#include "shell/recent_files.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>
@@ -42,10 +43,28 @@ public:
     void LoadSpeedBars() override { main_.LoadSpeedBars(); }
     void SaveSpeedBars() override { main_.SaveSpeedBars(); }
     void SetStayOnTop(bool on) override { main_.SetStayOnTop(on); }
-    QStringList RecentFiles(TRecentKind kind) const override { return main_.RecentFiles(kind); }
-    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { main_.SetRecentFiles(kind, files); }
-    void UpdateReopenGroup() override { main_.UpdateCommands({}, false); }
-    void RebuildReopenMenu() override { lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen"))); }
+    // The form's lists as the configuration reads and writes them.
+    TRecentFiles* RecentFiles() override { return &recent_; }
+    void UpdateReopenGroup() override
+    {
+        TakeRecentFiles();
+        main_.UpdateCommands({}, false);
+    }
+    void RebuildReopenMenu() override
+    {
+        TakeRecentFiles();
+        lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen")));
+    }
+    // Before a save: the lists as the form holds them.
+    void GiveRecentFiles()
+    {
+        recent_.Clear();
+        for (int kind = 0; kind < kRecentKinds; ++kind) {
+            const QStringList list = main_.RecentFiles(kind);
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                recent_.AddRecentFile(kind, false, *it);
+        }
+    }
     void SetComponentBarHints(bool on) override
     {
         main_.Item(QStringLiteral("miVCLHints"))->SetChecked(on);
@@ -67,7 +86,15 @@ public:
     }
 
 private:
+    // After a load: the lists read go to the form.
+    void TakeRecentFiles()
+    {
+        for (int kind = 0; kind < kRecentKinds; ++kind)
+            main_.SetRecentFiles(kind, recent_.List(kind));
+    }
+
     TfrmLumeno& main_;
+    TRecentFiles recent_;
 };
 
 }  // namespace
@@ -83,6 +110,7 @@ void TfrmLumeno::LoadConfig()
 void TfrmLumeno::SaveConfig()
 {
     TMainConfigHost host(*this);
+    host.GiveRecentFiles();
     saveError_.clear();
     if (!lum::SaveConfig(host, &saveError_))
         std::fprintf(stderr, "qrlumeno: the settings were not saved: %s\n", qPrintable(saveError_));
@@ -90,13 +118,13 @@ void TfrmLumeno::SaveConfig()
 
 void TfrmLumeno::LoadSpeedBars()
 {
-    const TRegIniFile ini(QLatin1String(kConfigBaseKey));
+    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
     ApplySpeedBarStates(LoadSpeedBarStates(ini, Metrics()));
 }
 
 void TfrmLumeno::SaveSpeedBars()
 {
-    TRegIniFile ini(QLatin1String(kConfigBaseKey));
+    TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
     SaveSpeedBarStates(ini, SpeedBarStates());
 }
 
