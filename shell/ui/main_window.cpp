@@ -35,8 +35,7 @@ LUM_REGISTER(TfrmLumeno)
 
 namespace {
 
-// The tool strip's rows and the bevel under it.
-constexpr int kStripRowHeight = 34;
+// The bevel under the tool strip.
 constexpr int kBevelHeight = 2;
 
 QRect ScreenGeometry()
@@ -354,6 +353,8 @@ void TfrmLumeno::FirstShow(const QStringList& arguments)
     if (!firstShow_)
         return;
     firstShow_ = false;
+    // The design forms go below the window as the desktop framed it.
+    SyncBounds();
     const TCommandLine line = ParseCommandLine(arguments);
     for (const QString& missing : line.missing)
         std::fprintf(stderr, "qrlumeno: %s\n", qPrintable(NotAFileMessage(missing)));

@@ -33,6 +33,9 @@ class TMenuMirror;
 class TMSpeedPanel;
 struct TSpeedBarState;
 
+// The tool strip's row height.
+inline constexpr int kStripRowHeight = 34;
+
 class TfrmLumeno : public TCustomLumForm {
     LUM_OBJECT(TfrmLumeno, TCustomLumForm)
 public:

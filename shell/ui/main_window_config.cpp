@@ -21,7 +21,11 @@ namespace lum {
 
 namespace {
 
-TSpeedBarMetrics Metrics() { return {}; }
+constexpr int kAppendLeft = 100000;
+
+// Buttons as wide as the bars draw them; a first run's bars a strip row
+// apart.
+TSpeedBarMetrics Metrics() { return {23, kStripRowHeight}; }
 
 // What the configuration does to the main window.
 class TMainConfigHost : public TConfigHost {
@@ -179,11 +183,11 @@ void TfrmLumeno::ApplySpeedBarStates(const std::vector<TSpeedBarState>& bars)
         bar->SetImages(&speedImages_);
         for (TToolButton* old : bar->Buttons())
             old->Free();
-        const TSpeedBarLayout layout = LayoutSpeedBar(state, metrics);
         for (size_t i = 0; i < state.buttons.size(); ++i) {
             const TSpeedBarButton& b = state.buttons[i];
             auto* button = new TToolButton(this);
-            button->SetLeft(layout.lefts[i]);
+            // Beyond the last button: the bar keeps the stored order.
+            button->SetLeft(kAppendLeft + static_cast<int>(i) * metrics.buttonWidth);
             if (b.kind == sbkSeparator) {
                 button->SetStyle(tbsSeparator);
                 button->SetWidth(kSpeedSeparatorWidth);

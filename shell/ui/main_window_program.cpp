@@ -42,7 +42,8 @@ void TLumenoProgram::Start(const QStringList& arguments)
     // The configuration is in force before the command line opens anything.
     main_->WindowActivated();
     TfrmLumeno* main = main_;
-    QTimer::singleShot(0, window_, [main, arguments] {
+    // Once the desktop framed the window: the design forms go below it.
+    QTimer::singleShot(300, window_, [main, arguments] {
         try {
             main->FirstShow(arguments);
         } catch (...) {
