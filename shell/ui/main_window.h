@@ -95,6 +95,10 @@ public:
     // form opened a run is posted (/PREVIEW previews, /PRINT prints).
     // Happens once; later calls do nothing.
     void FirstShow(const QStringList& arguments);
+    // How long the runs the command line asks wait after the files opened
+    // (ms), so the desktop has put the design forms up before a preview
+    // comes over them; 0 posts them at once.
+    void SetRunDelay(int ms) { runDelay_ = ms; }
 
     // The close question: the design forms last to first, each asking its
     // own; false (the program stays) when one refuses.
@@ -141,6 +145,7 @@ private:
     TLumPopupMenu designMenu_;
     bool firstShow_ = true;
     bool stayOnTop_ = false;
+    int runDelay_ = 0;
     QString saveError_;
     QMetaObject::Connection focusWatch_;
 };
