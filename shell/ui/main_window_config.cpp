@@ -148,8 +148,8 @@ std::vector<TSpeedBarState> TfrmLumeno::SpeedBarStates() const
         state.height = panel->height();
         if (TToolBar* bar = panel->ToolBar())
             for (TToolButton* button : bar->Buttons())
-                state.buttons.push_back({button->IsSeparator() ? sbkSeparator : sbkButton, button->ImageIndex(),
-                                         button->Visible()});
+                state.buttons.push_back(
+                    {button->IsSeparator() ? sbkSeparator : sbkButton, button->ImageIndex(), button->Visible()});
         bars.push_back(std::move(state));
     }
     return bars;

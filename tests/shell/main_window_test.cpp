@@ -319,20 +319,20 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
 
     std::vector<QString> events;
     const auto form = [&events](const char* name) {
-        return TLumenoProgram::TLongLivedForm{name, [&events, name] {
-                                                  auto* object = new QObject;
-                                                  QObject::connect(object, &QObject::destroyed, [&events, name] {
-                                                      const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
-                                                      events.push_back(QLatin1String(name) +
-                                                                       (ini.ReadString(QStringLiteral("Config"),
-                                                                                       QStringLiteral("FirstTime"), {})
-                                                                                .isEmpty()
-                                                                            ? QStringLiteral(" unsaved")
-                                                                            : QStringLiteral(" saved")));
-                                                  });
-                                                  events.push_back(QStringLiteral("made ") + QLatin1String(name));
-                                                  return object;
-                                              }};
+        return TLumenoProgram::TLongLivedForm{
+            name, [&events, name] {
+                auto* object = new QObject;
+                QObject::connect(object, &QObject::destroyed, [&events, name] {
+                    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+                    events.push_back(
+                        QLatin1String(name) +
+                        (ini.ReadString(QStringLiteral("Config"), QStringLiteral("FirstTime"), {}).isEmpty()
+                             ? QStringLiteral(" unsaved")
+                             : QStringLiteral(" saved")));
+                });
+                events.push_back(QStringLiteral("made ") + QLatin1String(name));
+                return object;
+            }};
     };
     {
         TLumenoProgram program({form("align"), form("setup"), form("manager")});
@@ -343,8 +343,9 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
         program.ShutDown();
         EXPECT_EQ(LumMainForm(), nullptr);
     }
-    EXPECT_EQ(events, (std::vector<QString>{"made align", "made setup", "made manager", "manager saved",
-                                            "setup saved", "align saved"}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{"made align", "made setup", "made manager", "manager saved", "setup saved",
+                                    "align saved"}));
 }
 
 }  // namespace
