@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -35,8 +36,7 @@ LUM_REGISTER(TfrmLumeno)
 
 namespace {
 
-// The tool strip's rows and the bevel under it.
-constexpr int kStripRowHeight = 34;
+// The bevel under the tool strip.
 constexpr int kBevelHeight = 2;
 
 QRect ScreenGeometry()
@@ -354,17 +354,31 @@ void TfrmLumeno::FirstShow(const QStringList& arguments)
     if (!firstShow_)
         return;
     firstShow_ = false;
+    // The design forms go below the window as the desktop framed it.
+    SyncBounds();
     const TCommandLine line = ParseCommandLine(arguments);
     for (const QString& missing : line.missing)
         std::fprintf(stderr, "qrlumeno: %s\n", qPrintable(NotAFileMessage(missing)));
+    std::vector<TWeak<TComponent>> opened;
     for (const QString& file : line.files) {
         auto* form = dynamic_cast<TCustomLumDesignForm*>(lum::LumOpenFile(*this, file));
-        if (!form || !ActiveDesignForm())
-            continue;
-        // Each run waits for the ones before it, on the form it was asked for.
-        if (line.preview || line.print)
-            runner_->PostRun(form, line.preview);
+        if (form && ActiveDesignForm())
+            opened.emplace_back(form);
     }
+    if (!line.preview && !line.print)
+        return;
+    // Each run waits for the ones before it, on the form it was asked for;
+    // a form closed meanwhile gets none.
+    const bool preview = line.preview;
+    const auto post = [runner = runner_.get(), opened, preview] {
+        for (const TWeak<TComponent>& form : opened)
+            if (form)
+                runner->PostRun(form.Get(), preview);
+    };
+    if (runDelay_ <= 0 || !window_)
+        post();
+    else
+        QTimer::singleShot(runDelay_, window_, post);
 }
 
 bool TfrmLumeno::CloseQuery() { return lum::FormCloseQuery(*this); }

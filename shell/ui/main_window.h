@@ -14,26 +14,27 @@
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
 #include "designer/popup_menu.h"
+#include "designer/ui/panel_manager.h"
 #include "shell/command_scheme.h"
 #include "shell/report_runner.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QTabWidget;
 
 namespace lum {
 
 class TLumenoWindow;
 class TMenuMirror;
-class TMPanel;
 class TMSpeedPanel;
-class TPanelManager;
 struct TSpeedBarState;
+
+// The tool strip's row height.
+inline constexpr int kStripRowHeight = 34;
 
 class TfrmLumeno : public TCustomLumForm {
     LUM_OBJECT(TfrmLumeno, TCustomLumForm)
@@ -94,6 +95,10 @@ public:
     // form opened a run is posted (/PREVIEW previews, /PRINT prints).
     // Happens once; later calls do nothing.
     void FirstShow(const QStringList& arguments);
+    // How long the runs the command line asks wait after the files opened
+    // (ms), so the desktop has put the design forms up before a preview
+    // comes over them; 0 posts them at once.
+    void SetRunDelay(int ms) { runDelay_ = ms; }
 
     // The close question: the design forms last to first, each asking its
     // own; false (the program stays) when one refuses.
@@ -140,6 +145,7 @@ private:
     TLumPopupMenu designMenu_;
     bool firstShow_ = true;
     bool stayOnTop_ = false;
+    int runDelay_ = 0;
     QString saveError_;
     QMetaObject::Connection focusWatch_;
 };

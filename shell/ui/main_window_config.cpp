@@ -10,6 +10,7 @@
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
 #include "shell/document_commands.h"
+#include "shell/recent_files.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>
@@ -20,7 +21,11 @@ namespace lum {
 
 namespace {
 
-TSpeedBarMetrics Metrics() { return {}; }
+constexpr int kAppendLeft = 100000;
+
+// Buttons as wide as the bars draw them; a first run's bars a strip row
+// apart.
+TSpeedBarMetrics Metrics() { return {23, kStripRowHeight}; }
 
 // What the configuration does to the main window.
 class TMainConfigHost : public TConfigHost {
@@ -42,10 +47,28 @@ public:
     void LoadSpeedBars() override { main_.LoadSpeedBars(); }
     void SaveSpeedBars() override { main_.SaveSpeedBars(); }
     void SetStayOnTop(bool on) override { main_.SetStayOnTop(on); }
-    QStringList RecentFiles(TRecentKind kind) const override { return main_.RecentFiles(kind); }
-    void SetRecentFiles(TRecentKind kind, const QStringList& files) override { main_.SetRecentFiles(kind, files); }
-    void UpdateReopenGroup() override { main_.UpdateCommands({}, false); }
-    void RebuildReopenMenu() override { lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen"))); }
+    // The form's lists as the configuration reads and writes them.
+    TRecentFiles* RecentFiles() override { return &recent_; }
+    void UpdateReopenGroup() override
+    {
+        TakeRecentFiles();
+        main_.UpdateCommands({}, false);
+    }
+    void RebuildReopenMenu() override
+    {
+        TakeRecentFiles();
+        lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen")));
+    }
+    // Before a save: the lists as the form holds them.
+    void GiveRecentFiles()
+    {
+        recent_.Clear();
+        for (int kind = 0; kind < kRecentKinds; ++kind) {
+            const QStringList list = main_.RecentFiles(kind);
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                recent_.AddRecentFile(kind, false, *it);
+        }
+    }
     void SetComponentBarHints(bool on) override
     {
         main_.Item(QStringLiteral("miVCLHints"))->SetChecked(on);
@@ -67,7 +90,15 @@ public:
     }
 
 private:
+    // After a load: the lists read go to the form.
+    void TakeRecentFiles()
+    {
+        for (int kind = 0; kind < kRecentKinds; ++kind)
+            main_.SetRecentFiles(kind, recent_.List(kind));
+    }
+
     TfrmLumeno& main_;
+    TRecentFiles recent_;
 };
 
 }  // namespace
@@ -83,6 +114,7 @@ void TfrmLumeno::LoadConfig()
 void TfrmLumeno::SaveConfig()
 {
     TMainConfigHost host(*this);
+    host.GiveRecentFiles();
     saveError_.clear();
     if (!lum::SaveConfig(host, &saveError_))
         std::fprintf(stderr, "qrlumeno: the settings were not saved: %s\n", qPrintable(saveError_));
@@ -90,13 +122,13 @@ void TfrmLumeno::SaveConfig()
 
 void TfrmLumeno::LoadSpeedBars()
 {
-    const TRegIniFile ini(QLatin1String(kConfigBaseKey));
+    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
     ApplySpeedBarStates(LoadSpeedBarStates(ini, Metrics()));
 }
 
 void TfrmLumeno::SaveSpeedBars()
 {
-    TRegIniFile ini(QLatin1String(kConfigBaseKey));
+    TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
     SaveSpeedBarStates(ini, SpeedBarStates());
 }
 
@@ -116,8 +148,8 @@ std::vector<TSpeedBarState> TfrmLumeno::SpeedBarStates() const
         state.height = panel->height();
         if (TToolBar* bar = panel->ToolBar())
             for (TToolButton* button : bar->Buttons())
-                state.buttons.push_back({button->IsSeparator() ? sbkSeparator : sbkButton, button->ImageIndex(),
-                                         button->Visible()});
+                state.buttons.push_back(
+                    {button->IsSeparator() ? sbkSeparator : sbkButton, button->ImageIndex(), button->Visible()});
         bars.push_back(std::move(state));
     }
     return bars;
@@ -151,11 +183,11 @@ void TfrmLumeno::ApplySpeedBarStates(const std::vector<TSpeedBarState>& bars)
         bar->SetImages(&speedImages_);
         for (TToolButton* old : bar->Buttons())
             old->Free();
-        const TSpeedBarLayout layout = LayoutSpeedBar(state, metrics);
         for (size_t i = 0; i < state.buttons.size(); ++i) {
             const TSpeedBarButton& b = state.buttons[i];
             auto* button = new TToolButton(this);
-            button->SetLeft(layout.lefts[i]);
+            // Beyond the last button: the bar keeps the stored order.
+            button->SetLeft(kAppendLeft + static_cast<int>(i) * metrics.buttonWidth);
             if (b.kind == sbkSeparator) {
                 button->SetStyle(tbsSeparator);
                 button->SetWidth(kSpeedSeparatorWidth);

@@ -9,6 +9,13 @@
 
 namespace lum {
 
+namespace {
+
+// The design forms of the command line's files are up before their runs.
+constexpr int kCommandLineRunDelay = 500;
+
+}  // namespace
+
 const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForms()
 {
     // In the order they are made: the alignment palette, the report setup,
@@ -34,6 +41,7 @@ void TLumenoProgram::Start(const QStringList& arguments)
     splash->ShowNow();
 
     main_ = new TfrmLumeno(Application());
+    main_->SetRunDelay(kCommandLineRunDelay);
     window_ = main_->Window();
     for (const TLongLivedForm& form : table_)
         forms_.emplace_back(form.create());
@@ -42,7 +50,8 @@ void TLumenoProgram::Start(const QStringList& arguments)
     // The configuration is in force before the command line opens anything.
     main_->WindowActivated();
     TfrmLumeno* main = main_;
-    QTimer::singleShot(0, window_, [main, arguments] {
+    // Once the desktop framed the window: the design forms go below it.
+    QTimer::singleShot(300, window_, [main, arguments] {
         try {
             main->FirstShow(arguments);
         } catch (...) {

@@ -21,6 +21,7 @@
 #include "tests/support/test_support.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,7 +44,7 @@ protected:
         ui_ = ui.get();
         scope_ = std::make_unique<TUiScope>(std::move(ui));
         // A first run: nothing of an earlier test in the store.
-        TRegIniFile ini(QLatin1String(kConfigBaseKey));
+        TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
         ini.EraseSection(QStringLiteral("SpeedBars"));
         ini.EraseSection(QStringLiteral("Config"));
         main_ = new TfrmLumeno(Application());
@@ -74,6 +75,9 @@ protected:
     {
         auto* form = new TfrmLumDesign(Application());
         EXPECT_TRUE(form->LoadFromFile(kSample));
+        // Shown and active, as the user sees it.
+        form->ShowForm();
+        QCoreApplication::processEvents();
         return form;
     }
 
@@ -117,7 +121,9 @@ TEST_F(MainWindowTest, AFirstRunGivesTheDefaultBarsWithTheirCommands)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->Tag(), Item("miOpen")->Tag());
     EXPECT_FALSE(open->Hint().isEmpty());
-    EXPECT_EQ(main_->SpeedBarCatalogue().size(), 5u);
+    // One category per top menu, each with its commands.
+    ASSERT_EQ(main_->SpeedBarCatalogue().size(), 6u);
+    EXPECT_EQ(main_->SpeedBarCatalogue()[0].name, QStringLiteral("File"));
 }
 
 TEST_F(MainWindowTest, SpeedBarsComeBackAsSavedWithSeparatorsFourWide)
@@ -130,8 +136,8 @@ TEST_F(MainWindowTest, SpeedBarsComeBackAsSavedWithSeparatorsFourWide)
 
     // The store's bars rebuild the same panels, found by name.
     main_->ApplySpeedBarStates({});
-    const TRegIniFile ini(QLatin1String(kConfigBaseKey));
-    main_->ApplySpeedBarStates(LoadSpeedBarStates(ini, {}));
+    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+    main_->ApplySpeedBarStates(LoadSpeedBarStates(ini, {23, kStripRowHeight}));
     const std::vector<TSpeedBarState> again = main_->SpeedBarStates();
     ASSERT_EQ(again.size(), 3u);
     EXPECT_EQ(again[0].tabName, QStringLiteral("Mine"));
@@ -187,6 +193,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
     };
     for (const TCase& c : cases) {
         const int before = static_cast<int>(ui_->Messages().size());
+        ui_->QueueMessageResult(IDOK);
         Item(c.item)->Click();
         ASSERT_EQ(ui_->Messages().size(), before + 1) << c.item;
         const QString text = ui_->Messages().back().text;
@@ -312,20 +319,20 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
 
     std::vector<QString> events;
     const auto form = [&events](const char* name) {
-        return TLumenoProgram::TLongLivedForm{name, [&events, name] {
-                                                  auto* object = new QObject;
-                                                  QObject::connect(object, &QObject::destroyed, [&events, name] {
-                                                      const TRegIniFile ini(QLatin1String(kConfigBaseKey));
-                                                      events.push_back(QLatin1String(name) +
-                                                                       (ini.ReadString(QStringLiteral("Config"),
-                                                                                       QStringLiteral("FirstTime"), {})
-                                                                                .isEmpty()
-                                                                            ? QStringLiteral(" unsaved")
-                                                                            : QStringLiteral(" saved")));
-                                                  });
-                                                  events.push_back(QStringLiteral("made ") + QLatin1String(name));
-                                                  return object;
-                                              }};
+        return TLumenoProgram::TLongLivedForm{
+            name, [&events, name] {
+                auto* object = new QObject;
+                QObject::connect(object, &QObject::destroyed, [&events, name] {
+                    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+                    events.push_back(
+                        QLatin1String(name) +
+                        (ini.ReadString(QStringLiteral("Config"), QStringLiteral("FirstTime"), {}).isEmpty()
+                             ? QStringLiteral(" unsaved")
+                             : QStringLiteral(" saved")));
+                });
+                events.push_back(QStringLiteral("made ") + QLatin1String(name));
+                return object;
+            }};
     };
     {
         TLumenoProgram program({form("align"), form("setup"), form("manager")});
@@ -336,8 +343,9 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
         program.ShutDown();
         EXPECT_EQ(LumMainForm(), nullptr);
     }
-    EXPECT_EQ(events, (std::vector<QString>{"made align", "made setup", "made manager", "manager saved",
-                                            "setup saved", "align saved"}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{"made align", "made setup", "made manager", "manager saved", "setup saved",
+                                    "align saved"}));
 }
 
 }  // namespace

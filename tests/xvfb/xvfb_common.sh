@@ -62,7 +62,7 @@ activate() {
 main_window() {
   local wid
   for _ in $(seq 1 100); do
-    for wid in $(xdotool search --onlyvisible --name '^QReport Lumeno' 2>/dev/null); do
+    for wid in $(xdotool search --onlyvisible --name 'QReport Lumeno' 2>/dev/null); do
       if xwininfo -id "$wid" | grep -q 'Width: 1280$'; then
         echo "$wid"
         return 0
