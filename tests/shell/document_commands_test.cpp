@@ -205,7 +205,7 @@ TEST_F(DocumentCommands, ImportedLayoutsAreNamedBesideTheirSource)
         EXPECT_EQ(form->Report()->Left(), 0);
         EXPECT_EQ(form->Report()->Top(), 0);
         // The report fits the screen: the window is as wide as the report.
-        EXPECT_EQ(form->ClientWidth(), 600);
+        EXPECT_EQ(form->ClientWidth(), form->Report()->Width());
         auto* table = dynamic_cast<TDataSet*>(form->FindComponent(QStringLiteral("Table1")));
         ASSERT_TRUE(table);
         bool sourced = false;
@@ -227,9 +227,11 @@ TEST_F(DocumentCommands, ImportedLayoutsAreNamedBesideTheirSource)
 
 TEST_F(DocumentCommands, AWideImportTakesTheScreenWidth)
 {
-    auto* form = dynamic_cast<TCustomLumDesignForm*>(LumOpenFile(*main_, OlderLayout(QStringLiteral("wide.QR"), 1270)));
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->Width(), 1280);
+    Ui().SetScreen({800, 600}, 96);
+    auto* form = dynamic_cast<TCustomLumDesignForm*>(LumOpenFile(*main_, OlderLayout(QStringLiteral("wide.QR"), 600)));
+    ASSERT_TRUE(form && form->Report());
+    ASSERT_GE(form->Report()->Width() + 20, 800);
+    EXPECT_EQ(form->Width(), 800);
 }
 
 TEST_F(DocumentCommands, SavedPagesAreShownWithoutAForm)
@@ -259,8 +261,18 @@ TEST_F(DocumentCommands, AFailingOpenLeavesNoFormAndTheRecentListsAlone)
     QByteArray bytes = ReadFileBytes(good);
     WriteFileBytes(Path(QStringLiteral("cut.LMR")), bytes.left(bytes.size() / 2));
     QFile::copy(DocumentFixture("old_bare_stream.QR"), Path(QStringLiteral("noreport.QR")));
-    // A report that names a module file that is not there.
-    QFile::copy(DocumentFixture("version2_with_module.LMR"), Path(QStringLiteral("module.LMR")));
+    // A report that names a data module that cannot be loaded any more.
+    {
+        TCustomLumDesignForm* form = LumNewClick(*main_);
+        auto* module = new TLumDataModule(Application());
+        module->SetName(QStringLiteral("dmGone"));
+        module->SetFileName(Path(QStringLiteral("dmGone.LMD")));
+        form->SetDataModule(module);
+        ASSERT_TRUE(form->SaveToFile(Path(QStringLiteral("module.LMR"))));
+        form->Free();
+        module->Free();
+        main_->SetRecentFiles(0, {});
+    }
     WriteFileBytes(Path(QStringLiteral("broken.LMD")), "not a module");
 
     const char* files[] = {"missing.LMR", "empty.LMT", "folder.LMR", "cut.LMR", "noreport.QR", "module.LMR",
