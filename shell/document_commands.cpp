@@ -439,7 +439,8 @@ void RebuildReopenMenu(TCustomLumForm& main, TMenuItem* reopen)
         if (!item) {
             item = new TMenuItem(reopen->Owner());
             reopen->Add(item);
-            item->OnClick = TNotifyEvent::FromFunction([mainForm](TObject* sender) { miReOpenClick(*mainForm, sender); });
+            item->OnClick =
+                TNotifyEvent::FromFunction([mainForm](TObject* sender) { miReOpenClick(*mainForm, sender); });
         }
         item->SetCaption(items[i].caption);
         item->SetHint(items[i].hint);

@@ -275,8 +275,8 @@ TEST_F(DocumentCommands, AFailingOpenLeavesNoFormAndTheRecentListsAlone)
     }
     WriteFileBytes(Path(QStringLiteral("broken.LMD")), "not a module");
 
-    const char* files[] = {"missing.LMR", "empty.LMT", "folder.LMR", "cut.LMR", "noreport.QR", "module.LMR",
-                           "broken.LMD", "missing.LMD", "missing.QRP"};
+    const char* files[] = {"missing.LMR", "empty.LMT",  "folder.LMR",  "cut.LMR",    "noreport.QR",
+                           "module.LMR",  "broken.LMD", "missing.LMD", "missing.QRP"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         const QString file = Path(QLatin1String(name));
@@ -411,8 +411,8 @@ TEST_F(DocumentCommands, SavingIntoAReadOnlyFolderLeavesTheOriginal)
                                           QFileDevice::ExeOther));
     const bool writable = access(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), W_OK) == 0;
     if (writable) {
-        QFile::setPermissions(Path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
+        QFile::setPermissions(Path(QStringLiteral("ro")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "this user writes into read-only folders (root)";
     }
     form->Modified();
@@ -529,7 +529,8 @@ TEST_F(DocumentCommands, TheCloseQueryClosesFormsThenModules)
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Datamodule dmChanged has changed.")));
     // Last to first: the changed module went first, so it is listed below.
-    EXPECT_EQ(main_->RecentFiles(1), (QStringList{Path(QStringLiteral("same.LMD")), Path(QStringLiteral("changed.LMD"))}));
+    EXPECT_EQ(main_->RecentFiles(1),
+              (QStringList{Path(QStringLiteral("same.LMD")), Path(QStringLiteral("changed.LMD"))}));
     EXPECT_EQ(main_->RecentFiles(0), QStringList{report});
 }
 
