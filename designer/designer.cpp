@@ -277,6 +277,7 @@ void TLumDesigner::HandleMouse(TCustomLumDesignForm* form, TControl* control, TM
     case WM_RBUTTONDOWN: RightDown(form, control, message); break;
     default: break;  // double clicks, the other buttons and the wheel end here
     }
+    Q_ASSERT(int(bandDrawn_) + int(moving_) + int(resizing_) + int(insertMode_) <= 1);
 }
 
 void TLumDesigner::LeftDown(TCustomLumDesignForm* form, TControl* control, const TMessage& message)
@@ -294,7 +295,6 @@ void TLumDesigner::LeftDown(TCustomLumDesignForm* form, TControl* control, const
         const TPoint rootPoint = form->ScreenToClient(message.ScreenPos);
         if (TGrabHandle* handle = form->SelList().HandleAt(rootPoint); handle && handle->BeginResize(rootPoint)) {
             resizing_ = true;
-            resizeControl_ = handle->Control();
             return;
         }
     }

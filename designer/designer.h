@@ -108,7 +108,6 @@ private:
     QPoint origin_;      // screen
     TRect band_;
     TWeak<TCustomQReport> bandReport_;
-    TWeak<TControl> resizeControl_;
     std::unique_ptr<TLumComponentEditor> editor_;
     TWeak<TLumPopupMenu> menu_;  // the menu the editor's verbs were put on
 };
