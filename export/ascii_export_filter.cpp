@@ -46,17 +46,20 @@ void TQRAsciiExportFilter::EndPage()
     if (usedLines_ > 0) {
         if (!file_)
             throw EInvalidOperation(QStringLiteral("The export filter has no open output"));
+        // The page text is sized once and its lines written straight in.
         qsizetype length = 0;
         for (size_t i = 0; i < usedLines_; ++i)
-            length += lines_[i].size() + 2;
-        page_.resize(0);
-        page_.reserve(length);
+            if (!lines_[i].isEmpty())
+                length += lines_[i].size() + 2;
+        page_.resize(length);
+        QChar* out = page_.data();
         for (size_t i = 0; i < usedLines_; ++i) {
             const QString& line = lines_[i];
             if (line.isEmpty())
                 continue;
-            page_ += line;
-            page_ += QLatin1String("\r\n");
+            out = std::copy(line.cbegin(), line.cend(), out);
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
         }
         file_->WriteBytes(ExportBytes(page_));
         ClearLines();
@@ -106,10 +109,14 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
         lines_.resize(index + 1);
     usedLines_ = std::max(usedLines_, index + 1);
     QString& line = lines_[index];
-    // Fields of a line mostly come left to right: pad and append in place.
+    // Fields of a line mostly come left to right: pad and append in place,
+    // the line grown once and its characters written directly.
     if (line.size() <= start) {
-        line.resize(start, QLatin1Char(' '));
-        line.append(text);
+        const qsizetype old = line.size();
+        line.resize(start + text.size());
+        QChar* chars = line.data();
+        std::fill(chars + old, chars + start, QLatin1Char(' '));
+        std::copy(text.cbegin(), text.cend(), chars + start);
     } else {
         line.replace(start, text.size(), text);
     }

@@ -219,12 +219,17 @@ void TQRControllerRun::ExecuteData()
     }
     bool more = true;
     int recordCount = 0;
+    // Counting the records runs the query once more: only a printer whose
+    // progress someone shows (a preview, a progress window) needs it.
+    TQRPrinter* watched = generator_.Printer();
+    watched = watched && watched->Client() ? watched : nullptr;
     if (withData) {
         if (auto* query = dynamic_cast<TQuery*>(ds))
             RefreshParams(*query, generator_);
         ds->First();
         more = !ds->Eof();
-        recordCount = ReportRecordCount();
+        if (watched)
+            recordCount = ReportRecordCount();
     } else {
         AskForData(more);
     }
@@ -254,8 +259,9 @@ void TQRControllerRun::ExecuteData()
     }
     EvaluateGroups();
 
-    const bool reportsProgress =
-        dynamic_cast<TQReport*>(&generator_.Report()) && ds && ds == generator_.Report().DataSet() && recordCount != 0;
+    const bool reportsRecords =
+        dynamic_cast<TQReport*>(&generator_.Report()) && ds && ds == generator_.Report().DataSet();
+    const bool reportsProgress = reportsRecords && recordCount != 0;
     // Progress goes out when messages get their turn, for the records done.
     auto reportProgress = [&] {
         if (TQRPrinter* printer = generator_.Printer())
@@ -290,6 +296,8 @@ void TQRControllerRun::ExecuteData()
     }
     if (reportsProgress)
         reportProgress();
+    else if (TQRPrinter* printer = generator_.Printer(); reportsRecords && !watched && printer)
+        printer->SetProgress(100);  // uncounted: all records are done
 
     // Every open group closes once, innermost first.
     for (TGroupState& state : groups_)

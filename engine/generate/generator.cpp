@@ -540,6 +540,9 @@ void TQRGenerator::ForcedColumnStep()
 
 double TQRGenerator::NeededSpace(const TQRCustomBand* band) const
 {
+    // Most bands link none: no set of the chain for them, once a record.
+    if (band && !band->LinkBand())
+        return band->Size()->NativeLength();
     double needed = 0;
     std::set<const TQRCustomBand*> seen;
     for (const TQRCustomBand* b = band; b && seen.insert(b).second; b = b->LinkBand())

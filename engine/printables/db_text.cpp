@@ -10,11 +10,8 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRDBText,
-    LUM_QR_TEXT_PROPS,
-    Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
-    Prop("DataField", &Self::DataField, &Self::SetDataField),
-    Prop("Mask", &Self::Mask, &Self::SetMask))
+LUM_REGISTER(TQRDBText, LUM_QR_TEXT_PROPS, Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
+             Prop("DataField", &Self::DataField, &Self::SetDataField), Prop("Mask", &Self::Mask, &Self::SetMask))
 
 TQRDBText::TQRDBText(TComponent* owner) : TQRCustomLabel(owner) {}
 
@@ -69,7 +66,9 @@ QString TQRDBText::FieldText(TField* field) const
         if (mask_.isEmpty() || IsStringType(type))
             return field->DisplayText();
         // A missing value stays empty rather than printing as a masked zero.
-        if (field->IsNull())
+        // The record's cell is read once for both.
+        const TFieldValue value = field->CurrentValue();
+        if (value.null)
             return {};
         switch (type) {
         case ftSmallint:
@@ -80,13 +79,15 @@ QString TQRDBText::FieldText(TField* field) const
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-            return FormatFloat(mask_, field->AsFloat());
+            switch (StorageKindOf(type)) {
+            case TStorageKind::Integer: return FormatFloat(mask_, static_cast<double>(value.i));
+            case TStorageKind::Float: return FormatFloat(mask_, value.f);
+            default: return FormatFloat(mask_, field->AsFloat());
+            }
         case ftDate:
         case ftTime:
-        case ftDateTime:
-            return FormatDateTime(mask_, field->AsDateTime());
-        default:
-            return field->DisplayText();
+        case ftDateTime: return FormatDateTime(mask_, field->AsDateTime());
+        default: return field->DisplayText();
         }
     } catch (const Exception&) {
         return {};
@@ -104,8 +105,8 @@ void TQRDBText::Print(double ofsX, double ofsY)
         return;
     }
     // Fields made by the data set itself may have been made again since.
-    if (TDataSet* ds = DataSet(); ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 &&
-                                  fieldIndex_ < ds->FieldCount())
+    if (TDataSet* ds = DataSet();
+        ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 && fieldIndex_ < ds->FieldCount())
         field_ = ds->Fields(fieldIndex_);
     TField* field = fieldOK_ ? field_.Get() : nullptr;
     if (isMemo_) {

@@ -32,6 +32,9 @@ public:
     QString IntegerDigits() const;
 
 private:
+    // The digits of a value that is a whole number of 15 digits or fewer
+    // over a power of ten; false for any other.
+    bool FromScaledInteger(double magnitude);
     void RoundAt(int keep);
 
     bool negative_ = false;

@@ -103,7 +103,8 @@ TMaskSection ParseSection(QStringView text)
         case u'"':
         case u'\'': {
             qsizetype end = text.indexOf(c, i + 1);
-            if (end < 0) end = n;
+            if (end < 0)
+                end = n;
             literal(text.mid(i + 1, end - i - 1));
             i = end;
             break;
@@ -111,13 +112,16 @@ TMaskSection ParseSection(QStringView text)
         case u'0':
         case u'#':
             // Placeholders after the exponent belong to no part of the number.
-            if (sec.scientific) break;
+            if (sec.scientific)
+                break;
             if (!afterPoint) {
-                if (c == u'0' && sec.firstIntZero < 0) sec.firstIntZero = sec.intPlaceholders;
+                if (c == u'0' && sec.firstIntZero < 0)
+                    sec.firstIntZero = sec.intPlaceholders;
                 ++sec.intPlaceholders;
                 sec.tokens.push_back({TMaskToken::IntDigit, {}, {}, false, 0});
             } else {
-                if (c == u'0') sec.lastFracZero = sec.fracPlaceholders;
+                if (c == u'0')
+                    sec.lastFracZero = sec.fracPlaceholders;
                 ++sec.fracPlaceholders;
                 sec.tokens.push_back({TMaskToken::FracDigit, {}, {}, false, 0});
             }
@@ -157,7 +161,8 @@ const TParsedMask& ParseMask(const QString& mask)
 {
     // Reports format every record through the same few masks.
     thread_local TParsedMask cache;
-    if (!cache.sections.empty() && cache.mask == mask) return cache;
+    if (!cache.sections.empty() && cache.mask == mask)
+        return cache;
     cache.mask = mask;
     cache.sections.clear();
     qsizetype start = 0;
@@ -166,14 +171,16 @@ const TParsedMask& ParseMask(const QString& mask)
         if (i < mask.size()) {
             const QChar c = mask[i];
             if (!quote.isNull()) {
-                if (c == quote) quote = QChar();
+                if (c == quote)
+                    quote = QChar();
                 continue;
             }
             if (c == u'"' || c == u'\'') {
                 quote = c;
                 continue;
             }
-            if (c != u';') continue;
+            if (c != u';')
+                continue;
         }
         cache.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
         start = i + 1;
@@ -200,31 +207,52 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
     int exponent = 0;
     if (sec.scientific) {
         int i = 0;
-        while (i < p && d.Digit(i) == u'0') ++i;  // only a zero value has leading zeros
-        for (; i < p; ++i) intDigits.append(d.Digit(i).unicode());
-        for (int k = 0; k < sec.fracPlaceholders; ++k) frac.append(d.Digit(p + k).unicode());
+        while (i < p && d.Digit(i) == u'0')
+            ++i;  // only a zero value has leading zeros
+        for (; i < p; ++i)
+            intDigits.append(d.Digit(i).unicode());
+        for (int k = 0; k < sec.fracPlaceholders; ++k)
+            frac.append(d.Digit(p + k).unicode());
         exponent = d.IsZero() ? 0 : d.Exponent() - p;
     } else {
-        for (int i = 0; i < d.Exponent(); ++i) intDigits.append(d.Digit(i).unicode());
+        for (int i = 0; i < d.Exponent(); ++i)
+            intDigits.append(d.Digit(i).unicode());
         const int first = d.Exponent();
         for (int k = 0; k < sec.fracPlaceholders; ++k)
             frac.append(first + k < 0 ? u'0' : d.Digit(first + k).unicode());
     }
     const int minInt = sec.firstIntZero >= 0 ? p - sec.firstIntZero : 0;
-    if (intDigits.size() < minInt) intDigits.insert(intDigits.begin(), minInt - intDigits.size(), u'0');
+    if (intDigits.size() < minInt)
+        intDigits.insert(intDigits.begin(), minInt - intDigits.size(), u'0');
     const int minFrac = sec.lastFracZero + 1;
-    while (frac.size() > minFrac && frac.back() == u'0') frac.removeLast();
+    while (frac.size() > minFrac && frac.back() == u'0')
+        frac.removeLast();
 
     const int len = static_cast<int>(intDigits.size());
     const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
-    QString out;
-    out.reserve(len + frac.size() + 8);
-    if (minus) out += u'-';
+    // Characters go into a buffer on the stack and become a string once.
+    struct TOut {
+        QVarLengthArray<char16_t, 64> chars;
+        TOut& operator+=(char16_t c)
+        {
+            chars.append(c);
+            return *this;
+        }
+        TOut& operator+=(QChar c) { return *this += c.unicode(); }
+        TOut& operator+=(const QString& text)
+        {
+            chars.append(reinterpret_cast<const char16_t*>(text.constData()), text.size());
+            return *this;
+        }
+    } out;
+    if (minus)
+        out += u'-';
     auto emitInt = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
-            out += QChar(intDigits[i]);
+            out += intDigits[i];
             const int left = len - 1 - i;
-            if (!group.isNull() && left > 0 && left % 3 == 0) out += group;
+            if (!group.isNull() && left > 0 && left % 3 == 0)
+                out += group;
         }
     };
     int k = 0;
@@ -241,32 +269,39 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
             ++k;
             break;
         case TMaskToken::Point:
-            if (p == 0) emitInt(0, len);  // ".00" still shows the whole part
-            if (!frac.isEmpty()) out += fs.decimalSeparator;
+            if (p == 0)
+                emitInt(0, len);  // ".00" still shows the whole part
+            if (!frac.isEmpty())
+                out += fs.decimalSeparator;
             break;
         case TMaskToken::FracDigit:
-            if (j < frac.size()) out += QChar(frac[j]);
+            if (j < frac.size())
+                out += frac[j];
             ++j;
             break;
         case TMaskToken::Exponent: {
             out += tok.e;
-            if (exponent < 0) out += u'-';
-            else if (tok.alwaysSign) out += u'+';
+            if (exponent < 0)
+                out += u'-';
+            else if (tok.alwaysSign)
+                out += u'+';
             const QString digits = QString::number(std::abs(exponent));
-            if (digits.size() < tok.exponentDigits) out += QString(tok.exponentDigits - digits.size(), u'0');
+            if (digits.size() < tok.exponentDigits)
+                out += QString(tok.exponentDigits - digits.size(), u'0');
             out += digits;
             break;
         }
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.chars.constData()), out.chars.size());
 }
 
 }  // namespace
 
 QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
 {
-    if (mask.isEmpty() || !std::isfinite(value)) return FloatToStr(value, settings);
+    if (mask.isEmpty() || !std::isfinite(value))
+        return FloatToStr(value, settings);
     const TParsedMask& parsed = ParseMask(mask);
     const auto& sections = parsed.sections;
     auto usable = [&](size_t i) { return i < sections.size() && !sections[i].empty; };
@@ -276,7 +311,8 @@ QString FormatFloat(const QString& mask, double value, const TFormatSettings& se
     // The negative section writes its own sign; the first one needs a minus.
     bool minus = negative && which == 0;
     TDecimalDigits digits(value);
-    if (!sections[which].scientific && digits.Exponent() > 18) return FloatToStr(value, settings);
+    if (!sections[which].scientific && digits.Exponent() > 18)
+        return FloatToStr(value, settings);
     RoundFor(sections[which], digits);
     if (digits.IsZero()) {
         // What rounds to zero is zero: no sign, and the zero section if any.

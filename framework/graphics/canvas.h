@@ -47,7 +47,13 @@ public:
     TFont* Font() const { return font_.get(); }
     TPen* Pen() const { return pen_.get(); }
     TBrush* Brush() const { return brush_.get(); }
-    void SetFont(const TFont* font) { font_->Assign(font); }
+    // The font a canvas holds already is not copied again: text is drawn
+    // and measured in a few fonts, each set before every run of text.
+    void SetFont(const TFont* font)
+    {
+        if (!font || font->PixelsPerInch() != font_->PixelsPerInch() || !font_->SameAs(*font))
+            font_->Assign(font);
+    }
     void SetPen(const TPen* pen) { pen_->Assign(pen); }
     void SetBrush(const TBrush* brush) { brush_->Assign(brush); }
 

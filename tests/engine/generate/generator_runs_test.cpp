@@ -133,9 +133,17 @@ INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
                          ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// With no interval between turns, every record reports where the run is.
-TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
+// With no interval between turns, every record reports where the run is to
+// whoever shows the progress (the printer's client). Without one the records
+// are not counted: the progress only ends at 100.
+class ProgressTest : public GeneratorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProgressTest, ProgressFollowsTheReportsRecordsWhenShown)
 {
+    const bool shown = GetParam();
+    QObject client;
+    if (shown)
+        printer_->SetClient(&client);
     report_->Generator().SetEventInterval(0);
     report_->SetDataSet(PeopleTable(Rows(4)));
     std::vector<int> seen;
@@ -143,9 +151,12 @@ TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
     detail->BeforePrint =
         TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) { seen.push_back(printer_->Progress()); });
     Generate();
-    EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
+    EXPECT_EQ(seen, shown ? (std::vector<int>{0, 25, 50, 75}) : (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(printer_->Progress(), 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Generator, ProgressTest, ::testing::Bool(),
+                         [](const auto& testInfo) { return testInfo.param ? "shown" : "notShown"; });
 
 // Progress and message turns come a few times a second, not per record: a
 // run of 150 records at a millisecond each moves its progress only as often
@@ -153,6 +164,8 @@ TEST_F(GeneratorTest, ProgressFollowsTheReportsRecords)
 TEST_F(GeneratorTest, ProgressIsReportedOnATimerNotPerRecord)
 {
     ASSERT_EQ(report_->Generator().EventInterval(), 50);
+    QObject client;
+    printer_->SetClient(&client);
     report_->SetDataSet(PeopleTable(Rows(150)));
     std::vector<int> seen;
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);

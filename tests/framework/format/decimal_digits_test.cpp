@@ -1,0 +1,108 @@
+#include "framework/format/decimal_digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace lum;
+
+namespace {
+
+// The value's 15 significant digits as printf rounds them, trailing zeros
+// dropped, and the exponent of 0.d1d2... (what TDecimalDigits gives).
+struct TOracle {
+    std::string digits;
+    int exponent = 0;
+};
+
+TOracle PrintfDigits(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    TOracle o;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            o.digits += *p;
+    o.exponent = std::atoi(p + 1) + 1;
+    while (!o.digits.empty() && o.digits.back() == '0')
+        o.digits.pop_back();
+    return o;
+}
+
+std::string DigitsOf(const TDecimalDigits& d)
+{
+    std::string s;
+    for (int i = 0; i < d.Count(); ++i)
+        s += static_cast<char>(d.Digit(i).unicode());
+    return s;
+}
+
+void ExpectPrintfDigits(double value)
+{
+    const TDecimalDigits d(value);
+    const TOracle o = PrintfDigits(value);
+    EXPECT_EQ(DigitsOf(d), o.digits) << value;
+    EXPECT_EQ(d.Exponent(), o.exponent) << value;
+    EXPECT_EQ(d.Negative(), std::signbit(value)) << value;
+}
+
+// Amounts of a few decimals are found by arithmetic, other values through
+// their shortest text or, past 15 digits, a fixed 15: every road gives the
+// digits printf rounds to.
+TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
+{
+    const double chosen[] = {
+        1234.56,
+        -1234.56,
+        0.05,
+        100,
+        2.675,
+        999999999999999,
+        123456789012.345,
+        1e15,
+        1e15 + 2,
+        0.1 + 0.2,
+        1.0 / 3,
+        std::ldexp(1.0, -30),
+        1e300,
+        1e-300,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        3 * std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        0.000123,
+        9.999999999999999,
+        0.995,
+    };
+    for (double v : chosen)
+        ExpectPrintfDigits(v);
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 20000; ++i) {
+        const auto cents = static_cast<int64_t>(random() % 100000000000);
+        ExpectPrintfDigits(static_cast<double>(cents) / 100);
+        ExpectPrintfDigits(static_cast<double>(cents) / std::pow(10.0, static_cast<int>(random() % 16)));
+        double any = 0;
+        const uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any) && any != 0)
+            ExpectPrintfDigits(any);
+    }
+}
+
+TEST(DecimalDigits, ZeroHasNoDigits)
+{
+    for (double v : {0.0, -0.0}) {
+        const TDecimalDigits d(v);
+        EXPECT_TRUE(d.IsZero());
+        EXPECT_EQ(d.Count(), 0);
+        EXPECT_EQ(d.Negative(), std::signbit(v));
+    }
+}
+
+}  // namespace
