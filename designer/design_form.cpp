@@ -594,6 +594,9 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     if (!loaded)
         return false;
 
+    const auto& components = ComponentList();
+    reportRead_ =
+        std::any_of(components.begin(), components.end(), [](TComponent* c) { return dynamic_cast<TQReport*>(c); });
     FindReport();
     AfterLoad();
     SetInitialBounds();

@@ -157,6 +157,9 @@ public:
     bool DataSetsOpen() const { return dataSetsOpen_; }
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
+    // Whether the last file read held a report of its own (FindReport
+    // makes an empty one when it did not).
+    bool ReportRead() const { return reportRead_; }
     bool FieldsCollected() const { return fieldsCollected_; }
     // Drops the collected fields; the next GetFieldList collects again.
     void ForgetFields();
@@ -212,6 +215,7 @@ private:
     TLumParamInfoList params_;
     TStringList fieldList_;
     bool fieldsCollected_ = false;
+    bool reportRead_ = false;
 };
 
 // The design form that owns component (directly or through its owners);

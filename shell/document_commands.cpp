@@ -78,7 +78,7 @@ void LeaveManager(TComponent* root)
 // Save asks).
 QString ImportedReportName(const QString& fileName)
 {
-    for (const char* ext : {"LMR", "LMT"}) {
+    for (const char* ext : {".LMR", ".LMT"}) {
         const QString name = ChangeFileExt(fileName, QLatin1String(ext));
         if (!QFileInfo::exists(name))
             return name;
@@ -103,7 +103,7 @@ TCustomLumDesignForm* OpenReport(TCustomLumForm& main, const QString& fileName, 
         return form;
     }
     TQReport* report = form->Report();
-    if (!report) {
+    if (!report || !form->ReportRead()) {
         Ui().ShowMessage(QStringLiteral("%1 holds no report").arg(fileName));
         DropForm(form);
         // The read took the file off the recent list as if it were open.
@@ -439,7 +439,8 @@ void RebuildReopenMenu(TCustomLumForm& main, TMenuItem* reopen)
         if (!item) {
             item = new TMenuItem(reopen->Owner());
             reopen->Add(item);
-            item->OnClick = TNotifyEvent::FromFunction([mainForm](TObject* sender) { miReOpenClick(*mainForm, sender); });
+            item->OnClick =
+                TNotifyEvent::FromFunction([mainForm](TObject* sender) { miReOpenClick(*mainForm, sender); });
         }
         item->SetCaption(items[i].caption);
         item->SetHint(items[i].hint);

@@ -11,8 +11,8 @@
 #include "document/data_module.h"
 #include "document/report_file.h"
 #include "document/save_question.h"
-#include "framework/controls/label.h"
 #include "engine/printables/qr_name.h"
+#include "framework/controls/label.h"
 #include "framework/core/application.h"
 
 #include <QDir>

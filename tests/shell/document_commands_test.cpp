@@ -205,7 +205,7 @@ TEST_F(DocumentCommands, ImportedLayoutsAreNamedBesideTheirSource)
         EXPECT_EQ(form->Report()->Left(), 0);
         EXPECT_EQ(form->Report()->Top(), 0);
         // The report fits the screen: the window is as wide as the report.
-        EXPECT_EQ(form->ClientWidth(), 600);
+        EXPECT_EQ(form->ClientWidth(), form->Report()->Width());
         auto* table = dynamic_cast<TDataSet*>(form->FindComponent(QStringLiteral("Table1")));
         ASSERT_TRUE(table);
         bool sourced = false;
@@ -227,9 +227,11 @@ TEST_F(DocumentCommands, ImportedLayoutsAreNamedBesideTheirSource)
 
 TEST_F(DocumentCommands, AWideImportTakesTheScreenWidth)
 {
-    auto* form = dynamic_cast<TCustomLumDesignForm*>(LumOpenFile(*main_, OlderLayout(QStringLiteral("wide.QR"), 1270)));
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->Width(), 1280);
+    Ui().SetScreen({800, 600}, 96);
+    auto* form = dynamic_cast<TCustomLumDesignForm*>(LumOpenFile(*main_, OlderLayout(QStringLiteral("wide.QR"), 600)));
+    ASSERT_TRUE(form && form->Report());
+    ASSERT_GE(form->Report()->Width() + 20, 800);
+    EXPECT_EQ(form->Width(), 800);
 }
 
 TEST_F(DocumentCommands, SavedPagesAreShownWithoutAForm)
@@ -259,12 +261,22 @@ TEST_F(DocumentCommands, AFailingOpenLeavesNoFormAndTheRecentListsAlone)
     QByteArray bytes = ReadFileBytes(good);
     WriteFileBytes(Path(QStringLiteral("cut.LMR")), bytes.left(bytes.size() / 2));
     QFile::copy(DocumentFixture("old_bare_stream.QR"), Path(QStringLiteral("noreport.QR")));
-    // A report that names a module file that is not there.
-    QFile::copy(DocumentFixture("version2_with_module.LMR"), Path(QStringLiteral("module.LMR")));
+    // A report that names a data module that cannot be loaded any more.
+    {
+        TCustomLumDesignForm* form = LumNewClick(*main_);
+        auto* module = new TLumDataModule(Application());
+        module->SetName(QStringLiteral("dmGone"));
+        module->SetFileName(Path(QStringLiteral("dmGone.LMD")));
+        form->SetDataModule(module);
+        ASSERT_TRUE(form->SaveToFile(Path(QStringLiteral("module.LMR"))));
+        form->Free();
+        module->Free();
+        main_->SetRecentFiles(0, {});
+    }
     WriteFileBytes(Path(QStringLiteral("broken.LMD")), "not a module");
 
-    const char* files[] = {"missing.LMR", "empty.LMT", "folder.LMR", "cut.LMR", "noreport.QR", "module.LMR",
-                           "broken.LMD", "missing.LMD", "missing.QRP"};
+    const char* files[] = {"missing.LMR", "empty.LMT",  "folder.LMR",  "cut.LMR",    "noreport.QR",
+                           "module.LMR",  "broken.LMD", "missing.LMD", "missing.QRP"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         const QString file = Path(QLatin1String(name));
@@ -399,8 +411,8 @@ TEST_F(DocumentCommands, SavingIntoAReadOnlyFolderLeavesTheOriginal)
                                           QFileDevice::ExeOther));
     const bool writable = access(QFile::encodeName(Path(QStringLiteral("ro"))).constData(), W_OK) == 0;
     if (writable) {
-        QFile::setPermissions(Path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
+        QFile::setPermissions(Path(QStringLiteral("ro")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "this user writes into read-only folders (root)";
     }
     form->Modified();
@@ -517,7 +529,8 @@ TEST_F(DocumentCommands, TheCloseQueryClosesFormsThenModules)
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Datamodule dmChanged has changed.")));
     // Last to first: the changed module went first, so it is listed below.
-    EXPECT_EQ(main_->RecentFiles(1), (QStringList{Path(QStringLiteral("same.LMD")), Path(QStringLiteral("changed.LMD"))}));
+    EXPECT_EQ(main_->RecentFiles(1),
+              (QStringList{Path(QStringLiteral("same.LMD")), Path(QStringLiteral("changed.LMD"))}));
     EXPECT_EQ(main_->RecentFiles(0), QStringList{report});
 }
 

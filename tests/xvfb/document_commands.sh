@@ -8,6 +8,7 @@
 # Usage (inside xvfb-run): document_commands.sh PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
+source "$(dirname "$0")/design_journal_common.sh"
 render=$4
 design=$work/design.txt
 export QRLUMENO_DESIGN_JOURNAL=$design
@@ -20,59 +21,13 @@ cd "$work"
 "$program" &
 app_pid=$!
 
-wait_line() {
-  local pattern=$1
-  for _ in $(seq 1 200); do
-    if [ -f "$design" ] && grep -Eq "$pattern" "$design"; then
-      grep -E "$pattern" "$design" | head -n 1
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
-    sleep 0.1
-  done
-  echo "--- design journal" >&2
-  cat "$design" >&2 || true
-  fail "the journal never showed /$pattern/"
-}
-wait_gone() {
-  for _ in $(seq 1 100); do
-    [ -f "$design" ] && grep -Eq "$1" "$design" || return 0
-    sleep 0.1
-  done
-  fail "the journal still shows /$1/"
-}
-control() {
-  wait_line "^control $1 " | awk '{print $4, $5, $6, $7}'
-}
-click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
-}
-drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4
-  xdotool mousemove --sync "$x0" "$y0"
-  xdotool mousedown 1
-  local i
-  for i in $(seq 1 10); do
-    xdotool mousemove --sync $((x0 + (x1 - x0) * i / 10)) $((y0 + (y1 - y0) * i / 10))
-    sleep 0.02
-  done
-  xdotool mouseup 1
-}
-# The main window: the one whose name ends with the program's title and is
-# not a design window.
-main_window() {
-  local wid=
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name 'QReport Lumeno' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no main window"
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" || true
+# The main window takes the keys.
+focus_main() {
+  xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
   sleep 0.3
 }
 
-main_window
+focus_main
 shot 1-started
 
 # File > Open: the dialog takes the file's name.
@@ -91,13 +46,13 @@ wait_line "^control ContactHeading TQRLabel $((hx + 40)) $hy " >/dev/null
 wait_line '^form .* modified 1 ' >/dev/null
 shot 4-dragged
 
-main_window
+focus_main
 xdotool key ctrl+s
 wait_line '^form .* modified 0 ' >/dev/null
 shot 5-saved
 
 # File > Close.
-main_window
+focus_main
 xdotool key alt+f
 sleep 0.5
 shot 6-file-menu
@@ -106,7 +61,7 @@ wait_gone '^form '
 shot 7-closed
 
 # File > Reopen lists the file again.
-main_window
+focus_main
 xdotool key alt+f
 sleep 0.5
 xdotool key r
@@ -116,7 +71,7 @@ xdotool key Escape Escape
 sleep 0.3
 
 # File > Exit: the recent list is kept in the settings.
-main_window
+focus_main
 xdotool key alt+f
 sleep 0.5
 xdotool key x
