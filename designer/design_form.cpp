@@ -7,6 +7,7 @@
 #include "document/param_prompt.h"
 #include "document/report_file.h"
 #include "document/run_data_sets.h"
+#include "document/save_question.h"
 #include "document/translation.h"
 #include "engine/model/bands.h"
 #include "engine/printables/printable.h"
@@ -593,6 +594,9 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     if (!loaded)
         return false;
 
+    const auto& components = ComponentList();
+    reportRead_ =
+        std::any_of(components.begin(), components.end(), [](TComponent* c) { return dynamic_cast<TQReport*>(c); });
     FindReport();
     AfterLoad();
     SetInitialBounds();
@@ -630,7 +634,7 @@ bool TCustomLumDesignForm::Open()
 
 bool TCustomLumDesignForm::AskSaveChanges()
 {
-    switch (Ui().MessageBox(LngText(33028), LngText(33284), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (TfrmYNC::Ask()) {
     case IDYES: return Save();
     case IDNO: return true;
     default: return false;

@@ -25,6 +25,7 @@
 #include "document/load_save.h"
 #include "document/param_rows.h"
 #include "document/report_form.h"
+#include "document/report_run.h"
 #include "engine/model/quick_report.h"
 #include "framework/core/strings.h"
 
@@ -52,7 +53,7 @@ inline constexpr int kEditStateNone = 0;
 inline constexpr int kEditStateSelection = 0x3D;
 inline constexpr int kEditStatePaste = 0x02;
 
-class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm {
+class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm, public TRunFormHost {
     LUM_OBJECT(TCustomLumDesignForm, TLumReportForm)
 public:
     // Owner: the application. A new, empty report named "QReport"; the form
@@ -100,13 +101,14 @@ public:
     virtual void UpdateEditMenu();
     virtual void ResizeSelectionBy(int dx, int dy);
     virtual void MoveSelectionBy(int dx, int dy);
-    virtual void OpenDataSets();
-    virtual void CloseDataSets();
+    // A run borrows these (TRunFormHost).
+    void OpenDataSets() override;
+    void CloseDataSets() override;
     virtual void SetStatusText(TComponent* component) {}
 
     // Non-virtual operations other parts of the designer use.
-    void IncLockCount();
-    void DecLockCount();
+    void IncLockCount() override;
+    void DecLockCount() override;
     int LockCount() const { return lockCount_; }
     void RefreshHandles();
     void DeleteSelection();
@@ -127,7 +129,7 @@ public:
     void AddMissingDataSources();
     void SetLink(TCustomLumLoadSave* link);
     TCustomLumLoadSave* Link() const { return link_.Get(); }
-    void ClearParams();
+    void ClearParams() override;
     TLumParamInfoList& Params() { return params_; }
     // Asks the query parameters of the component's data sets when its Tag
     // has kTagAskParams; false when the user cancelled.
@@ -155,6 +157,9 @@ public:
     bool DataSetsOpen() const { return dataSetsOpen_; }
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
+    // Whether the last file read held a report of its own (FindReport
+    // makes an empty one when it did not).
+    bool ReportRead() const { return reportRead_; }
     bool FieldsCollected() const { return fieldsCollected_; }
     // Drops the collected fields; the next GetFieldList collects again.
     void ForgetFields();
@@ -210,6 +215,7 @@ private:
     TLumParamInfoList params_;
     TStringList fieldList_;
     bool fieldsCollected_ = false;
+    bool reportRead_ = false;
 };
 
 // The design form that owns component (directly or through its owners);

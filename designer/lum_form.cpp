@@ -6,6 +6,7 @@
 #include "document/translation.h"
 #include "engine/model/quick_report.h"
 #include "framework/core/application.h"
+#include "framework/system/paths.h"
 
 #include <QFileInfo>
 
@@ -19,15 +20,6 @@ LUM_REGISTER(TSpeedButtonItem)
 namespace {
 
 TCustomLumForm* gMainForm = nullptr;
-
-// Paths name files on a case-sensitive system: two names are one file when
-// their canonical absolute paths agree (an existing file's links followed).
-QString CanonicalPath(const QString& name)
-{
-    const QFileInfo info(name);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
-}
 
 }  // namespace
 

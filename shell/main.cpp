@@ -1,5 +1,7 @@
-// qrlumeno: opens the report files named on the command line and previews
-// them, or prints them with "/PRINT". Without a display it runs headless.
+// qrlumeno: the report designer. With a display it starts the main window
+// and opens the report files named on the command line in design forms,
+// previewing or printing each with "/PREVIEW" or "/PRINT"; without one it
+// runs headless, prints (or previews nothing) and ends with a status.
 #include "document/report_run.h"
 #include "export/ks_export_settings.h"
 #include "framework/core/application.h"
@@ -10,6 +12,7 @@
 #include "shell/run_queue.h"
 #include "shell/start_up.h"
 #include "shell/ui/desktop_start_up.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/open_report.h"
 #include "shell/ui/preview_journal.h"
 
@@ -66,18 +69,32 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(lum::CommandLineUsage()), stderr);
         return 2;
     }
-    if (line.files.isEmpty() && line.missing.isEmpty()) {
+    const bool interactive = Interactive();
+    if (!interactive && line.files.isEmpty() && line.missing.isEmpty()) {
         std::fputs(qPrintable(lum::CommandLineUsage()), stderr);
         return line.preview || line.print ? 2 : 0;
     }
     lum::StartUpDesktop();
     lum::StartPreviewJournal(qEnvironmentVariable("QRLUMENO_PREVIEW_JOURNAL"));
-    // Until the configuration dialog stands, the language is chosen in the
-    // settings store; one that does not load leaves the built-in texts.
+    if (interactive) {
+        // Each print says where it went ("Printed to <file>").
+        const lum::TPrintListener printed([](const QString& notice) {
+            std::printf("%s\n", qPrintable(notice));
+            std::fflush(stdout);
+        });
+        lum::TLumenoProgram program;
+        program.Start(arguments);
+        const int status = app.exec();
+        program.ShutDown();
+        lum::FreeKsQRExportSettings();
+        lum::FreeApplication();
+        return status;
+    }
+    // Without the main window nothing loads the configuration: the language
+    // it names is applied here; one that does not load leaves the built-in
+    // texts.
     if (QString error; !lum::ApplyConfiguredLanguage(&error))
         PrintError(error);
-
-    const bool interactive = Interactive();
     lum::TConsoleUiServices* console = nullptr;
     if (!interactive) {
         auto services = std::make_unique<lum::TConsoleUiServices>();

@@ -4,6 +4,7 @@
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
 #include "designer/ui/design_journal.h"
+#include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
@@ -11,6 +12,7 @@
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
+#include "shell/document_commands.h"
 #include "shell/start_up.h"
 
 #include <QGuiApplication>
@@ -31,6 +33,10 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
+    // The document commands open reports in the full design window and show
+    // saved pages in a preview that stays until it is closed.
+    DesignFormFactory() = [](TComponent* owner) { return new TfrmLumDesign(owner); };
+    SavedPagesPreview() = [](TQRPrinter& printer) { TQRStandardPreviewInterface().ShowModal(printer); };
     // The palette pages, the hints that follow the language and the report's
     // component editor.
     RegisterDesigner();

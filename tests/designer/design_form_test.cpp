@@ -10,7 +10,9 @@
 
 #include "document/data_module.h"
 #include "document/report_file.h"
+#include "document/save_question.h"
 #include "engine/printables/qr_name.h"
+#include "framework/controls/label.h"
 #include "framework/core/application.h"
 
 #include <QDir>
@@ -484,11 +486,16 @@ TEST_F(DesignForm, OpenOnAModifiedFormAsksFirst)
 {
     TfrmLumDesign* form = NewForm();
     form->Modified();
-    Ui().QueueMessageResult(IDCANCEL);
+    QString question;
+    Ui().QueueDialog([&](TCustomForm& asked) {
+        if (auto* ync = dynamic_cast<TfrmYNC*>(&asked))
+            question = ync->QuestionLabel()->Caption();
+        return mrCancel;
+    });
     EXPECT_FALSE(form->Open());
-    ASSERT_EQ(Ui().Messages().size(), 1);
-    EXPECT_EQ(Ui().Messages()[0].text, QStringLiteral("Save changes ?"));
-    EXPECT_EQ(Ui().Messages()[0].flags & kMbButtonsMask, MB_YESNOCANCEL);
+    EXPECT_EQ(Ui().DialogCount(), 1);
+    EXPECT_EQ(question, QStringLiteral("Save changes ?"));
+    EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_TRUE(Ui().OpenDialogs().isEmpty());
     EXPECT_NE(form->FindComponent(QStringLiteral("Hello")), nullptr);
 }
@@ -518,14 +525,22 @@ TEST_F(DesignForm, CloseQuestion)
         if (c.modified)
             form->Modified();
         const int before = Ui().Messages().size();
-        if (c.answer)
-            Ui().QueueMessageResult(c.answer);
+        const int dialogsBefore = Ui().DialogCount();
+        QString asked;
+        if (c.answer) {
+            Ui().QueueDialog([&asked, answer = c.answer](TCustomForm& question) {
+                asked = question.ClassName();
+                return answer == IDYES ? mrYes : answer == IDNO ? mrNo : mrCancel;
+            });
+        }
         if (c.answer == IDYES && !c.saveWorks)
             Ui().QueueMessageResult(IDOK);
         bool canClose = true;
         form->OnCloseQuery(form, canClose);
         EXPECT_EQ(canClose, c.closes);
-        EXPECT_EQ(Ui().Messages().size() - before, (c.answer ? 1 : 0) + (c.answer == IDYES && !c.saveWorks ? 1 : 0));
+        EXPECT_EQ(Ui().DialogCount() - dialogsBefore, c.answer ? 1 : 0);
+        EXPECT_EQ(asked, c.answer ? QStringLiteral("TfrmYNC") : QString());
+        EXPECT_EQ(Ui().Messages().size() - before, c.answer == IDYES && !c.saveWorks ? 1 : 0);
         TCloseAction action = caHide;
         form->OnClose(form, action);
         EXPECT_EQ(action, caFree);

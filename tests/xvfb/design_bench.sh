@@ -1,57 +1,29 @@
 #!/usr/bin/env bash
 # The designer as a person uses it, on a real X server with a window manager:
-# the design bench opens a copy of the sample customer list; a Text label is
+# the program opens a copy of the sample customer list; a Text label is
 # taken from the component bar and dropped on the detail band, dragged 40
 # pixels, moved with Ctrl+Right twice, made a pixel taller with Shift+Down,
 # the report zoomed with numpad +, two column headings caught with a rubber
-# band and deleted, and the report saved. Where things are is read from the
+# band and deleted, and the report saved with Ctrl+S on the main window.
+# Where things are is read from the
 # design journal; the screenshots of each step are kept for a person to look
 # at. The saved file is read again by the render tool, which saves it once
 # more and prints it: names and positions must match, the new label prints.
-# Usage (inside xvfb-run): design_bench.sh DESIGN_PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
+# Usage (inside xvfb-run): design_bench.sh PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
+source "$(dirname "$0")/design_journal_common.sh"
 render=$4
 design=$work/design.txt
 export QRLUMENO_DESIGN_JOURNAL=$design
 
 cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
-out=$work/out.LMT
+out=$work/customer_list.LMT
 again=$work/again.LMT
 cd "$work"
 
-"$program" "$work/customer_list.LMT" --save-as "$out" &
+"$program" "$work/customer_list.LMT" &
 app_pid=$!
-
-# Waits until a journal line matches the extended pattern, and prints it.
-wait_line() {
-  local pattern=$1
-  for _ in $(seq 1 200); do
-    if [ -f "$design" ] && grep -Eq "$pattern" "$design"; then
-      grep -E "$pattern" "$design" | head -n 1
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || fail "the design bench ended early"
-    sleep 0.1
-  done
-  echo "--- design journal" >&2
-  cat "$design" >&2 || true
-  fail "the journal never showed /$pattern/"
-}
-
-# Waits until no journal line matches.
-wait_gone() {
-  for _ in $(seq 1 100); do
-    grep -Eq "$1" "$design" || return 0
-    sleep 0.1
-  done
-  fail "the journal still shows /$1/"
-}
-
-# "x y w h" of a report control on the screen.
-control() {
-  wait_line "^control $1 " | awk '{print $4, $5, $6, $7}'
-}
 
 # The design form's window has the keys: the window named after the report
 # that is not the bench's own ("Customer list - QReport Lumeno").
@@ -63,26 +35,6 @@ focus_design() {
   [ -n "$wid" ] || fail "no design window"
   xdotool windowactivate "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" || true
   sleep 0.3
-}
-
-click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
-}
-
-# A left-button drag in small steps, with optional keys held.
-drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 keys=${5:-}
-  xdotool mousemove --sync "$x0" "$y0"
-  [ -n "$keys" ] && xdotool keydown "$keys"
-  xdotool mousedown 1
-  local steps=10 i
-  for i in $(seq 1 $steps); do
-    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.02
-  done
-  xdotool mouseup 1
-  [ -n "$keys" ] && xdotool keyup "$keys"
-  return 0
 }
 
 wait_line '^form .* zoom 100$' >/dev/null
@@ -142,19 +94,19 @@ wait_gone '^control (NoHeading|CompanyHeading) '
 wait_line '^control ContactHeading ' >/dev/null
 shot 9-deleted
 
-read -r sx sy < <(wait_line '^widget Save As ' | awk '{print $4, $5}')
-click_at "$sx" "$sy"
+# Saved in place from the main window (its Save works on the active form).
+wid=$(main_window)
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+s
 for _ in $(seq 1 100); do
-  [ -s "$out" ] && break
+  grep '^form ' "$design" | tail -n 1 | grep -q ' modified 0 ' && break
   sleep 0.1
 done
-[ -s "$out" ] || fail "Save As wrote nothing"
-wait_line '^form .* modified 0 ' >/dev/null
+grep '^form ' "$design" | tail -n 1 | grep -q ' modified 0 ' || fail "Save left the report modified"
+[ -s "$out" ] || fail "Save wrote nothing"
 shot 10-saved
 
-kill "$app_pid" 2>/dev/null || true
-wait "$app_pid" 2>/dev/null || true
-app_pid=
+wait_for_exit
 
 # The saved file read again by the render tool and saved once more: the same
 # components at the same places.

@@ -1,0 +1,135 @@
+// The main window's command handlers: what each command item does when
+// chosen. Commands whose windows the program does not have yet keep their
+// item and Tag and say so (TCommandScheme::SetDefaultHandlers).
+#include "shell/ui/main_window.h"
+
+#include "designer/design_form.h"
+#include "designer/sel_list.h"
+#include "designer/ui/speed_bar_editor.h"
+#include "document/program_settings.h"
+#include "framework/controls/control.h"
+#include "framework/system/ui_services.h"
+#include "shell/document_commands.h"
+#include "shell/ui/config_dialog.h"
+
+#include <QTabWidget>
+
+namespace lum {
+
+namespace {
+
+// A handler never lets an error into the event loop: it is shown.
+TNotifyEvent Guarded(std::function<void()> work)
+{
+    return TNotifyEvent::FromFunction([work = std::move(work)](TObject*) {
+        try {
+            work();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+}
+
+// The selected controls of a form, first to last.
+std::vector<TControl*> SelectedControls(TCustomLumDesignForm* form)
+{
+    std::vector<TControl*> controls;
+    TLumSelList& list = form->SelList();
+    for (int i = 0; i < list.Count(); ++i)
+        if (TControl* control = list.Items(i)->Control())
+            controls.push_back(control);
+    return controls;
+}
+
+}  // namespace
+
+void TfrmLumeno::SetHandlers()
+{
+    const auto on = [this](const char* name, std::function<void()> work) {
+        Item(QLatin1String(name))->OnClick = Guarded(std::move(work));
+    };
+    // With the active design form only.
+    const auto onForm = [this, &on](const char* name, std::function<void(TCustomLumDesignForm*)> work) {
+        on(name, [this, work = std::move(work)] {
+            if (TCustomLumDesignForm* form = ActiveDesignForm())
+                work(form);
+        });
+    };
+
+    on("miNew", [this] { LumNewClick(*this); });
+    on("miNewDM", [this] { LumNewDmClick(*this); });
+    on("miOpen", [this] { LumOpenClick(*this); });
+    on("miSave", [this] { LumSaveClick(*this); });
+    on("miSaveAs", [this] { LumSaveAsClick(*this); });
+    on("miSaveAll", [this] { LumSaveAllClick(*this); });
+    // The Reopen command (its speed button) opens the last report.
+    on("miReOpen", [this] { LumReOpenLastReportClick(*this); });
+    on("miSaveAsDFM", [this] { SaveAsFormFile(*this); });
+    on("miClose", [this] { LumCloseClick(*this); });
+    on("miCloseAll", [this] { LumCloseAllClick(*this); });
+    on("miPrint", [this] { runner_->LumPrintClick(); });
+    on("miPreview", [this] { runner_->LumPreviewClick(); });
+    on("miExit", [this] {
+        if (window_)
+            window_->close();
+    });
+
+    onForm("miCopy", [this](TCustomLumDesignForm* form) {
+        form->CopyToClipboard();
+        UpdateEditMenu();
+    });
+    onForm("miCut", [this](TCustomLumDesignForm* form) {
+        form->CopyToClipboard();
+        form->DeleteSelection();
+        UpdateEditMenu();
+    });
+    onForm("miPaste", [this](TCustomLumDesignForm* form) {
+        form->PasteFromClipboard();
+        UpdateEditMenu();
+    });
+    onForm("miDelete", [this](TCustomLumDesignForm* form) {
+        form->DeleteSelection();
+        UpdateEditMenu();
+    });
+    const auto restack = [](TCustomLumDesignForm* form, bool toFront) {
+        const std::vector<TControl*> controls = SelectedControls(form);
+        if (controls.empty())
+            return;
+        for (TControl* control : controls)
+            toFront ? control->BringToFront() : control->SendToBack();
+        form->Modified();
+        form->RefreshHandles();
+    };
+    onForm("miSentToBack", [restack](TCustomLumDesignForm* form) { restack(form, false); });
+    onForm("miBringToFront", [restack](TCustomLumDesignForm* form) { restack(form, true); });
+    onForm("miZoomIn", [](TCustomLumDesignForm* form) { form->Zoom(true); });
+    onForm("miZoomOut", [](TCustomLumDesignForm* form) { form->Zoom(false); });
+    onForm("miTables", [](TCustomLumDesignForm* form) {
+        form->ClearParams();
+        form->ShowDataManager(true);
+    });
+
+    on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
+    const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
+    on("miToolsSpeedbar", speedBarEditor);
+    on("miSpdProperties", speedBarEditor);
+    on("miSpdHints", [this] {
+        ProgramSettings().speedHints = !ProgramSettings().speedHints;
+        Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
+        SetSpeedHints();
+    });
+    on("miVCLHints", [this] {
+        ProgramSettings().vclShowHint = !ProgramSettings().vclShowHint;
+        Item(QStringLiteral("miVCLHints"))->SetChecked(ProgramSettings().vclShowHint);
+        if (vclPages_)
+            vclPages_->setToolTipDuration(ProgramSettings().vclShowHint ? -1 : 1);
+    });
+    // Front and Back of the design pop-up are the Edit menu's commands.
+    on("Front", [this] { Item(QStringLiteral("miBringToFront"))->Click(); });
+    on("Back", [this] { Item(QStringLiteral("miSentToBack"))->Click(); });
+
+    // Everything else: help is not installed, the rest not available.
+    scheme_->SetDefaultHandlers();
+}
+
+}  // namespace lum

@@ -1,0 +1,91 @@
+// The program body's desktop road (TLumenoProgram).
+#include "shell/ui/main_window.h"
+
+#include "framework/core/application.h"
+#include "framework/system/ui_services.h"
+#include "shell/ui/splash_form.h"
+
+#include <QTimer>
+
+namespace lum {
+
+namespace {
+
+// The design forms of the command line's files are up before their runs.
+constexpr int kCommandLineRunDelay = 500;
+
+}  // namespace
+
+const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForms()
+{
+    // In the order they are made: the alignment palette, the report setup,
+    // the database manager, the inspector, the report manager and the large
+    // property window, then the export printables' property pages. None of
+    // these windows is in the program yet.
+    static const std::vector<TLongLivedForm> forms;
+    return forms;
+}
+
+TLumenoProgram::TLumenoProgram(std::vector<TLongLivedForm> forms) : table_(std::move(forms)) {}
+
+TLumenoProgram::~TLumenoProgram() { ShutDown(); }
+
+QWidget* TLumenoProgram::Splash() const { return splash_; }
+
+void TLumenoProgram::Start(const QStringList& arguments)
+{
+    if (main_)
+        return;
+    auto* splash = new TfrmStartUp;
+    splash_ = splash;
+    splash->ShowNow();
+
+    main_ = new TfrmLumeno(Application());
+    main_->SetRunDelay(kCommandLineRunDelay);
+    window_ = main_->Window();
+    for (const TLongLivedForm& form : table_)
+        forms_.emplace_back(form.create());
+
+    window_->ShowStrip();
+    // The configuration is in force before the command line opens anything.
+    main_->WindowActivated();
+    // Once the desktop framed the window (or after two seconds without a
+    // frame): the design forms go below it.
+    WhenFramed(0, arguments);
+    splash->ShowOkButton();
+}
+
+void TLumenoProgram::WhenFramed(int waited, const QStringList& arguments)
+{
+    constexpr int kStep = 50;
+    constexpr int kMaxWait = 2000;
+    const bool framed = window_ && window_->isVisible() && window_->frameGeometry() != window_->geometry();
+    if (!framed && waited < kMaxWait && window_) {
+        QTimer::singleShot(kStep, window_, [this, waited, arguments] { WhenFramed(waited + kStep, arguments); });
+        return;
+    }
+    if (!main_)
+        return;
+    try {
+        main_->FirstShow(arguments);
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+void TLumenoProgram::ShutDown()
+{
+    if (!main_)
+        return;
+    main_->Shutdown();
+    while (!forms_.empty())
+        forms_.pop_back();
+    main_->Free();
+    main_ = nullptr;
+    // The window goes after its form: the speed bars' buttons belong to the
+    // form and stand on the window's panels.
+    delete window_;
+    delete splash_;
+}
+
+}  // namespace lum

@@ -1,0 +1,352 @@
+// The main window as the program makes it, offscreen with a scripted user:
+// its parts, the speed bars from the store, command enabling with and
+// without a design form, the handlers that only speak, the placement and
+// auto-hide rules, the command line's files and the shut-down sequence.
+#include "shell/ui/main_window.h"
+
+#include "designer/ui/lum_design.h"
+#include "designer/ui/panel_manager.h"
+#include "designer/ui/speed_panel.h"
+#include "document/program_settings.h"
+#include "engine/printables/custom_label.h"
+#include "framework/controls/tool_bar.h"
+#include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
+#include "framework/system/registry.h"
+#include "framework/system/scripted_services.h"
+#include "framework/system/settings_store.h"
+#include "shell/configuration.h"
+#include "shell/speed_bar_store.h"
+#include "shell/ui/desktop_start_up.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace lum {
+namespace {
+
+const QString kSample = QStringLiteral(LUM_SOURCE_DIR "/samples/customer_list.LMT");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartUpDesktop();
+        auto ui = std::make_unique<TScriptedUiServices>();
+        ui_ = ui.get();
+        scope_ = std::make_unique<TUiScope>(std::move(ui));
+        // A first run: nothing of an earlier test in the store.
+        TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+        ini.EraseSection(QStringLiteral("SpeedBars"));
+        ini.EraseSection(QStringLiteral("Config"));
+        main_ = new TfrmLumeno(Application());
+        window_ = main_->Window();
+        main_->LoadConfig();
+    }
+    void TearDown() override
+    {
+        if (main_) {
+            main_->Free();
+            delete window_;
+        }
+        FreeApplication();
+        scope_.reset();
+    }
+
+    TMenuItem* Item(const char* name) const { return main_->Item(QLatin1String(name)); }
+    // The speed button of a command, on any bar.
+    TToolButton* Button(int command) const
+    {
+        for (TMSpeedPanel* panel : SpeedPanelsOf(main_))
+            for (TToolButton* b : panel->ToolBar()->Buttons())
+                if (!b->IsSeparator() && b->ImageIndex() == command)
+                    return b;
+        return nullptr;
+    }
+    TfrmLumDesign* OpenSample()
+    {
+        auto* form = new TfrmLumDesign(Application());
+        EXPECT_TRUE(form->LoadFromFile(kSample));
+        // Shown and active, as the user sees it.
+        form->ShowForm();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    TScopedOverride<TProgramSettings> settings_{ProgramSettings(), TProgramSettings()};
+    TScriptedUiServices* ui_ = nullptr;
+    std::unique_ptr<TUiScope> scope_;
+    TfrmLumeno* main_ = nullptr;
+    QPointer<TLumenoWindow> window_;
+};
+
+TEST_F(MainWindowTest, HasThePartsOtherPartsName)
+{
+    for (const char* name : {"MainMenu", "MenuImages", "menuSpeedBar", "MenuVCL", "ElPopUpMenu", "miLanguage"})
+        EXPECT_NE(main_->FindComponent(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(main_->PanelManager()->objectName(), QStringLiteral("PanelManager"));
+    EXPECT_EQ(main_->ComponentBarPanel()->Name(), QStringLiteral("mpVCL"));
+    EXPECT_EQ(main_->EditorPanel()->Name(), QStringLiteral("pnlEditors"));
+    EXPECT_GT(main_->VCLPages()->count(), 0);
+    EXPECT_TRUE(main_->NoControlsLabel()->isVisibleTo(main_->EditorPanel()));
+    EXPECT_EQ(main_->GetSpeedBarDockParent(), main_->PanelManager());
+
+    // The menu bar shows the six top menus with their accelerators.
+    QStringList tops;
+    for (QAction* action : window_->menuBar()->actions())
+        tops << action->text();
+    EXPECT_EQ(tops, (QStringList{"&File", "&Edit", "&View", "&Tools", "E&xtra", "&Help"}));
+    EXPECT_NE(main_->GetViewMenu(), nullptr);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("QReport Lumeno"));
+}
+
+TEST_F(MainWindowTest, AFirstRunGivesTheDefaultBarsWithTheirCommands)
+{
+    const std::vector<TSpeedBarState> bars = main_->SpeedBarStates();
+    ASSERT_EQ(bars.size(), 3u);
+    std::vector<int> file;
+    for (const TSpeedBarButton& b : bars[0].buttons)
+        file.push_back(b.imageIndex);
+    EXPECT_EQ(file, (std::vector<int>{1, 2, 4, 6, 9, 5}));
+    // Each button borrows the Tag and click of its command's item.
+    TToolButton* open = Button(4);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Tag(), Item("miOpen")->Tag());
+    EXPECT_FALSE(open->Hint().isEmpty());
+    // One category per top menu, each with its commands.
+    ASSERT_EQ(main_->SpeedBarCatalogue().size(), 6u);
+    EXPECT_EQ(main_->SpeedBarCatalogue()[0].name, QStringLiteral("File"));
+}
+
+TEST_F(MainWindowTest, SpeedBarsComeBackAsSavedWithSeparatorsFourWide)
+{
+    std::vector<TSpeedBarState> bars = main_->SpeedBarStates();
+    bars[0].buttons = {{sbkButton, 4, true}, {sbkSeparator, 0, true}, {sbkButton, 11, true}};
+    bars[0].tabName = QStringLiteral("Mine");
+    main_->ApplySpeedBarStates(bars);
+    main_->SaveSpeedBars();
+
+    // The store's bars rebuild the same panels, found by name.
+    main_->ApplySpeedBarStates({});
+    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+    main_->ApplySpeedBarStates(LoadSpeedBarStates(ini, {23, kStripRowHeight}));
+    const std::vector<TSpeedBarState> again = main_->SpeedBarStates();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0].tabName, QStringLiteral("Mine"));
+    ASSERT_EQ(again[0].buttons.size(), 3u);
+    EXPECT_EQ(again[0].buttons[1].kind, sbkSeparator);
+    const std::vector<TToolButton*> buttons = SpeedPanelsOf(main_)[0]->ToolBar()->Buttons();
+    EXPECT_EQ(buttons[1]->Width(), kSpeedSeparatorWidth);
+    EXPECT_EQ(buttons[2]->Tag(), Item("miPrint")->Tag());
+}
+
+TEST_F(MainWindowTest, FormCommandsFollowTheActiveDesignForm)
+{
+    // No design form: the form commands and their buttons are off.
+    for (const char* name : {"miSave", "miSaveAs", "miClose", "miPrint", "miPreview", "miZoomIn", "miTables"})
+        EXPECT_FALSE(Item(name)->Enabled()) << name;
+    EXPECT_TRUE(Item("miNew")->Enabled());
+    ASSERT_NE(Button(6), nullptr);
+    EXPECT_FALSE(Button(6)->Enabled());
+    EXPECT_TRUE(Button(4)->Enabled());
+
+    TfrmLumDesign* form = OpenSample();
+    ASSERT_EQ(main_->ActiveDesignForm(), form);
+    for (const char* name : {"miSave", "miSaveAs", "miClose", "miPrint", "miPreview", "miZoomIn", "miTables"})
+        EXPECT_TRUE(Item(name)->Enabled()) << name;
+    EXPECT_TRUE(Button(6)->Enabled());
+    // The Reopen rule holds whatever the form commands say.
+    EXPECT_FALSE(Item("miReOpen")->Enabled());
+    EXPECT_EQ(window_->windowTitle(), main_->Caption());
+
+    // Nothing selected: only Paste may be on, and only with a clipboard.
+    main_->UpdateEditMenu();
+    EXPECT_FALSE(Item("miCut")->Enabled());
+    EXPECT_FALSE(Item("miDelete")->Enabled());
+
+    form->Free();
+    EXPECT_EQ(main_->ActiveDesignForm(), nullptr);
+    EXPECT_FALSE(Item("miSave")->Enabled());
+    EXPECT_FALSE(Button(6)->Enabled());
+    // The closed report went onto the recent list: Reopen is on now.
+    EXPECT_TRUE(Item("miReOpen")->Enabled());
+}
+
+TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
+{
+    struct TCase {
+        const char* item;
+        QString message;
+    };
+    const TCase cases[] = {
+        {"miWizard", QStringLiteral("Report wizard: not available in this version")},
+        {"miReportManager", QStringLiteral("Report manager: not available in this version")},
+        {"miContents", QStringLiteral("Help is not installed.")},
+    };
+    for (const TCase& c : cases) {
+        const int before = static_cast<int>(ui_->Messages().size());
+        ui_->QueueMessageResult(IDOK);
+        Item(c.item)->Click();
+        ASSERT_EQ(ui_->Messages().size(), before + 1) << c.item;
+        const QString text = ui_->Messages().back().text;
+        if (c.message.startsWith(QStringLiteral("Help")))
+            EXPECT_EQ(text, c.message);
+        else
+            EXPECT_TRUE(text.endsWith(QStringLiteral(": not available in this version"))) << qPrintable(text);
+    }
+    // The item keeps its Tag.
+    EXPECT_EQ(Item("miWizard")->Tag(), 33049 * 1000 + 3);
+    const int beeps = ui_->BeepCount();
+    Item("miSaveAll")->Click();
+    EXPECT_EQ(ui_->BeepCount(), beeps + 1);
+}
+
+TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveForm)
+{
+    TfrmLumDesign* form = OpenSample();
+    TControl* control = nullptr;
+    for (TComponent* c : form->ComponentList())
+        if (auto* label = dynamic_cast<TQRCustomLabel*>(c)) {
+            control = label;
+            break;
+        }
+    ASSERT_NE(control, nullptr);
+    TWeak<TControl> alive = control;
+    form->SelectControl(control);
+    main_->UpdateEditMenu();
+    EXPECT_TRUE(Item("miDelete")->Enabled());
+    EXPECT_TRUE(Item("miSentToBack")->Enabled());
+    Item("miDelete")->Click();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(form->IsModified());
+    EXPECT_FALSE(Item("miDelete")->Enabled());
+    form->SetModifiedFlag(false);
+    form->Free();
+}
+
+TEST_F(MainWindowTest, AutoHideKeepsTheWindowOnTopAndBringsItBack)
+{
+    window_->ShowStrip();
+    EXPECT_EQ(window_->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_FALSE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    ProgramSettings().autoHide = true;
+    main_->SetStayOnTop(true);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window_->isVisible());
+    window_->move(0, -40);
+    main_->MouseEntered();
+    EXPECT_EQ(window_->frameGeometry().top(), 0);
+
+    // Without AutoHide the mouse leaves it where it is; activation does not.
+    ProgramSettings().autoHide = false;
+    main_->SetStayOnTop(false);
+    EXPECT_FALSE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+    window_->move(0, -40);
+    main_->MouseEntered();
+    EXPECT_EQ(window_->frameGeometry().top(), -40);
+    main_->WindowActivated();
+    EXPECT_EQ(window_->frameGeometry().top(), 0);
+    EXPECT_EQ(window_->height(), main_->FixedHeight());
+}
+
+TEST_F(MainWindowTest, TheCommandLineOpensEachFileAndPostsItsRun)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.LMT"));
+    const QString b = dir.filePath(QStringLiteral("b.LMT"));
+    ASSERT_TRUE(QFile::copy(kSample, a));
+    ASSERT_TRUE(QFile::copy(kSample, b));
+    main_->FirstShow({a, QStringLiteral("/print"), dir.filePath(QStringLiteral("none.LMT")), b});
+    EXPECT_EQ(main_->DesignForms().size(), 2u);
+    EXPECT_EQ(main_->Runner().PendingRuns(), 2);
+    // Only the first show reads the command line.
+    main_->FirstShow({a});
+    EXPECT_EQ(main_->DesignForms().size(), 2u);
+}
+
+TEST_F(MainWindowTest, SwitchesAloneOpenAndRunNothing)
+{
+    main_->FirstShow({QStringLiteral("/PREVIEW"), QStringLiteral("/PRINT")});
+    EXPECT_TRUE(main_->DesignForms().empty());
+    EXPECT_EQ(main_->Runner().PendingRuns(), 0);
+}
+
+// The close question asks the design forms last to first; one that refuses
+// keeps the program and every form.
+TEST_F(MainWindowTest, CloseQueryAsksLastToFirstAndARefusalKeepsTheProgram)
+{
+    std::vector<QString> asked;
+    QString refuser;
+    std::vector<TWeak<TfrmLumDesign>> forms;
+    for (const char* name : {"First", "Second", "Third"}) {
+        auto* form = new TfrmLumDesign(Application());
+        form->SetName(QLatin1String(name));
+        form->OnCloseQuery = TCloseQueryEvent::FromFunction([&asked, &refuser, form](TObject*, bool& canClose) {
+            asked.push_back(form->Name());
+            canClose = form->Name() != refuser;
+        });
+        forms.emplace_back(form);
+    }
+    refuser = QStringLiteral("Second");
+    EXPECT_FALSE(main_->CloseQuery());
+    EXPECT_EQ(asked, (std::vector<QString>{"Third", "Second"}));
+    EXPECT_FALSE(forms[2]);
+    EXPECT_TRUE(forms[1] && forms[0]);
+
+    asked.clear();
+    refuser.clear();
+    EXPECT_TRUE(main_->CloseQuery());
+    EXPECT_EQ(asked, (std::vector<QString>{"Second", "First"}));
+    EXPECT_TRUE(main_->DesignForms().empty());
+}
+
+// The shut-down: the configuration saved first, then the long-lived windows
+// freed last to first, then the main window.
+TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
+{
+    main_->Free();
+    delete window_;
+    main_ = nullptr;
+
+    std::vector<QString> events;
+    const auto form = [&events](const char* name) {
+        return TLumenoProgram::TLongLivedForm{
+            name, [&events, name] {
+                auto* object = new QObject;
+                QObject::connect(object, &QObject::destroyed, [&events, name] {
+                    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+                    events.push_back(
+                        QLatin1String(name) +
+                        (ini.ReadString(QStringLiteral("Config"), QStringLiteral("FirstTime"), {}).isEmpty()
+                             ? QStringLiteral(" unsaved")
+                             : QStringLiteral(" saved")));
+                });
+                events.push_back(QStringLiteral("made ") + QLatin1String(name));
+                return object;
+            }};
+    };
+    {
+        TLumenoProgram program({form("align"), form("setup"), form("manager")});
+        program.Start({});
+        ASSERT_NE(program.Main(), nullptr);
+        EXPECT_EQ(LumMainForm(), program.Main());
+        EXPECT_TRUE(program.Main()->Window()->isVisible());
+        program.ShutDown();
+        EXPECT_EQ(LumMainForm(), nullptr);
+    }
+    EXPECT_EQ(events,
+              (std::vector<QString>{"made align", "made setup", "made manager", "manager saved", "setup saved",
+                                    "align saved"}));
+}
+
+}  // namespace
+}  // namespace lum

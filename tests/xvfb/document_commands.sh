@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Documents as a person handles them in the program, on a real X server with
+# a window manager: File > Open (Ctrl+O) a copy of the sample customer list,
+# drag a column heading 40 pixels to the right, Save (Ctrl+S), File > Close;
+# File > Reopen then lists the file, and the program ends keeping it in the
+# recent list. The render tool reads the saved file: the heading is at its
+# new place and prints. Screenshots of each step are kept for a person.
+# Usage (inside xvfb-run): document_commands.sh PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/xvfb_common.sh"
+source "$(dirname "$0")/design_journal_common.sh"
+render=$4
+design=$work/design.txt
+export QRLUMENO_DESIGN_JOURNAL=$design
+
+mkdir -p "$work/docs"
+cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/docs/"
+report=$work/docs/customer_list.LMT
+cd "$work"
+
+"$program" &
+app_pid=$!
+
+# The main window takes the keys.
+focus_main() {
+  xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
+  sleep 0.3
+}
+
+focus_main
+shot 1-started
+
+# File > Open: the dialog takes the file's name.
+xdotool key ctrl+o
+sleep 1.5
+shot 2-open-dialog
+xdotool type --delay 20 "$report"
+xdotool key Return
+wait_line '^control ContactHeading ' >/dev/null
+wait_line '^form .* modified 0 ' >/dev/null
+shot 3-opened
+
+read -r hx hy _ _ < <(control ContactHeading)
+drag $((hx + 5)) $((hy + 5)) $((hx + 45)) $((hy + 5))
+wait_line "^control ContactHeading TQRLabel $((hx + 40)) $hy " >/dev/null
+wait_line '^form .* modified 1 ' >/dev/null
+shot 4-dragged
+
+focus_main
+xdotool key ctrl+s
+wait_line '^form .* modified 0 ' >/dev/null
+shot 5-saved
+
+# File > Close.
+focus_main
+xdotool key alt+f
+sleep 0.5
+shot 6-file-menu
+xdotool key c
+wait_gone '^form '
+shot 7-closed
+
+# File > Reopen lists the file again.
+focus_main
+xdotool key alt+f
+sleep 0.5
+xdotool key r
+sleep 0.7
+shot 8-reopen-menu
+xdotool key Escape Escape
+sleep 0.3
+
+# File > Exit: the recent list is kept in the settings.
+focus_main
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end from File > Exit"
+wait "$app_pid" || true
+app_pid=
+grep -rq "customer_list.LMT" "$XDG_CONFIG_HOME" || fail "the recent report list does not hold the file"
+
+# The saved file read by the render tool: the heading 40 pixels to the right.
+again=$work/again.LMT
+"$render" "$report" --save "$again" || fail "the render tool could not read the saved report"
+left=$(tr -d '\r' <"$again" | awk '/^ *object ContactHeading:/{on=1} on && /^ *Left = /{print $3; exit}')
+[ "$left" = "312" ] || fail "the heading was saved at Left=$left, not 312"
+"$render" "$report" --export "$work/out.txt" || fail "the render tool could not print the report"
+grep -q 'Contact' "$work/out.txt" || fail "the printed report does not show the heading"
+echo "documents: opened, heading dragged, saved, closed, listed under Reopen, read again at Left=312; screenshots in $shots"

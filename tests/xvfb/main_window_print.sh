@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Two reports and /print on the command line: each opens in a design form
+# and prints once (into the PDF printer's folder, the machine has no
+# printer), and the main window stays until it is closed.
+# Usage (inside xvfb-run): main_window_print.sh PROGRAM SAMPLES_DIR SHOTS_DIR
+set -euo pipefail
+source "$(dirname "$0")/xvfb_common.sh"
+
+cp "$samples/customer_list.LMT" "$work/a.LMT"
+cp "$samples/customer_list.LMT" "$work/b.LMT"
+# No printer dialog: the runs go straight to the printer.
+mkdir -p "$XDG_CONFIG_HOME/QReportLumeno"
+cat >"$XDG_CONFIG_HOME/QReportLumeno/registry.ini" <<'INI'
+[Software\Haldorn\QrLumeno\5.0\Config]
+FirstTime=False
+SetupPrint=False
+INI
+cd "$work"
+"$program" "$work/a.LMT" "$work/b.LMT" /print >"$work/out.txt" 2>&1 &
+app_pid=$!
+
+for _ in $(seq 1 300); do
+  [ "$(grep -c '^Printed to' "$work/out.txt" || true)" -ge 2 ] && break
+  kill -0 "$app_pid" 2>/dev/null || { cat "$work/out.txt" >&2; fail "the program ended"; }
+  sleep 0.1
+done
+[ "$(grep -c '^Printed to' "$work/out.txt" || true)" -eq 2 ] || { cat "$work/out.txt" >&2; fail "not two prints"; }
+sleep 2
+shot 1-printed
+[ "$(grep -c '^Printed to' "$work/out.txt" || true)" -eq 2 ] || fail "a report printed more than once"
+kill -0 "$app_pid" 2>/dev/null || fail "the main window did not stay"
+main_window >/dev/null
+ls "$XDG_DATA_HOME/qrlumeno/printed/"*.pdf >/dev/null 2>&1 || fail "no PDF was written"
+wait_for_exit
+echo "main window print: two reports printed once each, the main window stayed; screenshots in $shots"
