@@ -179,6 +179,9 @@ public:
     QWidget* Splash() const;
 
 private:
+    // FirstShow once the window has its frame; waited: ms so far.
+    void WhenFramed(int waited, const QStringList& arguments);
+
     std::vector<TLongLivedForm> table_;
     std::vector<std::unique_ptr<QObject>> forms_;
     TfrmLumeno* main_ = nullptr;

@@ -49,16 +49,28 @@ void TLumenoProgram::Start(const QStringList& arguments)
     window_->ShowStrip();
     // The configuration is in force before the command line opens anything.
     main_->WindowActivated();
-    TfrmLumeno* main = main_;
-    // Once the desktop framed the window: the design forms go below it.
-    QTimer::singleShot(300, window_, [main, arguments] {
-        try {
-            main->FirstShow(arguments);
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    // Once the desktop framed the window (or after two seconds without a
+    // frame): the design forms go below it.
+    WhenFramed(0, arguments);
     splash->ShowOkButton();
+}
+
+void TLumenoProgram::WhenFramed(int waited, const QStringList& arguments)
+{
+    constexpr int kStep = 50;
+    constexpr int kMaxWait = 2000;
+    const bool framed = window_ && window_->isVisible() && window_->frameGeometry() != window_->geometry();
+    if (!framed && waited < kMaxWait && window_) {
+        QTimer::singleShot(kStep, window_, [this, waited, arguments] { WhenFramed(waited + kStep, arguments); });
+        return;
+    }
+    if (!main_)
+        return;
+    try {
+        main_->FirstShow(arguments);
+    } catch (...) {
+        ShowCurrentException();
+    }
 }
 
 void TLumenoProgram::ShutDown()

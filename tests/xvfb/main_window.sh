@@ -29,8 +29,14 @@ width=$(awk '/Width:/{print $2}' <<<"$info")
 # The report in its design form, below the main window.
 design=$(xdotool search --sync --onlyvisible --name '^Customer list' | tail -n 1)
 [ -n "$design" ] || fail "no design form"
-dy=$(xwininfo -id "$design" | awk '/Absolute upper-left Y/{print $4}')
-[ "$dy" -gt "$absy" ] || fail "the design form is not below the main window"
+height=$(awk '/Height:/{print $2}' <<<"$info")
+below=0
+for _ in $(seq 1 50); do
+  dy=$(xwininfo -id "$design" | awk '/Absolute upper-left Y/{print $4}')
+  [ "$dy" -ge $((absy + height)) ] && { below=1; break; }
+  sleep 0.1
+done
+[ "$below" -eq 1 ] || fail "the design form (y $dy) is not below the main window (bottom $((absy + height)))"
 sleep 1
 shot 1-started
 

@@ -58,16 +58,24 @@ activate() {
 }
 
 # The program's main window: the window of that name as wide as the screen
-# (the splash bears the name too).
-main_window() {
+# under its own name or after the report's title (the splash bears the name
+# too, previews and design forms end in it); nothing when there is none
+# (status 1).
+find_main_window() {
   local wid
+  for wid in $(xdotool search --onlyvisible --name '(^| - )QReport Lumeno$' 2>/dev/null); do
+    if xwininfo -id "$wid" | grep -q 'Width: 1280$'; then
+      echo "$wid"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The main window, waited for.
+main_window() {
   for _ in $(seq 1 100); do
-    for wid in $(xdotool search --onlyvisible --name 'QReport Lumeno' 2>/dev/null); do
-      if xwininfo -id "$wid" | grep -q 'Width: 1280$'; then
-        echo "$wid"
-        return 0
-      fi
-    done
+    find_main_window && return 0
     sleep 0.1
   done
   fail "no main window"
@@ -82,16 +90,22 @@ close_program() {
   xdotool key --clearmodifiers alt+F4
 }
 
-# Closes the main window, then waits for the program to end and checks its
-# status.
+# Waits for the program to end and checks its status; a program that shows
+# its main window is ended by closing it.
 wait_for_exit() {
-  kill -0 "$app_pid" 2>/dev/null && close_program
+  for _ in $(seq 1 10); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null && find_main_window >/dev/null; then
+    close_program
+  fi
   for _ in $(seq 1 100); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end when its main window closed"
+    fail "the program did not end"
   fi
   local status=0
   wait "$app_pid" || status=$?
