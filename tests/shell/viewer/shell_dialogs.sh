@@ -14,8 +14,21 @@ show() {
   "$program" "$1" >"$out" 2>"$work/errors.txt" &
   app_pid=$!
 }
+# The viewer ends by itself once its dialog is answered: it has no main
+# window to close.
+wait_for_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the viewer did not end when its dialog was answered"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
+}
 answered() {
-  wait_for_exit
+  wait_for_end
   grep -qx "$1" "$out" || fail "expected '$1', the dialog gave: $(cat "$out") $(cat "$work/errors.txt")"
 }
 
