@@ -117,40 +117,90 @@ TRowBlock::TRowBlock(const std::vector<TColumnSpec>& specs, int capacity) : colu
 
 void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReader& reader)
 {
+    using TCellKind = TRowReader::TCellKind;
     for (size_t c = 0; c < columns_.size(); ++c) {
         TColumnData& col = columns_[c];
         const TColumnSpec& spec = specs[c];
-        const QVariant v = reader.Value(static_cast<int>(c));
-        const bool null = v.isNull();
-        bool ok = true;
-        switch (col.kind) {
-        case TStorageKind::Integer: {
-            int64_t n = 0;
-            if (!null)
-                ok = ToInteger(v, spec.type, n);
-            col.ints.push_back(n);
+        const int column = static_cast<int>(c);
+        // The common cells straight from the reader, as the conversion of
+        // their variants below would store them.
+        switch (reader.CellKind(column)) {
+        case TCellKind::Null:
+            AppendNull(col);
+            continue;
+        case TCellKind::Integer:
+            if (col.kind == TStorageKind::Integer) {
+                col.ints.push_back(reader.CellInteger(column));
+                col.nulls.push_back(0);
+                continue;
+            }
+            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
+                col.floats.push_back(static_cast<double>(reader.CellInteger(column)));
+                col.nulls.push_back(0);
+                continue;
+            }
             break;
-        }
-        case TStorageKind::Float: {
-            double d = 0;
-            if (!null)
-                ok = ToFloat(v, spec.type, d);
-            col.floats.push_back(d);
+        case TCellKind::Float:
+            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
+                col.floats.push_back(reader.CellFloat(column));
+                col.nulls.push_back(0);
+                continue;
+            }
             break;
-        }
-        case TStorageKind::String:
-            col.strings.push_back(null                                             ? QString()
-                                      : v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                                   : v.toString());
+        case TCellKind::Text:
+            if (col.kind == TStorageKind::String) {
+                col.strings.push_back(reader.CellText(column));
+                col.nulls.push_back(0);
+                continue;
+            }
             break;
-        case TStorageKind::Bytes: col.bytes.push_back(null ? QByteArray() : v.toByteArray()); break;
+        case TCellKind::Other: break;
         }
-        col.nulls.push_back(null ? 1 : 0);
-        if (!ok)
-            throw EDatabaseError(
-                QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
+        AppendValue(col, spec, reader.Value(column));
     }
     ++rows_;
+}
+
+void TRowBlock::AppendNull(TColumnData& col)
+{
+    switch (col.kind) {
+    case TStorageKind::Integer: col.ints.push_back(0); break;
+    case TStorageKind::Float: col.floats.push_back(0); break;
+    case TStorageKind::String: col.strings.emplace_back(); break;
+    case TStorageKind::Bytes: col.bytes.emplace_back(); break;
+    }
+    col.nulls.push_back(1);
+}
+
+void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVariant& v)
+{
+    if (v.isNull()) {
+        AppendNull(col);
+        return;
+    }
+    bool ok = true;
+    switch (col.kind) {
+    case TStorageKind::Integer: {
+        int64_t n = 0;
+        ok = ToInteger(v, spec.type, n);
+        col.ints.push_back(n);
+        break;
+    }
+    case TStorageKind::Float: {
+        double d = 0;
+        ok = ToFloat(v, spec.type, d);
+        col.floats.push_back(d);
+        break;
+    }
+    case TStorageKind::String:
+        col.strings.push_back(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                          : v.toString());
+        break;
+    case TStorageKind::Bytes: col.bytes.push_back(v.toByteArray()); break;
+    }
+    col.nulls.push_back(0);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
 }
 
 void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const

@@ -41,6 +41,9 @@ private:
         std::vector<QByteArray> bytes;
         std::vector<uint8_t> nulls;
     };
+    static void AppendNull(TColumnData& col);
+    static void AppendValue(TColumnData& col, const TColumnSpec& spec, const QVariant& v);
+
     std::vector<TColumnData> columns_;
     int rows_ = 0;
 };

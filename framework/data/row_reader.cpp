@@ -8,11 +8,13 @@
 
 #include "framework/data/data_error.h"
 #include "framework/data/session.h"
+#include "framework/data/sqlite_api.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <algorithm>
 
@@ -53,9 +55,13 @@ namespace {
 
 // ---- SQLite: one forward statement
 
+// The driver runs the statement and gives the first row; from then on the
+// statement is stepped and its cells read directly, as the driver would have
+// read them but without a variant per cell.
 class TSqliteRowReader final : public TRowReader {
 public:
-    TSqliteRowReader(TDatabase* database, const TSqlStatement& statement) : TRowReader(database)
+    TSqliteRowReader(TDatabase* database, const TSqlStatement& statement)
+        : TRowReader(database), api_(SqliteApi())
     {
         query_ = QSqlQuery(database->Connection());
         query_.setForwardOnly(true);
@@ -84,8 +90,14 @@ public:
         Database();
         if (done_)
             return false;
-        if (query_.next())
+        if (stmt_)
+            return Step();
+        if (query_.next()) {
+            // The statement stands on the row the driver just gave.
+            if (api_.rowsOk)
+                stmt_ = SqliteStatementHandle(query_.result()->handle());
             return true;
+        }
         done_ = true;
         if (query_.lastError().isValid())
             TDatabase::RaiseError(query_.lastError());
@@ -93,14 +105,98 @@ public:
         return false;
     }
 
-    QVariant Value(int column) const override { return query_.value(column); }
+    // The driver's variants: a whole number, a double, a text, bytes, and a
+    // null text for Null.
+    QVariant Value(int column) const override
+    {
+        if (!stmt_)
+            return query_.value(column);
+        switch (api_.columnType(stmt_, column)) {
+        case TSqliteApi::kInteger: return QVariant(static_cast<qlonglong>(api_.columnInt64(stmt_, column)));
+        case TSqliteApi::kFloat: return QVariant(api_.columnDouble(stmt_, column));
+        case TSqliteApi::kNull: return QVariant(QMetaType::fromType<QString>());
+        case TSqliteApi::kBlob: {
+            const char* data = static_cast<const char*>(api_.columnBlob(stmt_, column));
+            return QByteArray(data, api_.columnBytes(stmt_, column));
+        }
+        default: return Text16(column);
+        }
+    }
+
+    TCellKind CellKind(int column) const override
+    {
+        if (!stmt_)
+            return TCellKind::Other;
+        switch (api_.columnType(stmt_, column)) {
+        case TSqliteApi::kInteger: return TCellKind::Integer;
+        case TSqliteApi::kFloat: return TCellKind::Float;
+        case TSqliteApi::kText: return TCellKind::Text;
+        case TSqliteApi::kNull: return TCellKind::Null;
+        default: return TCellKind::Other;
+        }
+    }
+
+    int64_t CellInteger(int column) const override { return api_.columnInt64(stmt_, column); }
+    double CellFloat(int column) const override { return api_.columnDouble(stmt_, column); }
+
+    QString CellText(int column) const override
+    {
+        // Plain ASCII is taken as it stands; other text goes through the
+        // library's own UTF-16, as the driver reads it.
+        const char* data = static_cast<const char*>(api_.columnText(stmt_, column));
+        const int size = api_.columnBytes(stmt_, column);
+        for (int i = 0; i < size; ++i)
+            if (static_cast<unsigned char>(data[i]) >= 0x80)
+                return Text16(column);
+        return QString::fromLatin1(data, size);
+    }
 
 protected:
-    void Release() override { query_ = QSqlQuery(); }
+    void Release() override
+    {
+        stmt_ = nullptr;
+        query_ = QSqlQuery();
+    }
 
 private:
+    QString Text16(int column) const
+    {
+        const auto* data = static_cast<const QChar*>(api_.columnText16(stmt_, column));
+        return QString(data, api_.columnBytes16(stmt_, column) / static_cast<int>(sizeof(QChar)));
+    }
+
+    bool Step()
+    {
+        const int rc = api_.step(stmt_);
+        if (rc == TSqliteApi::kRow)
+            return true;
+        done_ = true;
+        void* stmt = stmt_;
+        stmt_ = nullptr;
+        if (rc == TSqliteApi::kDone) {
+            query_.finish();
+            return false;
+        }
+        // The error as the driver reports it: a generic one is told by the reset.
+        void* db = api_.dbHandle(stmt);
+        int code = rc;
+        QString text;
+        if (rc == TSqliteApi::kError || rc == TSqliteApi::kConstraint) {
+            code = api_.reset(stmt);
+            text = QString::fromUtf8(api_.errmsg(db));
+        } else {
+            text = QString::fromUtf8(api_.errmsg(db));
+            api_.reset(stmt);
+        }
+        query_.finish();
+        TDatabase::RaiseError(
+            QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError, QString::number(code)));
+    }
+
+    const TSqliteApi& api_;
     QSqlQuery query_;
     QSqlRecord record_;
+    void* stmt_ = nullptr;  // once the first row is read
     bool done_ = false;
 };
 

@@ -56,6 +56,14 @@ public:
     virtual bool Next() = 0;
     // A column of the row Next stepped to.
     virtual QVariant Value(int column) const = 0;
+    // The same cell without a variant, for a reader that can tell its kind:
+    // Null, an Integer, a Float or a Text are then read by the calls below;
+    // Other means Value.
+    enum class TCellKind { Other, Null, Integer, Float, Text };
+    virtual TCellKind CellKind(int /*column*/) const { return TCellKind::Other; }
+    virtual int64_t CellInteger(int column) const { return Value(column).toLongLong(); }
+    virtual double CellFloat(int column) const { return Value(column).toDouble(); }
+    virtual QString CellText(int column) const { return Value(column).toString(); }
     // Steps over up to rows rows without reading them; the number passed.
     virtual int64_t Skip(int64_t rows);
 

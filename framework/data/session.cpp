@@ -5,6 +5,7 @@
 #include "framework/data/field_defs.h"
 #include "framework/data/row_reader.h"
 #include "framework/data/sql_params.h"
+#include "framework/data/sqlite_api.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <map>
@@ -108,55 +107,7 @@ QSqlQuery Run(TDatabase* database, QSqlDatabase& db, const QString& sql, const Q
     return q;
 }
 
-// ---- SQLite statement description through the library the driver loaded
-
-struct TSqliteApi {
-    using Prepare = int (*)(void*, const char*, int, void**, const char**);
-    using ColumnCount = int (*)(void*);
-    using ColumnText = const char* (*)(void*, int);
-    using Finalize = int (*)(void*);
-    using ErrMsg = const char* (*)(void*);
-    using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
-    using SetAuthorizer = int (*)(void*, Authorizer, void*);
-    Prepare prepare = nullptr;
-    ColumnCount columnCount = nullptr;
-    ColumnText columnName = nullptr;
-    ColumnText columnDecltype = nullptr;
-    Finalize finalize = nullptr;
-    ErrMsg errmsg = nullptr;
-    SetAuthorizer setAuthorizer = nullptr;
-    bool ok = false;
-};
-
-const TSqliteApi& SqliteApi()
-{
-    static const TSqliteApi api = [] {
-        TSqliteApi a;
-        void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (!lib)
-            lib = dlopen("libsqlite3.so.0", RTLD_LAZY);
-        if (!lib)
-            return a;
-        a.prepare = reinterpret_cast<TSqliteApi::Prepare>(dlsym(lib, "sqlite3_prepare_v2"));
-        a.columnCount = reinterpret_cast<TSqliteApi::ColumnCount>(dlsym(lib, "sqlite3_column_count"));
-        a.columnName = reinterpret_cast<TSqliteApi::ColumnText>(dlsym(lib, "sqlite3_column_name"));
-        a.columnDecltype = reinterpret_cast<TSqliteApi::ColumnText>(dlsym(lib, "sqlite3_column_decltype"));
-        a.finalize = reinterpret_cast<TSqliteApi::Finalize>(dlsym(lib, "sqlite3_finalize"));
-        a.errmsg = reinterpret_cast<TSqliteApi::ErrMsg>(dlsym(lib, "sqlite3_errmsg"));
-        a.setAuthorizer = reinterpret_cast<TSqliteApi::SetAuthorizer>(dlsym(lib, "sqlite3_set_authorizer"));
-        a.ok = a.prepare && a.columnCount && a.columnName && a.columnDecltype && a.finalize && a.errmsg;
-        return a;
-    }();
-    return api;
-}
-
-void* SqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<void* const*>(h.constData());
-}
+// ---- SQLite statement description and the read-only guard
 
 // The engine's text of an error; a refusal to write says why in the data
 // layer's own terms.
