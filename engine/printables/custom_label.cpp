@@ -243,6 +243,17 @@ void TQRCustomLabel::FormatLines()
     // Loaded does it once when all are in.
     if (!Parent() || formatting_ || (IsLoading() && !loadedFormat_))
         return;
+    // A run's usual text, one piece in a box that follows it, is its own
+    // single line: nothing to measure, and the line's storage is reused.
+    if (IsPrinting() && autoSize_ && GetCaptionBased() && QRIsOnePiece(printCaption_)) {
+        laidOutCaption_ = printCaption_;
+        if (formatted_.size() == 1)
+            formatted_.first() = printCaption_;
+        else
+            formatted_ = QStringList{printCaption_};
+        FinishFormat();
+        return;
+    }
     formatting_ = true;
     try {
         formatted_.clear();
@@ -358,6 +369,7 @@ void TQRCustomLabel::SetParent(TWinControl* parent)
 
 void TQRCustomLabel::FontChanged()
 {
+    printerLineHeight_ = {};
     TQRPrintable::FontChanged();
     FormatLines();
 }
@@ -404,12 +416,14 @@ void TQRCustomLabel::Prepare()
     snapshot_->font.Assign(Font());
     snapshot_->parentFont = ParentFont();
     currentLine_ = 0;
+    printerLineHeight_ = {};
     SetFinished(true);
 }
 
 void TQRCustomLabel::Unprepare()
 {
     TQRPrintable::Unprepare();
+    printerLineHeight_ = {};
     currentLine_ = 0;
     SetFinished(true);
     std::unique_ptr<TSnapshot> saved = std::move(snapshot_);
@@ -434,8 +448,15 @@ void TQRCustomLabel::Unprepare()
 double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
 {
     if (TCanvas* canvas = printer.Canvas(); canvas && printer.YFactor() > 0) {
-        canvas->SetFont(Font());
-        return canvas->TextHeight(WText()) / printer.YFactor();
+        // Measured once for the font on the device; a change of the font
+        // forgets it. Text is drawn only after its font is set again.
+        TLineHeight& cached = printerLineHeight_;
+        const int ppi = canvas->Font()->PixelsPerInch();
+        if (cached.canvas != canvas || cached.pixelsPerInch != ppi || cached.yFactor != printer.YFactor()) {
+            canvas->SetFont(Font());
+            cached = {canvas, ppi, printer.YFactor(), canvas->TextHeight(WText()) / printer.YFactor()};
+        }
+        return cached.height;
     }
     // No page to measure on: the screen device stands in.
     return ScreenCanvas().TextHeight(WText()) * 254.0 / ScreenPixelsPerInch();

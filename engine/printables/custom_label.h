@@ -15,6 +15,7 @@
 
 namespace lum {
 
+class TCanvas;
 class TMeasureCanvas;
 class TQRCustomBand;
 class TReader;
@@ -106,6 +107,15 @@ private:
     struct TSnapshot;
     void LinesChanged(TObject* sender);
     double PrinterLineHeight(TQRPrinter& printer);
+    // The line height last measured on a printer's canvas, for the canvas,
+    // its resolution and the printer's scale it was measured with.
+    struct TLineHeight {
+        const TCanvas* canvas = nullptr;
+        int pixelsPerInch = 0;
+        double yFactor = 0;
+        double height = 0;
+    };
+    TLineHeight printerLineHeight_;
     // The screen device the layout is measured on, with the control's font.
     TMeasureCanvas& ScreenCanvas() const;
 

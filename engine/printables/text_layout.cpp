@@ -84,15 +84,19 @@ int QRBoundedWidth(const QString& text, const TQRTextWidth& width)
     return text.size() > kQRMaxMeasuredLength ? kQRUnmeasuredWidth : width(text);
 }
 
+bool QRIsOnePiece(const QString& text)
+{
+    // A short text (a field's) is looked at once for both breaks; a long one
+    // is searched for each, which is quicker per character.
+    auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    return text.size() <= 64 ? std::none_of(text.cbegin(), text.cend(), isBreak)
+                             : !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
 {
-    // Most texts are one piece; they go as they are, without copies. A short
-    // text (a field's) is looked at once for both breaks; a long one is
-    // searched for each, which is quicker per character.
-    auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    const bool onePiece = text.size() <= 64 ? std::none_of(text.cbegin(), text.cend(), isBreak)
-                                            : !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
-    if (onePiece) {
+    // Most texts are one piece; they go as they are, without copies.
+    if (QRIsOnePiece(text)) {
         FormatPiece(text, rules, width, out);
         return;
     }

@@ -29,6 +29,9 @@ struct TQRWrapRules {
     bool wordWrap = true;  // without it a piece ends at its first overflow
 };
 
+// Whether text is one piece: no carriage return or line feed in it.
+bool QRIsOnePiece(const QString& text);
+
 // Appends the formatted lines of text to out. A word runs up to and including
 // the next blank or hyphen; a word wider than the control is cut. A piece
 // gives at least one line, and no empty line trails what it gave. The work is
