@@ -223,6 +223,27 @@ void TField::ConvertError(const QString& typeName) const
 
 namespace {
 
+// A whole number in decimal, as QString::number writes it, with its digits
+// written straight into the string: a listing makes one for every record.
+QString IntegerText(int64_t n)
+{
+    char digits[20];
+    int count = 0;
+    uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do {
+        digits[count++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    const int sign = n < 0 ? 1 : 0;
+    QString text(count + sign, Qt::Uninitialized);
+    QChar* out = text.data();
+    if (sign)
+        *out++ = QLatin1Char('-');
+    while (count > 0)
+        *out++ = QLatin1Char(digits[--count]);
+    return text;
+}
+
 // A value of the field as text; DisplayText passes the value it read
 // rather than reading the record again.
 QString ValueText(const TField& field, const TFieldValue& v)
@@ -234,7 +255,7 @@ QString ValueText(const TField& field, const TFieldValue& v)
     case TStorageKind::Integer:
         if (type == ftBoolean)
             return v.i ? QStringLiteral("True") : QStringLiteral("False");
-        return QString::number(v.i);
+        return IntegerText(v.i);
     case TStorageKind::Float:
         if (IsDateTimeType(type))
             return FieldDateTimeText(v.f, type);
