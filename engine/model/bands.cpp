@@ -114,12 +114,20 @@ void TQRCustomBand::SetLinkBand(TQRCustomBand* band)
 TQRChildBand* TQRCustomBand::ChildBand() const
 {
     if (TCustomQReport* report = report_.Get()) {
+        // Printing asks for every band of every record.
+        const uint64_t serial = TCustomQReport::BandsSerial();
+        if (childFoundSerial_ == serial)
+            return childFound_;
+        childFound_ = nullptr;
         for (TQRCustomBand* band : report->BandList()) {
             auto* child = ObjectCast<TQRChildBand>(band);
-            if (child && child != this && child->ParentBand() == this)
-                return child;
+            if (child && child != this && child->ParentBand() == this) {
+                childFound_ = child;
+                break;
+            }
         }
-        return nullptr;
+        childFoundSerial_ = serial;
+        return childFound_;
     }
     // Off a report: the parent's controls.
     if (TWinControl* parent = Parent()) {

@@ -78,6 +78,9 @@ protected:
 private:
     std::unique_ptr<TQRBandSize> size_;
     TWeak<TCustomQReport> report_;
+    // ChildBand as last found on the report, while the bands stay as they were.
+    mutable TQRChildBand* childFound_ = nullptr;
+    mutable uint64_t childFoundSerial_ = 0;
     TWeak<TQRCustomBand> linkBand_;
     bool forceNewColumn_ = false;
     bool forceNewPage_ = false;

@@ -17,6 +17,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 
 namespace lum {
 
@@ -285,8 +286,16 @@ void TCustomQReport::RemoveNotifyClient(TObject* client)
     notifyClients_.erase(std::remove(notifyClients_.begin(), notifyClients_.end(), client), notifyClients_.end());
 }
 
+namespace {
+std::atomic<uint64_t> gBandsSerial{1};
+void BandsChanged() { gBandsSerial.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+uint64_t TCustomQReport::BandsSerial() { return gBandsSerial.load(std::memory_order_relaxed); }
+
 void TCustomQReport::AddBand(TQRCustomBand* band)
 {
+    BandsChanged();
     if (!band || std::find(bandList_.begin(), bandList_.end(), band) != bandList_.end())
         return;
     bandList_.push_back(band);
@@ -296,6 +305,7 @@ void TCustomQReport::AddBand(TQRCustomBand* band)
 
 void TCustomQReport::RemoveBand(TQRCustomBand* band)
 {
+    BandsChanged();
     auto it = std::find(bandList_.begin(), bandList_.end(), band);
     if (it == bandList_.end())
         return;
@@ -326,6 +336,7 @@ TQRCustomBand* TCustomQReport::CreateBand(TQRBandType kind)
 
 void TCustomQReport::OrderBands()
 {
+    BandsChanged();
     if (ordering_)
         return;
     ordering_ = true;

@@ -130,6 +130,10 @@ public:
     const std::vector<TQRCustomBand*>& BandList() const { return bandList_; }
     void AddBand(TQRCustomBand* band);
     void RemoveBand(TQRCustomBand* band);
+    // Changes whenever any report's bands join, leave or are ordered again
+    // (a child band's parent orders them too): what was found in a band list
+    // holds while it stays the same.
+    static uint64_t BandsSerial();
     // The first band of a kind, or nullptr.
     TQRCustomBand* BandOfKind(TQRBandType kind) const;
     // A new band of a kind on this report, owned by the report's owner (the
