@@ -546,7 +546,8 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
         fillStrip(top, top + height);
     const double anchor = box.anchor;
 
-    auto* band = ObjectCast<TQRCustomBand>(Parent());
+    // Only a stretching control grows its band.
+    auto* band = autoStretch_ ? ObjectCast<TQRCustomBand>(Parent()) : nullptr;
     TQRExportFilter* filter = report->ExportFilter();
     const double bottom = top + height + 1;
     double growth = 0;

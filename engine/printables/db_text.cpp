@@ -107,7 +107,8 @@ void TQRDBText::Print(double ofsX, double ofsY)
     // Fields made by the data set itself may have been made again since.
     if (TDataSet* ds = DataSet();
         ds && fieldOK_ && ds->DefaultFields() && fieldIndex_ >= 0 && fieldIndex_ < ds->FieldCount())
-        field_ = ds->Fields(fieldIndex_);
+        if (TField* current = ds->Fields(fieldIndex_); current != field_.Get())
+            field_ = current;
     TField* field = fieldOK_ ? field_.Get() : nullptr;
     if (isMemo_) {
         QString text;

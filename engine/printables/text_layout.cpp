@@ -88,9 +88,15 @@ bool QRIsOnePiece(const QString& text)
 {
     // A short text (a field's) is looked at once for both breaks; a long one
     // is searched for each, which is quicker per character.
-    auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    return text.size() <= 64 ? std::none_of(text.cbegin(), text.cend(), isBreak)
-                             : !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    if (text.size() > 64)
+        return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    // Both breaks are below 14: most characters take one comparison.
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = c + text.size();
+    for (; c != end; ++c)
+        if (*c < 14 && (*c == u'\r' || *c == u'\n'))
+            return false;
+    return true;
 }
 
 void QRFormatText(const QString& text, const TQRWrapRules& rules, const TQRTextWidth& width, QStringList& out)
