@@ -621,6 +621,21 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
     }
 }
 
+namespace {
+
+// Whether listed are still the controls, all alive and in the same order.
+bool SameControls(const std::vector<TWeak<TControl>>& listed, const std::vector<TControl*>& controls)
+{
+    if (listed.size() != controls.size())
+        return false;
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (listed[i].Get() != controls[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void TQRGenerator::PrintContents(TQRCustomBand* band)
 {
     TBandState& state = bandStates_[band];
@@ -645,20 +660,32 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
     state.expanded = 0;
     if (printableLists_.size() <= contentsDepth_)
         printableLists_.emplace_back();
-    std::vector<TWeak<TQRPrintable>>& printables = printableLists_[contentsDepth_];
-    printables.clear();
+    const bool own = !state.walking;
+    std::vector<TWeak<TQRPrintable>>& printables = own ? state.printables : printableLists_[contentsDepth_];
     struct TDepth {
         size_t& depth;
-        std::vector<TWeak<TQRPrintable>>& list;
+        std::vector<TWeak<TQRPrintable>>& scratch;
+        bool& walking;
+        bool own;
         ~TDepth()
         {
-            list.clear();
+            if (own)
+                walking = false;
+            else
+                scratch.clear();
             --depth;
         }
-    } depth{++contentsDepth_, printables};
-    for (TControl* c : band->ControlList())
-        if (auto* p = ObjectCast<TQRPrintable>(c))
-            printables.emplace_back(p);
+    } depth{++contentsDepth_, printableLists_[contentsDepth_ - 1], state.walking, own};
+    if (!own || !SameControls(state.listedControls, band->ControlList())) {
+        printables.clear();
+        if (own)
+            state.listedControls.assign(band->ControlList().begin(), band->ControlList().end());
+        for (TControl* c : band->ControlList())
+            if (auto* p = ObjectCast<TQRPrintable>(c))
+                printables.emplace_back(p);
+    }
+    if (own)
+        state.walking = true;
     for (int round = 1;; ++round) {
         bool allFinished = true;
         for (const TWeak<TQRPrintable>& weak : printables) {

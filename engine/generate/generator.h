@@ -54,6 +54,7 @@
 
 namespace lum {
 
+class TControl;
 class TCustomQReport;
 class TDataSet;
 class TQRController;
@@ -139,6 +140,11 @@ private:
         double expanded = 0;
         TRect frame;
         TQRControllerRun* controller = nullptr;
+        // The band's printables as listed from its controls, kept from
+        // record to record while the controls stay the same.
+        std::vector<TWeak<TControl>> listedControls;
+        std::vector<TWeak<TQRPrintable>> printables;
+        bool walking = false;  // printables is being walked (a band inside itself lists anew)
     };
 
     void Run(bool forDesign);
