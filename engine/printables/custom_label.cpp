@@ -118,9 +118,11 @@ void TQRCustomLabel::TextChanged()
     TQRPrintable::TextChanged();
 }
 
-void TQRCustomLabel::SetPrintCaption(const QString& v)
+void TQRCustomLabel::SetPrintCaption(const QString& v) { SetPrintCaption(QString(v)); }
+
+void TQRCustomLabel::SetPrintCaption(QString&& v)
 {
-    printCaption_ = v;
+    printCaption_ = std::move(v);
     // While printing, Print formats right before it draws.
     if (!IsPrinting())
         FormatLines();

@@ -53,6 +53,7 @@ public:
     // The text formatted and printed (controls overwrite it per record).
     const QString& PrintCaption() const { return printCaption_; }
     void SetPrintCaption(const QString& v);
+    void SetPrintCaption(QString&& v);
     TStrings* Lines() const { return lines_.get(); }
     void SetLines(TStrings* lines);
     const QStringList& FormattedLines() const { return formatted_; }

@@ -206,8 +206,14 @@ void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVa
 void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const
 {
     const TColumnData& col = columns_[column];
-    out = TFieldValue();
+    // Every member is set; the strings are let go only when they hold something.
     out.null = col.nulls[row] != 0;
+    out.i = 0;
+    out.f = 0;
+    if (!out.s.isNull())
+        out.s = QString();
+    if (!out.b.isNull())
+        out.b = QByteArray();
     if (out.null)
         return;
     switch (col.kind) {
