@@ -226,6 +226,34 @@ TEST_P(BlockCursor, AClosedConnectionEndsReadingWithAMessage)
     EXPECT_EQ(Id(t), 1);
 }
 
+// SQLite gives the first row through the driver and the later ones straight
+// from the statement: every kind of cell reads the same on either road.
+TEST_P(BlockCursor, LaterRowsReadAsTheFirst)
+{
+    if (!sqlite_)
+        GTEST_SKIP() << "SQLite reads its rows two ways";
+    TQuery* q = Query(QStringLiteral(
+        "WITH v(k) AS (VALUES (1), (2), (3)) SELECT k, 9007199254740993 AS big, -42 AS negative, "
+        "'Gr\u00fc\u00dfe \u2603' AS word, 'plain' AS ascii, '' AS empty, NULL AS missing, 2.5 AS half, "
+        "x'41004243' AS bytes FROM v ORDER BY k"));
+    q->Open();
+    const QStringList names{"big", "negative", "word", "ascii", "empty", "missing", "half", "bytes"};
+    QStringList first;
+    for (const QString& name : names)
+        first << q->FieldByName(name)->AsString();
+    EXPECT_EQ(first, (QStringList{"9007199254740993", "-42", QStringLiteral("Gr\u00fc\u00dfe \u2603"), "plain", "",
+                                  "", "2.5", QString::fromLatin1("A\0BC", 4)}));
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("missing"))->IsNull());
+    for (int row = 2; row <= 3; ++row) {
+        q->Next();
+        ASSERT_EQ(q->FieldByName(QStringLiteral("k"))->AsInteger(), row);
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ(q->FieldByName(names[i])->AsString(), first[i]) << names[i].toStdString() << " in row " << row;
+        EXPECT_TRUE(q->FieldByName(QStringLiteral("missing"))->IsNull());
+        EXPECT_FALSE(q->FieldByName(QStringLiteral("empty"))->IsNull());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BlockCursor, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                          test::BackendName);
 
