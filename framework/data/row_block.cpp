@@ -125,9 +125,7 @@ void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReade
         // The common cells straight from the reader, as the conversion of
         // their variants below would store them.
         switch (reader.CellKind(column)) {
-        case TCellKind::Null:
-            AppendNull(col);
-            continue;
+        case TCellKind::Null: AppendNull(col); continue;
         case TCellKind::Integer:
             if (col.kind == TStorageKind::Integer) {
                 col.ints.push_back(reader.CellInteger(column));
@@ -194,13 +192,14 @@ void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVa
     }
     case TStorageKind::String:
         col.strings.push_back(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                          : v.toString());
+                                                                         : v.toString());
         break;
     case TStorageKind::Bytes: col.bytes.push_back(v.toByteArray()); break;
     }
     col.nulls.push_back(0);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
+        throw EDatabaseError(
+            QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
 }
 
 void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const

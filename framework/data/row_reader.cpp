@@ -60,8 +60,7 @@ namespace {
 // read them but without a variant per cell.
 class TSqliteRowReader final : public TRowReader {
 public:
-    TSqliteRowReader(TDatabase* database, const TSqlStatement& statement)
-        : TRowReader(database), api_(SqliteApi())
+    TSqliteRowReader(TDatabase* database, const TSqlStatement& statement) : TRowReader(database), api_(SqliteApi())
     {
         query_ = QSqlQuery(database->Connection());
         query_.setForwardOnly(true);

@@ -162,8 +162,8 @@ const TParsedMask& ParseMask(const QString& mask)
     // Reports format every record through the same few masks.
     thread_local TParsedMask cache;
     // The same mask string is mostly the very one seen last.
-    const bool same = cache.mask.size() == mask.size() &&
-        (cache.mask.constData() == mask.constData() || cache.mask == mask);
+    const bool same =
+        cache.mask.size() == mask.size() && (cache.mask.constData() == mask.constData() || cache.mask == mask);
     if (!cache.sections.empty() && same)
         return cache;
     cache.mask = mask;

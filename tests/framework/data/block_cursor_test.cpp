@@ -232,17 +232,18 @@ TEST_P(BlockCursor, LaterRowsReadAsTheFirst)
 {
     if (!sqlite_)
         GTEST_SKIP() << "SQLite reads its rows two ways";
-    TQuery* q = Query(QStringLiteral(
-        "WITH v(k) AS (VALUES (1), (2), (3)) SELECT k, 9007199254740993 AS big, -42 AS negative, "
-        "'Gr\u00fc\u00dfe \u2603' AS word, 'plain' AS ascii, '' AS empty, NULL AS missing, 2.5 AS half, "
-        "x'41004243' AS bytes FROM v ORDER BY k"));
+    TQuery* q = Query(
+        QStringLiteral("WITH v(k) AS (VALUES (1), (2), (3)) SELECT k, 9007199254740993 AS big, -42 AS negative, "
+                       "'Gr\u00fc\u00dfe \u2603' AS word, 'plain' AS ascii, '' AS empty, NULL AS missing, 2.5 AS half, "
+                       "x'41004243' AS bytes FROM v ORDER BY k"));
     q->Open();
     const QStringList names{"big", "negative", "word", "ascii", "empty", "missing", "half", "bytes"};
     QStringList first;
     for (const QString& name : names)
         first << q->FieldByName(name)->AsString();
-    EXPECT_EQ(first, (QStringList{"9007199254740993", "-42", QStringLiteral("Gr\u00fc\u00dfe \u2603"), "plain", "",
-                                  "", "2.5", QString::fromLatin1("A\0BC", 4)}));
+    EXPECT_EQ(first,
+              (QStringList{"9007199254740993", "-42", QStringLiteral("Gr\u00fc\u00dfe \u2603"), "plain", "", "", "2.5",
+                           QString::fromLatin1("A\0BC", 4)}));
     EXPECT_TRUE(q->FieldByName(QStringLiteral("missing"))->IsNull());
     for (int row = 2; row <= 3; ++row) {
         q->Next();
