@@ -5,7 +5,7 @@
 #include "document/program_settings.h"
 #include "framework/system/settings_store.h"
 #include "shell/configuration.h"
-#include "shell/recent_files.h"
+#include "designer/recent_files.h"
 #include "shell/start_up.h"
 
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "framework/core/colors.h"
 #include "framework/core/type_info.h"
 #include "framework/system/registry.h"
-#include "shell/recent_files.h"
+#include "designer/recent_files.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

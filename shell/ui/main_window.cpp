@@ -38,6 +38,10 @@ namespace {
 
 // The bevel under the tool strip.
 constexpr int kBevelHeight = 2;
+// The property panel's height with no editors on it.
+constexpr int kEmptyEditorsHeight = 40;
+// What the property panel says while nothing is selected.
+constexpr int kTextNoControls = 33155;
 
 QRect ScreenGeometry()
 {
@@ -197,7 +201,7 @@ void TfrmLumeno::LanguageInit()
     bold.setBold(true);
     bold.setPointSize(12);
     lbNoControls_->setFont(bold);
-    lbNoControls_->setText(QStringLiteral("No controls selected"));
+    lbNoControls_->setText(LngText(kTextNoControls));
     pnlEditors_->SetTabCaption(LngText(33157).remove(u'&'));
     mpVCL_->SetTabCaption(LngText(33111).remove(u'&'));
     // The pop-ups the strip's panels show, from the scheme's items.
@@ -261,7 +265,7 @@ void TfrmLumeno::BuildComponentBar()
 
 void TfrmLumeno::UpdateCommands(const TFormCommands& commands, bool enabled)
 {
-    scheme_->UpdateCommands(commands, enabled, !RecentFiles(kRecentReports).isEmpty());
+    scheme_->UpdateCommands(commands, enabled, !RecentFiles(rkReports).isEmpty());
 }
 
 void TfrmLumeno::DisableFormCommands() { UpdateCommands(AllFormCommands(), false); }
@@ -295,15 +299,28 @@ TComponent* TfrmLumeno::DropPaletteComponent(TComponent* owner, TWinControl* par
 void TfrmLumeno::UpdatePropertyPanel()
 {
     TCustomLumForm::UpdatePropertyPanel();
-    const TWinControl* panel = PropertyPanel();
-    if (lbNoControls_)
-        lbNoControls_->setVisible(!panel || panel->ControlCount() < 2);
+    if (pnlEditors_) {
+        // The label itself is one of the panel's controls.
+        const auto controls = pnlEditors_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (lbNoControls_)
+            lbNoControls_->setVisible(controls.size() < 2);
+        // Floating, its window takes the panel's size (a fixed one stays fixed).
+        if (QWidget* floatWindow = pnlEditors_->Floating() ? pnlEditors_->FloatWindow() : nullptr) {
+            if (pnlEditors_->FloatSizeable())
+                floatWindow->resize(pnlEditors_->size());
+            else
+                floatWindow->setFixedSize(pnlEditors_->size());
+        }
+    }
     ApplyPlacementRule();
 }
 
 void TfrmLumeno::ClearPropertyPanel()
 {
     TCustomLumForm::ClearPropertyPanel();
+    if (!pnlEditors_)
+        return;
+    pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
     if (lbNoControls_)
         lbNoControls_->setVisible(true);
 }

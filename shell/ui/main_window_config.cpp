@@ -10,7 +10,7 @@
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
 #include "shell/document_commands.h"
-#include "shell/recent_files.h"
+#include "designer/recent_files.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>
@@ -47,28 +47,10 @@ public:
     void LoadSpeedBars() override { main_.LoadSpeedBars(); }
     void SaveSpeedBars() override { main_.SaveSpeedBars(); }
     void SetStayOnTop(bool on) override { main_.SetStayOnTop(on); }
-    // The form's lists as the configuration reads and writes them.
-    TRecentFiles* RecentFiles() override { return &recent_; }
-    void UpdateReopenGroup() override
-    {
-        TakeRecentFiles();
-        main_.UpdateCommands({}, false);
-    }
-    void RebuildReopenMenu() override
-    {
-        TakeRecentFiles();
-        lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen")));
-    }
-    // Before a save: the lists as the form holds them.
-    void GiveRecentFiles()
-    {
-        recent_.Clear();
-        for (int kind = 0; kind < kRecentKinds; ++kind) {
-            const QStringList list = main_.RecentFiles(kind);
-            for (auto it = list.rbegin(); it != list.rend(); ++it)
-                recent_.AddRecentFile(kind, false, *it);
-        }
-    }
+    // The configuration reads and writes the form's own lists.
+    TRecentFiles* RecentFiles() override { return &main_.RecentLists(); }
+    void UpdateReopenGroup() override { main_.UpdateCommands({}, false); }
+    void RebuildReopenMenu() override { lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen"))); }
     void SetComponentBarHints(bool on) override
     {
         main_.Item(QStringLiteral("miVCLHints"))->SetChecked(on);
@@ -90,15 +72,7 @@ public:
     }
 
 private:
-    // After a load: the lists read go to the form.
-    void TakeRecentFiles()
-    {
-        for (int kind = 0; kind < kRecentKinds; ++kind)
-            main_.SetRecentFiles(kind, recent_.List(kind));
-    }
-
     TfrmLumeno& main_;
-    TRecentFiles recent_;
 };
 
 }  // namespace
@@ -114,7 +88,6 @@ void TfrmLumeno::LoadConfig()
 void TfrmLumeno::SaveConfig()
 {
     TMainConfigHost host(*this);
-    host.GiveRecentFiles();
     saveError_.clear();
     if (!lum::SaveConfig(host, &saveError_))
         std::fprintf(stderr, "qrlumeno: the settings were not saved: %s\n", qPrintable(saveError_));

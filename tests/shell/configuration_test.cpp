@@ -9,7 +9,7 @@
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
 #include "framework/system/settings_store.h"
-#include "shell/recent_files.h"
+#include "designer/recent_files.h"
 #include "shell/start_up.h"
 #include "tests/support/test_support.h"
 

@@ -8,6 +8,7 @@
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "document/program_settings.h"
+#include "document/translation.h"
 #include "engine/printables/custom_label.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/core/application.h"
@@ -106,6 +107,38 @@ TEST_F(MainWindowTest, HasThePartsOtherPartsName)
     EXPECT_EQ(tops, (QStringList{"&File", "&Edit", "&View", "&Tools", "E&xtra", "&Help"}));
     EXPECT_NE(main_->GetViewMenu(), nullptr);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("QReport Lumeno"));
+}
+
+// The property panel: its label speaks the language in force and shows while
+// the panel holds no editors; an emptied panel shrinks; a floating panel's
+// window follows its size.
+TEST_F(MainWindowTest, ThePropertyPanelSaysWhenNothingIsSelected)
+{
+    QLabel* label = main_->NoControlsLabel();
+    TMPanel* panel = main_->EditorPanel();
+    EXPECT_EQ(label->text(), LngText(33155));
+    EXPECT_EQ(label->text(), QStringLiteral("No controls selected"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pointSize(), 12);
+
+    auto* editor = new QLabel(panel);
+    main_->UpdatePropertyPanel();
+    EXPECT_FALSE(label->isVisibleTo(panel));
+    delete editor;
+    main_->UpdatePropertyPanel();
+    EXPECT_TRUE(label->isVisibleTo(panel));
+
+    panel->resize(panel->width(), 90);
+    main_->ClearPropertyPanel();
+    EXPECT_EQ(panel->height(), 40);
+    EXPECT_TRUE(label->isVisibleTo(panel));
+
+    main_->PanelManager()->FloatPanel(panel, 300, 200);
+    ASSERT_TRUE(panel->Floating());
+    panel->resize(260, 120);
+    main_->UpdatePropertyPanel();
+    EXPECT_EQ(panel->FloatWindow()->size(), QSize(260, 120));
+    main_->PanelManager()->DockPanel(panel, caHide);
 }
 
 TEST_F(MainWindowTest, AFirstRunGivesTheDefaultBarsWithTheirCommands)
