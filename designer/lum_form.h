@@ -24,8 +24,8 @@ namespace lum {
 
 class TCustomLumDesignForm;
 class TLumDataModule;
-class TLumImageList;
-class TLumPopupMenu;
+class TImageList;
+class TPopupMenu;
 class TLumPropEditor;
 class TSpeedButtonItem;
 
@@ -109,9 +109,11 @@ public:
     virtual void UpdateEditMenu() {}
     virtual void SelFirst();
     virtual TControl* SelNext();
-    virtual TLumPopupMenu* GetDesignPopupMenu() { return nullptr; }
-    virtual TLumPopupMenu* GetSpeedBarPopupMenu() { return nullptr; }
-    virtual TLumImageList* GetSpeedBarImages() { return nullptr; }
+    // The design form's right-click menu; the designer puts the verbs of the
+    // clicked control's editor on top for the while.
+    virtual TPopupMenu* GetDesignPopupMenu() { return nullptr; }
+    virtual TPopupMenu* GetSpeedBarPopupMenu() { return nullptr; }
+    virtual TImageList* GetSpeedBarImages() { return nullptr; }
     // The control the speed bars dock into (a desktop widget); nullptr in
     // the base.
     virtual QObject* GetSpeedBarDockParent() { return nullptr; }

@@ -33,6 +33,9 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
+    // Pop-up menus (the speed bars', the design form's) show as the
+    // desktop's menus, check marks included.
+    UsePopupMenusThroughUiServices();
     // The document commands open reports in the full design window and show
     // saved pages in a preview that stays until it is closed.
     DesignFormFactory() = [](TComponent* owner) { return new TfrmLumDesign(owner); };

@@ -151,9 +151,9 @@ void TfrmLumeno::ApplySpeedBarStates(const std::vector<TSpeedBarState>& bars)
     for (const TSpeedBarState& state : bars) {
         TMSpeedPanel* panel = SpeedBarFor(state);
         panel->SetTabCaption(state.tabName);
-        panel->SetPopUpMenu(&speedBarMenu_);
+        panel->SetPopUpMenu(scheme_->MenuSpeedBar());
         TToolBar* bar = panel->CreateToolBar();
-        bar->SetImages(&speedImages_);
+        bar->SetImages(scheme_->MenuImages());
         for (TToolButton* old : bar->Buttons())
             old->Free();
         for (size_t i = 0; i < state.buttons.size(); ++i) {
