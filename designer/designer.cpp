@@ -178,10 +178,7 @@ void TCustomLumDesigner::GetFieldNames(TStrings* list)
 
 TLumDesigner::TLumDesigner() = default;
 
-TLumDesigner::~TLumDesigner()
-{
-    FreeVerbItems();
-}
+TLumDesigner::~TLumDesigner() { FreeVerbItems(); }
 
 void TLumDesigner::FreeVerbItems()
 {

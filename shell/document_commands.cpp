@@ -4,6 +4,7 @@
 #include "designer/design_form.h"
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
+#include "designer/recent_files.h"
 #include "document/data_module.h"
 #include "document/file_kinds.h"
 #include "document/program_settings.h"
@@ -18,7 +19,6 @@
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
 #include "shell/form_file_dialog.h"
-#include "designer/recent_files.h"
 
 #include <QFileInfo>
 

@@ -12,6 +12,7 @@
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
+#include "shell/command_scheme.h"
 #include "shell/document_commands.h"
 #include "shell/start_up.h"
 

@@ -3,6 +3,7 @@
 // store's plain data and back.
 #include "shell/ui/main_window.h"
 
+#include "designer/recent_files.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "document/program_settings.h"
@@ -10,7 +11,6 @@
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
 #include "shell/document_commands.h"
-#include "designer/recent_files.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>

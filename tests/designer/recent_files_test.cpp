@@ -98,8 +98,9 @@ TEST_F(RecentFilesTest, ASetListIsCanonicalWithoutRepeatsAndAtMostFive)
     TRecentFiles files;
     int changes = 0;
     files.OnChange = [&] { ++changes; };
-    files.SetList(rkDataModules, {Path("sub/../a.lmd"), Path("a.lmd"), QString(), Path("b.lmd"), Path("c.lmd"),
-                                  Path("d.lmd"), Path("e.lmd"), Path("f.lmd")});
+    files.SetList(rkDataModules,
+                  {Path("sub/../a.lmd"), Path("a.lmd"), QString(), Path("b.lmd"), Path("c.lmd"), Path("d.lmd"),
+                   Path("e.lmd"), Path("f.lmd")});
     EXPECT_EQ(files.List(rkDataModules), Paths({"a.lmd", "b.lmd", "c.lmd", "d.lmd", "e.lmd"}));
     EXPECT_EQ(changes, 1);
     files.SetList(kRecentKinds, {Path("x.lmd")});

@@ -10,8 +10,8 @@
 
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
-#include "framework/controls/menus.h"
 #include "designer/ui/speed_panel.h"
+#include "framework/controls/menus.h"
 
 #include <QCheckBox>
 #include <QMap>
