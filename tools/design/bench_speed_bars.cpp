@@ -135,9 +135,9 @@ TMSpeedPanel* TBenchSpeedBars::AddBar(const QString& name, const QString& captio
     auto* panel = new TMSpeedPanel(main_, strip_);
     panel->SetName(name);
     panel->SetTabCaption(caption);
-    panel->SetPopUpMenu(&menu_);
+    panel->SetPopUpMenu(menu_.Get());
     TToolBar* bar = panel->CreateToolBar();
-    bar->SetImages(&images_);
+    bar->SetImages(images_.Get());
     int x = 0;
     for (int command : commands) {
         auto* button = new TToolButton(main_);
