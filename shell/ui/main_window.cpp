@@ -337,7 +337,11 @@ QObject* TfrmLumeno::GetSpeedBarDockParent() { return panelManager_; }
 
 TLumCommandInfo TfrmLumeno::FindCommand(int command) { return scheme_->FindCommand(command); }
 
-void TfrmLumeno::SetSpeedHints() { scheme_->SetSpeedHints(); }
+void TfrmLumeno::SetSpeedHints()
+{
+    scheme_->SetSpeedHints();
+    Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
+}
 
 // ---- window life
 

@@ -115,7 +115,6 @@ void TfrmLumeno::SetHandlers()
     on("miSpdProperties", speedBarEditor);
     on("miSpdHints", [this] {
         ProgramSettings().speedHints = !ProgramSettings().speedHints;
-        Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
         SetSpeedHints();
     });
     on("miVCLHints", [this] {

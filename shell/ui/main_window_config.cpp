@@ -81,7 +81,6 @@ void TfrmLumeno::LoadConfig()
 {
     TMainConfigHost host(*this);
     lum::LoadConfig(host);
-    Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
     SetSpeedHints();
 }
 

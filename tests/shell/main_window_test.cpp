@@ -179,16 +179,18 @@ TEST_F(MainWindowTest, TheBarMenusShowTheHintSettingsChecked)
     EXPECT_EQ(shown(0), (QStringList{"Show hints [x]", "Help", "Properties"}));
     EXPECT_FALSE(ProgramSettings().speedHints);
     EXPECT_FALSE(Button(4)->ShowHint());
+    EXPECT_FALSE(Item("miSpdHints")->Checked());
 
     // The check follows the setting as it stands when the menu opens.
     ui_->QueuePopup(-1);
     rightClick(bars[0]);
     EXPECT_EQ(shown(1), (QStringList{"Show hints", "Help", "Properties"}));
-    ProgramSettings().speedHints = true;
-    main_->SetSpeedHints();
+    ProgramSettings().speedHints = true;  // as the configuration dialog sets it
     ui_->QueuePopup(-1);
     rightClick(bars[0]);
     EXPECT_EQ(shown(2), (QStringList{"Show hints [x]", "Help", "Properties"}));
+    main_->SetSpeedHints();
+    EXPECT_TRUE(Item("miSpdHints")->Checked());
     EXPECT_TRUE(Button(4)->ShowHint());
 
     // The component bar's menu: its own hint setting, toggled by its item.
