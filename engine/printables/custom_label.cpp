@@ -454,9 +454,11 @@ double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
         // forgets it. Text is drawn only after its font is set again.
         TLineHeight& cached = printerLineHeight_;
         const int ppi = canvas->Font()->PixelsPerInch();
-        if (cached.canvas != canvas || cached.pixelsPerInch != ppi || cached.yFactor != printer.YFactor()) {
+        const int fontPpi = Font()->PixelsPerInch();
+        if (cached.canvas != canvas || cached.pixelsPerInch != ppi || cached.fontPixelsPerInch != fontPpi ||
+            cached.yFactor != printer.YFactor()) {
             canvas->SetFont(Font());
-            cached = {canvas, ppi, printer.YFactor(), canvas->TextHeight(WText()) / printer.YFactor()};
+            cached = {canvas, ppi, fontPpi, printer.YFactor(), canvas->TextHeight(WText()) / printer.YFactor()};
         }
         return cached.height;
     }

@@ -109,10 +109,11 @@ private:
     void LinesChanged(TObject* sender);
     double PrinterLineHeight(TQRPrinter& printer);
     // The line height last measured on a printer's canvas, for the canvas,
-    // its resolution and the printer's scale it was measured with.
+    // its resolution, the font's and the printer's scale it was measured with.
     struct TLineHeight {
         const TCanvas* canvas = nullptr;
         int pixelsPerInch = 0;
+        int fontPixelsPerInch = 0;
         double yFactor = 0;
         double height = 0;
     };
