@@ -34,16 +34,27 @@ fail() {
 "$program" >"$out" 2>&1 &
 app_pid=$!
 
-# "x y" of the first journal line matching the pattern, whose fields
-# $2 and $3 are a screen point; waited for.
-point() { wait_line "$1" | awk '{print $2, $3}'; }
-# The line's fields $3 $4 when a name comes first ("widget NAME X Y").
-named_point() { wait_line "$1" | awk '{print $3, $4}'; }
+# "x y" of the first journal line matching the pattern, waited for
+# ("widget NAME X Y", "item LIST X Y TEXT", "grip X Y BAR", ...).
+point() { wait_line "$1" | awk '$1 == "widget" || $1 == "item" {print $3, $4; next} {print $2, $3}'; }
 click() {
   local x y
   read -r x y <<<"$1"
   click_at "$x" "$y"
   sleep 0.5
+}
+# Clicks a place until the journal shows what the click does (a busy
+# machine may have moved the window since the journal last looked).
+click_for() {
+  local place=$1 expect=$2
+  for _ in 1 2 3; do
+    click "$(point "$place")"
+    for _ in $(seq 1 30); do
+      grep -Eq "$expect" "$design" && return 0
+      sleep 0.1
+    done
+  done
+  fail "a click on /$place/ did not give /$expect/"
 }
 # Presses at a point, moves there in slow steps (a person's drag, so the
 # strip and the editor see every move), optionally takes a shot while the
@@ -69,6 +80,14 @@ offset() {
   echo "$((x + $2)) $((y + $3))"
 }
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Waits up to a number of tenths of a second for a window of that name.
+wait_window() {
+  for _ in $(seq 1 "${2:-100}"); do
+    window_shown "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 close_window() {
   local wid
   wid=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
@@ -80,29 +99,44 @@ close_window() {
 bar_commands() {
   awk -v bar="$1" '$1=="button" && $5==bar {print $2, $4}' "$design" | sort -n | awk '{print $2}' | paste -sd, -
 }
+# Tools > Speedbars: Alt+T opens the menu (a window of its own), "s" picks
+# Speedbars (Report setup has the same letter) and Return runs it. Keys that
+# came before the menu stood are lost, so it tries again.
+open_editor() {
+  local before
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
+    before=$(xdotool search --onlyvisible --classname qrlumeno 2>/dev/null | wc -l)
+    xdotool key --clearmodifiers alt+t
+    for _ in $(seq 1 30); do
+      [ "$(xdotool search --onlyvisible --classname qrlumeno 2>/dev/null | wc -l)" -gt "$before" ] && break
+      sleep 0.1
+    done
+    sleep 0.3
+    xdotool key s Return
+    wait_window "^Speedbar Editor" 50 && return 0
+    xdotool key Escape Escape
+  done
+  fail "Tools > Speedbars opened no editor"
+}
 
 # The start-up box goes with its Ok button.
 main_window >/dev/null
-click "$(named_point '^widget btnOK ')"
+click "$(point '^widget btnOK ')"
 wait_gone '^widget btnOK '
 wait_line '^speedbar docked File$' >/dev/null
 shot 1-start
 
-# Tools > Speedbars opens the editor.
-activate "QReport Lumeno"
-xdotool key --clearmodifiers alt+t
-sleep 0.5
-# "s" picks Speedbars (Report setup has the same letter), Return runs it.
-xdotool key s Return
-xdotool search --sync --onlyvisible --name "^Speedbar Editor" >/dev/null
+open_editor
 sleep 0.5
 shot 2-editor-open
 
 # A new bar named Mine.
-click "$(point '^tab [0-9]+ [0-9]+ [01] Toolbars$')"
-click "$(named_point '^widget btnAddToolbar ')"
-xdotool search --sync --onlyvisible --name "Toolbar name" >/dev/null
-sleep 0.5
+click_for '^tab [0-9]+ [0-9]+ [01] Toolbars$' '^widget btnAddToolbar '
+click "$(point '^widget btnAddToolbar ')"
+wait_window "Toolbar name" || fail "Add toolbar asked no name"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "Toolbar name" | tail -n 1)" >/dev/null 2>&1 || true
+sleep 0.3
 xdotool type --delay 50 "Mine"
 xdotool key Return
 wait_line '^speedbar docked Mine$' >/dev/null
@@ -111,27 +145,38 @@ shot 3-bar-mine-added
 window_shown "Toolbar name" && fail "the name dialog stayed open"
 
 # New, then Print after it, dragged from the commands list (the File
-# category) onto Mine.
-click "$(point '^tab [0-9]+ [0-9]+ [01] Commands$')"
-click "$(named_point '^item Categories [0-9]+ [0-9]+ File$')"
-start=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $2, $3}')
-drag_slowly "$(named_point '^item Commands [0-9]+ [0-9]+ New$')" "$(offset "$start" 4 0)" 4-dragging-new
-wait_line '^button [0-9]+ [0-9]+ 1 Mine$' >/dev/null
+# category) onto Mine: at its start, then at its end.
+click_for '^tab [0-9]+ [0-9]+ [01] Commands$' '^item Categories .* File$'
+click_for '^item Categories [0-9]+ [0-9]+ File$' '^item Commands .* New$'
+for try in 1 2; do
+  start=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $2, $3}')
+  drag_slowly "$(point '^item Commands [0-9]+ [0-9]+ New$')" "$(offset "$start" 4 0)" 4-dragging-new
+  [ "$(bar_commands Mine)" = "1" ] && break
+  [ "$try" -eq 2 ] && fail "New did not land on Mine (it holds '$(bar_commands Mine)')"
+done
 # Print lies further down the list: the wheel brings it into view.
-read -r x y <<<"$(named_point '^item Commands [0-9]+ [0-9]+ New$')"
+read -r x y <<<"$(point '^item Commands [0-9]+ [0-9]+ New$')"
 xdotool mousemove --sync "$x" "$y"
 for _ in $(seq 1 20); do
   grep -Eq '^item Commands [0-9]+ [0-9]+ Print\.*$' "$design" && break
   xdotool click 5
   sleep 0.3
 done
-end=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $4, $5}')
-drag_slowly "$(named_point '^item Commands [0-9]+ [0-9]+ Print\.*$')" "$(offset "$end" -2 0)"
-wait_line '^button [0-9]+ [0-9]+ 11 Mine$' >/dev/null
-[ "$(bar_commands Mine)" = "1,11" ] || fail "Mine holds commands $(bar_commands Mine), not 1,11"
+for try in 1 2; do
+  end=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $4, $5}')
+  drag_slowly "$(point '^item Commands [0-9]+ [0-9]+ Print\.*$')" "$(offset "$end" -2 0)"
+  [ "$(bar_commands Mine)" = "1,11" ] && break
+  [ "$try" -eq 2 ] && fail "Mine holds commands '$(bar_commands Mine)', not 1,11"
+done
 shot 5-new-and-print-on-mine
-click "$(named_point '^widget btnClose ')"
-sleep 0.5
+click "$(point '^widget btnClose ')"
+for _ in 1 2; do
+  for _ in $(seq 1 30); do
+    window_shown "^Speedbar Editor" || break 2
+    sleep 0.1
+  done
+  click "$(point '^widget btnClose ')"
+done
 shot 6-editor-closed
 window_shown "^Speedbar Editor" && fail "the editor stayed open"
 # The saved bars: a section named Mine with New and Print.
@@ -141,45 +186,37 @@ saved=$(awk -F= '/^\[/{s=$0} {v[s, $1]=$2} $1=="TabName" && $2=="Mine"{m=s}
 
 # Mine's first button runs New: a new report in a design form.
 grep -q '^form ' "$design" && fail "a design form was open before New"
-click "$(wait_line '^button [0-9]+ [0-9]+ 1 Mine$' | awk '{print $2, $3}')"
+click "$(point '^button [0-9]+ [0-9]+ 1 Mine$')"
 wait_line '^form ' >/dev/null
 sleep 0.5
 shot 7-new-report-from-mine
 
-# Mine's grip dragged 200 pixels below the strip: it floats.
-grip=$(point '^grip [0-9]+ [0-9]+ Mine$')
-drag_slowly "$grip" "$(offset "$grip" 0 200)" 8-dragging-grip-down
-wait_line '^speedbar floating Mine$' >/dev/null
-window_shown "^Mine$" || fail "Mine did not float"
-shot 9-mine-floating
-
-# Closing its window docks it back.
-close_window "^Mine$"
-wait_line '^speedbar docked Mine$' >/dev/null
-window_shown "^Mine$" && fail "Mine's window stayed after closing"
-wait_line '^grip [0-9]+ [0-9]+ Mine$' >/dev/null
-[ "$(bar_commands Mine)" = "1,11" ] || fail "Mine came back with commands $(bar_commands Mine)"
-shot 10-mine-docked-back
-
-# Once more, with the outline leaving the main window: it shows in a window
-# of its own.
-grip=$(point '^grip [0-9]+ [0-9]+ Mine$')
-drag_slowly "$grip" "$(offset "$grip" 0 400)" 11-dragging-outside-the-window
-wait_line '^speedbar floating Mine$' >/dev/null
-window_shown "^Mine$" || fail "Mine did not float the second time"
-close_window "^Mine$"
-wait_line '^speedbar docked Mine$' >/dev/null
-window_shown "^Mine$" && fail "Mine did not dock the second time"
-shot 12-docked-again
+# Mine's grip dragged 200 pixels below the strip: it floats in a window of
+# its own; closing that window docks it back. The second time the outline
+# leaves the main window (it shows in a window of its own).
+float_and_dock() {
+  local down=$1 n=$2 grip
+  grip=$(point '^grip [0-9]+ [0-9]+ Mine$')
+  drag_slowly "$grip" "$(offset "$grip" 0 "$down")" "$n-dragging-grip-down-$down"
+  wait_line '^speedbar floating Mine$' >/dev/null
+  wait_window "^Mine$" 50 || fail "Mine did not float ($down pixels down)"
+  shot "$((n + 1))-mine-floating"
+  close_window "^Mine$"
+  wait_line '^speedbar docked Mine$' >/dev/null
+  window_shown "^Mine$" && fail "Mine's window stayed after closing"
+  wait_line '^grip [0-9]+ [0-9]+ Mine$' >/dev/null
+  [ "$(bar_commands Mine)" = "1,11" ] || fail "Mine came back with commands $(bar_commands Mine)"
+  shot "$((n + 2))-mine-docked-back"
+}
+float_and_dock 200 8
+float_and_dock 400 11
 
 # A click on View's grip collapses it to a tab; a click on the tab brings it back.
-click "$(point '^grip [0-9]+ [0-9]+ View$')"
-wait_line '^speedbar collapsed View$' >/dev/null
-shot 13-view-collapsed-to-a-tab
-click "$(point '^striptab [0-9]+ [0-9]+ View$')"
-wait_line '^speedbar docked View$' >/dev/null
+click_for '^grip [0-9]+ [0-9]+ View$' '^speedbar collapsed View$'
+shot 14-view-collapsed-to-a-tab
+click_for '^striptab [0-9]+ [0-9]+ View$' '^speedbar docked View$'
 wait_gone '^striptab .* View$'
-shot 14-view-back
+shot 15-view-back
 
 wait_for_exit
 echo "speed bars: edited, saved, ran New, floated, docked back, collapsed and expanded; screenshots in $shots"
