@@ -14,8 +14,6 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
 source "$(dirname "$0")/design_journal_common.sh"
 render=$4
-design=$work/design.txt
-export QRLUMENO_DESIGN_JOURNAL=$design
 
 cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
 out=$work/customer_list.LMT

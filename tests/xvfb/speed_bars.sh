@@ -12,9 +12,7 @@
 set -euo pipefail
 # Private user folders, the window manager, clean-up and shot().
 source "$(dirname "$0")/xvfb_common.sh"
-design=$work/design.txt
-export QRLUMENO_DESIGN_JOURNAL=$design
-# wait_line, wait_gone, click_at.
+# The design journal ($design), wait_line, wait_gone, click_at.
 source "$(dirname "$0")/design_journal_common.sh"
 
 ini=$XDG_CONFIG_HOME/QReportLumeno/registry.ini
