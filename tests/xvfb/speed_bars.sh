@@ -15,12 +15,8 @@ source "$(dirname "$0")/xvfb_common.sh"
 # The design journal ($design), wait_line, wait_gone, click_at.
 source "$(dirname "$0")/design_journal_common.sh"
 
+# Where the program keeps its settings, the speed bars among them.
 ini=$XDG_CONFIG_HOME/QReportLumeno/registry.ini
-mkdir -p "$(dirname "$ini")"
-cat >"$ini" <<'INI'
-[Software\Haldorn\QrLumeno\5.0\Config]
-FirstTime=False
-INI
 
 out=$work/out.txt
 fail() {
