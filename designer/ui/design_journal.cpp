@@ -2,9 +2,12 @@
 
 #include "designer/design_form.h"
 #include "designer/lum_form.h"
+#include "designer/ui/panel_manager.h"
+#include "designer/ui/speed_panel.h"
 #include "engine/model/quick_report.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
@@ -17,11 +20,13 @@ namespace lum {
 
 namespace {
 
-QString Centre(const QWidget* w, const QRect& r)
+QString At(const QWidget* w, QPoint local)
 {
-    const QPoint c = w->mapToGlobal(r.center());
+    const QPoint c = w->mapToGlobal(local);
     return QStringLiteral("%1 %2").arg(c.x()).arg(c.y());
 }
+
+QString Centre(const QWidget* w, const QRect& r) { return At(w, r.center()); }
 
 class TDesignJournal : public QObject {
 public:
@@ -54,7 +59,59 @@ private:
                 if (named && !name.isEmpty() && w->isVisible())
                     out += QStringLiteral("widget %1 %2\n").arg(name, Centre(w, w->rect()));
             }
+            for (QListWidget* list : top->findChildren<QListWidget*>()) {
+                if (!list->isVisible() || list->objectName().isEmpty())
+                    continue;
+                for (int i = 0; i < list->count(); ++i) {
+                    const QRect r = list->visualItemRect(list->item(i));
+                    if (list->viewport()->rect().contains(r.center()))
+                        out += QStringLiteral("item %1 %2 %3\n")
+                                   .arg(list->objectName(), Centre(list->viewport(), r), list->item(i)->text());
+                }
+            }
         }
+        return out;
+    }
+
+    // The main window's speed bars: each one's state, the ends of its tool
+    // bar and its buttons with their command numbers, the grip left of a
+    // docked one, and the strip's tabs of the collapsed ones.
+    static QString SpeedBars()
+    {
+        TCustomLumForm* main = LumMainForm();
+        auto* strip = main ? qobject_cast<TPanelManager*>(main->GetSpeedBarDockParent()) : nullptr;
+        if (!strip || !strip->isVisible())
+            return {};
+        QString out;
+        for (TMSpeedPanel* panel : SpeedPanelsOf(main)) {
+            const QString caption = panel->TabCaption();
+            const bool floating = panel->Floating();
+            const bool shown = panel->Visible() && panel->isVisible();
+            const char* state = floating ? "floating" : (shown ? "docked" : "collapsed");
+            out += QStringLiteral("speedbar %1 %2\n").arg(QLatin1String(state), caption);
+            if (!shown)
+                continue;
+            if (!floating)
+                out += QStringLiteral("grip %1 %2\n")
+                           .arg(At(panel, {-strip->TabWidth() / 2, panel->height() / 2}), caption);
+            TFormHost* host = panel->BarHost();
+            TToolBar* bar = panel->ToolBar();
+            if (!host || !bar || !host->isVisible())
+                continue;
+            out +=
+                QStringLiteral("bar %1 %2 %3\n")
+                    .arg(At(host, {0, host->height() / 2}), At(host, {host->width() - 1, host->height() / 2}), caption);
+            for (TToolButton* b : bar->Buttons())
+                if (b->Visible() && !b->IsSeparator()) {
+                    const TPoint c = b->ClientToScreen({b->Width() / 2, b->Height() / 2});
+                    out += QStringLiteral("button %1 %2 %3 %4\n").arg(c.X).arg(c.Y).arg(b->ImageIndex()).arg(caption);
+                }
+        }
+        for (const TTabEntry& tab : strip->TabTable())
+            if (const TMPanel* panel = strip->PanelByIndex(tab.childIndex))
+                out += QStringLiteral("striptab %1 %2\n")
+                           .arg(At(strip, {tab.left + tab.width / 2, tab.top + strip->TabHeight() / 2}),
+                                panel->TabCaption());
         return out;
     }
 
@@ -97,7 +154,7 @@ private:
     {
         QString text;
         try {
-            text = Widgets() + Forms();
+            text = Widgets() + SpeedBars() + Forms();
         } catch (const std::exception&) {
             return;  // a form in the middle of a change; the next look sees it
         }

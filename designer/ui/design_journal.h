@@ -1,9 +1,12 @@
 // A journal of what the design windows show, for checking the designer as a
 // user drives it (the xvfb tests): set QRLUMENO_DESIGN_JOURNAL to a file and
 // the program keeps in it, rewritten whenever something changes, where the
-// component bar's tabs and buttons and the push buttons sit on the screen,
-// and, for every design form, where each control of its report is, which
-// are selected, the zoom and the modified mark. Nothing is written otherwise.
+// component bar's tabs and buttons, the push buttons and the rows of named
+// lists sit on the screen; the main window's speed bars (docked, collapsed
+// or floating, their grips, ends, buttons with their commands and the
+// strip's tabs); and, for every design form, where each control of its
+// report is, which are selected, the zoom and the modified mark. Nothing is
+// written otherwise.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,9 @@
 # What the scripts that read the design journal share (sourced after
-# xvfb_common.sh, with $design naming the journal file): waiting for its
-# lines, where a report control is on the screen, and the mouse moves a
-# person makes on a design form.
+# xvfb_common.sh): the journal file ($design, named to the program through
+# QRLUMENO_DESIGN_JOURNAL), waiting for its lines, where a report control is
+# on the screen, and the mouse moves a person makes on a design form.
+design=$work/design.txt
+export QRLUMENO_DESIGN_JOURNAL=$design
 
 # Waits until a journal line matches the extended pattern, and prints it.
 wait_line() {

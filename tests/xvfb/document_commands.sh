@@ -10,8 +10,6 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
 source "$(dirname "$0")/design_journal_common.sh"
 render=$4
-design=$work/design.txt
-export QRLUMENO_DESIGN_JOURNAL=$design
 
 mkdir -p "$work/docs"
 cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/docs/"

@@ -1,57 +1,62 @@
 #!/usr/bin/env bash
-# The speed bars as a user meets them, on a private X server with a window
-# manager: open the speed-bar editor, add a bar "Mine", drag New and Print
-# onto it, close the editor (the bars are saved), drag Mine's grip 200
-# pixels below the strip (it floats), close its window (it docks back), and
-# once more with docking refused (the window stays open); a click on a grip
-# collapses a bar to a tab and a click on the tab brings it back.
-# Screenshots of every step stay in SHOTS_DIR.
-# Usage: speed_bars.sh QRLUMENO_DESIGN SAMPLES_DIR SHOTS_DIR (SAMPLES_DIR is unused)
+# The main window's speed bars as a user meets them, on a private X server
+# with a window manager: Tools > Speedbars opens the speed-bar editor; a new
+# bar "Mine" gets New and then Print dragged onto it from the commands list;
+# closing the editor saves the bars; Mine's first button makes a new report;
+# Mine's grip dragged 200 pixels below the strip floats it in a window of
+# its own, and closing that window docks it back (once more with the drag
+# outline leaving the main window); a click on a grip collapses a bar to a
+# tab and a click on the tab brings it back. The design journal says where
+# everything is. Screenshots of every step stay in SHOTS_DIR.
+# Usage (inside xvfb-run): speed_bars.sh PROGRAM SAMPLES_DIR SHOTS_DIR
 set -euo pipefail
 # Private user folders, the window manager, clean-up and shot().
 source "$(dirname "$0")/xvfb_common.sh"
+# The design journal ($design), wait_line, wait_gone, click_at.
+source "$(dirname "$0")/design_journal_common.sh"
+
+# Where the program keeps its settings, the speed bars among them.
+ini=$XDG_CONFIG_HOME/QReportLumeno/registry.ini
+
 out=$work/out.txt
 fail() {
   echo "FAILED: $*" >&2
   echo "--- program output" >&2
-  cat "$out" >&2 || true
+  tail -n 60 "$out" >&2 || true
   exit 1
 }
-
-"$program" >"$out" 2>"$work/err.txt" &
+"$program" >"$out" 2>&1 &
 app_pid=$!
 
-# The screen point of a named place, as the bench reports it on F2.
-places_seen=0
-refresh_places() {
-  places_seen=$((places_seen + 1))
-  xdotool key F2
-  for _ in $(seq 1 50); do
-    [ "$(grep -c '^places end' "$out")" -ge "$places_seen" ] && return 0
-    sleep 0.1
-  done
-  fail "the bench reported no places"
-}
-place() {
-  awk -v k="$1" '/^places begin/{delete p} $1=="place"{p[$2]=$3" "$4} /^places end/{r=p[k]} END{print r}' "$out"
-}
-at() {
-  local p
-  p=$(place "$1")
-  [ -n "$p" ] || fail "no place $1"
-  echo "$p"
-}
+# "x y" of the first journal line matching the pattern, waited for
+# ("widget NAME X Y", "item LIST X Y TEXT", "grip X Y BAR", ...).
+point() { wait_line "$1" | awk '$1 == "widget" || $1 == "item" {print $3, $4; next} {print $2, $3}'; }
 click() {
   local x y
-  read -r x y <<<"$(at "$1")"
-  xdotool mousemove --sync "$x" "$y" click 1
+  read -r x y <<<"$1"
+  click_at "$x" "$y"
   sleep 0.5
 }
-# Presses at a place, moves in steps by (dx, dy) or to another place, releases.
-drag() {
-  local from=$1 to=$2 sx sy tx ty
-  read -r sx sy <<<"$(at "$from")"
-  read -r tx ty <<<"$to"
+# Clicks a place until the journal shows what the click does (a busy
+# machine may have moved the window since the journal last looked).
+click_for() {
+  local place=$1 expect=$2
+  for _ in 1 2 3; do
+    click "$(point "$place")"
+    for _ in $(seq 1 30); do
+      grep -Eq "$expect" "$design" && return 0
+      sleep 0.1
+    done
+  done
+  fail "a click on /$place/ did not give /$expect/"
+}
+# Presses at a point, moves there in slow steps (a person's drag, so the
+# strip and the editor see every move), optionally takes a shot while the
+# button is down, releases.
+drag_slowly() {
+  local sx sy tx ty
+  read -r sx sy <<<"$1"
+  read -r tx ty <<<"$2"
   xdotool mousemove --sync "$sx" "$sy" mousedown 1
   sleep 0.3
   for step in 1 2 3 4 5 6 7 8; do
@@ -65,10 +70,18 @@ drag() {
 }
 offset() {
   local x y
-  read -r x y <<<"$(at "$1")"
+  read -r x y <<<"$1"
   echo "$((x + $2)) $((y + $3))"
 }
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Waits up to a number of tenths of a second for a window of that name.
+wait_window() {
+  for _ in $(seq 1 "${2:-100}"); do
+    window_shown "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 close_window() {
   local wid
   wid=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
@@ -76,93 +89,128 @@ close_window() {
   xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || true
   sleep 1
 }
+# The command numbers on a bar's buttons, left to right.
+bar_commands() {
+  awk -v bar="$1" '$1=="button" && $5==bar {print $2, $4}' "$design" | sort -n | awk '{print $2}' | paste -sd, -
+}
+# Tools > Speedbars: Alt+T opens the menu (a window of its own), "s" picks
+# Speedbars (Report setup has the same letter) and Return runs it. Keys that
+# came before the menu stood are lost, so it tries again.
+open_editor() {
+  local before
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
+    before=$(xdotool search --onlyvisible --classname qrlumeno 2>/dev/null | wc -l)
+    xdotool key --clearmodifiers alt+t
+    for _ in $(seq 1 30); do
+      [ "$(xdotool search --onlyvisible --classname qrlumeno 2>/dev/null | wc -l)" -gt "$before" ] && break
+      sleep 0.1
+    done
+    sleep 0.3
+    xdotool key s Return
+    wait_window "^Speedbar Editor" 50 && return 0
+    xdotool key Escape Escape
+  done
+  fail "Tools > Speedbars opened no editor"
+}
 
-# The bench stands once it reports its editor button (a new report's
-# design form opens below it).
-for _ in $(seq 1 60); do
-  xdotool search --onlyvisible --name "QReport Lumeno" >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 1.5
-refresh_places
-[ -n "$(place btn:EditorButton)" ] || fail "the bench did not come up"
+# The start-up box goes with its Ok button.
+main_window >/dev/null
+click "$(point '^widget btnOK ')"
+wait_gone '^widget btnOK '
+wait_line '^speedbar docked File$' >/dev/null
 shot 1-start
-click btn:EditorButton
-xdotool search --sync --onlyvisible --name "Speedbar Editor" >/dev/null
+
+open_editor
 sleep 0.5
 shot 2-editor-open
 
 # A new bar named Mine.
-refresh_places
-click tab:Toolbars
-refresh_places
-click btn:btnAddToolbar
-xdotool search --sync --onlyvisible --name "Toolbar name" >/dev/null
-sleep 0.5
+click_for '^tab [0-9]+ [0-9]+ [01] Toolbars$' '^widget btnAddToolbar '
+click "$(point '^widget btnAddToolbar ')"
+wait_window "Toolbar name" || fail "Add toolbar asked no name"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "Toolbar name" | tail -n 1)" >/dev/null 2>&1 || true
+sleep 0.3
 xdotool type --delay 50 "Mine"
 xdotool key Return
-sleep 0.8
+wait_line '^speedbar docked Mine$' >/dev/null
+sleep 0.5
 shot 3-bar-mine-added
 window_shown "Toolbar name" && fail "the name dialog stayed open"
 
-# New, then Print after it, dragged from the commands list onto Mine.
-refresh_places
-click tab:Commands
-refresh_places
-drag row:New "$(offset bar:Mine 4 0)" 4-dragging-new
-refresh_places
-drag row:Print "$(offset barend:Mine -2 0)"
+# New, then Print after it, dragged from the commands list (the File
+# category) onto Mine: at its start, then at its end.
+click_for '^tab [0-9]+ [0-9]+ [01] Commands$' '^item Categories .* File$'
+click_for '^item Categories [0-9]+ [0-9]+ File$' '^item Commands .* New$'
+for try in 1 2; do
+  start=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $2, $3}')
+  drag_slowly "$(point '^item Commands [0-9]+ [0-9]+ New$')" "$(offset "$start" 4 0)" 4-dragging-new
+  [ "$(bar_commands Mine)" = "1" ] && break
+  [ "$try" -eq 2 ] && fail "New did not land on Mine (it holds '$(bar_commands Mine)')"
+done
+# Print lies further down the list: the wheel brings it into view.
+read -r x y <<<"$(point '^item Commands [0-9]+ [0-9]+ New$')"
+xdotool mousemove --sync "$x" "$y"
+for _ in $(seq 1 20); do
+  grep -Eq '^item Commands [0-9]+ [0-9]+ Print\.*$' "$design" && break
+  xdotool click 5
+  sleep 0.3
+done
+for try in 1 2; do
+  end=$(wait_line '^bar [0-9 ]+ Mine$' | awk '{print $4, $5}')
+  drag_slowly "$(point '^item Commands [0-9]+ [0-9]+ Print\.*$')" "$(offset "$end" -2 0)"
+  [ "$(bar_commands Mine)" = "1,11" ] && break
+  [ "$try" -eq 2 ] && fail "Mine holds commands '$(bar_commands Mine)', not 1,11"
+done
 shot 5-new-and-print-on-mine
-refresh_places
-click btn:btnClose
-sleep 0.5
+click "$(point '^widget btnClose ')"
+for _ in 1 2; do
+  for _ in $(seq 1 30); do
+    window_shown "^Speedbar Editor" || break 2
+    sleep 0.1
+  done
+  click "$(point '^widget btnClose ')"
+done
 shot 6-editor-closed
-window_shown "Speedbar Editor" && fail "the editor stayed open"
-grep -q '^SaveSpeedBars .*Mine=1,11' "$out" || fail "the saved bars do not list Mine with commands 1 and 11"
+window_shown "^Speedbar Editor" && fail "the editor stayed open"
+# The saved bars: a section named Mine with New and Print.
+saved=$(awk -F= '/^\[/{s=$0} {v[s, $1]=$2} $1=="TabName" && $2=="Mine"{m=s}
+  END{if (m != "") print v[m, "ButtonCount"], v[m, "ButtonImageIndex0"], v[m, "ButtonImageIndex1"]}' "$ini")
+[ "$saved" = "2 1 11" ] || fail "the saved bars give Mine '$saved', not 2 buttons 1 and 11"
 
-# Mine's first button runs New again.
-refresh_places
-click button1:Mine
-grep -q '^command 1$' "$out" || fail "Mine's first button did not run New"
+# Mine's first button runs New: a new report in a design form.
+grep -q '^form ' "$design" && fail "a design form was open before New"
+click "$(point '^button [0-9]+ [0-9]+ 1 Mine$')"
+wait_line '^form ' >/dev/null
+sleep 0.5
+shot 7-new-report-from-mine
 
-# Mine's grip dragged 200 pixels below the strip: it floats.
-refresh_places
-drag grip:Mine "$(offset grip:Mine 0 200)" 7-dragging-grip-down
-window_shown "^Mine$" || fail "Mine did not float"
-shot 8-mine-floating
+# Mine's grip dragged 200 pixels below the strip: it floats in a window of
+# its own; closing that window docks it back. The second time the outline
+# leaves the main window (it shows in a window of its own).
+float_and_dock() {
+  local down=$1 n=$2 grip
+  grip=$(point '^grip [0-9]+ [0-9]+ Mine$')
+  drag_slowly "$grip" "$(offset "$grip" 0 "$down")" "$n-dragging-grip-down-$down"
+  wait_line '^speedbar floating Mine$' >/dev/null
+  wait_window "^Mine$" 50 || fail "Mine did not float ($down pixels down)"
+  shot "$((n + 1))-mine-floating"
+  close_window "^Mine$"
+  wait_line '^speedbar docked Mine$' >/dev/null
+  window_shown "^Mine$" && fail "Mine's window stayed after closing"
+  wait_line '^grip [0-9]+ [0-9]+ Mine$' >/dev/null
+  [ "$(bar_commands Mine)" = "1,11" ] || fail "Mine came back with commands $(bar_commands Mine)"
+  shot "$((n + 2))-mine-docked-back"
+}
+float_and_dock 200 8
+float_and_dock 400 11
 
-# Closing its window docks it back.
-close_window "^Mine$"
-window_shown "^Mine$" && fail "Mine's window stayed after closing"
-grep -q '^panel action 6 on Mine: allowed' "$out" || fail "docking was not asked"
-refresh_places
-[ -n "$(place grip:Mine)" ] || fail "Mine is not back in the strip"
-shot 9-mine-docked-back
+# A click on View's grip collapses it to a tab; a click on the tab brings it back.
+click_for '^grip [0-9]+ [0-9]+ View$' '^speedbar collapsed View$'
+shot 14-view-collapsed-to-a-tab
+click_for '^striptab [0-9]+ [0-9]+ View$' '^speedbar docked View$'
+wait_gone '^striptab .* View$'
+shot 15-view-back
 
-# With docking refused, closing leaves the window open. This time the
-# outline leaves the window: it shows in a window of its own.
-click btn:RefuseDock
-refresh_places
-drag grip:Mine "$(offset grip:Mine 0 400)" 10-dragging-outside-the-window
-window_shown "^Mine$" || fail "Mine did not float the second time"
-close_window "^Mine$"
-grep -q '^panel action 6 on Mine: refused' "$out" || fail "the refusal was not asked"
-window_shown "^Mine$" || fail "a refused dock closed the window"
-shot 11-refused-dock-stays-open
-refresh_places
-click btn:RefuseDock
-close_window "^Mine$"
-window_shown "^Mine$" && fail "Mine did not dock after docking was allowed again"
-shot 12-docked-again
-
-# A click on Print's grip collapses it to a tab; a click on the tab brings it back.
-refresh_places
-click grip:Print
-refresh_places
-[ -n "$(place grip:Print)" ] && fail "Print did not collapse"
-shot 13-print-collapsed-to-a-tab
-click tab:Print
-refresh_places
-[ -n "$(place grip:Print)" ] || fail "the tab did not bring Print back"
-shot 14-print-back
-echo "speed bars: edited, saved, floated, docked back, refusal kept the window"
+wait_for_exit
+echo "speed bars: edited, saved, ran New, floated, docked back, collapsed and expanded; screenshots in $shots"

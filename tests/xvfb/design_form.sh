@@ -9,13 +9,11 @@
 # design journal; the screenshots of each step are kept for a person to look
 # at. The saved file is read again by the render tool, which saves it once
 # more and prints it: names and positions must match, the new label prints.
-# Usage (inside xvfb-run): design_bench.sh PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
+# Usage (inside xvfb-run): design_form.sh PROGRAM SAMPLES_DIR SHOTS_DIR RENDER_PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
 source "$(dirname "$0")/design_journal_common.sh"
 render=$4
-design=$work/design.txt
-export QRLUMENO_DESIGN_JOURNAL=$design
 
 cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
 out=$work/customer_list.LMT
@@ -26,7 +24,7 @@ cd "$work"
 app_pid=$!
 
 # The design form's window has the keys: the window named after the report
-# that is not the bench's own ("Customer list - QReport Lumeno").
+# that is not the main window's own ("Customer list - QReport Lumeno").
 focus_design() {
   local wid=
   for w in $(xdotool search --onlyvisible --name 'Customer list'); do
@@ -137,4 +135,4 @@ label=$(awk '/^ *object QRLabel:/{on=1} on && /^ *(Left|Top|Height) = /{printf "
 [ "$label" = "Left=90 Top=1 Height=21 " ] || fail "the new label was saved at $label, not Left=90 Top=1 Height=21"
 "$render" "$again" --export "$work/again.txt" || fail "the render tool could not print the report"
 grep -q 'QRLabel' "$work/again.txt" || fail "the printed report does not show the new label"
-echo "design bench: label inserted, moved, sized, headings deleted, saved and read again; screenshots in $shots"
+echo "design form: label inserted, moved, sized, headings deleted, saved and read again; screenshots in $shots"
