@@ -11,8 +11,7 @@ TFontDatabaseWarmUp::TFontDatabaseWarmUp()
           // needed.
           (void)QFontDatabase::families();
       })
-{
-}
+{}
 
 TFontDatabaseWarmUp::~TFontDatabaseWarmUp() { thread_.join(); }
 
