@@ -21,15 +21,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 6;
 constexpr int kButtonMargin = 8;
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name)
-{
-    auto* button = new TButton(owner);
-    button->SetName(QLatin1String(name));
-    button->SetParent(parent);
-    button->SetBounds(0, kButtonMargin, kButtonWidth, kButtonHeight);
-    return button;
-}
-
 }  // namespace
 
 TfrmParamSet::TfrmParamSet(TComponent* owner) : TForm(owner)
@@ -60,6 +51,8 @@ TfrmParamSet::TfrmParamSet(TComponent* owner) : TForm(owner)
     cancel_->OnClick = TNotifyEvent(this, &TfrmParamSet::CancelClick);
     help_ = NewButton(this, buttons_, "btnHelp");
     help_->OnClick = TNotifyEvent(this, &TfrmParamSet::HelpClick);
+    for (TButton* button : {ok_, cancel_, help_})
+        button->SetBounds(0, kButtonMargin, kButtonWidth, kButtonHeight);
 
     language_ = new TLanguage(this);
     language_->SetName(QStringLiteral("Language1"));

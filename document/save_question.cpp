@@ -28,16 +28,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 8;
 constexpr int kMinTextWidth = 3 * kButtonWidth + 2 * kButtonGap;
 
-TButton* NewButton(TfrmYNC* form, const char* name, TModalResult result)
-{
-    auto* button = new TButton(form);
-    button->SetName(QLatin1String(name));
-    button->SetParent(form);
-    button->SetModalResult(result);
-    button->SetBounds(0, 0, kButtonWidth, kButtonHeight);
-    return button;
-}
-
 }  // namespace
 
 TfrmYNC::TfrmYNC(TComponent* owner) : TForm(owner)
@@ -50,10 +40,10 @@ TfrmYNC::TfrmYNC(TComponent* owner) : TForm(owner)
     text_->SetParent(this);
     text_->SetAutoSize(true);
 
-    yes_ = NewButton(this, "btnYes", mrYes);
+    yes_ = NewButton(this, this, "btnYes", mrYes);
     yes_->SetDefault(true);
-    no_ = NewButton(this, "btnNo", mrNo);
-    cancel_ = NewButton(this, "btnCancel", mrCancel);
+    no_ = NewButton(this, this, "btnNo", mrNo);
+    cancel_ = NewButton(this, this, "btnCancel", mrCancel);
     cancel_->SetCancel(true);
 
     language_ = new TLanguage(this);

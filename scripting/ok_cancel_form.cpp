@@ -22,17 +22,6 @@ constexpr int kButtonGap = 6;
 constexpr int kMargin = 8;
 constexpr int kStripHeight = kButtonHeight + 2 * kMargin;
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, const char* caption, TModalResult result)
-{
-    auto* button = new TButton(owner);
-    button->SetName(QLatin1String(name));
-    button->SetParent(parent);
-    button->SetCaption(QLatin1String(caption));
-    button->SetModalResult(result);
-    button->SetBounds(0, kMargin, kButtonWidth, kButtonHeight);
-    return button;
-}
-
 }  // namespace
 
 TfrmLumOkCancel::TfrmLumOkCancel(TComponent* owner) : TForm(owner)
@@ -48,10 +37,14 @@ TfrmLumOkCancel::TfrmLumOkCancel(TComponent* owner) : TForm(owner)
     buttons_->SetHeight(kStripHeight);
     buttons_->SetAlign(alBottom);
 
-    ok_ = NewButton(this, buttons_, "OKBtn", "OK", mrOk);
+    ok_ = NewButton(this, buttons_, "OKBtn", mrOk);
+    ok_->SetCaption(QStringLiteral("OK"));
     ok_->SetDefault(true);
-    cancel_ = NewButton(this, buttons_, "CancelBtn", "Cancel", mrCancel);
+    cancel_ = NewButton(this, buttons_, "CancelBtn", mrCancel);
+    cancel_->SetCaption(QStringLiteral("Cancel"));
     cancel_->SetCancel(true);
+    for (TButton* button : {ok_, cancel_})
+        button->SetTop(kMargin);
 
     language_ = new TLanguage(this);
     language_->SetName(QStringLiteral("Language1"));

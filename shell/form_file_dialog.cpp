@@ -23,15 +23,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kEditHeight = 23;
 
-TButton* NewButton(TfrmDFM* form, const char* name, int left, int top, int width)
-{
-    auto* button = new TButton(form);
-    button->SetName(QLatin1String(name));
-    button->SetParent(form);
-    button->SetBounds(left, top, width, kButtonHeight);
-    return button;
-}
-
 TLabel* NewLabel(TfrmDFM* form, const char* name, const char* caption, int top, TWinControl* focus)
 {
     auto* label = new TLabel(form);
@@ -68,7 +59,8 @@ TfrmDFM::TfrmDFM(TComponent* owner) : TForm(owner)
     fileName_->SetParent(this);
     fileNameLabel_ = NewLabel(this, "lbFileName", "&File name", top, fileName_);
     fileName_->SetBounds(kMargin, top + 16, inner - 30, kEditHeight);
-    browse_ = NewButton(this, "btnBrowse", kMargin + inner - 25, top + 16, 25);
+    browse_ = NewButton(this, this, "btnBrowse");
+    browse_->SetBounds(kMargin + inner - 25, top + 16, 25, kButtonHeight);
     browse_->SetCaption(QStringLiteral("..."));
     browse_->OnClick = TNotifyEvent(this, &TfrmDFM::BrowseClick);
 
@@ -81,15 +73,18 @@ TfrmDFM::TfrmDFM(TComponent* owner) : TForm(owner)
 
     top += 16 + kEditHeight + 2 * kMargin;
     int left = kFormWidth - kMargin - 3 * kButtonWidth - 2 * 6;
-    ok_ = NewButton(this, "btnOk", left, top, kButtonWidth);
+    ok_ = NewButton(this, this, "btnOk");
+    ok_->SetBounds(left, top, kButtonWidth, kButtonHeight);
     ok_->SetDefault(true);
     ok_->OnClick = TNotifyEvent(this, &TfrmDFM::OkClick);
     left += kButtonWidth + 6;
-    cancel_ = NewButton(this, "btnCancel", left, top, kButtonWidth);
+    cancel_ = NewButton(this, this, "btnCancel");
+    cancel_->SetBounds(left, top, kButtonWidth, kButtonHeight);
     cancel_->SetCancel(true);
     cancel_->SetModalResult(mrCancel);
     left += kButtonWidth + 6;
-    help_ = NewButton(this, "btnHelp", left, top, kButtonWidth);
+    help_ = NewButton(this, this, "btnHelp");
+    help_->SetBounds(left, top, kButtonWidth, kButtonHeight);
     help_->OnClick = TNotifyEvent(this, &TfrmDFM::HelpClick);
 
     SetClientWidth(kFormWidth);

@@ -24,6 +24,15 @@ TButton::TButton(TComponent* owner) : TWinControl(owner)
     SetParentColor(true);
 }
 
+TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, TModalResult result)
+{
+    auto* button = new TButton(owner);
+    button->SetName(QLatin1String(name));
+    button->SetParent(parent);
+    button->SetModalResult(result);
+    return button;
+}
+
 void TButton::SetDefault(bool v)
 {
     if (v == default_)

@@ -33,4 +33,8 @@ private:
     TModalResult modalResult_ = mrNone;
 };
 
+// A dialog's button: named, owned by owner, shown on parent, 75 x 25 at
+// its top left, handing result to its form when pressed.
+TButton* NewButton(TComponent* owner, TWinControl* parent, const char* name, TModalResult result = mrNone);
+
 }  // namespace lum
