@@ -1,11 +1,11 @@
 // Cost of the configuration at start-up and shut-down: the load reads the
 // store's file and every value, the palette layout included; the save writes
 // every value in one update, so one merge and one rename of the file.
+#include "designer/recent_files.h"
 #include "designer/register_designer.h"
 #include "document/program_settings.h"
 #include "framework/system/settings_store.h"
 #include "shell/configuration.h"
-#include "shell/recent_files.h"
 #include "shell/start_up.h"
 
 #include <QTemporaryDir>

@@ -174,7 +174,7 @@ void TCustomLumDesignForm::BeforeDestruction()
     selList_.Clear();
     DecLockCount();
     if (main)
-        main->AddRecentFile(kRecentReports, false, name);
+        main->AddRecentFile(rkReports, false, name);
     TLumReportForm::BeforeDestruction();
 }
 
@@ -410,7 +410,7 @@ bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<
     BeforeLoad();
     // 2.
     if (TCustomLumForm* main = LumMainForm())
-        main->AddRecentFile(kRecentReports, true, fileName_);
+        main->AddRecentFile(rkReports, true, fileName_);
     // 3. The window's caption and handlers are no part of a report.
     const QString caption = Caption();
     SetCaption(QString());
@@ -605,7 +605,7 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     if (TQReport* report = Report(); report && ClientWidth() < report->Width())
         FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
-        main->AddRecentFile(kRecentReports, true, name);
+        main->AddRecentFile(rkReports, true, name);
     modified_ = false;
     fieldsCollected_ = false;
     fieldList_.Clear();

@@ -5,7 +5,6 @@
 #include "designer/design_form_edit.h"
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
-#include "designer/popup_menu.h"
 #include "designer/sel_list.h"
 #include "document/data_module.h"
 #include "engine/model/bands.h"
@@ -14,6 +13,7 @@
 #include "engine/printables/qr_name.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
+#include "framework/controls/menus.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/controls/win_control.h"
 #include "framework/core/application.h"
@@ -178,10 +178,15 @@ void TCustomLumDesigner::GetFieldNames(TStrings* list)
 
 TLumDesigner::TLumDesigner() = default;
 
-TLumDesigner::~TLumDesigner()
+TLumDesigner::~TLumDesigner() { FreeVerbItems(); }
+
+void TLumDesigner::FreeVerbItems()
 {
-    if (TLumPopupMenu* menu = menu_.Get(); menu && editor_)
-        menu->RemoveOwnedBy(editor_.get());
+    std::vector<TWeak<TMenuItem>> items;
+    items.swap(verbItems_);
+    for (TWeak<TMenuItem>& item : items)
+        if (item)
+            item->Free();
 }
 
 void TLumDesigner::ValidateRename(TComponent* component, const QString& curName, const QString& newName)
@@ -449,7 +454,7 @@ void TLumDesigner::Insert(TCustomLumDesignForm* form, TControl* control, const T
 void TLumDesigner::RightDown(TCustomLumDesignForm* form, TControl* control, const TMessage& message)
 {
     TCustomLumForm* main = LumMainForm();
-    TLumPopupMenu* menu = main ? main->GetDesignPopupMenu() : nullptr;
+    TPopupMenu* menu = main ? main->GetDesignPopupMenu() : nullptr;
     if (!menu)
         return;
     TWeak<TControl> weak(control);
@@ -458,28 +463,35 @@ void TLumDesigner::RightDown(TCustomLumDesignForm* form, TControl* control, cons
         return;
     main->SetPopupControl(control);
     // The verbs of the last right-clicked control go with its editor.
-    if (TLumPopupMenu* old = menu_.Get(); old && editor_)
-        old->RemoveOwnedBy(editor_.get());
+    FreeVerbItems();
     editor_ = CreateComponentEditor(control);
-    menu_ = menu;
     if (editor_) {
         const int n = editor_->GetVerbCount();
         if (n > 0) {
             editor_->SetComponent(control);
             TWeak<TLumComponentEditor> editor(editor_.get());
-            const void* owner = editor_.get();
-            menu->Insert(0, TLumMenuItem{QStringLiteral("-"), 0, true, true, {}, owner});
-            for (int i = n; i >= 1; --i)
-                menu->Insert(0,
-                             TLumMenuItem{editor_->GetVerb(i), i, true, true,
-                                          [editor](const TLumMenuItem& item) {
-                                              if (TLumComponentEditor* e = editor.Get())
-                                                  e->ExecuteVerb(item.tag);
-                                          },
-                                          owner});
+            // Verb i is item i - 1, a line below the last; the menu owns them.
+            const auto add = [&](int index, const QString& caption) {
+                auto* item = new TMenuItem(menu);
+                item->SetCaption(caption);
+                menu->Items()->Insert(index, item);
+                verbItems_.emplace_back(item);
+                return item;
+            };
+            add(0, QStringLiteral("-"));
+            for (int i = n; i >= 1; --i) {
+                TMenuItem* item = add(0, editor_->GetVerb(i));
+                item->SetTag(i);
+                item->OnClick = TNotifyEvent::FromFunction([editor](TObject* sender) {
+                    auto* clicked = dynamic_cast<TMenuItem*>(sender);
+                    if (TLumComponentEditor* e = editor.Get(); e && clicked)
+                        e->ExecuteVerb(clicked->Tag());
+                });
+            }
         }
     }
-    menu->Popup(ScreenPoint(message));
+    const QPoint at = ScreenPoint(message);
+    menu->Popup(at.x(), at.y());
 }
 
 // ---- the overlay

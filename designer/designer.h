@@ -20,12 +20,14 @@
 #pragma once
 
 #include "framework/controls/control_host.h"
+#include "framework/controls/menus.h"
 #include "framework/core/component.h"
 
 #include <QPoint>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace lum {
 
@@ -33,7 +35,6 @@ class TCustomForm;
 class TCustomLumDesignForm;
 class TCustomQReport;
 class TLumComponentEditor;
-class TLumPopupMenu;
 class TStrings;
 
 class TCustomLumDesigner : public IQRDesigner2 {
@@ -109,7 +110,11 @@ private:
     TRect band_;
     TWeak<TCustomQReport> bandReport_;
     std::unique_ptr<TLumComponentEditor> editor_;
-    TWeak<TLumPopupMenu> menu_;  // the menu the editor's verbs were put on
+    // The verbs of the last right-clicked control's editor, put on the
+    // main window's menu for the while; they go with the next right click
+    // or the designer.
+    std::vector<TWeak<TMenuItem>> verbItems_;
+    void FreeVerbItems();
 };
 
 // baseName when owner has no component of that name, else baseName followed

@@ -184,35 +184,7 @@ void TCustomLumForm::ApplyToSelection(TLumPropEditor* editor) {}
 
 void TCustomLumForm::AddRecentFile(int kind, bool remove, const QString& name)
 {
-    if (name.isEmpty() || kind < 0 || kind >= kRecentListCount)
-        return;
-    QStringList& list = recent_[kind];
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (SamePath(list[i], name)) {
-            if (remove)
-                list.removeAt(i);
-            return;
-        }
-    }
-    if (remove)
-        return;
-    list.prepend(name);
-    while (list.size() > kRecentListSize)
-        list.removeLast();
-}
-
-QStringList TCustomLumForm::RecentFiles(int kind) const
-{
-    if (kind < 0 || kind >= kRecentListCount)
-        return {};
-    return recent_[kind];
-}
-
-void TCustomLumForm::SetRecentFiles(int kind, const QStringList& names)
-{
-    if (kind < 0 || kind >= kRecentListCount)
-        return;
-    recent_[kind] = names.mid(0, kRecentListSize);
+    recent_.AddRecentFile(kind, remove, name);
 }
 
 void TCustomLumForm::SelFirst()

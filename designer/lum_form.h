@@ -9,6 +9,7 @@
 // operation that asks the main window for something does nothing without it.
 #pragma once
 
+#include "designer/recent_files.h"
 #include "framework/controls/form.h"
 
 #include <QStringList>
@@ -23,8 +24,8 @@ namespace lum {
 
 class TCustomLumDesignForm;
 class TLumDataModule;
-class TLumImageList;
-class TLumPopupMenu;
+class TImageList;
+class TPopupMenu;
 class TLumPropEditor;
 class TSpeedButtonItem;
 
@@ -34,11 +35,6 @@ inline constexpr int kNotifyRemove = 1;        // a component was removed from a
 inline constexpr int kNotifyRename = 2;        // a component of a design form was renamed (it; the new name)
 inline constexpr int kNotifyActiveForm = 3;    // the active design form changed (it or nullptr; "")
 inline constexpr int kNotifyReportLoaded = 4;  // a report finished loading (the design form; "")
-
-// Recent-file lists: kind 0 holds report files, 1 and 2 are the shell's.
-inline constexpr int kRecentReports = 0;
-inline constexpr int kRecentListCount = 3;
-inline constexpr int kRecentListSize = 5;
 
 // A mixin, not a form of its own: the design form is a report form and the
 // main window a plain form, and both are told the same news.
@@ -107,14 +103,17 @@ public:
     virtual void ClearPropertyPanel();
     // A property editor's value goes to the active form's selection.
     virtual void ApplyToSelection(TLumPropEditor* editor);
-    // Puts name on top of list kind, or takes it out (remove).
+    // Puts name on top of list kind, or takes it out (remove): the list
+    // rule of TRecentFiles.
     virtual void AddRecentFile(int kind, bool remove, const QString& name);
     virtual void UpdateEditMenu() {}
     virtual void SelFirst();
     virtual TControl* SelNext();
-    virtual TLumPopupMenu* GetDesignPopupMenu() { return nullptr; }
-    virtual TLumPopupMenu* GetSpeedBarPopupMenu() { return nullptr; }
-    virtual TLumImageList* GetSpeedBarImages() { return nullptr; }
+    // The design form's right-click menu; the designer puts the verbs of the
+    // clicked control's editor on top for the while.
+    virtual TPopupMenu* GetDesignPopupMenu() { return nullptr; }
+    virtual TPopupMenu* GetSpeedBarPopupMenu() { return nullptr; }
+    virtual TImageList* GetSpeedBarImages() { return nullptr; }
     // The control the speed bars dock into (a desktop widget); nullptr in
     // the base.
     virtual QObject* GetSpeedBarDockParent() { return nullptr; }
@@ -131,9 +130,12 @@ public:
     TCustomLumDesignForm* ActiveDesignForm() const { return activeForm_; }
     TComponent* CurrentRoot() const { return currentRoot_.Get(); }
     const std::vector<TCustomLumBasicForm*>& Listeners() const { return listeners_; }
+    // The three recent-file lists (kind 0 the reports); the configuration
+    // reads and writes them here.
+    TRecentFiles& RecentLists() { return recent_; }
     // Out-of-range kinds give an empty list.
-    QStringList RecentFiles(int kind) const;
-    void SetRecentFiles(int kind, const QStringList& names);
+    QStringList RecentFiles(int kind) const { return recent_.List(kind); }
+    void SetRecentFiles(int kind, const QStringList& names) { recent_.SetList(kind, names); }
 
     // The panel the property editors are laid out on; nullptr when none.
     TWinControl* PropertyPanel() const { return propertyPanel_.Get(); }
@@ -164,7 +166,7 @@ private:
     std::unique_ptr<IQRDesigner2> designer_;
     std::vector<TCustomLumDesignForm*> designForms_;  // each removes itself as it goes
     std::vector<TCustomLumBasicForm*> listeners_;     // each removes itself as it goes
-    QStringList recent_[kRecentListCount];
+    TRecentFiles recent_;
     TCustomLumDesignForm* activeForm_ = nullptr;
     TWeak<TComponent> currentRoot_;
     TWeak<TWinControl> propertyPanel_;

@@ -2,7 +2,6 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/object.h"
-#include "framework/graphics/canvas.h"
 
 #include <QFile>
 
@@ -22,10 +21,17 @@ struct TPage {
     std::vector<std::pair<QString, TLumInfoRec*>> classes;
 };
 
+TImageList* PaletteImageList()
+{
+    auto* list = new TImageList(nullptr);
+    list->SetSize(kPaletteImageSize, kPaletteImageSize);
+    return list;
+}
+
 struct TPaletteRegistry {
     std::vector<std::unique_ptr<TLumInfoRec>> records;
     std::vector<TPage> pages;
-    TLumImageList images;
+    TOwned<TImageList> images{PaletteImageList()};
     std::map<QString, int> imageByResource;
     bool barImagesLoaded = false;
 };
@@ -103,47 +109,6 @@ void RegisterOne(const QString& pageName, const TMetaClass* meta)
 }
 
 }  // namespace
-
-int TLumImageList::AddMasked(const QImage& bitmap)
-{
-    if (bitmap.isNull())
-        return -1;
-    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] == transparent)
-                line[x] = qRgba(0, 0, 0, 0);
-    }
-    if (image.width() != kSize || image.height() != kSize)
-        image = image.scaled(kSize, kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    images_.push_back(image);
-    return Count() - 1;
-}
-
-QImage TLumImageList::Image(int index) const
-{
-    return index >= 0 && index < Count() ? images_[static_cast<size_t>(index)] : QImage();
-}
-
-void TLumImageList::DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const
-{
-    QImage image = Image(index);
-    if (image.isNull())
-        return;
-    if (!enabled) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        for (int row = 0; row < image.height(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-            for (int col = 0; col < image.width(); ++col) {
-                const int grey = qGray(line[col]);
-                line[col] = qRgba(grey, grey, grey, qAlpha(line[col]) / 3);
-            }
-        }
-    }
-    canvas.StretchDIBits(Bounds(x, y, image.width(), image.height()), image, smColorOnColor);
-}
 
 void RegisterLumComponents(const QString& page, std::initializer_list<const TMetaClass*> classes)
 {
@@ -232,10 +197,10 @@ bool SetLumComponentHint(const QString& className, const QString& hint)
     return false;
 }
 
-TLumImageList& LumPaletteImages()
+TImageList& LumPaletteImages()
 {
     EnsureBarImages();
-    return Registry().images;
+    return *Registry().images;
 }
 
 int LumPaletteImageIndex(const QString& resourceName)
@@ -251,7 +216,7 @@ int AddLumPaletteBitmap(const QByteArray& bytes)
     QImage image;
     if (bytes.isEmpty() || !image.loadFromData(bytes))
         return -1;
-    return Registry().images.AddMasked(image);
+    return Registry().images->AddMasked(image);
 }
 
 void ResetLumPalette()
@@ -259,7 +224,7 @@ void ResetLumPalette()
     TPaletteRegistry& reg = Registry();
     reg.pages.clear();
     reg.records.clear();
-    reg.images.Clear();
+    reg.images->Clear();
     reg.imageByResource.clear();
     reg.barImagesLoaded = false;
 }

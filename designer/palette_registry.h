@@ -5,7 +5,7 @@
 // report files are read through gets every class registered here too.
 #pragma once
 
-#include "framework/controls/tool_bar.h"
+#include "framework/controls/menus.h"
 #include "framework/core/object.h"
 
 #include <QImage>
@@ -23,30 +23,6 @@ struct TLumInfoRec {
     const TMetaClass* componentClass = nullptr;
     int imageIndex = -1;
     QString hint;
-};
-
-// The palette's images: 24 x 24, drawn transparent where the bitmap had the
-// colour of its bottom-left pixel. Buttons hold it weakly (it may go first).
-// Tool bars draw their buttons' glyphs from it too.
-class TLumImageList : public TObject, public IToolImages {
-public:
-    static constexpr int kSize = 24;
-    // Adds a bitmap and gives its index; -1 for an image that is null.
-    int AddMasked(const QImage& bitmap);
-    int Count() const { return static_cast<int>(images_.size()); }
-    // A null image out of range.
-    QImage Image(int index) const;
-    void Clear() { images_.clear(); }
-
-    // IToolImages
-    int ImageCount() const override { return Count(); }
-    int ImageWidth() const override { return kSize; }
-    int ImageHeight() const override { return kSize; }
-    // A disabled glyph is drawn grey and faint.
-    void DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const override;
-
-private:
-    std::vector<QImage> images_;
 };
 
 // Registers each class on the page in order: on a palette page, or with an
@@ -79,9 +55,11 @@ TLumInfoRec* LumComponentInfoRec(int page, int index);  // nullptr out of range
 // false when there is none.
 bool SetLumComponentHint(const QString& className, const QString& hint);
 
-// The palette's image list, with "BARROW", "BLEFT" and "BRIGHT" (the bar's
-// own buttons) first.
-TLumImageList& LumPaletteImages();
+// The palette's image list: 24 x 24, each bitmap transparent where it had
+// the colour of its bottom-left pixel; "BARROW", "BLEFT" and "BRIGHT" (the
+// bar's own buttons) first.
+inline constexpr int kPaletteImageSize = 24;
+TImageList& LumPaletteImages();
 // The index of a bitmap loaded by its resource name at registration: the
 // bar's buttons and each class; -1 when it was missing or broken.
 int LumPaletteImageIndex(const QString& resourceName);

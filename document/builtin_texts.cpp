@@ -133,6 +133,7 @@ constexpr TBuiltinText kTexts[] = {
     {33149, u"Hide"},
     {33151, u"Help"},
     {33153, u"Properties"},
+    {33155, u"No controls selected"},
     {33157, u"Properties"},
     {33158, u"Memo editor"},
     // The property inspector's hints.

@@ -361,9 +361,9 @@ int TCommandScheme::BuildLanguageItems()
     return static_cast<int>(entries.size());
 }
 
-void UsePopupMenusThroughUiServices()
+TPopupPresenter UiServicesPopupPresenter()
 {
-    PopupPresenter() = [](TPopupMenu* menu, int x, int y) {
+    return [](TPopupMenu* menu, int x, int y) {
         QList<TPopupItem> shown;
         std::vector<TMenuItem*> items;
         const TMenuItem* root = menu->Items();
@@ -371,7 +371,7 @@ void UsePopupMenusThroughUiServices()
             TMenuItem* item = root->Items(i);
             if (!item->Visible())
                 continue;
-            shown.append({item->Caption(), item->Enabled()});
+            shown.append({item->Caption(), item->Enabled(), item->Checked()});
             items.push_back(item);
         }
         if (items.empty())
@@ -381,5 +381,7 @@ void UsePopupMenusThroughUiServices()
             items[static_cast<size_t>(chosen)]->Click();
     };
 }
+
+void UsePopupMenusThroughUiServices() { PopupPresenter() = UiServicesPopupPresenter(); }
 
 }  // namespace lum

@@ -102,7 +102,9 @@ private:
     TPopupMenu* elPopUpMenu_;
 };
 
-// Shows pop-up menus through the UI services (a scripted test answers them).
+// Shows pop-up menus through the UI services (a scripted test answers
+// them): the visible items with their check marks; the chosen one clicked.
+TPopupPresenter UiServicesPopupPresenter();
 void UsePopupMenusThroughUiServices();
 
 }  // namespace lum

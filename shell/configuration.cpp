@@ -1,13 +1,13 @@
 #include "shell/configuration.h"
 
 #include "designer/palette_registry.h"
+#include "designer/recent_files.h"
 #include "document/lum_helpers.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "framework/core/colors.h"
 #include "framework/core/type_info.h"
 #include "framework/system/registry.h"
-#include "shell/recent_files.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -4,6 +4,7 @@
 #include "designer/design_form.h"
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
+#include "designer/recent_files.h"
 #include "document/data_module.h"
 #include "document/file_kinds.h"
 #include "document/program_settings.h"
@@ -18,7 +19,6 @@
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
 #include "shell/form_file_dialog.h"
-#include "shell/recent_files.h"
 
 #include <QFileInfo>
 
@@ -93,7 +93,7 @@ TCustomLumDesignForm* OpenReport(TCustomLumForm& main, const QString& fileName, 
     TCustomLumDesignForm* form = NewDesignForm(main);
     if (!form)
         return nullptr;
-    const QStringList recent = main.RecentFiles(kRecentReports);
+    const QStringList recent = main.RecentFiles(rkReports);
     if (!form->LoadFromFile(fileName)) {
         DropForm(form);
         return nullptr;
@@ -107,8 +107,8 @@ TCustomLumDesignForm* OpenReport(TCustomLumForm& main, const QString& fileName, 
         Ui().ShowMessage(QStringLiteral("%1 holds no report").arg(fileName));
         DropForm(form);
         // The read took the file off the recent list as if it were open.
-        if (main.RecentFiles(kRecentReports) != recent)
-            main.SetRecentFiles(kRecentReports, recent);
+        if (main.RecentFiles(rkReports) != recent)
+            main.SetRecentFiles(rkReports, recent);
         return nullptr;
     }
     form->SetFileName(ImportedReportName(fileName));
@@ -198,13 +198,7 @@ std::vector<TWeak<T>> LastToFirst()
 
 QList<TReopenItem> ReopenItems(TCustomLumForm& main)
 {
-    TRecentFiles files;
-    for (int kind = 0; kind < kRecentKinds; ++kind) {
-        const QStringList list = main.RecentFiles(kind);
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            files.AddRecentFile(kind, false, *it);
-    }
-    return BuildReopenMenu(files, [&](const QString& path) {
+    return BuildReopenMenu(main.RecentLists(), [&](const QString& path) {
         return dynamic_cast<TCustomLumDesignForm*>(main.FindDesignForm(path)) != nullptr;
     });
 }
@@ -460,7 +454,7 @@ TComponent* miReOpenClick(TCustomLumForm& main, TObject* sender)
         const QString path = item->Hint();
         return path.isEmpty() ? nullptr : LumOpenFile(main, path);
     }
-    const QStringList reports = main.RecentFiles(kRecentReports);
+    const QStringList reports = main.RecentFiles(rkReports);
     return reports.isEmpty() ? nullptr : LumOpenFile(main, reports.first());
 }
 
@@ -477,7 +471,7 @@ TComponent* ReOpenFile(TCustomLumForm& main, int index)
 
 TCustomLumDesignForm* LumReOpenLastReportClick(TCustomLumForm& main)
 {
-    const QStringList reports = main.RecentFiles(kRecentReports);
+    const QStringList reports = main.RecentFiles(rkReports);
     if (reports.isEmpty())
         return nullptr;
     const QString fileName = reports.first();
@@ -487,7 +481,7 @@ TCustomLumDesignForm* LumReOpenLastReportClick(TCustomLumForm& main)
     if (!form)
         return nullptr;
     if (!form->LoadFromFile(fileName)) {
-        main.AddRecentFile(kRecentReports, true, fileName);
+        main.AddRecentFile(rkReports, true, fileName);
         DropForm(form);
         return nullptr;
     }

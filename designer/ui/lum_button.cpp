@@ -37,7 +37,7 @@ void TLumButton::SetPenColor(TColor v)
     update();
 }
 
-void TLumButton::SetImages(TLumImageList* v)
+void TLumButton::SetImages(TImageList* v)
 {
     if (v == images_.Get())
         return;
@@ -94,9 +94,11 @@ void TLumButton::DownChanged()
 
 QPoint TLumButton::ImagePos() const
 {
-    const int side = TLumImageList::kSize;
-    const int x = (width() - side) / 2;
-    const int y = (height() - side - (text_.isEmpty() ? 0 : kTextStrip)) / 2;
+    const TImageList* list = images_.Get();
+    const int w = list ? list->Width() : kPaletteImageSize;
+    const int h = list ? list->Height() : kPaletteImageSize;
+    const int x = (width() - w) / 2;
+    const int y = (height() - h - (text_.isEmpty() ? 0 : kTextStrip)) / 2;
     return {std::max(x, 0), std::max(y, 0)};
 }
 
@@ -122,7 +124,7 @@ void TLumButton::paintEvent(QPaintEvent*)
         p.setPen(isEnabled() ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Disabled, QPalette::ButtonText));
         p.drawText(QRect(0, 0, width(), height() - kTextStrip), Qt::AlignCenter, text_);
     }
-    if (TLumImageList* list = images_.Get(); list && imageIndex_ >= 0 && imageIndex_ < list->Count()) {
+    if (TImageList* list = images_.Get(); list && imageIndex_ >= 0 && imageIndex_ < list->Count()) {
         const QImage image = list->Image(imageIndex_);
         const QPoint at = ImagePos() + (sunken ? QPoint(1, 1) : QPoint());
         if (isEnabled()) {

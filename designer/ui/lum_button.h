@@ -21,8 +21,8 @@ public:
     void SetShowColor(bool v);
     TColor PenColor() const { return penColor_; }
     void SetPenColor(TColor v);
-    TLumImageList* Images() const { return images_.Get(); }
-    void SetImages(TLumImageList* v);
+    TImageList* Images() const { return images_.Get(); }
+    void SetImages(TImageList* v);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int v);
     QString Text() const { return text_; }
@@ -60,7 +60,7 @@ private:
 
     bool showColor_ = false;
     TColor penColor_ = clBlack;
-    TWeak<TLumImageList> images_;
+    TWeak<TImageList> images_;
     int imageIndex_ = -1;
     QString text_;
     bool flat_ = true;

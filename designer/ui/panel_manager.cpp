@@ -230,9 +230,9 @@ int TMPanel::LastRow(int rowUnit) const { return FirstRow(rowUnit) + (height() -
 
 void TMPanel::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (TLumPopupMenu* menu = popUpMenu_.Get()) {
+    if (TPopupMenu* menu = popUpMenu_.Get()) {
         try {
-            menu->Popup(event->globalPos());
+            menu->Popup(event->globalPos().x(), event->globalPos().y());
         } catch (const Exception& e) {
             ShowException(e.Message());
         }

@@ -13,9 +13,9 @@
 #pragma once
 
 #include "designer/panel_layout.h"
-#include "designer/popup_menu.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
+#include "framework/controls/menus.h"
 #include "framework/core/colors.h"
 
 #include <QFrame>
@@ -98,8 +98,8 @@ public:
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut v);
     // The menu a right click on the panel pops up.
-    TLumPopupMenu* PopUpMenu() const { return popUpMenu_.Get(); }
-    void SetPopUpMenu(TLumPopupMenu* menu) { popUpMenu_ = menu; }
+    TPopupMenu* PopUpMenu() const { return popUpMenu_.Get(); }
+    void SetPopUpMenu(TPopupMenu* menu) { popUpMenu_ = menu; }
     TResizeToolWindowEvent OnResizeToolWindow;
     TEndFloatEvent OnEndFloat;
 
@@ -149,7 +149,7 @@ private:
     bool visible_ = true;
     int minWidth_ = 100;
     TBevelCut bevelOuter_ = bvRaised;
-    TWeak<TLumPopupMenu> popUpMenu_;
+    TWeak<TPopupMenu> popUpMenu_;
 
     QPointer<QWidget> floatWindow_;
     QPointer<TPanelManager> dock_;

@@ -2,7 +2,6 @@
 
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
-#include "designer/popup_menu.h"
 #include "designer/speed_button_item.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
@@ -52,7 +51,7 @@ public:
         painter->save();
         painter->fillRect(option.rect, ToQColor(selected ? kSelectionColor : clBtnFace));
         const TSpeedButtonItem* item = editor_->CommandAt(index.row());
-        const TLumImageList* images = Images();
+        const TImageList* images = Images();
         const int imageWidth = images ? images->ImageWidth() : 0;
         const int image = item ? TfrmSpeedBarEditor::CommandImage(item) : -1;
         if (images && image > 0 && item != editor_->SeparatorItem()) {
@@ -68,7 +67,7 @@ public:
     }
 
 private:
-    const TLumImageList* Images() const
+    const TImageList* Images() const
     {
         TCustomLumForm* main = LumMainForm();
         return main ? main->GetSpeedBarImages() : nullptr;

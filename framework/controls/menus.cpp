@@ -1,5 +1,7 @@
 #include "framework/controls/menus.h"
 
+#include "framework/graphics/canvas.h"
+
 #include <algorithm>
 
 namespace lum {
@@ -25,9 +27,42 @@ int TImageList::Add(const QImage& image)
     return Count() - 1;
 }
 
+int TImageList::AddMasked(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return -1;
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return Add(image);
+}
+
 QImage TImageList::Image(int index) const
 {
     return index >= 0 && index < Count() ? images_[static_cast<size_t>(index)] : QImage();
+}
+
+void TImageList::DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const
+{
+    QImage image = Image(index);
+    if (image.isNull())
+        return;
+    if (!enabled) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < image.height(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int col = 0; col < image.width(); ++col) {
+                const int grey = qGray(line[col]);
+                line[col] = qRgba(grey, grey, grey, qAlpha(line[col]) / 3);
+            }
+        }
+    }
+    canvas.StretchDIBits(Bounds(x, y, image.width(), image.height()), image, smColorOnColor);
 }
 
 LUM_REGISTER(TMenuItem)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/controls/shortcuts.h"
+#include "framework/controls/tool_bar.h"
 #include "framework/core/component.h"
 #include "framework/core/events.h"
 
@@ -19,21 +20,34 @@ namespace lum {
 
 class TMenu;
 
-// The images of menu items and tool buttons, all of one size.
-class TImageList : public TComponent {
+// The images of menu items, tool buttons and palette buttons, all of one
+// size. Tool bars draw their glyphs from it (IToolImages); whoever shows
+// an image holds the list weakly, it may go first.
+class TImageList : public TComponent, public IToolImages {
     LUM_OBJECT(TImageList, TComponent)
 public:
     explicit TImageList(TComponent* owner);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Empties the list.
     void SetSize(int width, int height);
     int Count() const { return static_cast<int>(images_.size()); }
     // Adds an image scaled to the list's size; its index, -1 for a null image.
     int Add(const QImage& image);
+    // Adds a bitmap drawn transparent where it has the colour of its
+    // bottom-left pixel; its index, -1 for a null image.
+    int AddMasked(const QImage& bitmap);
     // A null image out of range.
     QImage Image(int index) const;
     void Clear() { images_.clear(); }
+
+    // IToolImages
+    int ImageCount() const override { return Count(); }
+    int ImageWidth() const override { return width_; }
+    int ImageHeight() const override { return height_; }
+    // A disabled glyph is drawn grey and faint.
+    void DrawImage(TCanvas& canvas, int x, int y, int index, bool enabled) const override;
 
 private:
     int width_ = 16;

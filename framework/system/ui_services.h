@@ -108,6 +108,7 @@ struct TPrintDialogData {
 struct TPopupItem {
     QString caption;  // "-" is a separator
     bool enabled = true;
+    bool checked = false;  // shown with a check mark
 };
 
 struct TSystemInfo {

@@ -12,6 +12,7 @@
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
+#include "shell/command_scheme.h"
 #include "shell/document_commands.h"
 #include "shell/start_up.h"
 
@@ -33,6 +34,9 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
+    // Pop-up menus (the speed bars', the design form's) show as the
+    // desktop's menus, check marks included.
+    UsePopupMenusThroughUiServices();
     // The document commands open reports in the full design window and show
     // saved pages in a preview that stays until it is closed.
     DesignFormFactory() = [](TComponent* owner) { return new TfrmLumDesign(owner); };

@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <string_view>
 
 namespace lum {
 
@@ -38,6 +37,10 @@ namespace {
 
 // The bevel under the tool strip.
 constexpr int kBevelHeight = 2;
+// The property panel's height with no editors on it.
+constexpr int kEmptyEditorsHeight = 40;
+// What the property panel says while nothing is selected.
+constexpr int kTextNoControls = 33155;
 
 QRect ScreenGeometry()
 {
@@ -113,7 +116,7 @@ void TfrmLumeno::MakeParts()
     mpVCL_->SetName(QStringLiteral("mpVCL"));
     mpVCL_->SetBevelOuter(bvNone);
     mpVCL_->SetMinWidth(300);
-    mpVCL_->SetPopUpMenu(&vclMenu_);
+    mpVCL_->SetPopUpMenu(scheme_->MenuVCL());
     vclPages_ = new QTabWidget(mpVCL_);
     vclPages_->setObjectName(QStringLiteral("VCLPages"));
     vclPages_->setDocumentMode(true);
@@ -135,16 +138,16 @@ void TfrmLumeno::MakeParts()
 void TfrmLumeno::MakeGlyphs()
 {
     // A glyph per command number (its image index): a short mark on a
-    // square of the command's colour.
+    // square of the command's colour. The menus and the speed bars share
+    // them.
     static const char* const kMarks[] = {"",   "Nw", "DM", "Wz", "Op", "Ro", "Sv", "SA", "Al", "Cl", "CA", "Pr", "Pv",
                                          "Ex", "Un", "Re", "Ct", "Cp", "Ps", "Dl", "Bk", "Fr", "Z+", "Z-", "Tb", "WL",
                                          "Ag", "RM", "Cf", "SB", "RS", "NR", "",   "Lg", "?",  "DF", "Lb"};
     TImageList* menuImages = scheme_->MenuImages();
-    menuImages->Clear();
-    speedImages_.Clear();
+    menuImages->SetSize(kPaletteImageSize, kPaletteImageSize);
     int n = 0;
     for (const char* mark : kMarks) {
-        QImage image(TLumImageList::kSize, TLumImageList::kSize, QImage::Format_ARGB32);
+        QImage image(kPaletteImageSize, kPaletteImageSize, QImage::Format_ARGB32);
         image.fill(QColor(255, 0, 255));  // the transparent colour (bottom-left pixel)
         if (*mark) {
             const QColor color = QColor::fromHsv((n * 47) % 360, 150, 185);
@@ -159,13 +162,7 @@ void TfrmLumeno::MakeGlyphs()
             p.setFont(font);
             p.drawText(QRect(2, 2, 20, 19), Qt::AlignCenter, QLatin1String(mark));
         }
-        speedImages_.AddMasked(image);
-        QImage menuImage = image;
-        for (int y = 0; y < menuImage.height(); ++y)
-            for (int x = 0; x < menuImage.width(); ++x)
-                if (menuImage.pixelColor(x, y) == QColor(255, 0, 255))
-                    menuImage.setPixelColor(x, y, Qt::transparent);
-        menuImages->Add(menuImage);
+        menuImages->AddMasked(image);
         ++n;
     }
 }
@@ -197,24 +194,9 @@ void TfrmLumeno::LanguageInit()
     bold.setBold(true);
     bold.setPointSize(12);
     lbNoControls_->setFont(bold);
-    lbNoControls_->setText(QStringLiteral("No controls selected"));
+    lbNoControls_->setText(LngText(kTextNoControls));
     pnlEditors_->SetTabCaption(LngText(33157).remove(u'&'));
     mpVCL_->SetTabCaption(LngText(33111).remove(u'&'));
-    // The pop-ups the strip's panels show, from the scheme's items.
-    const auto fill = [](TLumPopupMenu& menu, TPopupMenu* from) {
-        menu.Clear();
-        const TMenuItem* root = from->Items();
-        for (int i = 0; i < root->Count(); ++i) {
-            TMenuItem* item = root->Items(i);
-            TWeak<TMenuItem> weak = item;
-            menu.Add({item->Caption(), item->Tag(), item->Enabled(), item->Visible(), [weak](const TLumMenuItem&) {
-                          if (weak)
-                              weak->Click();
-                      }});
-        }
-    };
-    fill(speedBarMenu_, scheme_->MenuSpeedBar());
-    fill(vclMenu_, scheme_->MenuVCL());
     BuildComponentBar();
     SetSpeedHints();
     UpdateCaption();
@@ -261,7 +243,7 @@ void TfrmLumeno::BuildComponentBar()
 
 void TfrmLumeno::UpdateCommands(const TFormCommands& commands, bool enabled)
 {
-    scheme_->UpdateCommands(commands, enabled, !RecentFiles(kRecentReports).isEmpty());
+    scheme_->UpdateCommands(commands, enabled, !RecentFiles(rkReports).isEmpty());
 }
 
 void TfrmLumeno::DisableFormCommands() { UpdateCommands(AllFormCommands(), false); }
@@ -295,15 +277,28 @@ TComponent* TfrmLumeno::DropPaletteComponent(TComponent* owner, TWinControl* par
 void TfrmLumeno::UpdatePropertyPanel()
 {
     TCustomLumForm::UpdatePropertyPanel();
-    const TWinControl* panel = PropertyPanel();
-    if (lbNoControls_)
-        lbNoControls_->setVisible(!panel || panel->ControlCount() < 2);
+    if (pnlEditors_) {
+        // The label itself is one of the panel's controls.
+        const auto controls = pnlEditors_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (lbNoControls_)
+            lbNoControls_->setVisible(controls.size() < 2);
+        // Floating, its window takes the panel's size (a fixed one stays fixed).
+        if (QWidget* floatWindow = pnlEditors_->Floating() ? pnlEditors_->FloatWindow() : nullptr) {
+            if (pnlEditors_->FloatSizeable())
+                floatWindow->resize(pnlEditors_->size());
+            else
+                floatWindow->setFixedSize(pnlEditors_->size());
+        }
+    }
     ApplyPlacementRule();
 }
 
 void TfrmLumeno::ClearPropertyPanel()
 {
     TCustomLumForm::ClearPropertyPanel();
+    if (!pnlEditors_)
+        return;
+    pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
     if (lbNoControls_)
         lbNoControls_->setVisible(true);
 }
@@ -325,27 +320,28 @@ void TfrmLumeno::UpdateEditMenu()
         Item(QLatin1String(name))->SetEnabled((state >> bit) & 1);
 }
 
-TLumPopupMenu* TfrmLumeno::GetDesignPopupMenu()
+TPopupMenu* TfrmLumeno::GetDesignPopupMenu()
 {
     // The items of the last component go; the selection's own stay.
-    designMenu_.Clear();
-    for (const char* name : {"FirstElement", "Front", "Back"}) {
-        TMenuItem* item = Item(QLatin1String(name));
-        TWeak<TMenuItem> weak = item;
-        const bool visible = std::string_view(name) == "FirstElement" ? true : item->Visible();
-        designMenu_.Add({item->Caption(), item->Tag(), item->Enabled(), visible, [weak](const TLumMenuItem&) {
-                             if (weak)
-                                 weak->Click();
-                         }});
-    }
-    return &designMenu_;
+    TPopupMenu* menu = scheme_->ElPopUpMenu();
+    TMenuItem* first = Item(QStringLiteral("FirstElement"));
+    TMenuItem* root = menu->Items();
+    while (root->Count() > 0 && root->Items(0) != first)
+        root->Delete(0);
+    // Asked for when a control was right-clicked.
+    first->SetVisible(true);
+    return menu;
 }
 
 QObject* TfrmLumeno::GetSpeedBarDockParent() { return panelManager_; }
 
 TLumCommandInfo TfrmLumeno::FindCommand(int command) { return scheme_->FindCommand(command); }
 
-void TfrmLumeno::SetSpeedHints() { scheme_->SetSpeedHints(); }
+void TfrmLumeno::SetSpeedHints()
+{
+    scheme_->SetSpeedHints();
+    Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
+}
 
 // ---- window life
 

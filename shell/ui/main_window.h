@@ -13,7 +13,6 @@
 
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
-#include "designer/popup_menu.h"
 #include "designer/ui/panel_manager.h"
 #include "shell/command_scheme.h"
 #include "shell/report_runner.h"
@@ -73,9 +72,9 @@ public:
     void ClearPropertyPanel() override;
     void AddRecentFile(int kind, bool remove, const QString& name) override;
     void UpdateEditMenu() override;
-    TLumPopupMenu* GetDesignPopupMenu() override;
-    TLumPopupMenu* GetSpeedBarPopupMenu() override { return &speedBarMenu_; }
-    TLumImageList* GetSpeedBarImages() override { return &speedImages_; }
+    TPopupMenu* GetDesignPopupMenu() override;
+    TPopupMenu* GetSpeedBarPopupMenu() override { return scheme_->MenuSpeedBar(); }
+    TImageList* GetSpeedBarImages() override { return scheme_->MenuImages(); }
     QObject* GetSpeedBarDockParent() override;
     TLumCommandInfo FindCommand(int command) override;
     void SetSpeedHints() override;
@@ -139,10 +138,6 @@ private:
     QPointer<QTabWidget> vclPages_;
     QPointer<TMPanel> pnlEditors_;
     QPointer<QLabel> lbNoControls_;
-    TLumImageList speedImages_;
-    TLumPopupMenu speedBarMenu_;
-    TLumPopupMenu vclMenu_;
-    TLumPopupMenu designMenu_;
     bool firstShow_ = true;
     bool stayOnTop_ = false;
     int runDelay_ = 0;

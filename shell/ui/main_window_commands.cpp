@@ -115,7 +115,6 @@ void TfrmLumeno::SetHandlers()
     on("miSpdProperties", speedBarEditor);
     on("miSpdHints", [this] {
         ProgramSettings().speedHints = !ProgramSettings().speedHints;
-        Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
         SetSpeedHints();
     });
     on("miVCLHints", [this] {
@@ -124,6 +123,9 @@ void TfrmLumeno::SetHandlers()
         if (vclPages_)
             vclPages_->setToolTipDuration(ProgramSettings().vclShowHint ? -1 : 1);
     });
+    // The speed bars' pop-up shows the hint setting as it stands.
+    scheme_->MenuSpeedBar()->OnPopup = TNotifyEvent::FromFunction(
+        [this](TObject*) { Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints); });
     // Front and Back of the design pop-up are the Edit menu's commands.
     on("Front", [this] { Item(QStringLiteral("miBringToFront"))->Click(); });
     on("Back", [this] { Item(QStringLiteral("miSentToBack"))->Click(); });

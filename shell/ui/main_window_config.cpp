@@ -3,6 +3,7 @@
 // store's plain data and back.
 #include "shell/ui/main_window.h"
 
+#include "designer/recent_files.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "document/program_settings.h"
@@ -10,7 +11,6 @@
 #include "framework/system/registry.h"
 #include "shell/configuration.h"
 #include "shell/document_commands.h"
-#include "shell/recent_files.h"
 #include "shell/speed_bar_store.h"
 
 #include <QTabWidget>
@@ -47,28 +47,10 @@ public:
     void LoadSpeedBars() override { main_.LoadSpeedBars(); }
     void SaveSpeedBars() override { main_.SaveSpeedBars(); }
     void SetStayOnTop(bool on) override { main_.SetStayOnTop(on); }
-    // The form's lists as the configuration reads and writes them.
-    TRecentFiles* RecentFiles() override { return &recent_; }
-    void UpdateReopenGroup() override
-    {
-        TakeRecentFiles();
-        main_.UpdateCommands({}, false);
-    }
-    void RebuildReopenMenu() override
-    {
-        TakeRecentFiles();
-        lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen")));
-    }
-    // Before a save: the lists as the form holds them.
-    void GiveRecentFiles()
-    {
-        recent_.Clear();
-        for (int kind = 0; kind < kRecentKinds; ++kind) {
-            const QStringList list = main_.RecentFiles(kind);
-            for (auto it = list.rbegin(); it != list.rend(); ++it)
-                recent_.AddRecentFile(kind, false, *it);
-        }
-    }
+    // The configuration reads and writes the form's own lists.
+    TRecentFiles* RecentFiles() override { return &main_.RecentLists(); }
+    void UpdateReopenGroup() override { main_.UpdateCommands({}, false); }
+    void RebuildReopenMenu() override { lum::RebuildReopenMenu(main_, main_.Item(QStringLiteral("miReOpen"))); }
     void SetComponentBarHints(bool on) override
     {
         main_.Item(QStringLiteral("miVCLHints"))->SetChecked(on);
@@ -90,15 +72,7 @@ public:
     }
 
 private:
-    // After a load: the lists read go to the form.
-    void TakeRecentFiles()
-    {
-        for (int kind = 0; kind < kRecentKinds; ++kind)
-            main_.SetRecentFiles(kind, recent_.List(kind));
-    }
-
     TfrmLumeno& main_;
-    TRecentFiles recent_;
 };
 
 }  // namespace
@@ -107,14 +81,12 @@ void TfrmLumeno::LoadConfig()
 {
     TMainConfigHost host(*this);
     lum::LoadConfig(host);
-    Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints);
     SetSpeedHints();
 }
 
 void TfrmLumeno::SaveConfig()
 {
     TMainConfigHost host(*this);
-    host.GiveRecentFiles();
     saveError_.clear();
     if (!lum::SaveConfig(host, &saveError_))
         std::fprintf(stderr, "qrlumeno: the settings were not saved: %s\n", qPrintable(saveError_));
@@ -178,9 +150,9 @@ void TfrmLumeno::ApplySpeedBarStates(const std::vector<TSpeedBarState>& bars)
     for (const TSpeedBarState& state : bars) {
         TMSpeedPanel* panel = SpeedBarFor(state);
         panel->SetTabCaption(state.tabName);
-        panel->SetPopUpMenu(&speedBarMenu_);
+        panel->SetPopUpMenu(scheme_->MenuSpeedBar());
         TToolBar* bar = panel->CreateToolBar();
-        bar->SetImages(&speedImages_);
+        bar->SetImages(scheme_->MenuImages());
         for (TToolButton* old : bar->Buttons())
             old->Free();
         for (size_t i = 0; i < state.buttons.size(); ++i) {

@@ -196,7 +196,7 @@ TEST_F(DesignFormState, ClosingLetsGoOfTheDesignerAndTheManager)
     EXPECT_EQ(managed, nullptr);
     EXPECT_EQ(designer_->Root(), nullptr);
     EXPECT_EQ(main_->ActiveDesignForm(), nullptr);
-    EXPECT_EQ(main_->RecentFiles(kRecentReports), QStringList{Path(QStringLiteral("closing.LMT"))});
+    EXPECT_EQ(main_->RecentFiles(rkReports), QStringList{Path(QStringLiteral("closing.LMT"))});
     EXPECT_EQ(main_->calls,
               (QStringList{QStringLiteral("ClearPropertyPanel"), QStringLiteral("DisableFormCommands"),
                            QStringLiteral("ClearPropertyPanel")}));

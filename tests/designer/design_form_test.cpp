@@ -412,15 +412,15 @@ TEST_F(DesignForm, RecentFilesFollowOpenAndClose)
     const QString name = Path(QStringLiteral("r.LMT"));
     ASSERT_TRUE(form->SaveToFile(name));
     form->Free();
-    EXPECT_EQ(main_->RecentFiles(kRecentReports), QStringList{name});
+    EXPECT_EQ(main_->RecentFiles(rkReports), QStringList{name});
     auto* again = new TfrmLumDesign(Application());
     ASSERT_TRUE(again->LoadFromFile(name));
-    EXPECT_TRUE(main_->RecentFiles(kRecentReports).isEmpty());
+    EXPECT_TRUE(main_->RecentFiles(rkReports).isEmpty());
     again->Free();
-    EXPECT_EQ(main_->RecentFiles(kRecentReports), QStringList{name});
+    EXPECT_EQ(main_->RecentFiles(rkReports), QStringList{name});
     // A form that never had a file adds nothing.
     NewForm()->Free();
-    EXPECT_EQ(main_->RecentFiles(kRecentReports), QStringList{name});
+    EXPECT_EQ(main_->RecentFiles(rkReports), QStringList{name});
 }
 
 TEST_F(DesignForm, SaveAsOffersBothKindsAndRemembersTheFolder)

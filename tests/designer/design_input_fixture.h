@@ -7,12 +7,14 @@
 #include "designer/design_settings.h"
 #include "designer/designer.h"
 #include "designer/lum_form.h"
-#include "designer/popup_menu.h"
 #include "designer/ui/lum_design.h"
 #include "designer_fixture.h"
 #include "engine/model/bands.h"
 #include "engine/printables/text_controls.h"
+#include "framework/controls/menus.h"
 #include "framework/controls/ui/form_host.h"
+#include "framework/core/scoped_override.h"
+#include "shell/command_scheme.h"
 
 #include <functional>
 #include <vector>
@@ -32,12 +34,12 @@ public:
     // A new control of the armed class at (x, y) in parent; the palette is
     // disarmed, as the component bar does.
     TComponent* DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y) override;
-    TLumPopupMenu* GetDesignPopupMenu() override { return withMenu ? &menu : nullptr; }
+    TPopupMenu* GetDesignPopupMenu() override { return withMenu ? menu : nullptr; }
     void UpdatePropertyPanel() override { ++panelUpdates; }
 
     const TMetaClass* insertClass = nullptr;
     bool withMenu = false;
-    TLumPopupMenu menu;
+    TPopupMenu* menu = new TPopupMenu(this);
     int panelUpdates = 0;
     std::vector<std::tuple<TComponent*, TWinControl*, int, int>> drops;
 };
@@ -74,6 +76,8 @@ protected:
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     std::vector<QString> Selected() const;
 
+    // Pop-up menus show through the scripted user.
+    TScopedOverride<TPopupPresenter> presenter_{PopupPresenter(), UiServicesPopupPresenter()};
     TInputMainForm* main_ = nullptr;
     TNoteListener listener_;
     TfrmLumDesign* design_ = nullptr;

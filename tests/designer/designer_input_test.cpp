@@ -441,7 +441,9 @@ TEST_F(DesignInputTest, TheRightButtonPutsTheEditorsVerbsOnTopOfTheMenu)
 {
     RegisterComponentEditor(TQRLabel::StaticClass(), TTwoVerbs::StaticClass());
     main_->withMenu = true;
-    main_->menu.Add({QStringLiteral("Properties"), 0, true, true, {}, nullptr});
+    auto* properties = new TMenuItem(main_->menu);
+    properties->SetCaption(QStringLiteral("Properties"));
+    main_->menu->Items()->Add(properties);
     TTwoVerbs::executed.clear();
     // A mouse message that comes while the verb runs (a nested loop) beeps.
     TTwoVerbs::during = [this] { MoveTo(At(b_, 2, 2)); };
@@ -464,7 +466,8 @@ TEST_F(DesignInputTest, TheRightButtonPutsTheEditorsVerbsOnTopOfTheMenu)
     Press(At(detail_, 350, 5), Qt::NoModifier, Qt::RightButton);
     ASSERT_EQ(Ui().Popups().size(), 2);
     EXPECT_EQ(Ui().Popups()[1].items.size(), 1);
-    EXPECT_EQ(main_->menu.Count(), 1);
+    EXPECT_EQ(main_->menu->Items()->Count(), 1);
+    EXPECT_EQ(main_->menu->Items()->Items(0), properties);
     ResetComponentEditors();
     RegisterComponentEditor(TQReport::StaticClass(), TQReportCompEditor::StaticClass());
 }

@@ -106,13 +106,13 @@ TEST_F(LumForm, RecentFileLists)
          false,
          "/r/report.lmt",
          {"/r/report.lmt", "/r/Report.LMT"}},
-        {"one file named two ways is one entry", {"/r/sub/../a"}, false, "/r/a", {"/r/sub/../a"}},
+        {"one file named two ways is one entry, in its plain spelling", {"/r/sub/../a"}, false, "/r/a", {"/r/a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        main_->SetRecentFiles(kRecentReports, c.before);
-        main_->AddRecentFile(kRecentReports, c.remove, QString::fromUtf8(c.name));
-        EXPECT_EQ(main_->RecentFiles(kRecentReports), c.after);
+        main_->SetRecentFiles(rkReports, c.before);
+        main_->AddRecentFile(rkReports, c.remove, QString::fromUtf8(c.name));
+        EXPECT_EQ(main_->RecentFiles(rkReports), c.after);
     }
 }
 
@@ -132,9 +132,9 @@ TEST_F(LumForm, ALinkToAListedFileIsThatFile)
 {
     QFile(Path(QStringLiteral("a.LMT"))).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("a.LMT")), Path(QStringLiteral("link.LMT"))));
-    main_->AddRecentFile(kRecentReports, false, Path(QStringLiteral("a.LMT")));
-    main_->AddRecentFile(kRecentReports, true, Path(QStringLiteral("link.LMT")));
-    EXPECT_TRUE(main_->RecentFiles(kRecentReports).isEmpty());
+    main_->AddRecentFile(rkReports, false, Path(QStringLiteral("a.LMT")));
+    main_->AddRecentFile(rkReports, true, Path(QStringLiteral("link.LMT")));
+    EXPECT_TRUE(main_->RecentFiles(rkReports).isEmpty());
 }
 
 TEST_F(LumForm, ANewDesignFormBecomesTheActiveOneAndTellsTheListeners)

@@ -117,7 +117,7 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
 {
-    const TLumImageList& images = LumPaletteImages();
+    const TImageList& images = LumPaletteImages();
     for (const char* name : {"BARROW", "BLEFT", "BRIGHT"})
         EXPECT_GE(LumPaletteImageIndex(QLatin1String(name)), 0) << name;
     for (int page = 0; page < LumComponentPageCount(); ++page)

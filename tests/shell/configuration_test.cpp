@@ -4,12 +4,12 @@
 #include "shell/configuration.h"
 
 #include "designer/palette_registry.h"
+#include "designer/recent_files.h"
 #include "designer/register_designer.h"
 #include "document/program_settings.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
 #include "framework/system/settings_store.h"
-#include "shell/recent_files.h"
 #include "shell/start_up.h"
 #include "tests/support/test_support.h"
 

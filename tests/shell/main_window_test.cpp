@@ -8,7 +8,9 @@
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "document/program_settings.h"
+#include "document/translation.h"
 #include "engine/printables/custom_label.h"
+#include "framework/controls/menus.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
@@ -21,6 +23,7 @@
 #include "tests/support/test_support.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -106,6 +109,114 @@ TEST_F(MainWindowTest, HasThePartsOtherPartsName)
     EXPECT_EQ(tops, (QStringList{"&File", "&Edit", "&View", "&Tools", "E&xtra", "&Help"}));
     EXPECT_NE(main_->GetViewMenu(), nullptr);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("QReport Lumeno"));
+}
+
+// The property panel: its label speaks the language in force and shows while
+// the panel holds no editors; an emptied panel shrinks; a floating panel's
+// window follows its size.
+TEST_F(MainWindowTest, ThePropertyPanelSaysWhenNothingIsSelected)
+{
+    QLabel* label = main_->NoControlsLabel();
+    TMPanel* panel = main_->EditorPanel();
+    EXPECT_EQ(label->text(), LngText(33155));
+    EXPECT_EQ(label->text(), QStringLiteral("No controls selected"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pointSize(), 12);
+
+    auto* editor = new QLabel(panel);
+    main_->UpdatePropertyPanel();
+    EXPECT_FALSE(label->isVisibleTo(panel));
+    delete editor;
+    main_->UpdatePropertyPanel();
+    EXPECT_TRUE(label->isVisibleTo(panel));
+
+    panel->resize(panel->width(), 90);
+    main_->ClearPropertyPanel();
+    EXPECT_EQ(panel->height(), 40);
+    EXPECT_TRUE(label->isVisibleTo(panel));
+
+    main_->PanelManager()->FloatPanel(panel, 300, 200);
+    ASSERT_TRUE(panel->Floating());
+    panel->resize(260, 120);
+    main_->UpdatePropertyPanel();
+    EXPECT_EQ(panel->FloatWindow()->size(), QSize(260, 120));
+    main_->PanelManager()->DockPanel(panel, caHide);
+}
+
+// The speed bars and the component bar pop up the main window's own menus
+// and draw their glyphs from its command images; a right click shows the
+// hint settings as check marks, and Show hints switches the buttons' hints.
+TEST_F(MainWindowTest, TheBarMenusShowTheHintSettingsChecked)
+{
+    auto* speedBarMenu = dynamic_cast<TPopupMenu*>(main_->FindComponent(QStringLiteral("menuSpeedBar")));
+    auto* menuVCL = dynamic_cast<TPopupMenu*>(main_->FindComponent(QStringLiteral("MenuVCL")));
+    auto* menuImages = dynamic_cast<TImageList*>(main_->FindComponent(QStringLiteral("MenuImages")));
+    ASSERT_TRUE(speedBarMenu && menuVCL && menuImages);
+    const std::vector<TMSpeedPanel*> bars = SpeedPanelsOf(main_);
+    ASSERT_FALSE(bars.empty());
+    for (TMSpeedPanel* bar : bars) {
+        EXPECT_EQ(bar->PopUpMenu(), speedBarMenu);
+        EXPECT_EQ(bar->ToolBar()->Images(), menuImages);
+    }
+    EXPECT_EQ(main_->ComponentBarPanel()->PopUpMenu(), menuVCL);
+    EXPECT_EQ(main_->GetSpeedBarImages(), menuImages);
+    EXPECT_EQ(menuImages->Width(), 24);
+    EXPECT_FALSE(menuImages->Image(Item("miOpen")->ImageIndex()).isNull());
+
+    const auto rightClick = [](QWidget* widget) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const auto shown = [this](size_t call) {
+        QStringList captions;
+        for (const TPopupItem& item : ui_->Popups().at(call).items)
+            captions << item.caption + (item.checked ? QStringLiteral(" [x]") : QString());
+        return captions;
+    };
+    ASSERT_TRUE(ProgramSettings().speedHints);
+    ui_->QueuePopup(0);  // Show hints
+    rightClick(bars[0]);
+    EXPECT_EQ(shown(0), (QStringList{"Show hints [x]", "Help", "Properties"}));
+    EXPECT_FALSE(ProgramSettings().speedHints);
+    EXPECT_FALSE(Button(4)->ShowHint());
+    EXPECT_FALSE(Item("miSpdHints")->Checked());
+
+    // The check follows the setting as it stands when the menu opens.
+    ui_->QueuePopup(-1);
+    rightClick(bars[0]);
+    EXPECT_EQ(shown(1), (QStringList{"Show hints", "Help", "Properties"}));
+    ProgramSettings().speedHints = true;  // as the configuration dialog sets it
+    ui_->QueuePopup(-1);
+    rightClick(bars[0]);
+    EXPECT_EQ(shown(2), (QStringList{"Show hints [x]", "Help", "Properties"}));
+    main_->SetSpeedHints();
+    EXPECT_TRUE(Item("miSpdHints")->Checked());
+    EXPECT_TRUE(Button(4)->ShowHint());
+
+    // The component bar's menu: its own hint setting, toggled by its item.
+    const bool vclHints = ProgramSettings().vclShowHint;
+    ui_->QueuePopup(0);
+    rightClick(main_->ComponentBarPanel());
+    EXPECT_EQ(ui_->Popups().at(3).items.at(0).checked, vclHints);
+    EXPECT_EQ(ProgramSettings().vclShowHint, !vclHints);
+    EXPECT_EQ(Item("miVCLHints")->Checked(), !vclHints);
+}
+
+// The design form's menu starts with the selection's items: whatever the
+// last control's editor put above them is gone.
+TEST_F(MainWindowTest, TheDesignMenuDropsTheLastControlsVerbs)
+{
+    TPopupMenu* menu = main_->GetDesignPopupMenu();
+    TMenuItem* first = Item("FirstElement");
+    auto* verb = new TMenuItem(menu);
+    verb->SetCaption(QStringLiteral("Verb"));
+    menu->Items()->Insert(0, verb);
+    TWeak<TMenuItem> gone(verb);
+    EXPECT_EQ(main_->GetDesignPopupMenu(), menu);
+    EXPECT_FALSE(gone);
+    ASSERT_EQ(menu->Items()->Count(), 3);
+    EXPECT_EQ(menu->Items()->Items(0), first);
+    EXPECT_TRUE(first->Visible());
 }
 
 TEST_F(MainWindowTest, AFirstRunGivesTheDefaultBarsWithTheirCommands)

@@ -83,14 +83,18 @@ TBenchSpeedBars::TBenchSpeedBars(TCustomLumForm* main, QWidget* window, std::fun
                 .arg(panel->TabCaption(), canDo ? QStringLiteral("allowed") : QStringLiteral("refused")));
     };
     // The image index is the command number.
+    images_->SetSize(kPaletteImageSize, kPaletteImageSize);
     for (int i = 0; i <= kLastCommand; ++i) {
         const TBenchCommand* command = nullptr;
         for (const TBenchCommand& c : kCommands)
             if (c.command == i)
                 command = &c;
-        images_.AddMasked(command ? Glyph(command->letter, command->color) : Glyph(' ', QColor(200, 200, 200)));
+        images_->AddMasked(command ? Glyph(command->letter, command->color) : Glyph(' ', QColor(200, 200, 200)));
     }
-    menu_.Add({LngText(33153).remove(QLatin1Char('&')), 0, true, true, [this](const TLumMenuItem&) { ShowEditor(); }});
+    auto* properties = new TMenuItem(menu_.Get());
+    properties->SetCaption(LngText(33153).remove(QLatin1Char('&')));
+    properties->OnClick = TNotifyEvent::FromFunction([this](TObject*) { ShowEditor(); });
+    menu_->Items()->Add(properties);
 }
 
 void TBenchSpeedBars::Build()
@@ -131,9 +135,9 @@ TMSpeedPanel* TBenchSpeedBars::AddBar(const QString& name, const QString& captio
     auto* panel = new TMSpeedPanel(main_, strip_);
     panel->SetName(name);
     panel->SetTabCaption(caption);
-    panel->SetPopUpMenu(&menu_);
+    panel->SetPopUpMenu(menu_.Get());
     TToolBar* bar = panel->CreateToolBar();
-    bar->SetImages(&images_);
+    bar->SetImages(images_.Get());
     int x = 0;
     for (int command : commands) {
         auto* button = new TToolButton(main_);

@@ -10,8 +10,8 @@
 
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
-#include "designer/popup_menu.h"
 #include "designer/ui/speed_panel.h"
+#include "framework/controls/menus.h"
 
 #include <QCheckBox>
 #include <QMap>
@@ -38,8 +38,8 @@ public:
     TLumCommandInfo FindCommand(int command) const;
     void SetSpeedHints();
     void SaveSpeedBars();
-    TLumImageList* Images() { return &images_; }
-    TLumPopupMenu* Menu() { return &menu_; }
+    TImageList* Images() { return images_.Get(); }
+    TPopupMenu* Menu() { return menu_.Get(); }
     void ShowEditor();
     void ReportPlaces();
 
@@ -54,8 +54,8 @@ private:
     QPointer<QCheckBox> refuseDock_;
     QMap<int, TNotifyEvent> handlers_;
     QMap<int, int> groups_;
-    TLumImageList images_;
-    TLumPopupMenu menu_;
+    TOwned<TImageList> images_{new TImageList(nullptr)};
+    TOwned<TPopupMenu> menu_{new TPopupMenu(nullptr)};
 };
 
 }  // namespace lum

@@ -80,13 +80,13 @@ void TBenchMainForm::SaveSpeedBars()
         bars->SaveSpeedBars();
 }
 
-TLumPopupMenu* TBenchMainForm::GetSpeedBarPopupMenu()
+TPopupMenu* TBenchMainForm::GetSpeedBarPopupMenu()
 {
     TBenchSpeedBars* bars = window_->SpeedBars();
     return bars ? bars->Menu() : nullptr;
 }
 
-TLumImageList* TBenchMainForm::GetSpeedBarImages()
+TImageList* TBenchMainForm::GetSpeedBarImages()
 {
     TBenchSpeedBars* bars = window_->SpeedBars();
     return bars ? bars->Images() : nullptr;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "designer/lum_form.h"
-#include "designer/popup_menu.h"
+#include "framework/controls/menus.h"
 #include "tools/design/bench_speed_bars.h"
 
 #include <QMainWindow>
@@ -37,15 +37,15 @@ public:
     void SetSpeedHints() override;
     void SaveSpeedBars() override;
     void UpdateCaption() override;
-    TLumPopupMenu* GetDesignPopupMenu() override { return &designMenu_; }
-    TLumPopupMenu* GetSpeedBarPopupMenu() override;
-    TLumImageList* GetSpeedBarImages() override;
+    TPopupMenu* GetDesignPopupMenu() override { return designMenu_; }
+    TPopupMenu* GetSpeedBarPopupMenu() override;
+    TImageList* GetSpeedBarImages() override;
     QObject* GetSpeedBarDockParent() override;
     TLumCommandInfo FindCommand(int command) override;
 
 private:
     TDesignBenchWindow* window_;
-    TLumPopupMenu designMenu_;  // only the component editors' verbs
+    TPopupMenu* designMenu_ = new TPopupMenu(this);  // only the component editors' verbs
 };
 
 class TDesignBenchWindow : public QMainWindow {

@@ -219,6 +219,10 @@ int TQtUiServices::PopupMenu(const QList<TPopupItem>& items, const QPoint& scree
     for (const TPopupItem& item : items) {
         QAction* action = item.caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(item.caption);
         action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         actions << action;
     }
     QAction* chosen = menu.exec(screenPoint);

@@ -9,6 +9,7 @@
 #include "designer/palette_registry.h"
 #include "designer/speed_button_item.h"
 #include "document/program_settings.h"
+#include "framework/controls/menus.h"
 #include "framework/system/scripted_services.h"
 #include "tests/designer/main_form_double.h"
 #include "tests/support/test_support.h"
@@ -51,10 +52,11 @@ public:
             AddSpeedBarCommand(QString::fromLatin1(c.category), item);
             handlers[c.command] = item->OnClick;
         }
+        images->SetSize(24, 24);
         for (int i = 0; i < 15; ++i) {
             QImage image(24, 24, QImage::Format_ARGB32);
             image.fill(QColor::fromHsv(i * 20, 200, 200));
-            images.AddMasked(image);
+            images->AddMasked(image);
         }
     }
     void SaveSpeedBars() override
@@ -70,8 +72,8 @@ public:
         }
     }
     QObject* GetSpeedBarDockParent() override { return dock; }
-    TLumImageList* GetSpeedBarImages() override { return &images; }
-    TLumPopupMenu* GetSpeedBarPopupMenu() override { return &menu; }
+    TImageList* GetSpeedBarImages() override { return images; }
+    TPopupMenu* GetSpeedBarPopupMenu() override { return menu; }
     TLumCommandInfo FindCommand(int command) override
     {
         if (!handlers.contains(command))
@@ -80,8 +82,8 @@ public:
     }
 
     QPointer<TPanelManager> dock;
-    TLumImageList images;
-    TLumPopupMenu menu;
+    TImageList* images = new TImageList(this);
+    TPopupMenu* menu = new TPopupMenu(this);
     QMap<int, TNotifyEvent> handlers;
     QList<int> clicked;
     int saves = 0;
@@ -131,7 +133,7 @@ protected:
         panel->SetName(caption + "Bar");
         panel->SetTabCaption(caption);
         TToolBar* bar = panel->CreateToolBar();
-        bar->SetImages(&main.images);
+        bar->SetImages(main.images);
         int x = 0;
         for (int c : commands) {
             auto* b = new TToolButton(&main);
@@ -346,9 +348,9 @@ TEST_F(SpeedBarEditor, ANewBarAsksItsNameAndDocksEmpty)
     EXPECT_EQ(panel->Owner(), &main);
     EXPECT_EQ(panel->parentWidget(), main.dock.data());
     EXPECT_EQ(panel->height(), main.dock->ButtonHeight()) << "one row of the strip";
-    EXPECT_EQ(panel->PopUpMenu(), &main.menu);
+    EXPECT_EQ(panel->PopUpMenu(), main.menu);
     ASSERT_NE(panel->ToolBar(), nullptr);
-    EXPECT_EQ(panel->ToolBar()->Images(), &main.images);
+    EXPECT_EQ(panel->ToolBar()->Images(), main.images);
     EXPECT_EQ(editor->ToolBars->count(), 3);
     EXPECT_EQ(editor->ToolBars->item(2)->text(), QStringLiteral("Mine"));
 

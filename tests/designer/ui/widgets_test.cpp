@@ -86,17 +86,18 @@ TEST(LumButton, ShowsItsColourAsAFivePixelLineAtTheBottom)
 
 TEST(LumButton, DrawsItsImageAndForgetsAnImageListThatGoes)
 {
-    auto list = std::make_unique<TLumImageList>();
+    TOwned<TImageList> list(new TImageList(nullptr));
+    list->SetSize(24, 24);
     QImage red(24, 24, QImage::Format_ARGB32);
     red.fill(Qt::red);
     red.setPixel(0, 23, qRgb(0, 255, 0));  // the transparent colour
     ASSERT_EQ(list->AddMasked(red), 0);
     TLumButton b;
     b.resize(28, 28);
-    b.SetImages(list.get());
+    b.SetImages(list.Get());
     b.SetImageIndex(0);
     EXPECT_EQ(PixelOf(b, 14, 14), clRed);
-    list.reset();
+    list.Reset();
     EXPECT_EQ(b.Images(), nullptr);
     EXPECT_NE(PixelOf(b, 14, 14), clRed);
 }

@@ -1,4 +1,5 @@
-// The main window's three recent-file lists (reports, data modules,
+// The main window's three recent-file lists (the designer's main-window
+// base holds them, so the design forms and the shell share one home) (reports, data modules,
 // projects), newest first and at most five each, kept in the settings store
 // under "Config\ReportFiles", "Config\DataModuleFiles" and
 // "Config\ProjectFiles" as "File1" to "File5"; and the Reopen menu built
@@ -32,6 +33,9 @@ public:
     // A report whose form closes goes back on top, listed or not.
     void MoveToTop(int kind, const QString& path);
     bool Contains(int kind, const QString& path) const;
+    // Replaces a list: names in their canonical spelling, empty ones and
+    // repeats skipped, cut to five. Nothing for an unknown kind.
+    void SetList(int kind, const QStringList& paths);
 
     // Empty for an unknown kind.
     const QStringList& List(int kind) const;

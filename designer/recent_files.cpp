@@ -1,4 +1,4 @@
-#include "shell/recent_files.h"
+#include "designer/recent_files.h"
 
 #include "framework/system/paths.h"
 #include "framework/system/registry.h"
@@ -68,6 +68,20 @@ void TRecentFiles::MoveToTop(int kind, const QString& path)
 bool TRecentFiles::Contains(int kind, const QString& path) const
 {
     return ValidKind(kind) && !path.isEmpty() && lists_[kind].contains(CanonicalPath(path));
+}
+
+void TRecentFiles::SetList(int kind, const QStringList& paths)
+{
+    if (!ValidKind(kind))
+        return;
+    QStringList& list = lists_[kind];
+    list.clear();
+    for (const QString& path : paths) {
+        const QString name = CanonicalPath(path);
+        if (!name.isEmpty() && !list.contains(name) && list.size() < kRecentMax)
+            list.append(name);
+    }
+    Changed();
 }
 
 const QStringList& TRecentFiles::List(int kind) const

@@ -1,9 +1,10 @@
 // The recent-file lists: the one list rule, paths compared in their
 // canonical spelling, the settings store's "File1" to "File5", and the
 // Reopen menu made from the three lists.
+#include "designer/recent_files.h"
+
 #include "framework/system/registry.h"
 #include "framework/system/settings_store.h"
-#include "shell/recent_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,20 @@ TEST_F(RecentFilesTest, AClosedReportGoesBackOnTopListedOrNot)
     EXPECT_EQ(files.List(rkReports), Paths({"new.lmt", "c.lmt", "e.lmt", "d.lmt", "b.lmt"}));
     EXPECT_TRUE(files.Contains(rkReports, Path("./new.lmt")));
     EXPECT_FALSE(files.Contains(rkReports, Path("a.lmt")));
+}
+
+TEST_F(RecentFilesTest, ASetListIsCanonicalWithoutRepeatsAndAtMostFive)
+{
+    TRecentFiles files;
+    int changes = 0;
+    files.OnChange = [&] { ++changes; };
+    files.SetList(rkDataModules,
+                  {Path("sub/../a.lmd"), Path("a.lmd"), QString(), Path("b.lmd"), Path("c.lmd"), Path("d.lmd"),
+                   Path("e.lmd"), Path("f.lmd")});
+    EXPECT_EQ(files.List(rkDataModules), Paths({"a.lmd", "b.lmd", "c.lmd", "d.lmd", "e.lmd"}));
+    EXPECT_EQ(changes, 1);
+    files.SetList(kRecentKinds, {Path("x.lmd")});
+    EXPECT_EQ(changes, 1) << "an unknown kind changes nothing";
 }
 
 TEST_F(RecentFilesTest, TheListsGoToTheStoreAndComeBack)
