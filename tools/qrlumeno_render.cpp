@@ -4,6 +4,7 @@
 #include "framework/core/application.h"
 #include "tools/render_job.h"
 #include "tools/render_options.h"
+#include "tools/render_start.h"
 
 #include <QGuiApplication>
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(lum::RenderUsage()), stdout);
         return 0;
     }
+
+    // The fonts and the database driver load while the report is read.
+    const lum::TFontDatabaseWarmUp fonts;
+    lum::PreloadRenderDrivers(options);
 
     int status = 0;
     QStringList messages;

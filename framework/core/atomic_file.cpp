@@ -117,7 +117,12 @@ void RemoveLeftovers(const QString& folder, const QString& base)
     if (!dir)
         return;
     const time_t now = std::time(nullptr);
+    // A leftover's name starts with the prefix as it was encoded: the other
+    // names of a full folder are passed by without decoding them.
+    const QByteArray encodedPrefix = Encoded(prefix);
     while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) != 0)
+            continue;
         const QString name = QFile::decodeName(entry->d_name);
         if (!name.startsWith(prefix) || !name.endsWith(suffix) ||
             !IsTag(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size())))

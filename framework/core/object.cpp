@@ -44,7 +44,8 @@ void TMetaClass::Build() const
             // it keeps the ancestor's position.
             bool replaced = false;
             for (auto& existing : all_)
-                if (existing->name.compare(p.name, Qt::CaseInsensitive) == 0) {
+                if (existing->name.size() == p.name.size() &&
+                    existing->name.compare(p.name, Qt::CaseInsensitive) == 0) {
                     existing = &p;
                     replaced = true;
                 }
@@ -62,8 +63,10 @@ const std::vector<const TPropInfo*>& TMetaClass::Properties() const
 
 const TPropInfo* TMetaClass::FindProperty(const QString& name) const
 {
+    // Names that differ in length never match (case folding keeps the
+    // length), and most do: the length is compared first.
     for (const TPropInfo* p : Properties())
-        if (p->name.compare(name, Qt::CaseInsensitive) == 0)
+        if (p->name.size() == name.size() && p->name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
     return nullptr;
 }

@@ -383,6 +383,20 @@ TEST_F(AtomicFile, RemovesOnlyLeftoversOfKilledSaves)
                            QStringLiteral("k.TXT")}));
 }
 
+// Leftovers are found by the encoded name, also beyond ASCII.
+TEST_F(AtomicFile, RemovesLeftoversOfANonAsciiName)
+{
+    const QString leftover = QStringLiteral(".Pr\u00fcfung \u2013 \u00e9t\u00e9.TXT.AbC123.tmp");
+    const QString lookAlike = QStringLiteral(".Pr\u00fcfung \u2013 \u00e9t\u00e8.TXT.AbC123.tmp");
+    for (const QString& name : {leftover, lookAlike}) {
+        Put(name.toUtf8().constData(), "left by a killed save");
+        const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(Path(name.toUtf8().constData())).constData(), old), 0);
+    }
+    WriteFileAtomically(Path(QStringLiteral("Pr\u00fcfung \u2013 \u00e9t\u00e9.TXT").toUtf8().constData()), "saved");
+    EXPECT_EQ(Entries(), (QStringList{lookAlike, QStringLiteral("Pr\u00fcfung \u2013 \u00e9t\u00e9.TXT")}));
+}
+
 TEST_F(AtomicFile, TheDeviceKeepsItsWriteErrorForCommit)
 {
     Put("pdf.PDF", "old");

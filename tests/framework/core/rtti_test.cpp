@@ -243,6 +243,8 @@ TEST(Rtti, BadInputRaisesTypedErrorsAndLeavesTheValue)
     } cases[] = {
         {"unknown property", [&] { SetPropValue(obj.Get(), QStringLiteral("Nope"), Variant(1.0)); }, Case::Unknown},
         {"unknown on get", [&] { GetPropValue(obj.Get(), QStringLiteral("Nope")); }, Case::Unknown},
+        {"a real name cut short", [&] { GetPropValue(obj.Get(), QStringLiteral("coun")); }, Case::Unknown},
+        {"a real name run on", [&] { GetPropValue(obj.Get(), QStringLiteral("COUNTS")); }, Case::Unknown},
         {"read-only", [&] { SetPropValue(obj.Get(), QStringLiteral("Computed"), Variant(int64_t(1))); }, Case::Unknown},
         {"ordinal accessor on a string", [&] { GetOrdProp(obj.Get(), QStringLiteral("Caption")); }, Case::WrongKind},
         {"float accessor on a set", [&] { SetFloatProp(obj.Get(), QStringLiteral("Shades"), 1); }, Case::WrongKind},
