@@ -466,6 +466,29 @@ double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
     return ScreenCanvas().TextHeight(WText()) * 254.0 / ScreenPixelsPerInch();
 }
 
+void TQRCustomLabel::PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY)
+{
+    // Print's path without a fill, a frame or a band to grow.
+    const double lineHeight = PrinterLineHeight(printer);
+    FormatLines();
+    const TAlignment alignment = LayoutAlignment();
+    const TQRTextBox box = QRTextBox(*this, ofsX, ofsY, alignment, 0);
+    TQRExportFilter* filter = report.ExportFilter();
+    const double bottom = box.top + box.height + 1;
+    int line = 0;
+    double y = box.textY;
+    for (; line < formatted_.size(); ++line) {
+        if (y + lineHeight > bottom)
+            break;
+        const QString& text = formatted_.at(line);
+        if (filter && !text.isEmpty())
+            filter->TextOut(box.anchor, y, Font(), Color(), alignment, text);
+        y += lineHeight;
+    }
+    currentLine_ = line;
+    SetFinished(true);
+}
+
 void TQRCustomLabel::Print(double ofsX, double ofsY)
 {
     TCustomQReport* report = ParentReport();
@@ -473,6 +496,12 @@ void TQRCustomLabel::Print(double ofsX, double ofsY)
     if (!IsEnabled() || !report || !printer)
         return;
     const bool finalPass = report->FinalPass();
+    // A pass that draws nothing, for a text that neither stretches nor is
+    // changed by OnPrint, only hands its lines to the filter.
+    if (!finalPass && !OnPrint && !autoStretch_ && Finished()) {
+        PrintToFilter(*report, *printer, ofsX, ofsY);
+        return;
+    }
     double lineHeight = PrinterLineHeight(*printer);
     // A control that goes on on a fresh page or column goes on with the
     // lines it laid out: laying a long text out again for every page would

@@ -108,6 +108,7 @@ private:
     struct TSnapshot;
     void LinesChanged(TObject* sender);
     double PrinterLineHeight(TQRPrinter& printer);
+    void PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY);
     // The line height last measured on a printer's canvas, for the canvas,
     // its resolution, the font's and the printer's scale it was measured with.
     struct TLineHeight {
