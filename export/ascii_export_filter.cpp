@@ -51,17 +51,35 @@ void TQRAsciiExportFilter::EndPage()
         for (size_t i = 0; i < usedLines_; ++i)
             if (!lines_[i].isEmpty())
                 length += lines_[i].size() + 2;
-        page_.resize(length);
-        QChar* out = page_.data();
-        for (size_t i = 0; i < usedLines_; ++i) {
+        // A page of plain ASCII is its own UTF-8: its bytes are written
+        // straight from the lines.
+        pageBytes_.resize(length);
+        char* bytes = pageBytes_.data();
+        bool ascii = true;
+        for (size_t i = 0; i < usedLines_ && ascii; ++i) {
             const QString& line = lines_[i];
             if (line.isEmpty())
                 continue;
-            out = std::copy(line.cbegin(), line.cend(), out);
-            *out++ = QLatin1Char('\r');
-            *out++ = QLatin1Char('\n');
+            ascii = NarrowAscii(line, bytes);
+            bytes += line.size();
+            *bytes++ = '\r';
+            *bytes++ = '\n';
         }
-        file_->WriteBytes(ExportBytes(page_));
+        if (ascii) {
+            file_->WriteBytes(pageBytes_);
+        } else {
+            page_.resize(length);
+            QChar* out = page_.data();
+            for (size_t i = 0; i < usedLines_; ++i) {
+                const QString& line = lines_[i];
+                if (line.isEmpty())
+                    continue;
+                out = std::copy(line.cbegin(), line.cend(), out);
+                *out++ = QLatin1Char('\r');
+                *out++ = QLatin1Char('\n');
+            }
+            file_->WriteBytes(ExportBytes(page_));
+        }
         ClearLines();
     }
     Inherited::EndPage();
@@ -72,6 +90,7 @@ void TQRAsciiExportFilter::Finish()
     lines_.clear();
     usedLines_ = 0;
     page_.clear();
+    pageBytes_.clear();
     std::unique_ptr<TExportFileStream> closing = std::move(file_);
     if (closing)
         closing->Commit();

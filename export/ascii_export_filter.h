@@ -54,6 +54,7 @@ private:
     size_t usedLines_ = 0;
     // The page's text, kept between pages for its storage.
     QString page_;
+    QByteArray pageBytes_;
     int lineCount_ = 0;
     double charHeight_ = 0;
     double charWidth_ = 0;

@@ -21,6 +21,10 @@ double CharCellSize(const TFont* font);
 // the bytes it always gave. NUL characters are dropped: readers take them for
 // the end of the text.
 QByteArray ExportBytes(QStringView text);
+// Writes text.size() bytes to out when every character is ASCII and none is
+// NUL, which are then the text's ExportBytes; false (out partly written)
+// otherwise.
+bool NarrowAscii(QStringView text, char* out);
 // The HTML table has no declared character set: its text is ASCII, every
 // other character an entity (HtmlEscape). NUL is dropped here too.
 QByteArray HtmlExportBytes(QStringView text);

@@ -59,9 +59,45 @@ const AsciiCase kAsciiCases[] = {
     {"EmptyTextChangesNothing", {{{Col(9), Row(0), ""}, {Col(1), Row(1), "b"}}}, "b\r\n"},
     {"EveryCharacterInUtf8", {{{Col(1), Row(0), "na\xC3\xAFve \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80"}}},
      "na\xC3\xAFve \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80\r\n"},
+    // Plain ASCII pages are written a faster way: a character past it
+    // anywhere, in a long line or a later one, still comes out whole.
+    {"LongLinesOfAsciiAndOtherCharacters",
+     {{{Col(1), Row(0), "abcdefghijklmnopqrstuvwxyz0123456789\x7F"},
+       {Col(1), Row(1), "abcdefghijklmnopqrstuvwxyz\xC2\x80"},
+       {Col(1), Row(2), "abcdefghijklmnop\xC4\x80qrstuvwxyz"}},
+      {{Col(1), Row(0), "an ASCII page after one that was not"}}},
+     "abcdefghijklmnopqrstuvwxyz0123456789\x7F\r\nabcdefghijklmnopqrstuvwxyz\xC2\x80\r\n"
+     "abcdefghijklmnop\xC4\x80qrstuvwxyz\r\nan ASCII page after one that was not\r\n"},
     {"SizeZeroCountsAsTen", {{{Col(5), Row(1), "abc"}}}, "    abc\r\n", 0},
     {"CellsFollowTheReportFont", {{{Col(6), Row(2), "x"}}}, "  x\r\n", 20},
 };
+
+// The fast way takes exactly the texts whose UTF-8 is their characters.
+TEST(NarrowAscii, TakesOnlyAsciiWithoutNul)
+{
+    const QString kTexts[] = {
+        QString(),
+        QStringLiteral("short"),
+        QStringLiteral("sixteen chars ok"),
+        QStringLiteral("a line longer than sixteen characters, \x7F at the end"),
+        QStringLiteral("past ASCII in the first sixteen: \u00E9"),
+        QStringLiteral("0123456789abcdef\u0100 saturates in a block"),
+        QStringLiteral("0123456789abcdefghijklmnopqrstu\u0080"),
+        QStringLiteral("0123456789abcdef0123456789abcdef\u20AC and on"),
+        QStringLiteral("nul") + QChar(u'\0') + QStringLiteral(" inside a long enough line of text"),
+        QStringLiteral("0123456789abcdef") + QChar(u'\0'),
+    };
+    for (const QString& text : kTexts) {
+        QByteArray out(text.size(), 'x');
+        const bool ascii = NarrowAscii(text, out.data());
+        const QByteArray expected = ExportBytes(text);
+        const bool plain = expected == text.toLatin1() && !text.contains(QChar(u'\0'));
+        EXPECT_EQ(ascii, plain) << text.toStdString();
+        if (ascii) {
+            EXPECT_EQ(out, expected) << text.toStdString();
+        }
+    }
+}
 
 class AsciiFilter : public testing::TestWithParam<AsciiCase> {
 protected:
