@@ -29,9 +29,9 @@ const TSqliteApi& SqliteApi()
 {
     static const TSqliteApi api = [] {
         TSqliteApi a;
+        // Only the library the SQL driver itself loaded: a driver with a
+        // copy of its own hands out handles another copy must not touch.
         void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (!lib)
-            lib = dlopen("libsqlite3.so.0", RTLD_LAZY);
         if (!lib)
             return a;
         Bind(lib, a.prepare, "sqlite3_prepare_v2");
