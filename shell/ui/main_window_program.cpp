@@ -71,6 +71,10 @@ void TLumenoProgram::WhenFramed(int waited, const QStringList& arguments)
     } catch (...) {
         ShowCurrentException();
     }
+    // Stay-on-top is the window manager's to keep; without one the design
+    // forms just opened would cover the splash.
+    if (splash_)
+        splash_->raise();
 }
 
 void TLumenoProgram::ShutDown()
