@@ -25,15 +25,50 @@ focus_main() {
   sleep 0.3
 }
 
+# File menu, then the item's key once the menu has had time to come up.
+file_menu() {
+  xdotool key alt+f
+  sleep 0.5
+  [ -f "$shots/6-file-menu.png" ] || shot 6-file-menu
+  xdotool key "$1"
+}
+
 focus_main
 shot 1-started
 
-# File > Open: the dialog takes the file's name.
-xdotool key ctrl+o
-sleep 1.5
+# Whether a visible window has exactly this name.
+window_shown() {
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# Presses keys until the check holds: a key sent before a menu or dialog
+# has come up on a loaded machine goes elsewhere, so the step is tried again.
+keys_until() {
+  local check=$1
+  shift
+  for _ in 1 2 3 4 5; do
+    "$@"
+    for _ in $(seq 1 30); do
+      eval "$check" && return 0
+      sleep 0.1
+    done
+    xdotool key Escape Escape
+    focus_main
+  done
+  fail "no effect of: $*"
+}
+
+# File > Open: the dialog takes the file's name. Return is pressed again
+# while the dialog stays, since the first may only close the name completer.
+keys_until 'window_shown Open' xdotool key ctrl+o
 shot 2-open-dialog
 xdotool type --delay 20 "$report"
-xdotool key Return
+sleep 0.3
+for _ in 1 2 3 4 5; do
+  window_shown Open || break
+  xdotool key Return
+  sleep 1
+done
 wait_line '^control ContactHeading ' >/dev/null
 wait_line '^form .* modified 0 ' >/dev/null
 shot 3-opened
@@ -45,17 +80,12 @@ wait_line '^form .* modified 1 ' >/dev/null
 shot 4-dragged
 
 focus_main
-xdotool key ctrl+s
-wait_line '^form .* modified 0 ' >/dev/null
+keys_until "grep -Eq '^form .* modified 0 ' '$design'" xdotool key ctrl+s
 shot 5-saved
 
 # File > Close.
 focus_main
-xdotool key alt+f
-sleep 0.5
-shot 6-file-menu
-xdotool key c
-wait_gone '^form '
+keys_until "! grep -Eq '^form ' '$design'" file_menu c
 shot 7-closed
 
 # File > Reopen lists the file again.
@@ -70,14 +100,7 @@ sleep 0.3
 
 # File > Exit: the recent list is kept in the settings.
 focus_main
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end from File > Exit"
+keys_until '! kill -0 "$app_pid" 2>/dev/null' file_menu x
 wait "$app_pid" || true
 app_pid=
 grep -rq "customer_list.LMT" "$XDG_CONFIG_HOME" || fail "the recent report list does not hold the file"
