@@ -17,6 +17,7 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <vector>
 
 namespace lum {
 
@@ -80,9 +81,22 @@ public:
         if (!query_.isSelect())
             ReturnsNoRows();
         record_ = query_.record();
+        // The declared types tell dates, money and sizes apart where the
+        // driver knows only a few storage classes.
+        if (void* stmt = api_.ok ? SqliteStatementHandle(query_.result()->handle()) : nullptr) {
+            for (int i = 0; i < record_.count(); ++i) {
+                const char* decl = api_.columnDecltype(stmt, i);
+                declared_.push_back(decl ? SqliteFieldTypeFromDeclared(QString::fromUtf8(decl)) : TDeclaredType{});
+            }
+        }
     }
 
     QSqlRecord Record() const override { return record_; }
+
+    TDeclaredType DeclaredType(int column) const override
+    {
+        return column >= 0 && column < static_cast<int>(declared_.size()) ? declared_[column] : TDeclaredType{};
+    }
 
     bool Next() override
     {
@@ -195,6 +209,7 @@ private:
     const TSqliteApi& api_;
     QSqlQuery query_;
     QSqlRecord record_;
+    std::vector<TDeclaredType> declared_;
     void* stmt_ = nullptr;  // once the first row is read
     bool done_ = false;
 };

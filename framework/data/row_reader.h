@@ -4,6 +4,8 @@
 // again (on the same statement) when earlier rows are needed once more.
 #pragma once
 
+#include "framework/data/field_types.h"
+
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
@@ -52,6 +54,9 @@ public:
 
     // The result's columns, known before the first row.
     virtual QSqlRecord Record() const = 0;
+    // The type a column was declared with in its table, where the engine
+    // tells it with the statement (SQLite); ftUnknown otherwise.
+    virtual TDeclaredType DeclaredType(int /*column*/) const { return {}; }
     // Steps to the next row; false after the last one.
     virtual bool Next() = 0;
     // A column of the row Next stepped to.
