@@ -136,33 +136,37 @@ public:
         }
     }
 
-    TCellKind CellKind(int column) const override
+    // The cell as the statement holds it, read once. The connection is used
+    // by this thread alone (the driver opens it without a mutex), so the
+    // statement's own value may be read directly.
+    TCell Cell(int column) const override
     {
+        TCell cell;
         if (!stmt_)
-            return TCellKind::Other;
-        switch (api_.columnType(stmt_, column)) {
-        case TSqliteApi::kInteger: return TCellKind::Integer;
-        case TSqliteApi::kFloat: return TCellKind::Float;
-        case TSqliteApi::kText: return TCellKind::Text;
-        case TSqliteApi::kNull: return TCellKind::Null;
-        default: return TCellKind::Other;
+            return cell;
+        void* value = api_.columnValue(stmt_, column);
+        switch (api_.valueType(value)) {
+        case TSqliteApi::kInteger:
+            cell.kind = TCellKind::Integer;
+            cell.integer = api_.valueInt64(value);
+            break;
+        case TSqliteApi::kFloat:
+            cell.kind = TCellKind::Float;
+            cell.real = api_.valueDouble(value);
+            break;
+        case TSqliteApi::kText:
+            cell.text = static_cast<const char*>(api_.valueText(value));
+            cell.size = api_.valueBytes(value);
+            if (cell.text)  // else out of memory: Value tells
+                cell.kind = TCellKind::Text;
+            break;
+        case TSqliteApi::kNull: cell.kind = TCellKind::Null; break;
+        default: break;
         }
+        return cell;
     }
 
-    int64_t CellInteger(int column) const override { return api_.columnInt64(stmt_, column); }
-    double CellFloat(int column) const override { return api_.columnDouble(stmt_, column); }
-
-    QString CellText(int column) const override
-    {
-        // Plain ASCII is taken as it stands; other text goes through the
-        // library's own UTF-16, as the driver reads it.
-        const char* data = static_cast<const char*>(api_.columnText(stmt_, column));
-        const int size = api_.columnBytes(stmt_, column);
-        for (int i = 0; i < size; ++i)
-            if (static_cast<unsigned char>(data[i]) >= 0x80)
-                return Text16(column);
-        return QString::fromLatin1(data, size);
-    }
+    QString CellText(int column) const override { return Text16(column); }
 
 protected:
     void Release() override
