@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
 
 namespace lum {
 
@@ -57,12 +58,36 @@ bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
     return false;
 }
 
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint32_t Load4(const char* p)
+{
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether no byte has its high bit set, looked at eight bytes at a time (the
+// last word may overlap the one before).
 bool IsAscii(const char* text, int size)
 {
-    for (int i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    return true;
+    uint64_t bits = 0;
+    if (size >= 8) {
+        for (int i = 0; i + 8 < size; i += 8)
+            bits |= Load8(text + i);
+        bits |= Load8(text + size - 8);
+    } else if (size >= 4) {
+        bits = Load4(text) | Load4(text + size - 4);
+    } else {
+        for (int i = 0; i < size; ++i)
+            bits |= static_cast<unsigned char>(text[i]);
+    }
+    return (bits & 0x8080808080808080u) == 0;
 }
 
 bool ToInteger(const QVariant& v, TFieldType type, int64_t& n)
@@ -113,6 +138,7 @@ TRowBlock::TRowBlock(const std::vector<TColumnSpec>& specs, int capacity) : colu
     for (size_t c = 0; c < specs.size(); ++c) {
         TColumnData& col = columns_[c];
         col.kind = specs[c].kind;
+        col.dateTime = IsDateTimeType(specs[c].type);
         col.states.reserve(capacity);
         switch (col.kind) {
         case TStorageKind::Integer: col.ints.reserve(capacity); break;
@@ -141,14 +167,14 @@ void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReade
                 col.states.push_back(kValue);
                 continue;
             }
-            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
+            if (col.kind == TStorageKind::Float && !col.dateTime) {
                 col.floats.push_back(static_cast<double>(cell.integer));
                 col.states.push_back(kValue);
                 continue;
             }
             break;
         case TCellKind::Float:
-            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
+            if (col.kind == TStorageKind::Float && !col.dateTime) {
                 col.floats.push_back(cell.real);
                 col.states.push_back(kValue);
                 continue;

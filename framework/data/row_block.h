@@ -40,6 +40,7 @@ private:
     enum TCellState : uint8_t { kValue, kNull, kNullText };
     struct TColumnData {
         TStorageKind kind = TStorageKind::String;
+        bool dateTime = false;  // a date or time held as a day number
         std::vector<int64_t> ints;
         std::vector<double> floats;
         std::vector<char16_t> chars;  // the texts of a String column
