@@ -136,9 +136,9 @@ public:
         }
     }
 
-    // The cell as the statement holds it, read once. The connection is used
-    // by this thread alone (the driver opens it without a mutex), so the
-    // statement's own value may be read directly.
+    // The cell as the statement holds it, read once. The statement's own
+    // value may be read directly as one thread alone uses the connection
+    // (the library asks for no lock unless threads share it).
     TCell Cell(int column) const override
     {
         TCell cell;

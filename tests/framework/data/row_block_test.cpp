@@ -25,8 +25,7 @@ class TOneRowReader final : public TRowReader {
 public:
     TOneRowReader(TDatabase* database, std::vector<TCell> cells, std::vector<QVariant> variants, bool direct)
         : TRowReader(database), cells_(std::move(cells)), variants_(std::move(variants)), direct_(direct)
-    {
-    }
+    {}
 
     QSqlRecord Record() const override { return {}; }
     bool Next() override { return false; }
@@ -115,7 +114,7 @@ protected:
 
 TEST_F(RowBlockTest, ACellReadsTheSameDirectlyAsThroughItsVariant)
 {
-    const char kNonAscii[] = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x98\x83";
+    const char kNonAscii[] = "Grüße ☃";
     const TCellCase cases[] = {
         {"plain text", ftString, Text("plain")},
         {"empty text", ftString, Text("")},
@@ -132,7 +131,7 @@ TEST_F(RowBlockTest, ACellReadsTheSameDirectlyAsThroughItsVariant)
         {"a non-ASCII letter alone", ftString, Text("\xc3\xa9")},
         {"non-ASCII last of four bytes", ftString, Text("ab\xc3\xa9")},
         {"non-ASCII last of six bytes", ftString, Text("abcd\xc3\xa9")},
-        {"non-ASCII first of nine bytes", ftString, Text("\xc3\xa9" "abcdefg")},
+        {"non-ASCII first of nine bytes", ftString, Text("éabcdefg")},
         {"non-ASCII last of ten bytes", ftString, Text("abcdefgh\xc3\xa9")},
         {"non-ASCII in the middle of twenty bytes", ftString, Text("abcdefghi\xc3\xa9jklmnopqr")},
         {"a lone high byte", ftString, Text("abcdefghijkl\xff")},
@@ -186,7 +185,7 @@ TEST_F(RowBlockTest, ACellReadsTheSameDirectlyAsThroughItsVariant)
 
 TEST_F(RowBlockTest, TextsKeepTheirOwnRowsAndEmptyIsNotNull)
 {
-    const char kNonAscii[] = "\xc3\xbc" "ber";
+    const char kNonAscii[] = "über";
     const std::vector<TCell> rows{Text(""), Text("first"), Null(), Text(kNonAscii), Text("last")};
     const std::vector<TColumnSpec> specs{{QStringLiteral("s"), ftString, TStorageKind::String}};
     TRowBlock block(specs, 2);  // grows past its first guess
