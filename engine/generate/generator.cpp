@@ -488,7 +488,7 @@ void TQRGenerator::EndPage()
         if (!lastPage_ || report_.Options().Contains(LastPageFooter))
             PrintBand(BandOfKind(rbPageFooter));
         for (TControl* c : std::vector<TControl*>(report_.ControlList()))
-            if (auto* p = dynamic_cast<TQRPrintable*>(c); p && p->Enabled())
+            if (auto* p = ObjectCast<TQRPrintable>(c); p && p->Enabled())
                 p->Print(0, 0);
         TQRPrinter* printer = Printer();
         if (FinalPass() && printer && printer->Canvas() && report_.Frame()->AnyFrame()) {
@@ -643,8 +643,10 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
     TQRBandSize& size = *band->Size();
     const double width = size.NativeWidth();
     const double remembered = size.NativeLength();
-    state.frame = Rect(printer->XPos(currentX_), printer->YPos(currentY_), printer->XPos(currentX_ + width),
-                       printer->YPos(currentY_ + remembered));
+    state.left = currentX_;
+    state.top = currentY_;
+    state.width = width;
+    state.length = remembered;
     if (remembered <= 0 || !band->Enabled())
         return;
     // A column header opens a column wherever it prints: the column stays fresh.
@@ -654,7 +656,7 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         if (TCanvas* canvas = printer->Canvas()) {
             canvas->Brush()->SetStyle(bsSolid);
             canvas->Brush()->SetColor(band->Color());
-            canvas->FillRect(state.frame);
+            canvas->FillRect(FrameRect(*printer, state));
         }
     }
     state.expanded = 0;
@@ -759,7 +761,14 @@ double TQRGenerator::Expanded(const TQRCustomBand* band) const
 TRect TQRGenerator::BandFrameRect(const TQRCustomBand* band) const
 {
     auto it = bandStates_.find(band);
-    return it == bandStates_.end() ? TRect{} : it->second.frame;
+    const TQRPrinter* printer = Printer();
+    return it == bandStates_.end() || !printer ? TRect{} : FrameRect(*printer, it->second);
+}
+
+TRect TQRGenerator::FrameRect(const TQRPrinter& printer, const TBandState& state)
+{
+    return Rect(printer.XPos(state.left), printer.YPos(state.top), printer.XPos(state.left + state.width),
+                printer.YPos(state.top + state.length));
 }
 
 }  // namespace lum

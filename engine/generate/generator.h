@@ -138,7 +138,12 @@ public:
 private:
     struct TBandState {
         double expanded = 0;
-        TRect frame;
+        // Where the band printed last, in tenths of a millimetre: its frame
+        // in device pixels is worked out only when it is drawn or asked for.
+        double left = 0;
+        double top = 0;
+        double width = 0;
+        double length = 0;
         TQRControllerRun* controller = nullptr;
         // The band's printables as listed from its controls, kept from
         // record to record while the controls stay the same.
@@ -156,6 +161,8 @@ private:
     void UnprepareAll();
     void PrintBandAs(TQRCustomBand* band, TQRBandType kind);
     void PrintContents(TQRCustomBand* band);
+    // The band's frame as it last printed, in the printer's device pixels.
+    static TRect FrameRect(const TQRPrinter& printer, const TBandState& state);
     double NeededSpace(const TQRCustomBand* band) const;
     void CheckSpace(TQRCustomBand* band, TQRBandType kind);
     void ForcedPageStep();
