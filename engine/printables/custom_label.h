@@ -73,6 +73,8 @@ public:
 
     // The alignment text is laid out with: mirrored for right-to-left reading.
     TAlignment LayoutAlignment() const;
+    // Whether BiDiMode mirrors the alignment: only bdRightToLeft does, and a
+    // control may refuse it for its kind of text (never grant it otherwise).
     virtual bool UseRightToLeftAlignment() const;
 
     // Replaces the report's measuring (nullptr fields go back to it).
@@ -108,6 +110,9 @@ private:
     struct TSnapshot;
     void LinesChanged(TObject* sender);
     double PrinterLineHeight(TQRPrinter& printer);
+    double MeasurePrinterLineHeight(TQRPrinter& printer);
+    // FinishFormat's part while printing.
+    void FinishPrintFormat();
     void PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY);
     // The line height last measured on a printer's canvas, for the canvas,
     // its resolution, the font's and the printer's scale it was measured with.
