@@ -604,9 +604,11 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
                 else
                     CheckSpace(band, kind);
             }
-            if (TQRControllerRun* run = bandStates_[band].controller)
+            // The state stays where it is while other bands are added.
+            TBandState& state = bandStates_[band];
+            if (TQRControllerRun* run = state.controller)
                 run->NotifyClients();
-            PrintContents(band);
+            PrintContents(band, state);
         } else if (!band->Enabled()) {
             if (TQRControllerRun* run = bandStates_[band].controller)
                 run->NotifyClients();
@@ -636,9 +638,8 @@ bool SameControls(const std::vector<TWeak<TControl>>& listed, const std::vector<
 
 }  // namespace
 
-void TQRGenerator::PrintContents(TQRCustomBand* band)
+void TQRGenerator::PrintContents(TQRCustomBand* band, TBandState& state)
 {
-    TBandState& state = bandStates_[band];
     TQRPrinter* printer = Printer();
     TQRBandSize& size = *band->Size();
     const double width = size.NativeWidth();
@@ -660,24 +661,30 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         }
     }
     state.expanded = 0;
-    if (printableLists_.size() <= contentsDepth_)
-        printableLists_.emplace_back();
+    // A band printed inside itself lists its printables into the list of
+    // its depth, not into the one its outer print is walking.
     const bool own = !state.walking;
-    std::vector<TWeak<TQRPrintable>>& printables = own ? state.printables : printableLists_[contentsDepth_];
+    std::vector<TWeak<TQRPrintable>>* scratch = nullptr;
+    if (!own) {
+        // Growing at the end keeps the outer depths' lists where they are.
+        if (printableLists_.size() <= contentsDepth_)
+            printableLists_.resize(contentsDepth_ + 1);
+        scratch = &printableLists_[contentsDepth_];
+    }
+    std::vector<TWeak<TQRPrintable>>& printables = own ? state.printables : *scratch;
     struct TDepth {
         size_t& depth;
-        std::vector<TWeak<TQRPrintable>>& scratch;
+        std::vector<TWeak<TQRPrintable>>* scratch;
         bool& walking;
-        bool own;
         ~TDepth()
         {
-            if (own)
-                walking = false;
+            if (scratch)
+                scratch->clear();
             else
-                scratch.clear();
+                walking = false;
             --depth;
         }
-    } depth{++contentsDepth_, printableLists_[contentsDepth_ - 1], state.walking, own};
+    } depth{++contentsDepth_, scratch, state.walking};
     if (!own || !SameControls(state.listedControls, band->ControlList())) {
         printables.clear();
         if (own)
