@@ -129,15 +129,13 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
         lines_.resize(index + 1);
     usedLines_ = std::max(usedLines_, index + 1);
     TLine& line = lines_[index];
-    // The text overwrites what lies under it; a gap before it is blanks.
+    // The text overwrites what lies under it; a gap before it is blanks
+    // already.
     const size_t from = static_cast<size_t>(start);
     const size_t end = from + static_cast<size_t>(text.size());
     if (line.chars.size() < end)
-        line.chars.resize(std::max(end, 2 * line.chars.size()));
-    char16_t* chars = line.chars.data();
-    if (line.size < from)
-        std::fill(chars + line.size, chars + from, u' ');
-    std::memcpy(chars + from, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        line.chars.resize(std::max(end, 2 * line.chars.size()), u' ');
+    std::memcpy(line.chars.data() + from, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
     line.size = std::max(line.size, end);
 }
 
@@ -149,9 +147,12 @@ QString TQRAsciiExportFilter::Line(int index) const
 
 void TQRAsciiExportFilter::ClearLines()
 {
-    // Emptied, not freed: the next page's lines reuse their storage.
-    for (size_t i = 0; i < usedLines_; ++i)
-        lines_[i].size = 0;
+    // Emptied, not freed: the next page's lines reuse their storage, blank.
+    for (size_t i = 0; i < usedLines_; ++i) {
+        TLine& line = lines_[i];
+        std::fill_n(line.chars.data(), line.size, u' ');
+        line.size = 0;
+    }
     usedLines_ = 0;
 }
 

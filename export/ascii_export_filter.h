@@ -47,9 +47,10 @@ public:
     QString Line(int index) const;
 
 private:
-    // A line of the page: its characters are the first size of chars; the
-    // storage is kept when the line is emptied, so the next page's texts go
-    // in without allocating.
+    // A line of the page: its characters are the first size of chars, and
+    // the rest of chars are blanks, so a text placed past the end needs no
+    // padding. The storage is kept when the line is emptied, so the next
+    // page's texts go in without allocating.
     struct TLine {
         std::vector<char16_t> chars;
         size_t size = 0;
