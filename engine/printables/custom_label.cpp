@@ -480,7 +480,8 @@ double TQRCustomLabel::MeasurePrinterLineHeight(TQRPrinter& printer)
     return ScreenCanvas().TextHeight(WText()) * 254.0 / ScreenPixelsPerInch();
 }
 
-void TQRCustomLabel::PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY)
+// Taken into Print, its only caller: an export pass runs it for every field.
+inline void TQRCustomLabel::PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY)
 {
     // Print's path without a fill, a frame or a band to grow.
     const double lineHeight = PrinterLineHeight(printer);
