@@ -120,14 +120,6 @@ void TQRCustomLabel::TextChanged()
 
 void TQRCustomLabel::SetPrintCaption(const QString& v) { SetPrintCaption(QString(v)); }
 
-void TQRCustomLabel::SetPrintCaption(QString&& v)
-{
-    printCaption_ = std::move(v);
-    // While printing, Print formats right before it draws.
-    if (!IsPrinting())
-        FormatLines();
-}
-
 void TQRCustomLabel::SetLines(TStrings* lines) { lines_->Assign(lines); }
 
 void TQRCustomLabel::LinesChanged(TObject*)
@@ -158,19 +150,6 @@ void TQRCustomLabel::SetBiDiMode(TBiDiMode v)
 }
 
 bool TQRCustomLabel::UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
-
-TAlignment TQRCustomLabel::LayoutAlignment() const
-{
-    const TAlignment a = Alignment();
-    // A left-to-right label is never mirrored, whatever it prints.
-    if (biDiMode_ != bdRightToLeft || !UseRightToLeftAlignment())
-        return a;
-    if (a == taLeftJustify)
-        return taRightJustify;
-    if (a == taRightJustify)
-        return taLeftJustify;
-    return a;
-}
 
 void TQRCustomLabel::SetMeasure(TQRLabelMeasure measure)
 {
