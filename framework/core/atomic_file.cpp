@@ -298,8 +298,8 @@ void TAtomicFile::WriteOut(const char* data, qint64 size, qint64 at)
 void TAtomicFile::FlushBuffer()
 {
     if (!buffer_.isEmpty()) {
-        const QByteArray pending = std::exchange(buffer_, QByteArray());
-        WriteOut(pending.constData(), pending.size(), bufferAt_);
+        WriteOut(buffer_.constData(), buffer_.size(), bufferAt_);
+        buffer_.resize(0);  // keeps its storage for the next bytes
     }
     bufferAt_ = pos_;
 }
