@@ -5,7 +5,10 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace lum {
@@ -78,6 +81,10 @@ struct TMaskSection {
     bool thousands = false;
     bool scientific = false;
     bool empty = true;
+    // Only digit placeholders and a point: the number alone, which
+    // PlainFixedText writes without walking the tokens.
+    bool plain = false;
+    bool point = false;
 };
 
 struct TParsedMask {
@@ -154,6 +161,10 @@ TMaskSection ParseSection(QStringView text)
         default: literal(text.mid(i, 1)); break;
         }
     }
+    sec.point = afterPoint;
+    sec.plain = !sec.tokens.empty() && std::all_of(sec.tokens.begin(), sec.tokens.end(), [](const TMaskToken& t) {
+        return t.kind == TMaskToken::IntDigit || t.kind == TMaskToken::FracDigit || t.kind == TMaskToken::Point;
+    });
     return sec;
 }
 
@@ -299,9 +310,97 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
     return QString(reinterpret_cast<const QChar*>(out.chars.constData()), out.chars.size());
 }
 
-}  // namespace
+// Powers of ten a double holds exactly, and as whole numbers.
+constexpr double kScales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr uint64_t kWholeScales[] = {1ull,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull};
+// Whole digits PlainFixedText has room for: more than a scaled value below
+// 10^15 ever has, and masks seldom ask for more leading zeros.
+constexpr int kPlainIntDigits = 24;
 
-QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
+// A magnitude as a whole number of 10^-decimals when that is the very value:
+// n / 10^decimals reads back as it and n has at most 15 digits. No other
+// decimal of 15 digits reads back as the same double, so these are the
+// digits TDecimalDigits finds, and rounding them to the mask's decimals
+// changes nothing. 0 for any other magnitude (and for zero).
+uint64_t WholeScaled(double magnitude, int decimals)
+{
+    if (decimals >= static_cast<int>(std::size(kScales)))
+        return 0;
+    const double scaled = magnitude * kScales[decimals];
+    if (!(scaled < 1e15))
+        return 0;
+    const double n = std::nearbyint(scaled);
+    if (n / kScales[decimals] != magnitude)
+        return 0;
+    return static_cast<uint64_t>(n);
+}
+
+// What Render writes for a plain section, from the value in whole units of
+// its last decimal place (not zero).
+QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, const TFormatSettings& fs)
+{
+    const int decimals = sec.fracPlaceholders;
+    uint64_t whole = scaled / kWholeScales[decimals];
+    uint64_t fraction = scaled % kWholeScales[decimals];
+
+    // The whole part right-aligned, with the zeros the mask asks for before it.
+    char16_t intDigits[kPlainIntDigits];
+    char16_t* const intEnd = std::end(intDigits);
+    char16_t* first = intEnd;
+    for (; whole != 0; whole /= 10)
+        *--first = static_cast<char16_t>(u'0' + whole % 10);
+    const int minInt = sec.firstIntZero >= 0 ? sec.intPlaceholders - sec.firstIntZero : 0;
+    while (intEnd - first < minInt)
+        *--first = u'0';
+    const int len = static_cast<int>(intEnd - first);
+
+    char16_t frac[std::size(kScales)];
+    for (int j = decimals - 1; j >= 0; --j) {
+        frac[j] = static_cast<char16_t>(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    int fracLen = decimals;
+    while (fracLen > sec.lastFracZero + 1 && frac[fracLen - 1] == u'0')
+        --fracLen;
+
+    const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
+    const int groups = group.isNull() || len == 0 ? 0 : (len - 1) / 3;
+    const bool point = sec.point && fracLen > 0;
+    QString text((minus ? 1 : 0) + len + groups + (point ? 1 + fracLen : 0), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (minus)
+        *out++ = u'-';
+    for (int i = 0; i < len; ++i) {
+        *out++ = first[i];
+        const int left = len - 1 - i;
+        if (groups != 0 && left > 0 && left % 3 == 0)
+            *out++ = group;
+    }
+    if (point) {
+        *out++ = fs.decimalSeparator;
+        for (int j = 0; j < fracLen; ++j)
+            *out++ = frac[j];
+    }
+    return text;
+}
+
+QString FormatMasked(const QString& mask, double value, const TFormatSettings& settings, bool shortcut)
 {
     if (mask.isEmpty() || !std::isfinite(value))
         return FloatToStr(value, settings);
@@ -313,6 +412,12 @@ QString FormatFloat(const QString& mask, double value, const TFormatSettings& se
     size_t which = negative && usable(1) ? 1 : 0;
     // The negative section writes its own sign; the first one needs a minus.
     bool minus = negative && which == 0;
+    // Amounts with no more decimals than the mask shows: their digits are
+    // found by arithmetic and written without the token walk. Zero goes the
+    // long way for its own section.
+    if (shortcut && sections[which].plain && sections[which].intPlaceholders <= kPlainIntDigits)
+        if (const uint64_t scaled = WholeScaled(std::fabs(value), sections[which].fracPlaceholders))
+            return PlainFixedText(sections[which], scaled, minus, settings);
     TDecimalDigits digits(value);
     if (!sections[which].scientific && digits.Exponent() > 18)
         return FloatToStr(value, settings);
@@ -324,6 +429,18 @@ QString FormatFloat(const QString& mask, double value, const TFormatSettings& se
         digits = TDecimalDigits(0.0);
     }
     return Render(sections[which], digits, minus, settings);
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
+{
+    return FormatMasked(mask, value, settings, true);
+}
+
+QString FormatFloatTokenWalk(const QString& mask, double value, const TFormatSettings& settings)
+{
+    return FormatMasked(mask, value, settings, false);
 }
 
 }  // namespace lum
