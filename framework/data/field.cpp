@@ -3,6 +3,7 @@
 #include "framework/data/data_error.h"
 #include "framework/data/data_set.h"
 #include "framework/data/display_text.h"
+#include "framework/format/decimal_digits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,20 +228,12 @@ namespace {
 // written straight into the string: a listing makes one for every record.
 QString IntegerText(int64_t n)
 {
-    char digits[20];
-    int count = 0;
-    uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    do {
-        digits[count++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    const int sign = n < 0 ? 1 : 0;
-    QString text(count + sign, Qt::Uninitialized);
-    QChar* out = text.data();
-    if (sign)
-        *out++ = QLatin1Char('-');
-    while (count > 0)
-        *out++ = QLatin1Char(digits[--count]);
+    const uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const int digits = DigitCount(u);
+    QString text(digits + (n < 0 ? 1 : 0), Qt::Uninitialized);
+    QChar* first = WriteDigitsBefore(text.data() + text.size(), u, digits);
+    if (n < 0)
+        first[-1] = QLatin1Char('-');
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+
 namespace lum {
 
 class TDecimalDigits {
@@ -42,6 +44,14 @@ private:
     int exponent_ = 0;
     char digits_[kSignificant + 1] = {};
 };
+
+// The digits of a whole number, for texts written straight into a string:
+// reports write one or more for every record.
+int DigitCount(uint64_t n);  // 1 for zero
+// Writes the digits of n so that the last one goes just before `end`, none
+// for zero, then zeros in front up to minDigits in all; returns where the
+// first one went.
+QChar* WriteDigitsBefore(QChar* end, uint64_t n, int minDigits);
 
 // Fixed notation with `decimals` digits after the point (halves away from
 // zero), grouped with `thousands` when it is not null. A value that rounds to

@@ -329,9 +329,6 @@ constexpr uint64_t kWholeScales[] = {1ull,
                                      10000000000000ull,
                                      100000000000000ull,
                                      1000000000000000ull};
-// Whole digits PlainFixedText has room for: more than a scaled value below
-// 10^15 ever has, and masks seldom ask for more leading zeros.
-constexpr int kPlainIntDigits = 24;
 
 // A magnitude as a whole number of 10^-decimals when that is the very value:
 // n / 10^decimals reads back as it and n has at most 15 digits. No other
@@ -352,51 +349,41 @@ uint64_t WholeScaled(double magnitude, int decimals)
 }
 
 // What Render writes for a plain section, from the value in whole units of
-// its last decimal place (not zero).
+// its last decimal place (not zero), right to left into a string of the
+// right size.
 QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, const TFormatSettings& fs)
 {
     const int decimals = sec.fracPlaceholders;
     uint64_t whole = scaled / kWholeScales[decimals];
     uint64_t fraction = scaled % kWholeScales[decimals];
-
-    // The whole part right-aligned, with the zeros the mask asks for before it.
-    char16_t intDigits[kPlainIntDigits];
-    char16_t* const intEnd = std::end(intDigits);
-    char16_t* first = intEnd;
-    for (; whole != 0; whole /= 10)
-        *--first = static_cast<char16_t>(u'0' + whole % 10);
-    const int minInt = sec.firstIntZero >= 0 ? sec.intPlaceholders - sec.firstIntZero : 0;
-    while (intEnd - first < minInt)
-        *--first = u'0';
-    const int len = static_cast<int>(intEnd - first);
-
-    char16_t frac[std::size(kScales)];
-    for (int j = decimals - 1; j >= 0; --j) {
-        frac[j] = static_cast<char16_t>(u'0' + fraction % 10);
-        fraction /= 10;
-    }
     int fracLen = decimals;
-    while (fracLen > sec.lastFracZero + 1 && frac[fracLen - 1] == u'0')
+    while (fracLen > sec.lastFracZero + 1 && fraction % 10 == 0) {
+        fraction /= 10;
         --fracLen;
-
+    }
+    const bool point = sec.point && fracLen > 0;
+    // The whole part with the zeros the mask asks for before it.
+    const int minInt = sec.firstIntZero >= 0 ? sec.intPlaceholders - sec.firstIntZero : 0;
+    const int len = std::max(whole == 0 ? 0 : DigitCount(whole), minInt);
     const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
     const int groups = group.isNull() || len == 0 ? 0 : (len - 1) / 3;
-    const bool point = sec.point && fracLen > 0;
+
     QString text((minus ? 1 : 0) + len + groups + (point ? 1 + fracLen : 0), Qt::Uninitialized);
-    QChar* out = text.data();
-    if (minus)
-        *out++ = u'-';
-    for (int i = 0; i < len; ++i) {
-        *out++ = first[i];
-        const int left = len - 1 - i;
-        if (groups != 0 && left > 0 && left % 3 == 0)
-            *out++ = group;
-    }
+    QChar* out = text.data() + text.size();
     if (point) {
-        *out++ = fs.decimalSeparator;
-        for (int j = 0; j < fracLen; ++j)
-            *out++ = frac[j];
+        out = WriteDigitsBefore(out, fraction, fracLen);
+        *--out = fs.decimalSeparator;
     }
+    int left = len;
+    for (int g = 0; g < groups; ++g) {
+        out = WriteDigitsBefore(out, whole % 1000, 3);
+        *--out = group;
+        whole /= 1000;
+        left -= 3;
+    }
+    out = WriteDigitsBefore(out, whole, left);
+    if (minus)
+        *--out = u'-';
     return text;
 }
 
@@ -415,7 +402,7 @@ QString FormatMasked(const QString& mask, double value, const TFormatSettings& s
     // Amounts with no more decimals than the mask shows: their digits are
     // found by arithmetic and written without the token walk. Zero goes the
     // long way for its own section.
-    if (shortcut && sections[which].plain && sections[which].intPlaceholders <= kPlainIntDigits)
+    if (shortcut && sections[which].plain)
         if (const uint64_t scaled = WholeScaled(std::fabs(value), sections[which].fracPlaceholders))
             return PlainFixedText(sections[which], scaled, minus, settings);
     TDecimalDigits digits(value);

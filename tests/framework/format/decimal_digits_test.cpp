@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
+#include <iterator>
 
 using namespace lum;
 
@@ -102,6 +104,30 @@ TEST(DecimalDigits, ZeroHasNoDigits)
         EXPECT_TRUE(d.IsZero());
         EXPECT_EQ(d.Count(), 0);
         EXPECT_EQ(d.Negative(), std::signbit(v));
+    }
+}
+
+TEST(WriteDigitsBefore, WritesWhatToStringWritesWithZerosInFront)
+{
+    // Every length from one digit to twenty, each side of each power of ten.
+    std::vector<uint64_t> values = {0, std::numeric_limits<uint64_t>::max()};
+    for (uint64_t p = 1; p <= 1000000000000000000ull; p *= 10)
+        for (uint64_t v : {p - 1, p, p + 1, p * 5, p * 9 + (p - 1)})
+            values.push_back(v);
+    for (uint64_t v = 0; v < 1000; ++v)
+        values.push_back(v);
+    for (uint64_t v : values) {
+        const std::string digits = std::to_string(v);
+        EXPECT_EQ(DigitCount(v), static_cast<int>(digits.size())) << v;
+        for (int minDigits : {0, 1, 3, 25}) {
+            // Zero writes no digit of its own.
+            std::string expected = v == 0 ? std::string() : digits;
+            if (static_cast<int>(expected.size()) < minDigits)
+                expected.insert(0, minDigits - expected.size(), '0');
+            QChar buffer[32];
+            QChar* first = WriteDigitsBefore(std::end(buffer), v, minDigits);
+            EXPECT_EQ(QString(first, std::end(buffer) - first).toStdString(), expected) << v << " " << minDigits;
+        }
     }
 }
 
