@@ -122,37 +122,6 @@ QString TDecimalDigits::IntegerDigits() const
     return out;
 }
 
-int DigitCount(uint64_t n)
-{
-    int count = 1;
-    for (; n >= 100; n /= 100)
-        count += 2;
-    return n >= 10 ? count + 1 : count;
-}
-
-QChar* WriteDigitsBefore(QChar* end, uint64_t n, int minDigits)
-{
-    // Two digits for each division.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    QChar* p = end;
-    for (; n >= 100; n /= 100) {
-        const auto pair = static_cast<size_t>(n % 100) * 2;
-        *--p = QLatin1Char(kPairs[pair + 1]);
-        *--p = QLatin1Char(kPairs[pair]);
-    }
-    if (n >= 10) {
-        *--p = QLatin1Char(kPairs[n * 2 + 1]);
-        *--p = QLatin1Char(kPairs[n * 2]);
-    } else if (n > 0) {
-        *--p = QLatin1Char(static_cast<char>('0' + n));
-    }
-    while (end - p < minDigits)
-        *--p = QLatin1Char('0');
-    return p;
-}
-
 QString FixedText(double value, int decimals, QChar decimalSeparator, QChar thousands)
 {
     if (!std::isfinite(value))
