@@ -77,9 +77,12 @@ TFieldValue FromVariant(const Variant& v, TFieldType type)
 
 }  // namespace
 
-TField::TField(TComponent* owner) : TComponent(owner) {}
+TField::TField(TComponent* owner) : TComponent(owner), storageKind_(StorageKindOf(ftUnknown)) {}
 
-TField::TField(TComponent* owner, TFieldType type, int size) : TComponent(owner), dataType_(type), size_(size) {}
+TField::TField(TComponent* owner, TFieldType type, int size)
+    : TComponent(owner), dataType_(type), storageKind_(StorageKindOf(type)), size_(size)
+{
+}
 
 TField::~TField()
 {
@@ -244,7 +247,7 @@ QString ValueText(const TField& field, const TFieldValue& v)
     const TFieldType type = field.DataType();
     if (v.null)
         return {};
-    switch (StorageKindOf(type)) {
+    switch (field.StorageKind()) {
     case TStorageKind::Integer:
         if (type == ftBoolean)
             return v.i ? QStringLiteral("True") : QStringLiteral("False");
@@ -268,7 +271,7 @@ int64_t TField::AsLargeInt() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return v.i;
     case TStorageKind::Float:
         if (!(std::fabs(v.f) < 9.2e18))
@@ -297,7 +300,7 @@ double TField::AsFloat() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return static_cast<double>(v.i);
     case TStorageKind::Float: return v.f;
     default: {
@@ -315,7 +318,7 @@ bool TField::AsBoolean() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return false;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return v.i != 0;
     case TStorageKind::Float: return v.f != 0;
     default: {
@@ -334,7 +337,7 @@ TDateTime TField::AsDateTime() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Float: return v.f;
     case TStorageKind::String: {
         const QDateTime dt = QDateTime::fromString(v.s.trimmed(), Qt::ISODate);
@@ -354,7 +357,7 @@ QByteArray TField::AsBytes() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return {};
-    if (StorageKindOf(dataType_) == TStorageKind::Bytes)
+    if (storageKind_ == TStorageKind::Bytes)
         return v.b;
     return AsString().toUtf8();
 }
@@ -380,7 +383,7 @@ Variant TField::Value() const
     case ftDateTime: return Variant::FromDate(v.f);
     default: break;
     }
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return Variant(static_cast<int64_t>(v.i));
     case TStorageKind::Float: return Variant(v.f);
     case TStorageKind::String: return Variant(v.s);
@@ -403,7 +406,7 @@ QString TNumericField::GetDisplayText(const TFieldValue& v) const
 {
     if (DisplayFormat().isEmpty())
         return ValueText(*this, v);
-    const double value = StorageKindOf(DataType()) == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
+    const double value = StorageKind() == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
     return FieldFormatFloat(DisplayFormat(), value);
 }
 
