@@ -24,6 +24,21 @@ void BM_FormatFloat_GroupedMask(benchmark::State& state)
 }
 BENCHMARK(BM_FormatFloat_GroupedMask)->Unit(benchmark::kMillisecond);
 
+// The same through a mask with text around the number and a negative section.
+void BM_FormatFloat_MaskWithText(benchmark::State& state)
+{
+    const lum::TFormatSettings settings = lum::TFormatSettings::Invariant();
+    const QString mask = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+    for (auto _ : state) {
+        for (int i = 0; i < kNumbers; ++i) {
+            QString text = lum::FormatFloat(mask, (i - 500000) * 0.25, settings);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kNumbers);
+}
+BENCHMARK(BM_FormatFloat_MaskWithText)->Unit(benchmark::kMillisecond);
+
 // One million amounts as a money field without a mask shows them.
 void BM_FieldCurrencyText(benchmark::State& state)
 {

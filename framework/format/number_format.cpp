@@ -81,10 +81,13 @@ struct TMaskSection {
     bool thousands = false;
     bool scientific = false;
     bool empty = true;
-    // Only digit placeholders and a point: the number alone, which
-    // PlainFixedText writes without walking the tokens.
+    // Digit placeholders and a point side by side, with text only before
+    // and after them: PlainFixedText writes these without walking the tokens.
     bool plain = false;
     bool point = false;
+    QString prefix;  // plain: the text before the number and after it
+    QString suffix;
+    bool affixed = false;  // either is there
 };
 
 struct TParsedMask {
@@ -162,26 +165,29 @@ TMaskSection ParseSection(QStringView text)
         }
     }
     sec.point = afterPoint;
-    sec.plain = !sec.tokens.empty() && std::all_of(sec.tokens.begin(), sec.tokens.end(), [](const TMaskToken& t) {
-        return t.kind == TMaskToken::IntDigit || t.kind == TMaskToken::FracDigit || t.kind == TMaskToken::Point;
-    });
+    auto isNumber = [](const TMaskToken& t) { return t.kind != TMaskToken::Literal && t.kind != TMaskToken::Exponent; };
+    const auto first = std::find_if(sec.tokens.begin(), sec.tokens.end(), isNumber);
+    const auto last = std::find_if(sec.tokens.rbegin(), sec.tokens.rend(), isNumber).base();
+    sec.plain = !sec.scientific && first != sec.tokens.end() && std::all_of(first, last, isNumber);
+    if (sec.plain) {
+        for (auto t = sec.tokens.begin(); t != first; ++t)
+            sec.prefix += t->text;
+        for (auto t = last; t != sec.tokens.end(); ++t)
+            sec.suffix += t->text;
+        sec.affixed = !sec.prefix.isEmpty() || !sec.suffix.isEmpty();
+    }
     return sec;
 }
 
-const TParsedMask& ParseMask(const QString& mask)
+// Splits a mask into its sections. Out of line: the check before it is what
+// runs for every value.
+[[gnu::noinline]] void Parse(TParsedMask& parsed, const QString& mask)
 {
-    // Reports format every record through the same few masks.
-    thread_local TParsedMask cache;
-    // The same mask string is mostly the very one seen last.
-    const bool same =
-        cache.mask.size() == mask.size() && (cache.mask.constData() == mask.constData() || cache.mask == mask);
-    if (!cache.sections.empty() && same)
-        return cache;
-    cache.mask = mask;
-    cache.sections.clear();
+    parsed.mask = mask;
+    parsed.sections.clear();
     qsizetype start = 0;
     QChar quote;
-    for (qsizetype i = 0; i <= mask.size() && cache.sections.size() < 3; ++i) {
+    for (qsizetype i = 0; i <= mask.size() && parsed.sections.size() < 3; ++i) {
         if (i < mask.size()) {
             const QChar c = mask[i];
             if (!quote.isNull()) {
@@ -196,9 +202,20 @@ const TParsedMask& ParseMask(const QString& mask)
             if (c != u';')
                 continue;
         }
-        cache.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
+        parsed.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
         start = i + 1;
     }
+}
+
+// Kept small so that it is inlined into FormatFloat: reports format every
+// record through the same few masks, mostly the very string seen last.
+const TParsedMask& ParseMask(const QString& mask)
+{
+    thread_local TParsedMask cache;
+    const bool same =
+        cache.mask.size() == mask.size() && (cache.mask.constData() == mask.constData() || cache.mask == mask);
+    if (cache.sections.empty() || !same)
+        Parse(cache, mask);
     return cache;
 }
 
@@ -350,7 +367,7 @@ uint64_t WholeScaled(double magnitude, int decimals)
 
 // What Render writes for a plain section, from the value in whole units of
 // its last decimal place (not zero), right to left into a string of the
-// right size.
+// right size: the minus, the text before, the number, the text after.
 QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, const TFormatSettings& fs)
 {
     const int decimals = sec.fracPlaceholders;
@@ -368,8 +385,13 @@ QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, con
     const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
     const int groups = group.isNull() || len == 0 ? 0 : (len - 1) / 3;
 
-    QString text((minus ? 1 : 0) + len + groups + (point ? 1 + fracLen : 0), Qt::Uninitialized);
+    const qsizetype affixes = sec.affixed ? sec.prefix.size() + sec.suffix.size() : 0;
+    QString text((minus ? 1 : 0) + len + groups + (point ? 1 + fracLen : 0) + affixes, Qt::Uninitialized);
     QChar* out = text.data() + text.size();
+    if (sec.affixed) {
+        out -= sec.suffix.size();
+        std::copy(sec.suffix.begin(), sec.suffix.end(), out);
+    }
     if (point) {
         out = WriteDigitsBefore(out, fraction, fracLen);
         *--out = fs.decimalSeparator;
@@ -382,6 +404,10 @@ QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, con
         left -= 3;
     }
     out = WriteDigitsBefore(out, whole, left);
+    if (sec.affixed) {
+        out -= sec.prefix.size();
+        std::copy(sec.prefix.begin(), sec.prefix.end(), out);
+    }
     if (minus)
         *--out = u'-';
     return text;

@@ -160,15 +160,21 @@ TFormatSettings NoGroupSettings()
 
 TEST(FormatFloat, PlainMaskShortcutWritesWhatTheTokenWalkWrites)
 {
-    // Masks of digits and a point take a shortcut; every value here must come
-    // out as the general path writes it: rounding boundaries, values with more
-    // decimals than the mask, zero and negative zero, grouping, the largest
-    // values the shortcut takes and the first it leaves, and tiny values.
+    // Masks of digits and a point, with text only before and after them, take
+    // a shortcut; every value here must come out as the general path writes
+    // it: rounding boundaries, values with more decimals than the mask, zero
+    // and negative zero, grouping, the largest values the shortcut takes and
+    // the first it leaves, and tiny values. Masks with text between digits,
+    // exponents or text alone are here to show the shortcut leaves them be.
     const char* masks[] = {"0",       "0.00",       "#,##0.00", "#.##",    "0.0#",    ".00",
                            "000.000", "#,##0",      "#,###",    "0.",      ",0.00",   "0.00;(0.00)",
                            "0.00;;\"nil\"",         "0.00;0.00",           "#,##0.00;-#,##0.00;0",
                            "000000000000000000000000.0", "0000000000000000000000000", "0.000000000000000",
-                           "0.0000000000000000",    "#,##0.##############"};
+                           "0.0000000000000000",    "#,##0.##############",
+                           "\"$\"#,##0.00",          "#,##0.00 \"kg\"",      "#,##0.00;(#,##0.00)",
+                           "'Total: '0.0 'EUR'",    "000-0000",            "0 \"E+\"",
+                           "0.00 E",                "#,##0.00;\"minus \"0.00;\"none\"",  "x0.0y0z",
+                           "\"only text\"",         "0.00E+00",            "#.##\"%\""};
     std::vector<double> values = {0.0,
                                   -0.0,
                                   0.005,
@@ -252,6 +258,8 @@ TEST(FormatFloat, PlainMaskShortcutKeepsTheKnownTexts)
     EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234.5, NoGroupSettings()), QStringLiteral("1234.50"));
     EXPECT_EQ(FormatFloat(QStringLiteral("000.0#"), 7.1, s), QStringLiteral("007.1"));
     EXPECT_EQ(FormatFloat(QStringLiteral("0.00;(0.00)"), -3.5, s), QStringLiteral("(3.50)"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("\"$\"#,##0.00 'net'"), -1234.5, s), QStringLiteral("-$1,234.50 net"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.0 \"kg\""), 2.25, CommaSettings()), QStringLiteral("2,3 kg"));
 }
 
 struct FixedCase {
