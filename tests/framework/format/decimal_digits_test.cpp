@@ -81,6 +81,20 @@ TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
         0.000123,
         9.999999999999999,
         0.995,
+        // where the digits of a scaled whole number end: 15 digits and beyond
+        99999999999999.9,
+        12345678901234.5,
+        123456789012345.6,
+        1e14,
+        9.99999999999999e14,
+        999999999999999.9,
+        5e-16,
+        4.9e-16,
+        1.5e-15,
+        0.000000000000001,
+        std::nextafter(1e15, 0.0),
+        std::nextafter(0.01, 1.0),
+        std::nextafter(1e-5, 0.0),
     };
     for (double v : chosen)
         ExpectPrintfDigits(v);
@@ -89,6 +103,12 @@ TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
         const auto cents = static_cast<int64_t>(random() % 100000000000);
         ExpectPrintfDigits(static_cast<double>(cents) / 100);
         ExpectPrintfDigits(static_cast<double>(cents) / std::pow(10.0, static_cast<int>(random() % 16)));
+        // Whole numbers of up to 15 digits at any decimal place, and their
+        // neighbours that no such number reads back as.
+        const double scaled = static_cast<double>(random() % 1000000000000000) /
+                              std::pow(10.0, static_cast<int>(random() % 31) - 8);
+        ExpectPrintfDigits(scaled);
+        ExpectPrintfDigits(std::nextafter(scaled, 1e300));
         double any = 0;
         const uint64_t bits = random();
         std::memcpy(&any, &bits, sizeof any);
