@@ -20,7 +20,7 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-bool TDecimalDigits::FromScaledInteger(double magnitude)
+bool TDecimalDigits::FromScaled(double magnitude)
 {
     // Amounts and quantities have a few decimals: a whole n of at most 15
     // digits over 10^k that reads back as the value is found by arithmetic
@@ -41,11 +41,15 @@ bool TDecimalDigits::FromScaledInteger(double magnitude)
     if (!(scaled < 1e15))
         return false;
     const double n = std::nearbyint(scaled);
-    if (n == 0 || n / kPowersOfTen[k] != magnitude)
+    const bool exact = n != 0 && n / kPowersOfTen[k] == magnitude;
+    // Otherwise no decimal of 15 digits reads back as the value: its 15
+    // digits are the product rounded, which is the exact one rounded unless
+    // the product is near a half (it is off by 1/16 at most).
+    if (!exact && !(scaled >= 1e14 && std::fabs(n - scaled) < 0.375))
         return false;
     char reversed[kSignificant + 1];
     int count = 0;
-    for (auto u = static_cast<uint64_t>(n); u != 0; u /= 10)
+    for (auto u = static_cast<uint64_t>(n); u != 0 && count <= kSignificant; u /= 10)
         reversed[count++] = static_cast<char>(u % 10);
     for (int i = 0; i < count; ++i)
         digits_[i] = reversed[count - 1 - i];
@@ -62,7 +66,7 @@ TDecimalDigits::TDecimalDigits(double value)
     const double magnitude = std::fabs(value);
     if (magnitude == 0 || !std::isfinite(magnitude))
         return;
-    if (FromScaledInteger(magnitude))
+    if (FromScaled(magnitude))
         return;
     // to_chars never looks at the C locale, unlike printf. The shortest text
     // that reads back as the value is much cheaper to make than a fixed

@@ -35,9 +35,11 @@ public:
     QString IntegerDigits() const;
 
 private:
-    // The digits of a value that is a whole number of 15 digits or fewer
-    // over a power of ten; false for any other.
-    bool FromScaledInteger(double magnitude);
+    // The digits by arithmetic on the value times a power of ten, for values
+    // from 0.1 to 10^15 and for smaller ones that are a whole number of 15
+    // digits or fewer over a power of ten; false for any other, and near a
+    // half at the 15th digit.
+    bool FromScaled(double magnitude);
     void RoundAt(int keep);
 
     bool negative_ = false;

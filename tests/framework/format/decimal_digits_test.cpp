@@ -95,6 +95,12 @@ TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
         std::nextafter(1e15, 0.0),
         std::nextafter(0.01, 1.0),
         std::nextafter(1e-5, 0.0),
+        999999999999999.5,
+        99999999999999.95,
+        0.1,
+        std::nextafter(0.1, 0.0),
+        2.0 / 3,
+        1e15 / 3,
     };
     for (double v : chosen)
         ExpectPrintfDigits(v);
@@ -109,6 +115,17 @@ TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
                               std::pow(10.0, static_cast<int>(random() % 31) - 8);
         ExpectPrintfDigits(scaled);
         ExpectPrintfDigits(std::nextafter(scaled, 1e300));
+        // Values of 16 and 17 digits from 0.01 to 10^16, rounded to 15 by
+        // arithmetic, and ones right by a half at the 15th digit.
+        const double any17 = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
+                                        static_cast<int>(random() % 62) - 7);
+        ExpectPrintfDigits(any17);
+        const double half = (static_cast<double>(random() % 900000000000000 + 100000000000000) + 0.5) /
+                            std::pow(10.0, static_cast<int>(random() % 16));
+        ExpectPrintfDigits(half);
+        ExpectPrintfDigits(std::nextafter(half, 0.0));
+        ExpectPrintfDigits(std::nextafter(half, 1e300));
+        ExpectPrintfDigits(i * 1.37 - 250000.0);
         double any = 0;
         const uint64_t bits = random();
         std::memcpy(&any, &bits, sizeof any);
