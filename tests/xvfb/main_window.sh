@@ -42,10 +42,14 @@ shot 1-started
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+f
-sleep 1
-shot 2-file-menu
 # The open menu is a window of its own on top of the main window.
-menus=$(xdotool search --onlyvisible --classname 'qrlumeno' 2>/dev/null | wc -l)
+for _ in $(seq 1 50); do
+  menus=$(xdotool search --onlyvisible --classname 'qrlumeno' 2>/dev/null | wc -l)
+  [ "$menus" -ge 2 ] && break
+  sleep 0.1
+done
+sleep 0.3
+shot 2-file-menu
 xdotool key Escape
 sleep 0.5
 [ "$menus" -ge 2 ] || fail "Alt+F opened no menu"
@@ -60,8 +64,12 @@ grep -q '^AutoHide=True' "$ini" || fail "no AutoHide value was saved"
 "$program" >"$work/out2.txt" 2>&1 &
 app_pid=$!
 wid=$(main_window)
-sleep 1
-xprop -id "$wid" _NET_WM_STATE | grep -q ABOVE || fail "AutoHide on, but the main window is not on top"
+above=0
+for _ in $(seq 1 50); do
+  xprop -id "$wid" _NET_WM_STATE | grep -q ABOVE && { above=1; break; }
+  sleep 0.1
+done
+[ "$above" -eq 1 ] || fail "AutoHide on, but the main window is not on top"
 shot 3-auto-hide
 wait_for_exit
 echo "main window: at 0,0, 1280 wide, the design form below, the File menu opened, on top with AutoHide; screenshots in $shots"
