@@ -37,7 +37,8 @@ QString FieldCurrencyText(double value)
                                             : QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
         return masks;
     }();
-    const QString amount = FormatFloat(kMasks[std::clamp(settings.currencyDecimals, 0, 18)], std::fabs(value), settings);
+    const QString amount =
+        FormatFloat(kMasks[std::clamp(settings.currencyDecimals, 0, 18)], std::fabs(value), settings);
     // An amount that shows as zero has no sign.
     const bool negative =
         value < 0 && std::any_of(amount.begin(), amount.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });

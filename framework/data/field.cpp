@@ -81,8 +81,7 @@ TField::TField(TComponent* owner) : TComponent(owner), storageKind_(StorageKindO
 
 TField::TField(TComponent* owner, TFieldType type, int size)
     : TComponent(owner), dataType_(type), storageKind_(StorageKindOf(type)), size_(size)
-{
-}
+{}
 
 TField::~TField()
 {

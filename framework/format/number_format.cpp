@@ -328,8 +328,7 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
 }
 
 // Powers of ten a double holds exactly, and as whole numbers.
-constexpr double kScales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr uint64_t kWholeScales[] = {1ull,
                                      10ull,
                                      100ull,

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
-#include <iterator>
 
 using namespace lum;
 
@@ -111,17 +111,17 @@ TEST(DecimalDigits, AreTheFifteenDigitsPrintfRoundsTo)
         ExpectPrintfDigits(static_cast<double>(cents) / std::pow(10.0, static_cast<int>(random() % 16)));
         // Whole numbers of up to 15 digits at any decimal place, and their
         // neighbours that no such number reads back as.
-        const double scaled = static_cast<double>(random() % 1000000000000000) /
-                              std::pow(10.0, static_cast<int>(random() % 31) - 8);
+        const double scaled =
+            static_cast<double>(random() % 1000000000000000) / std::pow(10.0, static_cast<int>(random() % 31) - 8);
         ExpectPrintfDigits(scaled);
         ExpectPrintfDigits(std::nextafter(scaled, 1e300));
         // Values of 16 and 17 digits from 0.01 to 10^16, rounded to 15 by
         // arithmetic, and ones right by a half at the 15th digit.
-        const double any17 = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
-                                        static_cast<int>(random() % 62) - 7);
+        const double any17 =
+            std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52, static_cast<int>(random() % 62) - 7);
         ExpectPrintfDigits(any17);
         const double half = (static_cast<double>(random() % 900000000000000 + 100000000000000) + 0.5) /
-                            std::pow(10.0, static_cast<int>(random() % 16));
+            std::pow(10.0, static_cast<int>(random() % 16));
         ExpectPrintfDigits(half);
         ExpectPrintfDigits(std::nextafter(half, 0.0));
         ExpectPrintfDigits(std::nextafter(half, 1e300));

@@ -166,15 +166,38 @@ TEST(FormatFloat, PlainMaskShortcutWritesWhatTheTokenWalkWrites)
     // and negative zero, grouping, the largest values the shortcut takes and
     // the first it leaves, and tiny values. Masks with text between digits,
     // exponents or text alone are here to show the shortcut leaves them be.
-    const char* masks[] = {"0",       "0.00",       "#,##0.00", "#.##",    "0.0#",    ".00",
-                           "000.000", "#,##0",      "#,###",    "0.",      ",0.00",   "0.00;(0.00)",
-                           "0.00;;\"nil\"",         "0.00;0.00",           "#,##0.00;-#,##0.00;0",
-                           "000000000000000000000000.0", "0000000000000000000000000", "0.000000000000000",
-                           "0.0000000000000000",    "#,##0.##############",
-                           "\"$\"#,##0.00",          "#,##0.00 \"kg\"",      "#,##0.00;(#,##0.00)",
-                           "'Total: '0.0 'EUR'",    "000-0000",            "0 \"E+\"",
-                           "0.00 E",                "#,##0.00;\"minus \"0.00;\"none\"",  "x0.0y0z",
-                           "\"only text\"",         "0.00E+00",            "#.##\"%\""};
+    const char* masks[] = {"0",
+                           "0.00",
+                           "#,##0.00",
+                           "#.##",
+                           "0.0#",
+                           ".00",
+                           "000.000",
+                           "#,##0",
+                           "#,###",
+                           "0.",
+                           ",0.00",
+                           "0.00;(0.00)",
+                           "0.00;;\"nil\"",
+                           "0.00;0.00",
+                           "#,##0.00;-#,##0.00;0",
+                           "000000000000000000000000.0",
+                           "0000000000000000000000000",
+                           "0.000000000000000",
+                           "0.0000000000000000",
+                           "#,##0.##############",
+                           "\"$\"#,##0.00",
+                           "#,##0.00 \"kg\"",
+                           "#,##0.00;(#,##0.00)",
+                           "'Total: '0.0 'EUR'",
+                           "000-0000",
+                           "0 \"E+\"",
+                           "0.00 E",
+                           "#,##0.00;\"minus \"0.00;\"none\"",
+                           "x0.0y0z",
+                           "\"only text\"",
+                           "0.00E+00",
+                           "#.##\"%\""};
     std::vector<double> values = {0.0,
                                   -0.0,
                                   0.005,
@@ -234,8 +257,8 @@ TEST(FormatFloat, PlainMaskShortcutWritesWhatTheTokenWalkWrites)
                     const QString expected = FormatFloatTokenWalk(m, signedValue, s);
                     const QString actual = FormatFloat(m, signedValue, s);
                     if (actual != expected)
-                        ADD_FAILURE() << mask << " with " << signedValue << ": " << actual.toStdString() << " != "
-                                      << expected.toStdString();
+                        ADD_FAILURE() << mask << " with " << signedValue << ": " << actual.toStdString()
+                                      << " != " << expected.toStdString();
                     ++checked;
                 }
             }
