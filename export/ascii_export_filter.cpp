@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lum {
 
@@ -49,15 +50,15 @@ void TQRAsciiExportFilter::EndPage()
         // The page text is sized once and its lines written straight in.
         qsizetype length = 0;
         for (size_t i = 0; i < usedLines_; ++i)
-            if (!lines_[i].isEmpty())
-                length += lines_[i].size() + 2;
+            if (lines_[i].size > 0)
+                length += static_cast<qsizetype>(lines_[i].size) + 2;
         // A page of plain ASCII is its own UTF-8: its bytes are written
         // straight from the lines.
         pageBytes_.resize(length);
         char* bytes = pageBytes_.data();
         bool ascii = true;
         for (size_t i = 0; i < usedLines_ && ascii; ++i) {
-            const QString& line = lines_[i];
+            const QStringView line = lines_[i].View();
             if (line.isEmpty())
                 continue;
             ascii = NarrowAscii(line, bytes);
@@ -71,7 +72,7 @@ void TQRAsciiExportFilter::EndPage()
             page_.resize(length);
             QChar* out = page_.data();
             for (size_t i = 0; i < usedLines_; ++i) {
-                const QString& line = lines_[i];
+                const QStringView line = lines_[i].View();
                 if (line.isEmpty())
                     continue;
                 out = std::copy(line.cbegin(), line.cend(), out);
@@ -127,30 +128,31 @@ void TQRAsciiExportFilter::TextOut(double x, double y, TFont* font, TColor backg
     if (index >= lines_.size())
         lines_.resize(index + 1);
     usedLines_ = std::max(usedLines_, index + 1);
-    QString& line = lines_[index];
-    // Fields of a line mostly come left to right: pad and append in place,
-    // the line grown once and its characters written directly.
-    if (line.size() <= start) {
-        const qsizetype old = line.size();
-        line.resize(start + text.size());
-        QChar* chars = line.data();
-        std::fill(chars + old, chars + start, QLatin1Char(' '));
-        std::copy(text.cbegin(), text.cend(), chars + start);
-    } else {
-        line.replace(start, text.size(), text);
-    }
+    TLine& line = lines_[index];
+    // The text overwrites what lies under it; a gap before it is blanks
+    // already.
+    const size_t from = static_cast<size_t>(start);
+    const size_t end = from + static_cast<size_t>(text.size());
+    if (line.chars.size() < end)
+        line.chars.resize(std::max(end, 2 * line.chars.size()), u' ');
+    std::memcpy(line.chars.data() + from, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+    line.size = std::max(line.size, end);
 }
 
 QString TQRAsciiExportFilter::Line(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < usedLines_ ? lines_[static_cast<size_t>(index)] : QString();
+    return index >= 0 && static_cast<size_t>(index) < usedLines_ ? lines_[static_cast<size_t>(index)].View().toString()
+                                                                 : QString();
 }
 
 void TQRAsciiExportFilter::ClearLines()
 {
-    // Emptied, not freed: the next page's lines reuse their storage.
-    for (size_t i = 0; i < usedLines_; ++i)
-        lines_[i].resize(0);
+    // Emptied, not freed: the next page's lines reuse their storage, blank.
+    for (size_t i = 0; i < usedLines_; ++i) {
+        TLine& line = lines_[i];
+        std::fill_n(line.chars.data(), line.size, u' ');
+        line.size = 0;
+    }
     usedLines_ = 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/pages/export_filter.h"
 
+#include <QStringView>
+
 #include <memory>
 #include <vector>
 
@@ -45,12 +47,23 @@ public:
     QString Line(int index) const;
 
 private:
+    // A line of the page: its characters are the first size of chars, and
+    // the rest of chars are blanks, so a text placed past the end needs no
+    // padding. The storage is kept when the line is emptied, so the next
+    // page's texts go in without allocating.
+    struct TLine {
+        std::vector<char16_t> chars;
+        size_t size = 0;
+
+        QStringView View() const { return QStringView(chars.data(), static_cast<qsizetype>(size)); }
+    };
+
     void ClearLines();
 
     std::unique_ptr<TExportFileStream> file_;
     // The current page's lines: the first usedLines_ reach down to the lowest
     // line a text reached; the rest are kept empty for later pages.
-    std::vector<QString> lines_;
+    std::vector<TLine> lines_;
     size_t usedLines_ = 0;
     // The page's text, kept between pages for its storage.
     QString page_;

@@ -488,7 +488,7 @@ void TQRGenerator::EndPage()
         if (!lastPage_ || report_.Options().Contains(LastPageFooter))
             PrintBand(BandOfKind(rbPageFooter));
         for (TControl* c : std::vector<TControl*>(report_.ControlList()))
-            if (auto* p = dynamic_cast<TQRPrintable*>(c); p && p->Enabled())
+            if (auto* p = ObjectCast<TQRPrintable>(c); p && p->Enabled())
                 p->Print(0, 0);
         TQRPrinter* printer = Printer();
         if (FinalPass() && printer && printer->Canvas() && report_.Frame()->AnyFrame()) {
@@ -604,9 +604,11 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
                 else
                     CheckSpace(band, kind);
             }
-            if (TQRControllerRun* run = bandStates_[band].controller)
+            // The state stays where it is while other bands are added.
+            TBandState& state = bandStates_[band];
+            if (TQRControllerRun* run = state.controller)
                 run->NotifyClients();
-            PrintContents(band);
+            PrintContents(band, state);
         } else if (!band->Enabled()) {
             if (TQRControllerRun* run = bandStates_[band].controller)
                 run->NotifyClients();
@@ -636,15 +638,16 @@ bool SameControls(const std::vector<TWeak<TControl>>& listed, const std::vector<
 
 }  // namespace
 
-void TQRGenerator::PrintContents(TQRCustomBand* band)
+void TQRGenerator::PrintContents(TQRCustomBand* band, TBandState& state)
 {
-    TBandState& state = bandStates_[band];
     TQRPrinter* printer = Printer();
     TQRBandSize& size = *band->Size();
     const double width = size.NativeWidth();
     const double remembered = size.NativeLength();
-    state.frame = Rect(printer->XPos(currentX_), printer->YPos(currentY_), printer->XPos(currentX_ + width),
-                       printer->YPos(currentY_ + remembered));
+    state.left = currentX_;
+    state.top = currentY_;
+    state.width = width;
+    state.length = remembered;
     if (remembered <= 0 || !band->Enabled())
         return;
     // A column header opens a column wherever it prints: the column stays fresh.
@@ -654,28 +657,34 @@ void TQRGenerator::PrintContents(TQRCustomBand* band)
         if (TCanvas* canvas = printer->Canvas()) {
             canvas->Brush()->SetStyle(bsSolid);
             canvas->Brush()->SetColor(band->Color());
-            canvas->FillRect(state.frame);
+            canvas->FillRect(FrameRect(*printer, state));
         }
     }
     state.expanded = 0;
-    if (printableLists_.size() <= contentsDepth_)
-        printableLists_.emplace_back();
+    // A band printed inside itself lists its printables into the list of
+    // its depth, not into the one its outer print is walking.
     const bool own = !state.walking;
-    std::vector<TWeak<TQRPrintable>>& printables = own ? state.printables : printableLists_[contentsDepth_];
+    std::vector<TWeak<TQRPrintable>>* scratch = nullptr;
+    if (!own) {
+        // Growing at the end keeps the outer depths' lists where they are.
+        if (printableLists_.size() <= contentsDepth_)
+            printableLists_.resize(contentsDepth_ + 1);
+        scratch = &printableLists_[contentsDepth_];
+    }
+    std::vector<TWeak<TQRPrintable>>& printables = own ? state.printables : *scratch;
     struct TDepth {
         size_t& depth;
-        std::vector<TWeak<TQRPrintable>>& scratch;
+        std::vector<TWeak<TQRPrintable>>* scratch;
         bool& walking;
-        bool own;
         ~TDepth()
         {
-            if (own)
-                walking = false;
+            if (scratch)
+                scratch->clear();
             else
-                scratch.clear();
+                walking = false;
             --depth;
         }
-    } depth{++contentsDepth_, printableLists_[contentsDepth_ - 1], state.walking, own};
+    } depth{++contentsDepth_, scratch, state.walking};
     if (!own || !SameControls(state.listedControls, band->ControlList())) {
         printables.clear();
         if (own)
@@ -759,7 +768,14 @@ double TQRGenerator::Expanded(const TQRCustomBand* band) const
 TRect TQRGenerator::BandFrameRect(const TQRCustomBand* band) const
 {
     auto it = bandStates_.find(band);
-    return it == bandStates_.end() ? TRect{} : it->second.frame;
+    const TQRPrinter* printer = Printer();
+    return it == bandStates_.end() || !printer ? TRect{} : FrameRect(*printer, it->second);
+}
+
+TRect TQRGenerator::FrameRect(const TQRPrinter& printer, const TBandState& state)
+{
+    return Rect(printer.XPos(state.left), printer.YPos(state.top), printer.XPos(state.left + state.width),
+                printer.YPos(state.top + state.length));
 }
 
 }  // namespace lum

@@ -138,7 +138,12 @@ public:
 private:
     struct TBandState {
         double expanded = 0;
-        TRect frame;
+        // Where the band printed last, in tenths of a millimetre: its frame
+        // in device pixels is worked out only when it is drawn or asked for.
+        double left = 0;
+        double top = 0;
+        double width = 0;
+        double length = 0;
         TQRControllerRun* controller = nullptr;
         // The band's printables as listed from its controls, kept from
         // record to record while the controls stay the same.
@@ -155,7 +160,9 @@ private:
     void PrepareAll();
     void UnprepareAll();
     void PrintBandAs(TQRCustomBand* band, TQRBandType kind);
-    void PrintContents(TQRCustomBand* band);
+    void PrintContents(TQRCustomBand* band, TBandState& state);
+    // The band's frame as it last printed, in the printer's device pixels.
+    static TRect FrameRect(const TQRPrinter& printer, const TBandState& state);
     double NeededSpace(const TQRCustomBand* band) const;
     void CheckSpace(TQRCustomBand* band, TQRBandType kind);
     void ForcedPageStep();
@@ -187,9 +194,10 @@ private:
     QString printingName_;  // the band printing last, for the break guard's message
     std::vector<TDataSet*> dataSets_;
     std::map<const TQRCustomBand*, TBandState> bandStates_;
-    // The printables of the bands being printed, one list a nesting depth (a
-    // band's overflow prints the page footer and header inside it), kept for
-    // their storage from record to record.
+    // The printables of a band printed again inside its own print (its
+    // overflow prints the page footer and header, which may be itself), one
+    // list a nesting depth, kept for their storage from record to record; a
+    // band printed once keeps its list in its state.
     std::deque<std::vector<TWeak<TQRPrintable>>> printableLists_;
     size_t contentsDepth_ = 0;
     std::map<const TQRController*, std::unique_ptr<TQRControllerRun>> runs_;

@@ -120,14 +120,6 @@ void TQRCustomLabel::TextChanged()
 
 void TQRCustomLabel::SetPrintCaption(const QString& v) { SetPrintCaption(QString(v)); }
 
-void TQRCustomLabel::SetPrintCaption(QString&& v)
-{
-    printCaption_ = std::move(v);
-    // While printing, Print formats right before it draws.
-    if (!IsPrinting())
-        FormatLines();
-}
-
 void TQRCustomLabel::SetLines(TStrings* lines) { lines_->Assign(lines); }
 
 void TQRCustomLabel::LinesChanged(TObject*)
@@ -158,18 +150,6 @@ void TQRCustomLabel::SetBiDiMode(TBiDiMode v)
 }
 
 bool TQRCustomLabel::UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
-
-TAlignment TQRCustomLabel::LayoutAlignment() const
-{
-    const TAlignment a = Alignment();
-    if (!UseRightToLeftAlignment())
-        return a;
-    if (a == taLeftJustify)
-        return taRightJustify;
-    if (a == taRightJustify)
-        return taLeftJustify;
-    return a;
-}
 
 void TQRCustomLabel::SetMeasure(TQRLabelMeasure measure)
 {
@@ -239,6 +219,11 @@ void TQRCustomLabel::FormatText(const QString& text)
         text, rules, [this](const QString& s) { return TextWidth(s); }, formatted_);
 }
 
+// Bounds follow the text only at design time: a run lays out in its own
+// terms and leaves the control as it was. There the width the text asks for
+// is measured only when a print draws the box (an export does not).
+inline void TQRCustomLabel::FinishPrintFormat() { layoutWidth_ = autoSize_ && ParentReport() ? kUnmeasured : Width(); }
+
 void TQRCustomLabel::FormatLines()
 {
     // While loading, every property read would lay the text out again;
@@ -248,12 +233,13 @@ void TQRCustomLabel::FormatLines()
     // A run's usual text, one piece in a box that follows it, is its own
     // single line: nothing to measure, and the line's storage is reused.
     if (IsPrinting() && autoSize_ && GetCaptionBased() && QRIsOnePiece(printCaption_)) {
-        laidOutCaption_ = printCaption_;
+        // Shared copies: each costs a reference, the previous text's is let go.
+        laidOutCaption_ = QString(printCaption_);
         if (formatted_.size() == 1)
-            formatted_.first() = printCaption_;
+            formatted_.first() = QString(printCaption_);
         else
             formatted_ = QStringList{printCaption_};
-        FinishFormat();
+        FinishPrintFormat();
         return;
     }
     formatting_ = true;
@@ -321,11 +307,8 @@ int TQRCustomLabel::LayoutWidth()
 
 void TQRCustomLabel::FinishFormat()
 {
-    // Bounds follow the text only at design time: a run lays out in its own
-    // terms and leaves the control as it was. There the width the text asks
-    // for is measured only when a print draws the box (an export does not).
     if (IsPrinting()) {
-        layoutWidth_ = autoSize_ && ParentReport() ? kUnmeasured : Width();
+        FinishPrintFormat();
         return;
     }
     const bool mayResize = !IsLoading();
@@ -447,26 +430,37 @@ void TQRCustomLabel::Unprepare()
         Size()->SetNative(i, saved->size[i]);
 }
 
-double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
+// Asked for once a line a print: the check of what it was measured for stays
+// in the caller, the measuring does not.
+inline double TQRCustomLabel::PrinterLineHeight(TQRPrinter& printer)
+{
+    // Measured once for the font on the device; a change of the font
+    // forgets it. Text is drawn only after its font is set again.
+    const TLineHeight& cached = printerLineHeight_;
+    if (const TCanvas* canvas = printer.Canvas(); canvas && cached.canvas == canvas &&
+        cached.pixelsPerInch == canvas->Font()->PixelsPerInch() &&
+        cached.fontPixelsPerInch == Font()->PixelsPerInch() && cached.yFactor == printer.YFactor() &&
+        printer.YFactor() > 0)
+        return cached.height;
+    return MeasurePrinterLineHeight(printer);
+}
+
+double TQRCustomLabel::MeasurePrinterLineHeight(TQRPrinter& printer)
 {
     if (TCanvas* canvas = printer.Canvas(); canvas && printer.YFactor() > 0) {
-        // Measured once for the font on the device; a change of the font
-        // forgets it. Text is drawn only after its font is set again.
-        TLineHeight& cached = printerLineHeight_;
+        // The key is taken before the font is set, as the check reads it.
         const int ppi = canvas->Font()->PixelsPerInch();
         const int fontPpi = Font()->PixelsPerInch();
-        if (cached.canvas != canvas || cached.pixelsPerInch != ppi || cached.fontPixelsPerInch != fontPpi ||
-            cached.yFactor != printer.YFactor()) {
-            canvas->SetFont(Font());
-            cached = {canvas, ppi, fontPpi, printer.YFactor(), canvas->TextHeight(WText()) / printer.YFactor()};
-        }
-        return cached.height;
+        canvas->SetFont(Font());
+        printerLineHeight_ = {canvas, ppi, fontPpi, printer.YFactor(), canvas->TextHeight(WText()) / printer.YFactor()};
+        return printerLineHeight_.height;
     }
     // No page to measure on: the screen device stands in.
     return ScreenCanvas().TextHeight(WText()) * 254.0 / ScreenPixelsPerInch();
 }
 
-void TQRCustomLabel::PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY)
+// Taken into Print, its only caller: an export pass runs it for every field.
+inline void TQRCustomLabel::PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY)
 {
     // Print's path without a fill, a frame or a band to grow.
     const double lineHeight = PrinterLineHeight(printer);

@@ -53,7 +53,14 @@ public:
     // The text formatted and printed (controls overwrite it per record).
     const QString& PrintCaption() const { return printCaption_; }
     void SetPrintCaption(const QString& v);
-    void SetPrintCaption(QString&& v);
+    // Inline: a data text sets its field's text once a record.
+    void SetPrintCaption(QString&& v)
+    {
+        printCaption_ = std::move(v);
+        // While printing, Print formats right before it draws.
+        if (!IsPrinting())
+            FormatLines();
+    }
     TStrings* Lines() const { return lines_.get(); }
     void SetLines(TStrings* lines);
     const QStringList& FormattedLines() const { return formatted_; }
@@ -72,7 +79,20 @@ public:
     int StoredFontSize() const { return fontSize_; }
 
     // The alignment text is laid out with: mirrored for right-to-left reading.
-    TAlignment LayoutAlignment() const;
+    TAlignment LayoutAlignment() const
+    {
+        const TAlignment a = Alignment();
+        // A left-to-right label is never mirrored, whatever it prints.
+        if (biDiMode_ != bdRightToLeft || !UseRightToLeftAlignment())
+            return a;
+        if (a == taLeftJustify)
+            return taRightJustify;
+        if (a == taRightJustify)
+            return taLeftJustify;
+        return a;
+    }
+    // Whether BiDiMode mirrors the alignment: only bdRightToLeft does, and a
+    // control may refuse it for its kind of text (never grant it otherwise).
     virtual bool UseRightToLeftAlignment() const;
 
     // Replaces the report's measuring (nullptr fields go back to it).
@@ -108,6 +128,9 @@ private:
     struct TSnapshot;
     void LinesChanged(TObject* sender);
     double PrinterLineHeight(TQRPrinter& printer);
+    double MeasurePrinterLineHeight(TQRPrinter& printer);
+    // FinishFormat's part while printing.
+    void FinishPrintFormat();
     void PrintToFilter(TCustomQReport& report, TQRPrinter& printer, double ofsX, double ofsY);
     // The line height last measured on a printer's canvas, for the canvas,
     // its resolution, the font's and the printer's scale it was measured with.

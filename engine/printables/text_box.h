@@ -6,11 +6,10 @@
 // take their geometry from it too.
 #pragma once
 
+#include "engine/printables/printable.h"
 #include "framework/controls/control.h"
 
 namespace lum {
-
-class TQRPrintable;
 
 struct TQRTextBox {
     double left = 0;
@@ -25,13 +24,43 @@ struct TQRTextBox {
     double Bottom() const { return top + height; }
 };
 
-// The box of control printed at (ofsX, ofsY); growth is the width its
-// layout needs beyond its own (0 for none), added to the right, to the left
-// or half on each side as the alignment says.
-TQRTextBox QRTextBox(const TQRPrintable& control, double ofsX, double ofsY, TAlignment alignment, double growth = 0);
-
 // The gap between a frame line and the text: the frame width in points, in
 // tenths of a millimetre, never negative.
 double QRFrameTextOffset(const TQRPrintable& control);
+
+// The box of control printed at (ofsX, ofsY); growth is the width its
+// layout needs beyond its own (0 for none), added to the right, to the left
+// or half on each side as the alignment says. Inline: every field of every
+// record asks for it.
+inline TQRTextBox QRTextBox(const TQRPrintable& control, double ofsX, double ofsY, TAlignment alignment,
+                            double growth = 0)
+{
+    const TQRPrintableSize& size = *control.Size();
+    TQRTextBox box;
+    box.left = ofsX + size.Native(TQRPrintableSize::kLeft);
+    box.top = ofsY + size.Native(TQRPrintableSize::kTop);
+    box.width = size.Native(TQRPrintableSize::kWidth) + growth;
+    box.height = size.Native(TQRPrintableSize::kHeight);
+    if (alignment == taRightJustify)
+        box.left -= growth;
+    else if (alignment == taCenter)
+        box.left -= growth / 2;
+
+    box.textX = box.left;
+    box.textY = box.top;
+    if (control.Frame()->AnyFrame()) {
+        const double offset = QRFrameTextOffset(control);
+        if (control.Frame()->DrawTop())
+            box.textY += offset;
+        if (control.Frame()->DrawLeft())
+            box.textX += offset;
+    }
+    box.anchor = box.textX;
+    if (alignment == taRightJustify)
+        box.anchor = box.textX + box.width;
+    else if (alignment == taCenter)
+        box.anchor = box.textX + box.width / 2;
+    return box;
+}
 
 }  // namespace lum

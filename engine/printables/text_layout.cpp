@@ -1,6 +1,8 @@
 #include "engine/printables/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lum {
 
@@ -90,9 +92,19 @@ bool QRIsOnePiece(const QString& text)
     // is searched for each, which is quicker per character.
     if (text.size() > 64)
         return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
-    // Both breaks are below 14: most characters take one comparison.
+    // Both breaks are below 14, and four characters are tested at once. In
+    // a lane below 14 the subtraction borrows into a top bit that was clear;
+    // a lane of 14 or more borrows only when a lower one was below 14, so
+    // the test says exactly whether any of the four is below 14.
+    constexpr uint64_t kLanes = 0x0001000100010001;
     const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* end = c + text.size();
+    const char16_t* const end = c + text.size();
+    for (; end - c >= 4; c += 4) {
+        uint64_t four;
+        std::memcpy(&four, c, sizeof four);
+        if (((four - kLanes * 14) & ~four & (kLanes * 0x8000)) != 0)
+            break;
+    }
     for (; c != end; ++c)
         if (*c < 14 && (*c == u'\r' || *c == u'\n'))
             return false;

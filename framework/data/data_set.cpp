@@ -189,6 +189,11 @@ TDeclaredType TDataSet::ResultColumnType(const QSqlRecord& record, int column) c
     return t;
 }
 
+TDeclaredType TDataSet::DeclaredColumnType(int column) const
+{
+    return reader_ ? reader_->DeclaredType(column) : TDeclaredType{};
+}
+
 void TDataSet::BuildColumns(const QSqlRecord& record)
 {
     const int count = record.count();

@@ -110,6 +110,9 @@ protected:
     virtual void InitFieldDefs() {}
     // The field type of a result column; the base reads the driver's metadata.
     virtual TDeclaredType ResultColumnType(const QSqlRecord& record, int column) const;
+    // The type a result column was declared with, as the statement being
+    // run tells it (SQLite); ftUnknown when it does not.
+    TDeclaredType DeclaredColumnType(int column) const;
     virtual void DataEvent(TDataEvent event);
     // Reads the rows again with the same fields (a detail whose master moved).
     void Requery();

@@ -155,23 +155,12 @@ void TQuery::AddParamValues(TSqlStatement& statement, const TSqlParamScan& scan,
     }
 }
 
-TSqlStatement TQuery::PrepareStatement(bool requery)
+TSqlStatement TQuery::PrepareStatement(bool)
 {
     const TSqlParamScan scan = ScanSqlParams(ReadingStatement(sql_->Text()));
     TDatabase* database = Database();
     TSqlStatement statement;
     AddParamValues(statement, scan, database->IsSQLite());
-    if (!requery) {
-        describedTypes_.clear();
-        if (database->IsSQLite()) {
-            // The driver only knows a few storage classes; the declared column
-            // types tell dates, money and sizes apart.
-            TFieldDefs described;
-            database->DescribeQuery(statement, &described);
-            for (int i = 0; i < described.Count(); ++i)
-                describedTypes_.push_back({described.Items(i)->DataType(), described.Items(i)->Size()});
-        }
-    }
     return statement;
 }
 
@@ -193,8 +182,10 @@ void TQuery::InitFieldDefs()
 
 TDeclaredType TQuery::ResultColumnType(const QSqlRecord& record, int column) const
 {
-    if (column < static_cast<int>(describedTypes_.size()) && describedTypes_[column].type != ftUnknown)
-        return describedTypes_[column];
+    // The driver only knows a few storage classes; the declared column types
+    // tell dates, money and sizes apart.
+    if (const TDeclaredType declared = DeclaredColumnType(column); declared.type != ftUnknown)
+        return declared;
     return TDBDataSet::ResultColumnType(record, column);
 }
 

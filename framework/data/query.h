@@ -44,7 +44,6 @@ private:
     std::unique_ptr<TStringList> sql_;
     std::unique_ptr<TParams> params_;
     TMasterDataLink masterLink_{this, [this] { MasterChanged(); }};
-    std::vector<TDeclaredType> describedTypes_;  // declared column types of the open result
 };
 
 // How a parameter value is handed to the driver: date and time values as

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
 
 namespace lum {
 
@@ -57,6 +58,38 @@ bool ParseDateTimeText(const QString& text, TFieldType type, double& out)
     return false;
 }
 
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint32_t Load4(const char* p)
+{
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether no byte has its high bit set, looked at eight bytes at a time (the
+// last word may overlap the one before).
+bool IsAscii(const char* text, int size)
+{
+    uint64_t bits = 0;
+    if (size >= 8) {
+        for (int i = 0; i + 8 < size; i += 8)
+            bits |= Load8(text + i);
+        bits |= Load8(text + size - 8);
+    } else if (size >= 4) {
+        bits = Load4(text) | Load4(text + size - 4);
+    } else {
+        for (int i = 0; i < size; ++i)
+            bits |= static_cast<unsigned char>(text[i]);
+    }
+    return (bits & 0x8080808080808080u) == 0;
+}
+
 bool ToInteger(const QVariant& v, TFieldType type, int64_t& n)
 {
     bool ok = true;
@@ -105,11 +138,12 @@ TRowBlock::TRowBlock(const std::vector<TColumnSpec>& specs, int capacity) : colu
     for (size_t c = 0; c < specs.size(); ++c) {
         TColumnData& col = columns_[c];
         col.kind = specs[c].kind;
-        col.nulls.reserve(capacity);
+        col.dateTime = IsDateTimeType(specs[c].type);
+        col.states.reserve(capacity);
         switch (col.kind) {
         case TStorageKind::Integer: col.ints.reserve(capacity); break;
         case TStorageKind::Float: col.floats.reserve(capacity); break;
-        case TStorageKind::String: col.strings.reserve(capacity); break;
+        case TStorageKind::String: col.ends.reserve(capacity); break;
         case TStorageKind::Bytes: col.bytes.reserve(capacity); break;
         }
     }
@@ -124,31 +158,38 @@ void TRowBlock::AppendRow(const std::vector<TColumnSpec>& specs, const TRowReade
         const int column = static_cast<int>(c);
         // The common cells straight from the reader, as the conversion of
         // their variants below would store them.
-        switch (reader.CellKind(column)) {
+        const TRowReader::TCell cell = reader.Cell(column);
+        switch (cell.kind) {
         case TCellKind::Null: AppendNull(col); continue;
         case TCellKind::Integer:
             if (col.kind == TStorageKind::Integer) {
-                col.ints.push_back(reader.CellInteger(column));
-                col.nulls.push_back(0);
+                col.ints.push_back(cell.integer);
+                col.states.push_back(kValue);
                 continue;
             }
-            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
-                col.floats.push_back(static_cast<double>(reader.CellInteger(column)));
-                col.nulls.push_back(0);
+            if (col.kind == TStorageKind::Float && !col.dateTime) {
+                col.floats.push_back(static_cast<double>(cell.integer));
+                col.states.push_back(kValue);
                 continue;
             }
             break;
         case TCellKind::Float:
-            if (col.kind == TStorageKind::Float && !IsDateTimeType(spec.type)) {
-                col.floats.push_back(reader.CellFloat(column));
-                col.nulls.push_back(0);
+            if (col.kind == TStorageKind::Float && !col.dateTime) {
+                col.floats.push_back(cell.real);
+                col.states.push_back(kValue);
                 continue;
             }
             break;
         case TCellKind::Text:
             if (col.kind == TStorageKind::String) {
-                col.strings.push_back(reader.CellText(column));
-                col.nulls.push_back(0);
+                // Plain ASCII is taken as it stands; other text as the reader decodes it.
+                if (IsAscii(cell.text, cell.size)) {
+                    col.chars.insert(col.chars.end(), cell.text, cell.text + cell.size);
+                    col.ends.push_back(col.chars.size());
+                } else {
+                    AppendText(col, reader.CellText(column));
+                }
+                col.states.push_back(kValue);
                 continue;
             }
             break;
@@ -164,10 +205,22 @@ void TRowBlock::AppendNull(TColumnData& col)
     switch (col.kind) {
     case TStorageKind::Integer: col.ints.push_back(0); break;
     case TStorageKind::Float: col.floats.push_back(0); break;
-    case TStorageKind::String: col.strings.emplace_back(); break;
+    case TStorageKind::String: col.ends.push_back(col.chars.size()); break;
     case TStorageKind::Bytes: col.bytes.emplace_back(); break;
     }
-    col.nulls.push_back(1);
+    col.states.push_back(kNull);
+}
+
+void TRowBlock::AppendText(TColumnData& col, QStringView text)
+{
+    col.chars.insert(col.chars.end(), text.utf16(), text.utf16() + text.size());
+    col.ends.push_back(col.chars.size());
+}
+
+QStringView TRowBlock::TextAt(const TColumnData& col, int row)
+{
+    const size_t start = row > 0 ? col.ends[row - 1] : 0;
+    return QStringView(col.chars.data() + start, static_cast<qsizetype>(col.ends[row] - start));
 }
 
 void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVariant& v)
@@ -177,6 +230,7 @@ void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVa
         return;
     }
     bool ok = true;
+    uint8_t state = kValue;
     switch (col.kind) {
     case TStorageKind::Integer: {
         int64_t n = 0;
@@ -190,13 +244,17 @@ void TRowBlock::AppendValue(TColumnData& col, const TColumnSpec& spec, const QVa
         col.floats.push_back(d);
         break;
     }
-    case TStorageKind::String:
-        col.strings.push_back(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                         : v.toString());
+    case TStorageKind::String: {
+        const QString text =
+            v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+        AppendText(col, text);
+        if (text.isNull())
+            state = kNullText;
         break;
+    }
     case TStorageKind::Bytes: col.bytes.push_back(v.toByteArray()); break;
     }
-    col.nulls.push_back(0);
+    col.states.push_back(state);
     if (!ok)
         throw EDatabaseError(
             QStringLiteral("Invalid value '%1' in column '%2'").arg(v.toString().left(100), spec.name));
@@ -206,7 +264,8 @@ void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const
 {
     const TColumnData& col = columns_[column];
     // Every member is set; the strings are let go only when they hold something.
-    out.null = col.nulls[row] != 0;
+    const uint8_t state = col.states[row];
+    out.null = state == kNull;
     out.i = 0;
     out.f = 0;
     if (!out.s.isNull())
@@ -218,7 +277,13 @@ void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const
     switch (col.kind) {
     case TStorageKind::Integer: out.i = col.ints[row]; break;
     case TStorageKind::Float: out.f = col.floats[row]; break;
-    case TStorageKind::String: out.s = col.strings[row]; break;
+    case TStorageKind::String:
+        if (state != kNullText) {
+            const QStringView text = TextAt(col, row);
+            // An empty text is an empty string, not a null one.
+            out.s = text.isEmpty() ? QStringLiteral("") : text.toString();
+        }
+        break;
     case TStorageKind::Bytes: out.b = col.bytes[row]; break;
     }
 }
@@ -226,14 +291,14 @@ void TRowBlock::ReadCell(int column, int row, TFieldValue& out) const
 bool TRowBlock::CellEquals(int column, int row, const Variant& key) const
 {
     const TColumnData& col = columns_[column];
-    if (col.nulls[row])
+    if (col.states[row] == kNull)
         return false;
     try {
         switch (col.kind) {
         case TStorageKind::Integer:
             return col.ints[row] == (key.Type() == VarType::Boolean ? (key.AsBoolean() ? 1 : 0) : key.AsInt64());
         case TStorageKind::Float: return col.floats[row] == key.AsDouble();
-        case TStorageKind::String: return col.strings[row] == key.AsString();
+        case TStorageKind::String: return TextAt(col, row) == key.AsString();
         case TStorageKind::Bytes: return col.bytes[row] == key.AsString().toUtf8();
         }
     } catch (const EVariantError&) {

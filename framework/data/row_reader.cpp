@@ -17,6 +17,7 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <vector>
 
 namespace lum {
 
@@ -80,9 +81,22 @@ public:
         if (!query_.isSelect())
             ReturnsNoRows();
         record_ = query_.record();
+        // The declared types tell dates, money and sizes apart where the
+        // driver knows only a few storage classes.
+        if (void* stmt = api_.ok ? SqliteStatementHandle(query_.result()->handle()) : nullptr) {
+            for (int i = 0; i < record_.count(); ++i) {
+                const char* decl = api_.columnDecltype(stmt, i);
+                declared_.push_back(decl ? SqliteFieldTypeFromDeclared(QString::fromUtf8(decl)) : TDeclaredType{});
+            }
+        }
     }
 
     QSqlRecord Record() const override { return record_; }
+
+    TDeclaredType DeclaredType(int column) const override
+    {
+        return column >= 0 && column < static_cast<int>(declared_.size()) ? declared_[column] : TDeclaredType{};
+    }
 
     bool Next() override
     {
@@ -122,33 +136,37 @@ public:
         }
     }
 
-    TCellKind CellKind(int column) const override
+    // The cell as the statement holds it, read once. The statement's own
+    // value may be read directly as one thread alone uses the connection
+    // (the library asks for no lock unless threads share it).
+    TCell Cell(int column) const override
     {
+        TCell cell;
         if (!stmt_)
-            return TCellKind::Other;
-        switch (api_.columnType(stmt_, column)) {
-        case TSqliteApi::kInteger: return TCellKind::Integer;
-        case TSqliteApi::kFloat: return TCellKind::Float;
-        case TSqliteApi::kText: return TCellKind::Text;
-        case TSqliteApi::kNull: return TCellKind::Null;
-        default: return TCellKind::Other;
+            return cell;
+        void* value = api_.columnValue(stmt_, column);
+        switch (api_.valueType(value)) {
+        case TSqliteApi::kInteger:
+            cell.kind = TCellKind::Integer;
+            cell.integer = api_.valueInt64(value);
+            break;
+        case TSqliteApi::kFloat:
+            cell.kind = TCellKind::Float;
+            cell.real = api_.valueDouble(value);
+            break;
+        case TSqliteApi::kText:
+            cell.text = static_cast<const char*>(api_.valueText(value));
+            cell.size = api_.valueBytes(value);
+            if (cell.text)  // else out of memory: Value tells
+                cell.kind = TCellKind::Text;
+            break;
+        case TSqliteApi::kNull: cell.kind = TCellKind::Null; break;
+        default: break;
         }
+        return cell;
     }
 
-    int64_t CellInteger(int column) const override { return api_.columnInt64(stmt_, column); }
-    double CellFloat(int column) const override { return api_.columnDouble(stmt_, column); }
-
-    QString CellText(int column) const override
-    {
-        // Plain ASCII is taken as it stands; other text goes through the
-        // library's own UTF-16, as the driver reads it.
-        const char* data = static_cast<const char*>(api_.columnText(stmt_, column));
-        const int size = api_.columnBytes(stmt_, column);
-        for (int i = 0; i < size; ++i)
-            if (static_cast<unsigned char>(data[i]) >= 0x80)
-                return Text16(column);
-        return QString::fromLatin1(data, size);
-    }
+    QString CellText(int column) const override { return Text16(column); }
 
 protected:
     void Release() override
@@ -195,6 +213,7 @@ private:
     const TSqliteApi& api_;
     QSqlQuery query_;
     QSqlRecord record_;
+    std::vector<TDeclaredType> declared_;
     void* stmt_ = nullptr;  // once the first row is read
     bool done_ = false;
 };

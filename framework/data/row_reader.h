@@ -4,6 +4,8 @@
 // again (on the same statement) when earlier rows are needed once more.
 #pragma once
 
+#include "framework/data/field_types.h"
+
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
@@ -52,17 +54,26 @@ public:
 
     // The result's columns, known before the first row.
     virtual QSqlRecord Record() const = 0;
+    // The type a column was declared with in its table, where the engine
+    // tells it with the statement (SQLite); ftUnknown otherwise.
+    virtual TDeclaredType DeclaredType(int /*column*/) const { return {}; }
     // Steps to the next row; false after the last one.
     virtual bool Next() = 0;
     // A column of the row Next stepped to.
     virtual QVariant Value(int column) const = 0;
     // The same cell without a variant, for a reader that can tell its kind:
-    // Null, an Integer, a Float or a Text are then read by the calls below;
+    // Null, an Integer, a Float or a Text (its UTF-8 bytes, valid until Next);
     // Other means Value.
     enum class TCellKind { Other, Null, Integer, Float, Text };
-    virtual TCellKind CellKind(int /*column*/) const { return TCellKind::Other; }
-    virtual int64_t CellInteger(int column) const { return Value(column).toLongLong(); }
-    virtual double CellFloat(int column) const { return Value(column).toDouble(); }
+    struct TCell {
+        TCellKind kind = TCellKind::Other;
+        int64_t integer = 0;
+        double real = 0;
+        const char* text = nullptr;
+        int size = 0;
+    };
+    virtual TCell Cell(int /*column*/) const { return {}; }
+    // A Text cell as a string, as Value gives it; for text that is not plain ASCII.
     virtual QString CellText(int column) const { return Value(column).toString(); }
     // Steps over up to rows rows without reading them; the number passed.
     virtual int64_t Skip(int64_t rows);

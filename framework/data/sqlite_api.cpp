@@ -53,8 +53,15 @@ const TSqliteApi& SqliteApi()
         Bind(lib, a.columnText, "sqlite3_column_text");
         Bind(lib, a.columnText16, "sqlite3_column_text16");
         Bind(lib, a.columnBlob, "sqlite3_column_blob");
+        Bind(lib, a.columnValue, "sqlite3_column_value");
+        Bind(lib, a.valueType, "sqlite3_value_type");
+        Bind(lib, a.valueBytes, "sqlite3_value_bytes");
+        Bind(lib, a.valueInt64, "sqlite3_value_int64");
+        Bind(lib, a.valueDouble, "sqlite3_value_double");
+        Bind(lib, a.valueText, "sqlite3_value_text");
         a.rowsOk = a.errmsg && a.step && a.reset && a.dbHandle && a.columnType && a.columnBytes && a.columnBytes16 &&
-            a.columnInt64 && a.columnDouble && a.columnText && a.columnText16 && a.columnBlob;
+            a.columnInt64 && a.columnDouble && a.columnText && a.columnText16 && a.columnBlob && a.columnValue &&
+            a.valueType && a.valueBytes && a.valueInt64 && a.valueDouble && a.valueText;
         return a;
     }();
     return api;

@@ -32,6 +32,11 @@ struct TSqliteApi {
     using ColumnInt64 = int64_t (*)(void*, int);
     using ColumnDouble = double (*)(void*, int);
     using ColumnData = const void* (*)(void*, int);
+    using ColumnValue = void* (*)(void*, int);
+    using ValueInt = int (*)(void*);
+    using ValueInt64 = int64_t (*)(void*);
+    using ValueDouble = double (*)(void*);
+    using ValueData = const void* (*)(void*);
     Prepare prepare = nullptr;
     ColumnCount columnCount = nullptr;
     ColumnText columnName = nullptr;
@@ -52,6 +57,13 @@ struct TSqliteApi {
     ColumnData columnText = nullptr;
     ColumnData columnText16 = nullptr;
     ColumnData columnBlob = nullptr;
+    // A cell as the statement holds it, read without a second look-up.
+    ColumnValue columnValue = nullptr;
+    ValueInt valueType = nullptr;
+    ValueInt valueBytes = nullptr;
+    ValueInt64 valueInt64 = nullptr;
+    ValueDouble valueDouble = nullptr;
+    ValueData valueText = nullptr;
     bool rowsOk = false;
 };
 

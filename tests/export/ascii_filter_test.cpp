@@ -68,6 +68,13 @@ const AsciiCase kAsciiCases[] = {
       {{Col(1), Row(0), "an ASCII page after one that was not"}}},
      "abcdefghijklmnopqrstuvwxyz0123456789\x7F\r\nabcdefghijklmnopqrstuvwxyz\xC2\x80\r\n"
      "abcdefghijklmnop\xC4\x80qrstuvwxyz\r\nan ASCII page after one that was not\r\n"},
+    // A line keeps its storage from page to page, blank past its end.
+    {"AGapOnALineAnEarlierPageFilledIsBlank",
+     {{{Col(1), Row(0), "abcdefgh"}, {Col(1), Row(1), "x"}}, {{Col(6), Row(0), "XY"}, {Col(3), Row(1), "y"}}},
+     "abcdefgh\r\nx\r\n     XY\r\n  y\r\n"},
+    {"ALineGrownPastItsStorageKeepsWhatItHad",
+     {{{Col(1), Row(0), "ab"}, {Col(40), Row(0), "far"}, {Col(2), Row(0), "B"}}},
+     "aB" + QByteArray(37, ' ') + "far\r\n"},
     {"SizeZeroCountsAsTen", {{{Col(5), Row(1), "abc"}}}, "    abc\r\n", 0},
     {"CellsFollowTheReportFont", {{{Col(6), Row(2), "x"}}}, "  x\r\n", 20},
 };

@@ -71,6 +71,31 @@ TEST(TextLayout, WordWrapRules)
     }
 }
 
+// The check for line breaks reads short texts several characters at a
+// time: it must agree with a plain search wherever a character sits, for
+// the characters next to the breaks and those with the top bit set.
+TEST(TextLayout, OnePieceAgreesWithASearchForBreaks)
+{
+    const char16_t kSpecial[] = {u'\r', u'\n', 0, 9, 11, 12, 14, 0x20, 0x7F, 0x800A, 0x800D, 0x8000, 0xD834, 0xFFFF};
+    for (int length = 1; length <= 70; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const char16_t special : kSpecial) {
+                for (const char16_t filler : {u'a', char16_t(0xFFFF), char16_t(0x800E)}) {
+                    QString text(length, QChar(filler));
+                    text[at] = QChar(special);
+                    const bool expected = !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+                    ASSERT_EQ(QRIsOnePiece(text), expected) << "length " << length << ", character " << int(special)
+                                                            << " at " << at << " among " << int(filler);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(QRIsOnePiece(QString()));
+    // A break after one that is not one, within the same four characters.
+    EXPECT_FALSE(QRIsOnePiece(QString::fromUtf16(u"\u0009\u000D")));
+    EXPECT_FALSE(QRIsOnePiece(QString::fromUtf16(u"ab\u000C\u000Acd")));
+}
+
 TEST(TextLayout, CutsNeverSplitASurrogatePair)
 {
     // "a" then the musical G clef (two UTF-16 units), ten units each unit.
