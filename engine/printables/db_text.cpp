@@ -79,7 +79,7 @@ QString TQRDBText::FieldText(TField* field) const
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-            switch (StorageKindOf(type)) {
+            switch (field->StorageKind()) {
             case TStorageKind::Integer: return FormatFloat(mask_, static_cast<double>(value.i));
             case TStorageKind::Float: return FormatFloat(mask_, value.f);
             default: return FormatFloat(mask_, field->AsFloat());

@@ -4,9 +4,8 @@
 #include "framework/format/format_settings.h"
 #include "framework/format/number_format.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +28,20 @@ QString FieldGeneralText(double value, int precision)
 QString FieldCurrencyText(double value)
 {
     const TFormatSettings& settings = FormatSettings();
-    const int decimals = std::clamp(settings.currencyDecimals, 0, 18);
-    QString mask = QStringLiteral("#,##0");
-    if (decimals > 0)
-        mask += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    const QString amount = FormatFloat(mask, std::fabs(value), settings);
-    const bool negative = value < 0 && amount.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // The amount's mask for each number of decimals, made once: money
+    // columns show one for every record.
+    static const std::array<QString, 19> kMasks = [] {
+        std::array<QString, 19> masks;
+        for (int decimals = 0; decimals < static_cast<int>(masks.size()); ++decimals)
+            masks[decimals] = decimals == 0 ? QStringLiteral("#,##0")
+                                            : QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
+        return masks;
+    }();
+    const QString amount =
+        FormatFloat(kMasks[std::clamp(settings.currencyDecimals, 0, 18)], std::fabs(value), settings);
+    // An amount that shows as zero has no sign.
+    const bool negative =
+        value < 0 && std::any_of(amount.begin(), amount.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return PlaceCurrency(amount, negative, settings);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/data/data_error.h"
 #include "framework/data/data_set.h"
 #include "framework/data/display_text.h"
+#include "framework/format/decimal_digits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,9 +77,11 @@ TFieldValue FromVariant(const Variant& v, TFieldType type)
 
 }  // namespace
 
-TField::TField(TComponent* owner) : TComponent(owner) {}
+TField::TField(TComponent* owner) : TComponent(owner), storageKind_(StorageKindOf(ftUnknown)) {}
 
-TField::TField(TComponent* owner, TFieldType type, int size) : TComponent(owner), dataType_(type), size_(size) {}
+TField::TField(TComponent* owner, TFieldType type, int size)
+    : TComponent(owner), dataType_(type), storageKind_(StorageKindOf(type)), size_(size)
+{}
 
 TField::~TField()
 {
@@ -227,20 +230,12 @@ namespace {
 // written straight into the string: a listing makes one for every record.
 QString IntegerText(int64_t n)
 {
-    char digits[20];
-    int count = 0;
-    uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    do {
-        digits[count++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    const int sign = n < 0 ? 1 : 0;
-    QString text(count + sign, Qt::Uninitialized);
-    QChar* out = text.data();
-    if (sign)
-        *out++ = QLatin1Char('-');
-    while (count > 0)
-        *out++ = QLatin1Char(digits[--count]);
+    const uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const int digits = DigitCount(u);
+    QString text(digits + (n < 0 ? 1 : 0), Qt::Uninitialized);
+    QChar* first = WriteDigitsBefore(text.data() + text.size(), u, digits);
+    if (n < 0)
+        first[-1] = QLatin1Char('-');
     return text;
 }
 
@@ -251,7 +246,7 @@ QString ValueText(const TField& field, const TFieldValue& v)
     const TFieldType type = field.DataType();
     if (v.null)
         return {};
-    switch (StorageKindOf(type)) {
+    switch (field.StorageKind()) {
     case TStorageKind::Integer:
         if (type == ftBoolean)
             return v.i ? QStringLiteral("True") : QStringLiteral("False");
@@ -275,7 +270,7 @@ int64_t TField::AsLargeInt() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return v.i;
     case TStorageKind::Float:
         if (!(std::fabs(v.f) < 9.2e18))
@@ -304,7 +299,7 @@ double TField::AsFloat() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return static_cast<double>(v.i);
     case TStorageKind::Float: return v.f;
     default: {
@@ -322,7 +317,7 @@ bool TField::AsBoolean() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return false;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return v.i != 0;
     case TStorageKind::Float: return v.f != 0;
     default: {
@@ -341,7 +336,7 @@ TDateTime TField::AsDateTime() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return 0;
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Float: return v.f;
     case TStorageKind::String: {
         const QDateTime dt = QDateTime::fromString(v.s.trimmed(), Qt::ISODate);
@@ -361,7 +356,7 @@ QByteArray TField::AsBytes() const
     const TFieldValue v = CurrentValue();
     if (v.null)
         return {};
-    if (StorageKindOf(dataType_) == TStorageKind::Bytes)
+    if (storageKind_ == TStorageKind::Bytes)
         return v.b;
     return AsString().toUtf8();
 }
@@ -387,7 +382,7 @@ Variant TField::Value() const
     case ftDateTime: return Variant::FromDate(v.f);
     default: break;
     }
-    switch (StorageKindOf(dataType_)) {
+    switch (storageKind_) {
     case TStorageKind::Integer: return Variant(static_cast<int64_t>(v.i));
     case TStorageKind::Float: return Variant(v.f);
     case TStorageKind::String: return Variant(v.s);
@@ -410,7 +405,7 @@ QString TNumericField::GetDisplayText(const TFieldValue& v) const
 {
     if (DisplayFormat().isEmpty())
         return ValueText(*this, v);
-    const double value = StorageKindOf(DataType()) == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
+    const double value = StorageKind() == TStorageKind::Integer ? static_cast<double>(v.i) : v.f;
     return FieldFormatFloat(DisplayFormat(), value);
 }
 

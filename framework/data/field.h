@@ -34,6 +34,8 @@ public:
     const QString& FieldName() const { return fieldName_; }
     void SetFieldName(const QString& name);
     TFieldType DataType() const { return dataType_; }
+    // How a row holds the value; follows DataType.
+    TStorageKind StorageKind() const { return storageKind_; }
     TFieldKind FieldKind() const { return fieldKind_; }
     void SetFieldKind(TFieldKind kind);
     bool Lookup() const { return fieldKind_ == fkLookup; }
@@ -98,7 +100,11 @@ protected:
     TField(TComponent* owner, TFieldType type, int size = 0);
     // Class-specific text for display; the base gives AsString.
     virtual QString GetDisplayText(const TFieldValue& value) const;
-    void SetDataType(TFieldType type) { dataType_ = type; }
+    void SetDataType(TFieldType type)
+    {
+        dataType_ = type;
+        storageKind_ = StorageKindOf(type);
+    }
 
 private:
     friend class TDataSet;
@@ -110,6 +116,7 @@ private:
     TDataSet* dataSet_ = nullptr;
     QString fieldName_;
     TFieldType dataType_ = ftUnknown;
+    TStorageKind storageKind_;
     TFieldKind fieldKind_ = fkData;
     QString displayLabel_;
     QString displayFormat_;

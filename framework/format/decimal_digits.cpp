@@ -3,6 +3,7 @@
 #include "framework/core/variant.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,32 +20,44 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-bool TDecimalDigits::FromScaledInteger(double magnitude)
+bool TDecimalDigits::FromScaled(double magnitude)
 {
-    // Amounts and quantities have a few decimals: the first n / 10^k of 15
-    // digits that reads back as the value is found by arithmetic alone. Both
-    // are exact doubles and the division rounds correctly, so n / 10^k is the
-    // value a reader of that decimal would get.
-    for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
-        const double scaled = magnitude * kPowersOfTen[k];
-        if (!(scaled < 1e15))
-            return false;
-        const double n = std::nearbyint(scaled);
-        if (n == 0 || n / kPowersOfTen[k] != magnitude)
-            continue;
-        char reversed[kSignificant + 1];
-        int count = 0;
-        for (auto u = static_cast<uint64_t>(n); u != 0; u /= 10)
-            reversed[count++] = static_cast<char>(u % 10);
-        for (int i = 0; i < count; ++i)
-            digits_[i] = reversed[count - 1 - i];
-        count_ = count;
-        exponent_ = count - k;
-        while (count_ > 0 && digits_[count_ - 1] == 0)
-            --count_;
-        return true;
-    }
-    return false;
+    // Amounts and quantities have a few decimals: a whole n of at most 15
+    // digits over 10^k that reads back as the value is found by arithmetic
+    // alone. Both are exact doubles and the division rounds correctly, so
+    // n / 10^k is the value a reader of that decimal would get. No two
+    // decimals of 15 digits read back as the same double, so one test at the
+    // largest k that keeps n below 10^15 finds it when any k does: there the
+    // product is off the true n by less than 0.2, and n only gains zeros.
+    constexpr int kLast = static_cast<int>(std::size(kPowersOfTen)) - 1;
+    // 15 less the whole digits, from the binary exponent (off by one at most).
+    const int binaryExponent = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    int k = std::clamp(kLast - 1 - ((binaryExponent * 1233) >> 12), 0, kLast);
+    while (k > 0 && !(magnitude * kPowersOfTen[k] < 1e15))
+        --k;
+    while (k < kLast && magnitude * kPowersOfTen[k + 1] < 1e15)
+        ++k;
+    const double scaled = magnitude * kPowersOfTen[k];
+    if (!(scaled < 1e15))
+        return false;
+    const double n = std::nearbyint(scaled);
+    const bool exact = n != 0 && n / kPowersOfTen[k] == magnitude;
+    // Otherwise no decimal of 15 digits reads back as the value: its 15
+    // digits are the product rounded, which is the exact one rounded unless
+    // the product is near a half (it is off by 1/16 at most).
+    if (!exact && !(scaled >= 1e14 && std::fabs(n - scaled) < 0.375))
+        return false;
+    char reversed[kSignificant + 1];
+    int count = 0;
+    for (auto u = static_cast<uint64_t>(n); u != 0 && count <= kSignificant; u /= 10)
+        reversed[count++] = static_cast<char>(u % 10);
+    for (int i = 0; i < count; ++i)
+        digits_[i] = reversed[count - 1 - i];
+    count_ = count;
+    exponent_ = count - k;
+    while (count_ > 0 && digits_[count_ - 1] == 0)
+        --count_;
+    return true;
 }
 
 TDecimalDigits::TDecimalDigits(double value)
@@ -53,7 +66,7 @@ TDecimalDigits::TDecimalDigits(double value)
     const double magnitude = std::fabs(value);
     if (magnitude == 0 || !std::isfinite(magnitude))
         return;
-    if (FromScaledInteger(magnitude))
+    if (FromScaled(magnitude))
         return;
     // to_chars never looks at the C locale, unlike printf. The shortest text
     // that reads back as the value is much cheaper to make than a fixed

@@ -6,6 +6,9 @@
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace lum {
 
 class TDecimalDigits {
@@ -32,9 +35,11 @@ public:
     QString IntegerDigits() const;
 
 private:
-    // The digits of a value that is a whole number of 15 digits or fewer
-    // over a power of ten; false for any other.
-    bool FromScaledInteger(double magnitude);
+    // The digits by arithmetic on the value times a power of ten, for values
+    // from 0.1 to 10^15 and for smaller ones that are a whole number of 15
+    // digits or fewer over a power of ten; false for any other, and near a
+    // half at the 15th digit.
+    bool FromScaled(double magnitude);
     void RoundAt(int keep);
 
     bool negative_ = false;
@@ -42,6 +47,41 @@ private:
     int exponent_ = 0;
     char digits_[kSignificant + 1] = {};
 };
+
+// The digits of a whole number, for texts written straight into a string:
+// reports write one or more for every record, so these are inline.
+inline int DigitCount(uint64_t n)  // 1 for zero
+{
+    int count = 1;
+    for (; n >= 100; n /= 100)
+        count += 2;
+    return n >= 10 ? count + 1 : count;
+}
+
+// Writes the digits of n so that the last one goes just before `end`, none
+// for zero, then zeros in front up to minDigits in all; returns where the
+// first one went. Two digits for each division.
+inline QChar* WriteDigitsBefore(QChar* end, uint64_t n, int minDigits)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    QChar* p = end;
+    for (; n >= 100; n /= 100) {
+        const auto pair = static_cast<size_t>(n % 100) * 2;
+        *--p = QLatin1Char(kPairs[pair + 1]);
+        *--p = QLatin1Char(kPairs[pair]);
+    }
+    if (n >= 10) {
+        *--p = QLatin1Char(kPairs[n * 2 + 1]);
+        *--p = QLatin1Char(kPairs[n * 2]);
+    } else if (n > 0) {
+        *--p = QLatin1Char(static_cast<char>('0' + n));
+    }
+    while (end - p < minDigits)
+        *--p = QLatin1Char('0');
+    return p;
+}
 
 // Fixed notation with `decimals` digits after the point (halves away from
 // zero), grouped with `thousands` when it is not null. A value that rounds to

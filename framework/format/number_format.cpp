@@ -5,7 +5,10 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace lum {
@@ -78,6 +81,13 @@ struct TMaskSection {
     bool thousands = false;
     bool scientific = false;
     bool empty = true;
+    // Digit placeholders and a point side by side, with text only before
+    // and after them: PlainFixedText writes these without walking the tokens.
+    bool plain = false;
+    bool point = false;
+    QString prefix;  // plain: the text before the number and after it
+    QString suffix;
+    bool affixed = false;  // either is there
 };
 
 struct TParsedMask {
@@ -154,23 +164,30 @@ TMaskSection ParseSection(QStringView text)
         default: literal(text.mid(i, 1)); break;
         }
     }
+    sec.point = afterPoint;
+    auto isNumber = [](const TMaskToken& t) { return t.kind != TMaskToken::Literal && t.kind != TMaskToken::Exponent; };
+    const auto first = std::find_if(sec.tokens.begin(), sec.tokens.end(), isNumber);
+    const auto last = std::find_if(sec.tokens.rbegin(), sec.tokens.rend(), isNumber).base();
+    sec.plain = !sec.scientific && first != sec.tokens.end() && std::all_of(first, last, isNumber);
+    if (sec.plain) {
+        for (auto t = sec.tokens.begin(); t != first; ++t)
+            sec.prefix += t->text;
+        for (auto t = last; t != sec.tokens.end(); ++t)
+            sec.suffix += t->text;
+        sec.affixed = !sec.prefix.isEmpty() || !sec.suffix.isEmpty();
+    }
     return sec;
 }
 
-const TParsedMask& ParseMask(const QString& mask)
+// Splits a mask into its sections. Out of line: the check before it is what
+// runs for every value.
+[[gnu::noinline]] void Parse(TParsedMask& parsed, const QString& mask)
 {
-    // Reports format every record through the same few masks.
-    thread_local TParsedMask cache;
-    // The same mask string is mostly the very one seen last.
-    const bool same =
-        cache.mask.size() == mask.size() && (cache.mask.constData() == mask.constData() || cache.mask == mask);
-    if (!cache.sections.empty() && same)
-        return cache;
-    cache.mask = mask;
-    cache.sections.clear();
+    parsed.mask = mask;
+    parsed.sections.clear();
     qsizetype start = 0;
     QChar quote;
-    for (qsizetype i = 0; i <= mask.size() && cache.sections.size() < 3; ++i) {
+    for (qsizetype i = 0; i <= mask.size() && parsed.sections.size() < 3; ++i) {
         if (i < mask.size()) {
             const QChar c = mask[i];
             if (!quote.isNull()) {
@@ -185,9 +202,20 @@ const TParsedMask& ParseMask(const QString& mask)
             if (c != u';')
                 continue;
         }
-        cache.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
+        parsed.sections.push_back(ParseSection(QStringView(mask).mid(start, i - start)));
         start = i + 1;
     }
+}
+
+// Kept small so that it is inlined into FormatFloat: reports format every
+// record through the same few masks, mostly the very string seen last.
+const TParsedMask& ParseMask(const QString& mask)
+{
+    thread_local TParsedMask cache;
+    const bool same =
+        cache.mask.size() == mask.size() && (cache.mask.constData() == mask.constData() || cache.mask == mask);
+    if (cache.sections.empty() || !same)
+        Parse(cache, mask);
     return cache;
 }
 
@@ -299,9 +327,92 @@ QString Render(const TMaskSection& sec, const TDecimalDigits& d, bool minus, con
     return QString(reinterpret_cast<const QChar*>(out.chars.constData()), out.chars.size());
 }
 
-}  // namespace
+// Powers of ten a double holds exactly, and as whole numbers.
+constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr uint64_t kWholeScales[] = {1ull,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull};
 
-QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
+// A magnitude as a whole number of 10^-decimals when that is the very value:
+// n / 10^decimals reads back as it and n has at most 15 digits. No other
+// decimal of 15 digits reads back as the same double, so these are the
+// digits TDecimalDigits finds, and rounding them to the mask's decimals
+// changes nothing. 0 for any other magnitude (and for zero).
+uint64_t WholeScaled(double magnitude, int decimals)
+{
+    if (decimals >= static_cast<int>(std::size(kScales)))
+        return 0;
+    const double scaled = magnitude * kScales[decimals];
+    if (!(scaled < 1e15))
+        return 0;
+    const double n = std::nearbyint(scaled);
+    if (n / kScales[decimals] != magnitude)
+        return 0;
+    return static_cast<uint64_t>(n);
+}
+
+// What Render writes for a plain section, from the value in whole units of
+// its last decimal place (not zero), right to left into a string of the
+// right size: the minus, the text before, the number, the text after.
+QString PlainFixedText(const TMaskSection& sec, uint64_t scaled, bool minus, const TFormatSettings& fs)
+{
+    const int decimals = sec.fracPlaceholders;
+    uint64_t whole = scaled / kWholeScales[decimals];
+    uint64_t fraction = scaled % kWholeScales[decimals];
+    int fracLen = decimals;
+    while (fracLen > sec.lastFracZero + 1 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fracLen;
+    }
+    const bool point = sec.point && fracLen > 0;
+    // The whole part with the zeros the mask asks for before it.
+    const int minInt = sec.firstIntZero >= 0 ? sec.intPlaceholders - sec.firstIntZero : 0;
+    const int len = std::max(whole == 0 ? 0 : DigitCount(whole), minInt);
+    const QChar group = sec.thousands ? fs.thousandSeparator : QChar();
+    const int groups = group.isNull() || len == 0 ? 0 : (len - 1) / 3;
+
+    const qsizetype affixes = sec.affixed ? sec.prefix.size() + sec.suffix.size() : 0;
+    QString text((minus ? 1 : 0) + len + groups + (point ? 1 + fracLen : 0) + affixes, Qt::Uninitialized);
+    QChar* out = text.data() + text.size();
+    if (sec.affixed) {
+        out -= sec.suffix.size();
+        std::copy(sec.suffix.begin(), sec.suffix.end(), out);
+    }
+    if (point) {
+        out = WriteDigitsBefore(out, fraction, fracLen);
+        *--out = fs.decimalSeparator;
+    }
+    int left = len;
+    for (int g = 0; g < groups; ++g) {
+        out = WriteDigitsBefore(out, whole % 1000, 3);
+        *--out = group;
+        whole /= 1000;
+        left -= 3;
+    }
+    out = WriteDigitsBefore(out, whole, left);
+    if (sec.affixed) {
+        out -= sec.prefix.size();
+        std::copy(sec.prefix.begin(), sec.prefix.end(), out);
+    }
+    if (minus)
+        *--out = u'-';
+    return text;
+}
+
+QString FormatMasked(const QString& mask, double value, const TFormatSettings& settings, bool shortcut)
 {
     if (mask.isEmpty() || !std::isfinite(value))
         return FloatToStr(value, settings);
@@ -313,6 +424,12 @@ QString FormatFloat(const QString& mask, double value, const TFormatSettings& se
     size_t which = negative && usable(1) ? 1 : 0;
     // The negative section writes its own sign; the first one needs a minus.
     bool minus = negative && which == 0;
+    // Amounts with no more decimals than the mask shows: their digits are
+    // found by arithmetic and written without the token walk. Zero goes the
+    // long way for its own section.
+    if (shortcut && sections[which].plain)
+        if (const uint64_t scaled = WholeScaled(std::fabs(value), sections[which].fracPlaceholders))
+            return PlainFixedText(sections[which], scaled, minus, settings);
     TDecimalDigits digits(value);
     if (!sections[which].scientific && digits.Exponent() > 18)
         return FloatToStr(value, settings);
@@ -324,6 +441,18 @@ QString FormatFloat(const QString& mask, double value, const TFormatSettings& se
         digits = TDecimalDigits(0.0);
     }
     return Render(sections[which], digits, minus, settings);
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings)
+{
+    return FormatMasked(mask, value, settings, true);
+}
+
+QString FormatFloatTokenWalk(const QString& mask, double value, const TFormatSettings& settings)
+{
+    return FormatMasked(mask, value, settings, false);
 }
 
 }  // namespace lum

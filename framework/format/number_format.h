@@ -19,6 +19,9 @@ QString FloatToStr(double value, const TFormatSettings& settings = FormatSetting
 // positive;negative;zero. Halves round away from zero. An empty mask gives
 // the general format.
 QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings = FormatSettings());
+// FormatFloat without its shortcut for masks whose digits and point stand
+// together: the tests hold the shortcut to what this gives.
+QString FormatFloatTokenWalk(const QString& mask, double value, const TFormatSettings& settings);
 
 // "%.Nf" with "." whatever the locale: numbers inside files.
 QString FormatFixedInvariant(double value, int decimals);

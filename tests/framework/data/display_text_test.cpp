@@ -1,5 +1,6 @@
 // What fields show: general floats with Precision, masks, money, dates and
 // Booleans, through the formatting library's settings.
+#include "framework/data/display_text.h"
 #include "framework/data/table.h"
 #include "framework/format/format_settings.h"
 #include "tests/framework/data/data_backends.h"
@@ -58,6 +59,9 @@ TEST_F(FieldDisplayText, FollowsTheFieldsSettings)
         {"money", "m", Make<TFloatField>([](TFloatField* f) { f->SetCurrency(true); }), "$1,234.57"},
         {"currency field is money", "m", Make<TCurrencyField>(), "$1,234.57"},
         {"BCD without mask", "m", Make<TBCDField>(), "1234.5678"},
+        {"integer as it stands", "i", Make<TIntegerField>(), "123456"},
+        {"negative integer", "si", Make<TSmallintField>(), "-12"},
+        {"large integer", "big", Make<TLargeintField>(), "9000000000"},
         {"integer mask", "i", Make<TIntegerField>([](TIntegerField* f) { f->SetDisplayFormat(QStringLiteral("#,##0")); }), "123,456"},
         {"negative with sections", "si", Make<TSmallintField>([](TSmallintField* f) { f->SetDisplayFormat(QStringLiteral("0;(0)")); }), "(12)"},
         {"date, short format", "d", Make<TDateField>(), "02/29/2024"},
@@ -84,6 +88,34 @@ TEST_F(FieldDisplayText, FollowsTheFieldsSettings)
             t->Next();
         EXPECT_EQ(f->DisplayText(), QString::fromUtf8(c.text)) << c.what;
     }
+}
+
+TEST(FieldCurrencyText, SignsOnlyWhatShowsAsMoreThanZero)
+{
+    const TFormatSettings saved = FormatSettings();
+    struct Case {
+        int decimals;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 1234.567, "$1,234.57"}, {2, -1234.567, "-$1,234.57"}, {2, 0, "$0.00"},
+        {2, -0.004, "$0.00"},       {2, -0.005, "-$0.01"},        {0, -0.4, "$0"},
+        {0, 2.5, "$3"},             {0, -2.5, "-$3"},             {3, 1.0005, "$1.001"},
+        {3, -1000.0004, "-$1,000.000"},
+    };
+    for (const Case& c : cases) {
+        FormatSettings() = TFormatSettings::Invariant();
+        FormatSettings().currencyString = QStringLiteral("$");
+        FormatSettings().currencyFormat = 0;
+        FormatSettings().negCurrFormat = 1;
+        FormatSettings().currencyDecimals = c.decimals;
+        EXPECT_EQ(FieldCurrencyText(c.value), QString::fromUtf8(c.text)) << c.value << " with " << c.decimals;
+    }
+    // Switching the decimals between calls takes the mask for the new number.
+    FormatSettings().currencyDecimals = 1;
+    EXPECT_EQ(FieldCurrencyText(2.25), QStringLiteral("$2.3"));
+    FormatSettings() = saved;
 }
 
 }  // namespace

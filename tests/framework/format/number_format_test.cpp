@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace lum;
 using lum::test::CommaSettings;
@@ -138,6 +139,150 @@ TEST(FormatFloat, AlternatingMasksDoNotReuseTheWrongParse)
     EXPECT_EQ(FormatFloat(QStringLiteral("0.0"), 2, s), QStringLiteral("2.0"));
     EXPECT_EQ(FormatFloat(QStringLiteral("0.000"), 2, s), QStringLiteral("2.000"));
     EXPECT_EQ(FormatFloat(QStringLiteral("0.0"), 2, s), QStringLiteral("2.0"));
+}
+
+// Settings whose separators are neither ASCII nor the usual pair, and ones
+// that group nothing.
+TFormatSettings SpaceGroupSettings()
+{
+    TFormatSettings s = CommaSettings();
+    s.thousandSeparator = QChar(0x202F);
+    s.decimalSeparator = QChar(0x066B);
+    return s;
+}
+
+TFormatSettings NoGroupSettings()
+{
+    TFormatSettings s = PointSettings();
+    s.thousandSeparator = QChar();
+    return s;
+}
+
+TEST(FormatFloat, PlainMaskShortcutWritesWhatTheTokenWalkWrites)
+{
+    // Masks of digits and a point, with text only before and after them, take
+    // a shortcut; every value here must come out as the general path writes
+    // it: rounding boundaries, values with more decimals than the mask, zero
+    // and negative zero, grouping, the largest values the shortcut takes and
+    // the first it leaves, and tiny values. Masks with text between digits,
+    // exponents or text alone are here to show the shortcut leaves them be.
+    const char* masks[] = {"0",
+                           "0.00",
+                           "#,##0.00",
+                           "#.##",
+                           "0.0#",
+                           ".00",
+                           "000.000",
+                           "#,##0",
+                           "#,###",
+                           "0.",
+                           ",0.00",
+                           "0.00;(0.00)",
+                           "0.00;;\"nil\"",
+                           "0.00;0.00",
+                           "#,##0.00;-#,##0.00;0",
+                           "000000000000000000000000.0",
+                           "0000000000000000000000000",
+                           "0.000000000000000",
+                           "0.0000000000000000",
+                           "#,##0.##############",
+                           "\"$\"#,##0.00",
+                           "#,##0.00 \"kg\"",
+                           "#,##0.00;(#,##0.00)",
+                           "'Total: '0.0 'EUR'",
+                           "000-0000",
+                           "0 \"E+\"",
+                           "0.00 E",
+                           "#,##0.00;\"minus \"0.00;\"none\"",
+                           "x0.0y0z",
+                           "\"only text\"",
+                           "0.00E+00",
+                           "#.##\"%\""};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.005,
+                                  0.015,
+                                  1.005,
+                                  2.675,
+                                  0.995,
+                                  9.995,
+                                  99.995,
+                                  999.995,
+                                  0.125,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.004999,
+                                  0.001,
+                                  1e-9,
+                                  5e-324,
+                                  0.1 + 0.2,
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  123.45,
+                                  1234.5,
+                                  1234567.891,
+                                  999.5,
+                                  999999.995,
+                                  9999999999999.99,
+                                  99999999999999.9,
+                                  999999999999999.0,
+                                  1e15,
+                                  1e15 + 2,
+                                  123456789012345.6,
+                                  4503599627370495.5,
+                                  9007199254740993.0,
+                                  1e17,
+                                  1e19,
+                                  1e21,
+                                  std::nextafter(0.995, 1.0),
+                                  std::nextafter(0.995, 0.0),
+                                  std::nextafter(1.005, 2.0),
+                                  std::nextafter(123.45, 0.0)};
+    // Every amount of cents and of thousandths in a range, as a column of
+    // money or quantities holds them.
+    for (int i = 0; i <= 2000; ++i) {
+        values.push_back(i / 100.0);
+        values.push_back(i / 1000.0);
+        values.push_back(i * 7919 % 100000 / 100.0);
+        values.push_back(i * 1.1);
+    }
+    const TFormatSettings settings[] = {PointSettings(), CommaSettings(), SpaceGroupSettings(), NoGroupSettings()};
+    int checked = 0;
+    for (const char* mask : masks) {
+        const QString m = QString::fromUtf8(mask);
+        for (const TFormatSettings& s : settings) {
+            for (double v : values) {
+                for (double signedValue : {v, -v}) {
+                    const QString expected = FormatFloatTokenWalk(m, signedValue, s);
+                    const QString actual = FormatFloat(m, signedValue, s);
+                    if (actual != expected)
+                        ADD_FAILURE() << mask << " with " << signedValue << ": " << actual.toStdString()
+                                      << " != " << expected.toStdString();
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(FormatFloat, PlainMaskShortcutKeepsTheKnownTexts)
+{
+    // The same answers written out, so both paths cannot drift together.
+    const auto s = PointSettings();
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), 0.995, s), QStringLiteral("1.00"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), 1.005, s), QStringLiteral("1.01"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), -0.0, s), QStringLiteral("0.00"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), 123.4, s), QStringLiteral("123.40"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), -9999999999999.99, s), QStringLiteral("-9,999,999,999,999.99"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234.5, SpaceGroupSettings()),
+              QString::fromUtf16(u"1\u202F234\u066B50"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234.5, NoGroupSettings()), QStringLiteral("1234.50"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("000.0#"), 7.1, s), QStringLiteral("007.1"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.00;(0.00)"), -3.5, s), QStringLiteral("(3.50)"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("\"$\"#,##0.00 'net'"), -1234.5, s), QStringLiteral("-$1,234.50 net"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.0 \"kg\""), 2.25, CommaSettings()), QStringLiteral("2,3 kg"));
 }
 
 struct FixedCase {
