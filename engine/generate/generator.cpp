@@ -765,13 +765,6 @@ double TQRGenerator::Expanded(const TQRCustomBand* band) const
     return it == bandStates_.end() ? 0 : it->second.expanded;
 }
 
-TRect TQRGenerator::BandFrameRect(const TQRCustomBand* band) const
-{
-    auto it = bandStates_.find(band);
-    const TQRPrinter* printer = Printer();
-    return it == bandStates_.end() || !printer ? TRect{} : FrameRect(*printer, it->second);
-}
-
 TRect TQRGenerator::FrameRect(const TQRPrinter& printer, const TBandState& state)
 {
     return Rect(printer.XPos(state.left), printer.YPos(state.top), printer.XPos(state.left + state.width),

@@ -110,8 +110,6 @@ public:
     bool CanExpand(TQRCustomBand* band, double extra) const;
     bool ExpandBand(TQRCustomBand* band, double& newExtent, bool& hasExpanded, double extra);
     double Expanded(const TQRCustomBand* band) const;
-    // The band's last frame rectangle in device pixels.
-    TRect BandFrameRect(const TQRCustomBand* band) const;
 
     // Set after the report's own header so that one forced page right after
     // the title does not leave an empty page.
