@@ -7,7 +7,7 @@
 #include "designer/lum_form.h"
 #include "designer/ui/lum_design.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/controls/scroll_box.h"
 #include "framework/controls/ui/form_host.h"

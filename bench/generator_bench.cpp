@@ -5,7 +5,7 @@
 #include "engine/generate/generator.h"
 #include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"

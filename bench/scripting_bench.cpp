@@ -5,7 +5,7 @@
 // write made in code.
 #include "bench/bench_support.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/controls/form.h"
 #include "framework/data/session.h"
@@ -34,7 +34,7 @@ public:
         table_->SetDatabaseName(QStringLiteral("LumenoDemo"));
         table_->SetTableName(QStringLiteral("products"));
         auto* report = new TQReport(form_.Get());
-        report->SetName(QStringLiteral("QuickRep1"));
+        report->SetName(QStringLiteral("QReport1"));
         report->SetParent(form_.Get());
         report->SetDataSet(table_);
         auto* detail = new TQRBand(form_.Get());

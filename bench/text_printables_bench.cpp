@@ -9,7 +9,7 @@
 #include "engine/printables/expr_text.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/text_controls.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/data/table.h"
 #include "bench/bench_support.h"

@@ -1,7 +1,7 @@
 #include "designer/component_editors.h"
 
 #include "document/translation.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
 

@@ -26,7 +26,7 @@
 #include "document/param_rows.h"
 #include "document/report_form.h"
 #include "document/report_run.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/strings.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/printable.h"
 #include "framework/controls/win_control.h"
 #include "framework/graphics/canvas.h"

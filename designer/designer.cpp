@@ -8,7 +8,7 @@
 #include "designer/sel_list.h"
 #include "document/data_module.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/printable.h"
 #include "engine/printables/qr_name.h"
 #include "framework/controls/custom_controls.h"

@@ -4,7 +4,7 @@
 #include "designer/speed_button_item.h"
 #include "document/data_module.h"
 #include "document/translation.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/application.h"
 #include "framework/system/paths.h"
 

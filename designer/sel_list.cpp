@@ -1,7 +1,7 @@
 #include "designer/sel_list.h"
 
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/win_control.h"
 #include "framework/graphics/canvas.h"
 #include "framework/system/ui_services.h"

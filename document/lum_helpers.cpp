@@ -1,6 +1,6 @@
 #include "document/lum_helpers.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/combo_box.h"
 #include "framework/data/session.h"
 #include "framework/format/conversions.h"

@@ -3,7 +3,7 @@
 #include "document/file_backup.h"
 #include "document/load_save.h"
 #include "document/lum_reader.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/application.h"
 #include "framework/streams/binary_form.h"
 #include "framework/streams/component_writer.h"

@@ -1,6 +1,6 @@
 #include "document/report_form.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 
 namespace lum {
 

@@ -11,7 +11,7 @@
 #include "engine/expr/value.h"
 #include "engine/generate/generator.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/control.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"

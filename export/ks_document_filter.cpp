@@ -2,7 +2,7 @@
 
 #include "engine/model/bands.h"
 #include "engine/model/frame.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
 #include "framework/core/properties.h"

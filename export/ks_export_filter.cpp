@@ -1,6 +1,6 @@
 #include "export/ks_export_filter.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
 #include "framework/core/atomic_file.h"

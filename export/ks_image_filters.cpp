@@ -1,7 +1,7 @@
 #include "export/ks_image_filters.h"
 
 #include "engine/model/errors.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/exceptions.h"
 #include "framework/graphics/bitmap.h"

@@ -1,6 +1,6 @@
 #include "scripting/data_invoke.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/properties.h"
 #include "framework/core/strings.h"
 #include "framework/data/data_set.h"

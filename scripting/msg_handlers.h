@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/component.h"
 #include "vbscript/value.h"
 

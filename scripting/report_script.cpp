@@ -3,7 +3,7 @@
 #include "document/lum_memo.h"
 #include "document/report_hooks.h"
 #include "engine/generate/generator.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "scripting/msg_handlers.h"
 #include "scripting/qr_script.h"

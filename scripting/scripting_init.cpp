@@ -1,6 +1,6 @@
 #include "scripting/scripting_init.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/standard_controls.h"
 #include "framework/core/strings.h"
 #include "framework/data/data_set.h"

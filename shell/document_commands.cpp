@@ -10,7 +10,7 @@
 #include "document/program_settings.h"
 #include "document/report_file.h"
 #include "document/save_question.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/controls/edit.h"
 #include "framework/controls/group_box.h"

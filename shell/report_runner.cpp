@@ -1,7 +1,7 @@
 #include "shell/report_runner.h"
 
 #include "document/report_form.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/system/ui_services.h"
 
 namespace lum {

@@ -7,7 +7,7 @@
 #include "engine/expr/function_library.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"

@@ -2,7 +2,7 @@
 
 #include "engine/generate/generator.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_filter.h"

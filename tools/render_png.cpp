@@ -1,7 +1,7 @@
 #include "tools/render_png.h"
 
 #include "engine/generate/generator.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/atomic_file.h"
 #include "framework/graphics/metafile.h"

@@ -4,7 +4,7 @@
 #include "designer/lum_form.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -6,7 +6,7 @@
 #include "engine/generate/generator.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
 #include "framework/core/strings.h"

@@ -7,7 +7,7 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/errors.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"

@@ -3,7 +3,7 @@
 #include "engine/pages/export_filter.h"
 #include "engine/generate/generator.h"
 #include "engine/pages/printer.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/exceptions.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/model/band_kinds.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 
 #include <set>
 

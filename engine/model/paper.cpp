@@ -1,6 +1,6 @@
 #include "engine/model/paper.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/system/printers.h"
 
 #include <QLocale>

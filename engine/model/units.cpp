@@ -1,6 +1,6 @@
 #include "engine/model/units.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/control.h"
 #include "framework/graphics/canvas.h"
 

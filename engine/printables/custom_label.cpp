@@ -1,7 +1,7 @@
 #include "engine/printables/custom_label.h"
 
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/text_box.h"

@@ -1,7 +1,7 @@
 #include "engine/printables/expr_memo.h"
 
 #include "engine/expr/environment.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/colors.h"
 
 namespace lum {

@@ -5,7 +5,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/colors.h"
 
 namespace lum {

@@ -1,6 +1,6 @@
 #include "engine/printables/images.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/data/field_types.h"
 #include "framework/graphics/bitmap.h"

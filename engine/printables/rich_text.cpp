@@ -1,7 +1,7 @@
 #include "engine/printables/rich_text.h"
 
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "framework/data/field_types.h"

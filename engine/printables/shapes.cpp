@@ -1,6 +1,6 @@
 #include "engine/printables/shapes.h"
 
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/graphics/canvas.h"
 

@@ -3,7 +3,7 @@
 #include "engine/generate/controller_run.h"
 #include "engine/generate/generator.h"
 #include "engine/pages/printer.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/colors.h"
 #include "framework/data/data_set.h"
 #include "framework/format/date_time_format.h"

@@ -26,7 +26,7 @@ void DesignerTest::BuildReport()
     form_->SetName(QStringLiteral("frmDesign"));
     form_->SetBounds(0, 0, 900, 700);
     report_ = new TQReport(form_);
-    report_->SetName(QStringLiteral("QuickRep1"));
+    report_->SetName(QStringLiteral("QReport1"));
     report_->SetParent(form_);
     band_ = new TQRBand(form_);
     band_->SetName(QStringLiteral("Title"));

@@ -4,7 +4,7 @@
 
 #include "document/report_form.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/system/scripted_services.h"
 #include "tests/support/test_support.h"

@@ -111,7 +111,7 @@ TEST_F(QRName, IsSavedAndLoadedWithTheReportButNeverPrinted)
     EXPECT_EQ(loaded->Left(), 4);
     EXPECT_EQ(loaded->Font()->Color(), clGray);
 
-    auto* report = dynamic_cast<TQReport*>(again->FindComponent(QStringLiteral("QuickRep1")));
+    auto* report = dynamic_cast<TQReport*>(again->FindComponent(QStringLiteral("QReport1")));
     ASSERT_NE(report, nullptr);
     TTextsFilter filter;
     report->ExportToFilter(&filter);

@@ -6,7 +6,7 @@
 #include "document/data_module.h"
 #include "document/report_form.h"
 #include "document/report_file.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/scripted_services.h"

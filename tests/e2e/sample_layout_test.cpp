@@ -10,7 +10,7 @@
 #include "document/report_form.h"
 #include "engine/model/bands.h"
 #include "engine/model/paper.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/text_controls.h"

@@ -3,7 +3,7 @@
 // scans, BMP at its pixel format, monochrome), OnCreateBitmap writing the
 // file itself, metafiles with and without the white fill, the report's
 // units restored after a page that fails, and nothing left after a failure.
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_image_filters.h"

@@ -5,7 +5,7 @@
 // Errors end as boxes the headless services answer; a step budget and small
 // limits keep every input finite. Nothing may crash or touch a freed object.
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/controls/form.h"
 #include "framework/data/query.h"
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     query->SetName(QStringLiteral("Query1"));
     query->SQL()->SetText(QStringLiteral("SELECT id, name FROM products WHERE category_id = :cat"));
     auto* report = new TQReport(form.Get());
-    report->SetName(QStringLiteral("QuickRep1"));
+    report->SetName(QStringLiteral("QReport1"));
     report->SetParent(form.Get());
     report->SetDataSet(query);
     for (const char* name : {"TitleBand1", "Detail1"}) {

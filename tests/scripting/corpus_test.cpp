@@ -89,7 +89,7 @@ TEST_F(CorpusTest, HostileScriptsEndAsBoxesAndLeaveTheFormWhole)
          "Set f = Nothing\nx = a.Caption",
          false},
         // Objects in every property kind and back.
-        {"Set q = Query1\nq.SQL.text = q\nQuickRep1.DataSet = 5\nSet QuickRep1.DataSet = QRLabel1\n"
+        {"Set q = Query1\nq.SQL.text = q\nQReport1.DataSet = 5\nSet QReport1.DataSet = QRLabel1\n"
          "Owner.Name = \"\"\nQRLabel1.Font.Name = Null",
          true},
         // Recursion through the host's own item.

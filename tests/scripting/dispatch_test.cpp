@@ -77,7 +77,7 @@ TEST_F(DispatchTest, ScriptsReadPropertiesByTheirKind)
           "    TypeName(Edit1.CharCase) & \" \" & Edit1.CharCase & \", \" & _",
           "    TypeName(Edit1.PasswordChar) & \" \" & Edit1.PasswordChar & \", \" & _",
           "    TypeName(QRLabel1.Font.Color) & \" \" & QRLabel1.Font.Color & \", \" & _",
-          "    TypeName(QRLabel1.Font) & \", \" & TypeName(QuickRep1.DataSet) & \", \" & _",
+          "    TypeName(QRLabel1.Font) & \", \" & TypeName(QReport1.DataSet) & \", \" & _",
           "    TypeName(QRLabel1.Font.Style) & \", \" & TypeName(QRLabel1.OnPrint) & \", \" & _",
           "    TypeName(Query1.DataSource)", "End Function"});
     EXPECT_EQ(Show(Call(QStringLiteral("Kinds"))),
@@ -142,7 +142,7 @@ TEST_F(DispatchTest, ObjectPropertiesTakeObjectsOfTheirClassAndNothingOnlyForRef
 {
     titleLabel_->Font()->SetSize(20);
     Host({"Sub CopyFont()", "  Set QRLabel1.Font = TitleLabel.Font", "End Sub", "Sub NoDataSet()",
-          "  Set QuickRep1.DataSet = Nothing", "End Sub", "Sub DataSetBack()", "  Set QuickRep1.DataSet = Query1",
+          "  Set QReport1.DataSet = Nothing", "End Sub", "Sub DataSetBack()", "  Set QReport1.DataSet = Query1",
           "End Sub", "Sub NoFont()", "  Set QRLabel1.Font = Nothing", "End Sub"});
     Call(QStringLiteral("CopyFont"));
     EXPECT_EQ(label_->Font()->Size(), 20);
@@ -311,8 +311,8 @@ TEST_F(DispatchTest, StringListsByTextAndByLine)
 TEST_F(DispatchTest, CheckSQLParamFollowsBit20OfTheFormsTag)
 {
     form_->SetTag(0x11);
-    Host({"Function Ask()", "  Ask = QuickRep1.CheckSQLParam", "End Function", "Sub Set_(v)",
-          "  QuickRep1.CheckSQLParam = v", "End Sub"});
+    Host({"Function Ask()", "  Ask = QReport1.CheckSQLParam", "End Function", "Sub Set_(v)",
+          "  QReport1.CheckSQLParam = v", "End Sub"});
     EXPECT_EQ(Show(Call(QStringLiteral("Ask"))), QStringLiteral("False"));
     Call(QStringLiteral("Set_"), TVbsValue::Boolean(true));
     EXPECT_EQ(form_->Tag(), 0x31);
@@ -466,7 +466,7 @@ TEST_F(DispatchTest, TheJournalPutsBackTheFirstValueOfEveryWrite)
     form_->SetTag(0x10);
     Host({"Sub Go()", "  QRLabel1.Caption = \"one\"", "  QRLabel1.Caption = \"two\"",
           "  QRLabel1.Font.Color = \"clRed\"", "  Set QRLabel1.Font = TitleLabel.Font",
-          "  QuickRep1.CheckSQLParam = True", "  Query1.SQL.add \"-- more\"", "  Set QRLabel1.Parent = TitleBand1",
+          "  QReport1.CheckSQLParam = True", "  Query1.SQL.add \"-- more\"", "  Set QRLabel1.Parent = TitleBand1",
           "  Detail1.Tag = 7", "End Sub"});
     const QString sql = query_->SQL()->Text();
     const int titleSize = titleLabel_->Font()->Size();

@@ -297,7 +297,7 @@ TEST_F(HostTest, EveryKindOfFailureBecomesOneBoxAndNeverAnException)
         {"an unknown class", "Set x = getinstance(\"NoSuchThing\")", "Class not created NoSuchThing"},
         {"an unknown member", "x = QRLabel1.NoSuchMember",
          "Object doesn't support this property or method: 'NoSuchMember'"},
-        {"a wrong property kind", "Set QRLabel1.Font = QuickRep1", "Type mismatch: 'Font'"},
+        {"a wrong property kind", "Set QRLabel1.Font = QReport1", "Type mismatch: 'Font'"},
         {"a non-object into an object property", "QRLabel1.Font = 5", "Type mismatch: 'Font'"},
         {"a program error", "x = Query1.field(\"name\")", "Field 'name' not found"},
         {"a read-only member written", "Query1.field(\"name\") = 1",

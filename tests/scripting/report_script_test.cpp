@@ -9,7 +9,7 @@
 #include "engine/generate/generator.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/scripted_services.h"
@@ -45,7 +45,7 @@ protected:
         form_ = new TLumReportForm(nullptr);
         form_->SetName(QStringLiteral("frmScripted"));
         report_ = new TQReport(form_);
-        report_->SetName(QStringLiteral("QuickRep1"));
+        report_->SetName(QStringLiteral("QReport1"));
         report_->SetParent(form_);
         title_ = AddBand(QStringLiteral("TitleBand1"), rbTitle);
         titleLabel_ = AddLabel(title_, QStringLiteral("TitleLabel"), QStringLiteral("Title"));
@@ -256,7 +256,7 @@ TEST_F(ReportScriptTest, TheHandlerRegistryPicksTheMostDerivedClassAndSkipsOther
     for (TComponent* c : ReportScriptHost(report_)->ComponentList())
         if (auto* handler = dynamic_cast<TMsgHandler*>(c))
             handled << handler->Control()->Name();
-    EXPECT_EQ(handled, (QStringList{"QuickRep1", "TitleBand1", "Detail1", "SummaryBand1", "Sub1"}));
+    EXPECT_EQ(handled, (QStringList{"QReport1", "TitleBand1", "Detail1", "SummaryBand1", "Sub1"}));
     StopReportScript(report_);
 }
 
@@ -427,8 +427,8 @@ TEST_F(ReportScriptTest, AReportWithAHostRefusesASecondStartAndScriptlessReports
 
 TEST_F(ReportScriptTest, BandRoutinesSkipRowsFillLabelsAndCountIntoTheSummary)
 {
-    Script({"Dim n, printed", "Function InitializeReport()", "  QuickRep1.ReportTitle = \"by script\"",
-            "  TitleLabel.Caption = QuickRep1.ReportTitle", "End Function", "Function OnNeedData()", "  n = n + 1",
+    Script({"Dim n, printed", "Function InitializeReport()", "  QReport1.ReportTitle = \"by script\"",
+            "  TitleLabel.Caption = QReport1.ReportTitle", "End Function", "Function OnNeedData()", "  n = n + 1",
             "  OnNeedData = n <= 4", "End Function", "Function Detail1_BeforePrint()",
             "  DetailLabel.Caption = \"row \" & n", "  Detail1_BeforePrint = (n Mod 2 = 1)", "End Function",
             "Sub Detail1_AfterPrint(done)", "  If done Then printed = printed + 1", "End Sub",
@@ -448,7 +448,7 @@ TEST_F(ReportScriptTest, BandRoutinesSkipRowsFillLabelsAndCountIntoTheSummary)
 TEST_F(ReportScriptTest, AScriptedRunLeavesTheReportFileByteIdentical)
 {
     AddSubDetail();
-    Script({"Dim n", "Function InitializeReport()", "  QuickRep1.ReportTitle = \"Changed\"",
+    Script({"Dim n", "Function InitializeReport()", "  QReport1.ReportTitle = \"Changed\"",
             "  TitleLabel.Caption = \"Changed\"", "  TitleLabel.Font.Size = 30", "  TitleBand1.Height = 200",
             "  Owner.Tag = 99", "End Function", "Function Sub1_OnNeedData()", "  n = n + 1",
             "  SubLabel.Caption = \"sub \" & n", "  Sub1_OnNeedData = n < 3", "End Function",

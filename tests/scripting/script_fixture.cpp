@@ -27,7 +27,7 @@ void ScriptTest::SetUp()
     query_->ParamByName(QStringLiteral("cat"))->SetAsInteger(2);
 
     report_ = new TQReport(form_);
-    report_->SetName(QStringLiteral("QuickRep1"));
+    report_->SetName(QStringLiteral("QReport1"));
     report_->SetParent(form_);
     report_->SetDataSet(query_);
     title_ = new TQRBand(form_);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/text_controls.h"
 #include "framework/controls/form.h"
 #include "framework/data/query.h"

@@ -116,7 +116,7 @@ protected:
         auto* form = new TLumReportForm(nullptr);
         form->SetName(QStringLiteral("frmOld"));
         auto* report = new TQReport(form);
-        report->SetName(QStringLiteral("QuickRep1"));
+        report->SetName(QStringLiteral("QReport1"));
         report->SetParent(form);
         report->SetBounds(30, 40, reportWidth, 400);
         auto* table = new TTable(form);

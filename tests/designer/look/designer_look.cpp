@@ -10,7 +10,7 @@
 #include "designer/ui/vcl_bar.h"
 #include "document/report_form.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/text_controls.h"
 #include "framework/controls/win_control.h"
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     form->SetCaption(QStringLiteral("Report under design"));
     form->SetBounds(0, 300, 640, 360);
     auto* report = new TQReport(form);
-    report->SetName(QStringLiteral("QuickRep1"));
+    report->SetName(QStringLiteral("QReport1"));
     report->SetParent(form);
     auto add = [&](TQRCustomBand* band, const QString& name, int left, int top) {
         auto* label = new TQRLabel(form);

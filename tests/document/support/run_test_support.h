@@ -8,7 +8,7 @@
 #include "document/report_form.h"
 #include "document/report_run.h"
 #include "engine/model/bands.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_source.h"

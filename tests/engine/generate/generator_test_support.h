@@ -12,7 +12,7 @@
 #include "engine/model/paper.h"
 #include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/session.h"

@@ -6,7 +6,7 @@
 #include "engine/model/design_paint.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/paper.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/core/scoped_override.h"
 #include "shell/start_up.h"

@@ -1,7 +1,7 @@
 // Units, paper, locale defaults and frames of the report model.
 #include "engine/model/frame.h"
 #include "engine/model/paper.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "engine/model/report_helpers.h"
 #include "framework/core/scoped_override.h"
 #include "framework/graphics/painter_canvas.h"

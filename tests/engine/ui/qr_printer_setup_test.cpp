@@ -1,7 +1,7 @@
 // The report's printer setup hands the page orientation to the print dialog
 // and takes the chosen one back, turning the page with it.
 #include "engine/model/paper.h"
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/system/scripted_services.h"
 

@@ -1,6 +1,6 @@
 Dim rows
 Function InitializeReport()
-  QuickRep1.CheckSQLParam = True
+  QReport1.CheckSQLParam = True
   Detail1Label.Caption = "Rows"
   Detail1Label.Font.Color = "clRed"
   Detail1Label.setbounds 10, 20

@@ -1,4 +1,4 @@
-#include "engine/model/quick_report.h"
+#include "engine/model/report.h"
 
 #include "engine/expr/environment.h"
 #include "engine/pages/printer_settings.h"
