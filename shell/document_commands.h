@@ -41,7 +41,7 @@ TNewReportSetup& NewReportSetup();
 
 // The form-file question refused for a report that uses data modules.
 inline constexpr char kTextFormFileNoModules[] =
-    "Only reports without DataModules are supported right now.\n\rDataModule support wil come later.";
+    "Only reports without DataModules are supported right now.\nDataModule support wil come later.";
 inline constexpr char kTextNoFormExport[] = "Form files cannot be written: the form export is not installed";
 
 // Opens fileName by its extension: the design form (reports, imported

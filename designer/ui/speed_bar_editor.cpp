@@ -403,7 +403,8 @@ void TfrmSpeedBarEditor::DragDropBar(TObject* sender, TObject* source, int x, in
     int insertion = x;
     if (auto* target = dynamic_cast<TToolButton*>(sender)) {
         bar = target->ToolBar();
-        insertion = x < target->Width() / 2 ? target->Left() - 1 : target->Left() + target->Width() + 1;
+        // Before when left of the real middle (an odd width has no whole one).
+        insertion = 2 * x < target->Width() ? target->Left() - 1 : target->Left() + target->Width() + 1;
     } else {
         bar = dynamic_cast<TToolBar*>(sender);
     }

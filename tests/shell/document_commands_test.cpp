@@ -445,8 +445,9 @@ TEST_F(DocumentCommands, AFormFileIsRefusedWithModulesAndWithoutTheExporter)
     link->SetName(QStringLiteral("Link1"));
     Ui().QueueMessageResult(IDOK);
     EXPECT_FALSE(SaveAsFormFile(*main_));
+    // Two lines, broken by a plain line feed as every message is.
     EXPECT_EQ(Ui().Messages().back().text,
-              QStringLiteral("Only reports without DataModules are supported right now.\n\r"
+              QStringLiteral("Only reports without DataModules are supported right now.\n"
                              "DataModule support wil come later."));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("rep.LMR"))));
 }
