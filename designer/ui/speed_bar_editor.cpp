@@ -466,6 +466,11 @@ TMSpeedPanel* TfrmSpeedBarEditor::AddToolbar(const QString& name)
 TMSpeedPanel* TfrmSpeedBarEditor::btnAddToolbarClick()
 {
     TfrmSpdName dialog(nullptr);
+    // Over the editor, where the user is looking (the form's own place
+    // would be the screen's corner, under the main menu).
+    const QPoint centre = geometry().center();
+    dialog.SetBounds(centre.x() - dialog.Width() / 2, centre.y() - dialog.Height() / 2, dialog.Width(),
+                     dialog.Height());
     if (Ui().RunDialog(dialog) != mrOk)
         return nullptr;
     return AddToolbar(dialog.BarName());

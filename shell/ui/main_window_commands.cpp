@@ -7,7 +7,9 @@
 #include "designer/sel_list.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
+#include "engine/ui/qr_print_dialog.h"
 #include "framework/controls/control.h"
+#include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
@@ -104,11 +106,26 @@ void TfrmLumeno::SetHandlers()
     onForm("miBringToFront", [restack](TCustomLumDesignForm* form) { restack(form, true); });
     onForm("miZoomIn", [](TCustomLumDesignForm* form) { form->Zoom(true); });
     onForm("miZoomOut", [](TCustomLumDesignForm* form) { form->Zoom(false); });
-    onForm("miTables", [](TCustomLumDesignForm* form) {
+    onForm("miTables", [this](TCustomLumDesignForm* form) {
+        if (!DataManagerInstalled()) {
+            TellNotAvailable(Item(QStringLiteral("miTables"))->Caption());
+            return;
+        }
         form->ClearParams();
         form->ShowDataManager(true);
     });
 
+    // The printer setup of the print dialog: the printer (with no printer
+    // installed, the PDF file printer) and its copies for what is printed next.
+    on("miPrinterSetup", [] {
+        TQRPrintDialog dialog(nullptr);
+        TPrinters& printers = dialog.Printers();
+        if (printers.Count() == 0)
+            return;
+        dialog.SetCopies(printers.Printer().Copies());
+        if (dialog.Execute())
+            printers.Printer().SetCopies(dialog.Copies());
+    });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);

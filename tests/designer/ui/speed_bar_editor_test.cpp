@@ -339,9 +339,13 @@ TEST_F(SpeedBarEditor, ClosingSavesEvenUnchangedBarsAndGivesTheButtonsTheirComma
 
 TEST_F(SpeedBarEditor, ANewBarAsksItsNameAndDocksEmpty)
 {
+    editor->setGeometry(400, 300, 320, 240);
     ui->QueueDialog([](TCustomForm& form) {
         auto& dialog = dynamic_cast<TfrmSpdName&>(form);
         EXPECT_EQ(dialog.Caption(), QStringLiteral("Toolbar name"));
+        // Centred over the editor, not at the screen's corner.
+        EXPECT_NEAR(dialog.Left() + dialog.Width() / 2, 400 + 320 / 2, 1);
+        EXPECT_NEAR(dialog.Top() + dialog.Height() / 2, 300 + 240 / 2, 1);
         EXPECT_EQ(dialog.lbName->Caption(), QStringLiteral("Name"));
         dialog.Edit->SetText(QStringLiteral("Mine"));
         return mrOk;
