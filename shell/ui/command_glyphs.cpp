@@ -19,10 +19,11 @@ struct TStandardIcon {
 
 // Standard names of the desktop's icon naming scheme.
 constexpr TStandardIcon kStandardIcons[] = {
-    {1, "document-new"},   {4, "document-open"},  {6, "document-save"},           {9, "window-close"},
-    {11, "document-print"}, {12, "document-print-preview"}, {13, "application-exit"}, {16, "edit-cut"},
-    {17, "edit-copy"},      {18, "edit-paste"},     {19, "edit-delete"},             {22, "zoom-in"},
-    {23, "zoom-out"},       {34, "help-contents"},
+    {1, "document-new"},      {4, "document-open"},   {6, "document-save"},
+    {9, "window-close"},      {11, "document-print"}, {12, "document-print-preview"},
+    {13, "application-exit"}, {16, "edit-cut"},       {17, "edit-copy"},
+    {18, "edit-paste"},       {19, "edit-delete"},    {22, "zoom-in"},
+    {23, "zoom-out"},         {34, "help-contents"},
 };
 
 // The drawings work on a 24 x 24 grid, scaled to the size asked for.

@@ -14,12 +14,12 @@
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
 #include "designer/ui/panel_manager.h"
-#include "shell/command_scheme.h"
 #include "framework/system/printers.h"
+#include "shell/command_scheme.h"
 #include "shell/report_runner.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTabWidget>

@@ -85,10 +85,11 @@ TEST_F(CommandGlyphs, WithoutAThemeTheBundledStandardIconsShow)
         int command;
         const char* name;
     } standard[] = {
-        {1, "document-new"},   {4, "document-open"}, {6, "document-save"},           {9, "window-close"},
-        {11, "document-print"}, {12, "document-print-preview"}, {13, "application-exit"}, {16, "edit-cut"},
-        {17, "edit-copy"},      {18, "edit-paste"},    {19, "edit-delete"},             {22, "zoom-in"},
-        {23, "zoom-out"},       {34, "help-contents"},
+        {1, "document-new"},      {4, "document-open"},   {6, "document-save"},
+        {9, "window-close"},      {11, "document-print"}, {12, "document-print-preview"},
+        {13, "application-exit"}, {16, "edit-cut"},       {17, "edit-copy"},
+        {18, "edit-paste"},       {19, "edit-delete"},    {22, "zoom-in"},
+        {23, "zoom-out"},         {34, "help-contents"},
     };
     for (const auto& s : standard) {
         SCOPED_TRACE(s.name);

@@ -5,17 +5,17 @@
 #include "shell/ui/main_window.h"
 
 #include "designer/ui/lum_design.h"
-#include "document/data_module.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
+#include "document/data_module.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/printables/custom_label.h"
 #include "framework/controls/menus.h"
-#include "framework/controls/tool_bar.h"
-#include "framework/core/application.h"
 #include "framework/controls/messages.h"
+#include "framework/controls/tool_bar.h"
 #include "framework/controls/ui/form_host.h"
+#include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
@@ -29,10 +29,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -516,8 +516,10 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
 TEST_F(MainWindowTest, MenuShortCutsWorkFromADesignForm)
 {
     Item("miNew")->Click();
+    QCoreApplication::processEvents();
     auto* form = dynamic_cast<TfrmLumDesign*>(main_->ActiveDesignForm());
     ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(Item("miSave")->Enabled()) << "the form's commands are on";
     TFormHost* host = TFormHost::For(form);
     const auto press = [](QWidget* target, int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
@@ -530,8 +532,14 @@ TEST_F(MainWindowTest, MenuShortCutsWorkFromADesignForm)
         std::function<int()> count;
     } cases[] = {
         {"Ctrl+S on an unnamed report asks where to save", Qt::Key_S,
-         [this] { ui_->QueueSaveFile({false, {}, 1}); }, [this] { return int(ui_->SaveDialogs().size()); }},
-        {"Ctrl+O shows the open dialog", Qt::Key_O, [this] { ui_->QueueOpenFile({false, {}, 1}); },
+         [this] {
+             ui_->QueueSaveFile({false, {}, 1});
+         },
+         [this] { return int(ui_->SaveDialogs().size()); }},
+        {"Ctrl+O shows the open dialog", Qt::Key_O,
+         [this] {
+             ui_->QueueOpenFile({false, {}, 1});
+         },
          [this] { return int(ui_->OpenDialogs().size()); }},
         {"Ctrl+N makes a new design form", Qt::Key_N, [] {}, [this] { return int(main_->DesignForms().size()); }},
     };
@@ -575,12 +583,15 @@ TEST_F(MainWindowTest, DesignFormsUnderTheWindowMoveBelowWhenItGrows)
     const int bottom = main_->Top() + main_->Height();
     auto* covered = new TfrmLumDesign(Application());
     auto* below = new TfrmLumDesign(Application());
-    covered->SetTop(bottom + 10);
+    covered->SetTop(bottom);  // where a new form went
     below->SetTop(bottom + 400);
-    window_->setFixedHeight(window_->height() + 60);
+    // A bar collapsed to a tab: the strip takes a row of tabs.
+    SpeedPanelsOf(main_).front()->SetVisible(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main_->Top() + main_->Height(), bottom + 60);
-    EXPECT_EQ(covered->Top(), bottom + 60);
+    const int grown = main_->Top() + main_->Height();
+    ASSERT_GT(grown, bottom) << "the window grew";
+    ASSERT_LT(grown, bottom + 400);
+    EXPECT_EQ(covered->Top(), grown);
     EXPECT_EQ(below->Top(), bottom + 400);
     covered->Free();
     below->Free();
