@@ -122,8 +122,8 @@ TNotifyEvent MessageHandler(TMenuItem* item, const std::function<QString(TMenuIt
 {
     TWeak<TMenuItem> bound = item;
     return TNotifyEvent::FromFunction([bound, text](TObject*) {
-        if (TMenuItem* item = bound.Get())
-            Ui().MessageBox(text(item), LngText(33000), MB_OK | MB_ICONINFORMATION);
+        if (TMenuItem* said = bound.Get())
+            Ui().MessageBox(text(said), LngText(33000), MB_OK | MB_ICONINFORMATION);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <numbers>
 
 static void InitCommandIcons() { Q_INIT_RESOURCE(command_icons); }
 
@@ -133,7 +134,7 @@ void Star(QPainter& p, const QPointF& c, qreal outer)
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {
         const qreal r = i % 2 ? outer * 0.45 : outer;
-        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        const qreal a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
         star << c + QPointF(r * std::cos(a), r * std::sin(a));
     }
     p.setPen(QPen(kInk.lighter(150), 0.8));

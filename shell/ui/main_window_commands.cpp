@@ -7,7 +7,6 @@
 #include "designer/sel_list.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
-#include "engine/ui/qr_print_dialog.h"
 #include "framework/controls/control.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
@@ -116,15 +115,25 @@ void TfrmLumeno::SetHandlers()
     });
 
     // The printer setup of the print dialog: the printer (with no printer
-    // installed, the PDF file printer) and its copies for what is printed next.
+    // installed, the PDF file printer), its copies and the paper's
+    // orientation for what is printed next.
     on("miPrinterSetup", [] {
-        TQRPrintDialog dialog(nullptr);
-        TPrinters& printers = dialog.Printers();
+        TPrinters& printers = TPrinters::Instance();
         if (printers.Count() == 0)
             return;
-        dialog.SetCopies(printers.Printer().Copies());
-        if (dialog.Execute())
-            printers.Printer().SetCopies(dialog.Copies());
+        TPrintDialogData data;
+        data.printerIndex = printers.PrinterIndex();
+        data.copies = printers.Printer().Copies();
+        data.orientation = printers.Printer().Orientation();
+        if (!Ui().PrintDialog(data))
+            return;
+        // Another printer starts with its own settings; the chosen ones go on it.
+        if (data.printerIndex >= 0 && data.printerIndex < printers.Count() &&
+            data.printerIndex != printers.PrinterIndex())
+            printers.SetPrinterIndex(data.printerIndex);
+        TPrinterDevice& printer = printers.Printer();
+        printer.SetCopies(data.copies);
+        printer.SetOrientation(data.orientation);
     });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };

@@ -359,8 +359,8 @@ TEST_F(DocumentCommands, WithoutTheManagerModulesAreNotAvailableAndNoneIsMade)
         EXPECT_EQ(c.act(), nullptr);
         ASSERT_EQ(Ui().Messages().size(), before + 1) << "said once";
         EXPECT_EQ(Ui().Messages().back().text, c.message);
-        for (const TComponent* c : Application()->ComponentList())
-            EXPECT_FALSE(dynamic_cast<const TLumDataModule*>(c)) << "a hidden module was made";
+        for (const TComponent* component : Application()->ComponentList())
+            EXPECT_FALSE(dynamic_cast<const TLumDataModule*>(component)) << "a hidden module was made";
         EXPECT_EQ(main_->CurrentRoot(), nullptr);
         EXPECT_EQ(main_->RecentFiles(1), QStringList{file});
     }

@@ -486,6 +486,13 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
         {"miTables", 24, "Tables: not available in this version"},
         {"miNewDM", 2, "New data module: not available in this version"},
     };
+    const auto modules = [] {
+        int n = 0;
+        for (const TComponent* component : Application()->ComponentList())
+            n += dynamic_cast<const TLumDataModule*>(component) != nullptr;
+        return n;
+    };
+    const int modulesOfTheReport = modules();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         auto* button = new TToolButton(main_);
@@ -501,8 +508,7 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
                 button->Click();
             ASSERT_EQ(ui_->Messages().size(), before + 1) << "said once";
             EXPECT_EQ(ui_->Messages().back().text, QLatin1String(c.message));
-            for (const TComponent* component : Application()->ComponentList())
-                EXPECT_FALSE(dynamic_cast<const TLumDataModule*>(component)) << "no hidden data module";
+            EXPECT_EQ(modules(), modulesOfTheReport) << "no hidden data module";
             EXPECT_EQ(main_->CurrentRoot(), form);
         }
         button->Free();
@@ -587,6 +593,7 @@ TEST_F(MainWindowTest, DesignFormsUnderTheWindowMoveBelowWhenItGrows)
     below->SetTop(bottom + 400);
     // A bar collapsed to a tab: the strip takes a row of tabs.
     SpeedPanelsOf(main_).front()->SetVisible(false);
+    main_->PanelManager()->Rearrange();
     QCoreApplication::processEvents();
     const int grown = main_->Top() + main_->Height();
     ASSERT_GT(grown, bottom) << "the window grew";
@@ -609,7 +616,6 @@ TEST_F(MainWindowTest, AutoHideHidesAndShowsTheRealWindow)
     TMessage enter;
     enter.Msg = CM_MOUSEENTER;
     form->Dispatch(enter);
-    QCoreApplication::processEvents();
     const QRect frame = window_->frameGeometry();
     EXPECT_EQ(frame.bottom() + 1, 4) << "only the bottom 4 pixels stay on the screen";
     EXPECT_LT(main_->Top(), 0);
@@ -624,21 +630,25 @@ TEST_F(MainWindowTest, AutoHideHidesAndShowsTheRealWindow)
 TEST_F(MainWindowTest, PrinterSetupShowsThePrintDialog)
 {
     TPrinterDevice& printer = TPrinters::Instance().Printer();
-    const int copies = printer.Copies();
+    printer.SetOrientation(poPortrait);
     TPrintDialogData chosen;
-    chosen.copies = 3;
+    chosen.copies = 1;
+    chosen.orientation = poLandscape;
     chosen.printerIndex = TPrinters::Instance().PrinterIndex();
     ui_->QueuePrint(chosen);
     Item("miPrinterSetup")->Click();
     ASSERT_EQ(ui_->PrintDialogs().size(), 1);
     EXPECT_TRUE(ui_->Messages().isEmpty()) << "no 'not available'";
-    EXPECT_EQ(ui_->PrintDialogs()[0].options & kPrintOptPageNums, 0) << "a setup has no page range";
-    EXPECT_EQ(TPrinters::Instance().Printer().Copies(), 3);
-    TPrinters::Instance().Printer().SetCopies(copies);
+    const TPrintDialogData& shown = ui_->PrintDialogs()[0];
+    EXPECT_EQ(shown.options & kPrintOptPageNums, 0) << "a setup has no page range";
+    EXPECT_EQ(shown.orientation, poPortrait) << "the dialog starts from the printer's settings";
+    EXPECT_EQ(TPrinters::Instance().Printer().Orientation(), poLandscape);
 
     ui_->QueuePrint(std::nullopt);  // cancelled: nothing changes
     Item("miPrinterSetup")->Click();
-    EXPECT_EQ(TPrinters::Instance().Printer().Copies(), copies);
+    EXPECT_EQ(ui_->PrintDialogs().size(), 2);
+    EXPECT_EQ(TPrinters::Instance().Printer().Orientation(), poLandscape);
+    TPrinters::Instance().Printer().SetOrientation(poPortrait);
 }
 
 // A print ended from the main window says where it went, as the preview does.

@@ -237,7 +237,6 @@ TEST_P(SpeedBarDrops, InsertWhereTheDropPointSays)
     TToolBar* bar = docked->ToolBar();
     const int widthBefore = docked->width();
     TControl* target = c.onButton < 0 ? static_cast<TControl*>(bar) : bar->Buttons()[c.onButton];
-    ASSERT_EQ(bar->Buttons()[1]->Width(), 23) << "the rows' halves are of a 23-wide button";
     Drop(target, c.x, c.command == 0 ? editor->SeparatorItem() : Item(c.command));
     EXPECT_EQ(Images(bar), c.expected);
     EXPECT_EQ(ui->BeepCount(), 1);
@@ -249,9 +248,6 @@ const DropCase kDrops[] = {
     {"left half of the second button: before it", 1, 3, 12, {1, 12, 4, 6}},
     {"right half of the second button: after it", 1, 20, 12, {1, 4, 12, 6}},
     {"left half of the first button: first", 0, 0, 11, {11, 1, 4, 6}},
-    // A button is 23 wide: its middle is 11.5, so 11 lies in the left half.
-    {"x 11 of the 23-wide second button: before it", 1, 11, 12, {1, 12, 4, 6}},
-    {"x 12 of the 23-wide second button: after it", 1, 12, 12, {1, 4, 12, 6}},
     {"right half of the last button: last", 2, 27, 11, {1, 4, 6, 11}},
     {"on the bar past the buttons: last", -1, 200, 11, {1, 4, 6, 11}},
     {"on the bar before the first button's middle: first", -1, 0, 11, {11, 1, 4, 6}},
@@ -259,6 +255,31 @@ const DropCase kDrops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, SpeedBarDrops, ::testing::ValuesIn(kDrops), NamedBy(&DropCase::says));
+
+// A button of odd width has its middle between two pixels: 23 wide, the
+// middle is 11.5, so x 11 still lies in the left half.
+TEST_F(SpeedBarEditor, AnOddWidthButtonIsSplitAtItsRealMiddle)
+{
+    const struct {
+        int x;
+        QList<int> expected;
+    } cases[] = {
+        {11, {1, 12, 4, 6}},
+        {12, {1, 4, 12, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        TToolBar* bar = docked->ToolBar();
+        for (TToolButton* b : bar->Buttons())
+            if (b->ImageIndex() == 12)
+                b->Free();
+        TToolButton* second = bar->Buttons()[1];
+        second->SetWidth(23);
+        ASSERT_EQ(second->Width(), 23);
+        Drop(second, c.x, Item(12));
+        EXPECT_EQ(Images(bar), c.expected);
+    }
+}
 
 TEST_F(SpeedBarEditor, ADropBetweenTwoButtonsGoesBeforeTheRightOneAfterASeparator)
 {
