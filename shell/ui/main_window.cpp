@@ -447,18 +447,19 @@ void TfrmLumeno::SyncBounds()
     // above its Top: the height the forms go below counts one title bar more.
     const QRect frame = window_->frameGeometry();
     const int titleBar = frame.height() - window_->geometry().height();
-    const int oldBottom = Top() + Height();
+    const int oldHeight = Height();
     syncing_ = true;
     SetBounds(frame.x(), frame.y(), frame.width(), frame.height() + titleBar);
     syncing_ = false;
-    if (Top() + Height() != oldBottom)
+    if (Height() != oldHeight)
         MoveDesignFormsBelow();
 }
 
 void TfrmLumeno::MoveDesignFormsBelow()
 {
-    // A hidden window (auto hide, Top above the screen) covers nobody.
-    if (Top() < 0)
+    // With auto hide the window slides over the forms by design; hidden
+    // (Top above the screen) it covers nobody.
+    if (ProgramSettings().autoHide || Top() < 0)
         return;
     // Where a new design form goes: below the window.
     const int below = Top() + Height();
@@ -507,6 +508,10 @@ void TfrmLumeno::ShowStatus(const QString& text)
         return;
     lbStatus_->setText(text);
     lbStatus_->setToolTip(text);
+    // The menu bar sizes its corner when it is set: set again, it takes the
+    // whole text.
+    if (window_)
+        window_->menuBar()->setCornerWidget(lbStatus_, Qt::TopRightCorner);
 }
 
 // ---- TLumenoWindow

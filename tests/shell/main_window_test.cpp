@@ -613,6 +613,7 @@ TEST_F(MainWindowTest, AutoHideHidesAndShowsTheRealWindow)
     ProgramSettings().autoHide = true;
     main_->SetStayOnTop(true);
     auto* form = new TfrmLumDesign(Application());
+    form->SetTop(4);  // where auto hide puts new forms, under the window
     TMessage enter;
     enter.Msg = CM_MOUSEENTER;
     form->Dispatch(enter);
@@ -622,6 +623,7 @@ TEST_F(MainWindowTest, AutoHideHidesAndShowsTheRealWindow)
     main_->MouseEntered();
     QCoreApplication::processEvents();
     EXPECT_EQ(window_->frameGeometry().top(), 0);
+    EXPECT_EQ(form->Top(), 4) << "the form keeps its place under the window";
     form->Free();
 }
 
@@ -655,6 +657,7 @@ TEST_F(MainWindowTest, PrinterSetupShowsThePrintDialog)
 TEST_F(MainWindowTest, APrintSaysWhereItWent)
 {
     QTemporaryDir dir;
+    window_->ShowStrip();
     EXPECT_TRUE(main_->StatusLabel()->text().isEmpty());
     TPdfPrinterDevice device(dir.path(), QStringLiteral("PDF file"), 72);
     device.BeginDoc(QStringLiteral("Orders"));
@@ -662,6 +665,9 @@ TEST_F(MainWindowTest, APrintSaysWhereItWent)
     const QString notice = main_->StatusLabel()->text();
     EXPECT_EQ(notice, QStringLiteral("Printed to ") + device.Destination());
     EXPECT_TRUE(QFile::exists(device.Destination())) << qPrintable(notice);
+    QCoreApplication::processEvents();
+    EXPECT_GE(main_->StatusLabel()->width(), main_->StatusLabel()->sizeHint().width()) << "the whole notice shows";
+    EXPECT_TRUE(main_->StatusLabel()->isVisible());
 }
 
 // The main window and the design forms name the report the same way: one

@@ -3,8 +3,8 @@
 # server with a window manager. Two reports open in design forms below the
 # main window; collapsing a speed bar to a tab makes the window taller and
 # every design form's title bar stays below it; Ctrl+N and Ctrl+S pressed on
-# a design form make a new report and ask where to save it; a speed button's
-# hint shows while a design form is the active window. A second start with
+# a design form make a new report and ask where to save it; the Print
+# button's hint shows while a design form is the active window. A second start with
 # auto hide on: the mouse entering a design form slides the main window up
 # until only its bottom strip shows, and the mouse on that strip brings it
 # back. Every wait is on the design journal. Screenshots stay in SHOTS_DIR.
@@ -48,11 +48,13 @@ forms_below_main() {
        END {exit !(forms > 0 && bottom > 0 && top >= bottom)}' "$design"
 }
 form_count() { grep -c '^form ' "$design" || true; }
+forms_are() { [ "$(form_count)" -eq "$1" ]; }
+form_shown() { [ -n "$(form_middle "$1")" ]; }
 # "x y" of the middle of the client area of a design form window whose
 # title matches.
 form_middle() {
   awk -v title="$1" '$1 == "window" && $2 == "lum::TFormHost" {
-      t = $0; sub(/^([^ ]+ ){7}/, "", t)
+      t = $8; for (i = 9; i <= NF; i++) t = t " " $i
       if (t ~ title) {print $3 + int($5 / 2), $7 + int(($6 - ($7 - $4)) / 2); exit}
     }' "$design"
 }
@@ -73,7 +75,7 @@ stop_program() {
 }
 
 start_program "$work/first.LMT" "$work/second.LMT"
-wait_until "two design forms never showed" test "$(form_count)" -eq 2
+wait_until "two design forms never showed" forms_are 2
 wait_until "a design form lies under the main window at the start" forms_below_main
 shot 1-two-forms-below-the-main-window
 
@@ -91,8 +93,8 @@ shot 2-bar-collapsed-forms-below
 read -r x y <<<"$(form_middle 'QReport Lumeno$')"
 click_at "$x" "$y"
 xdotool key --clearmodifiers ctrl+n
-wait_until "Ctrl+N on a design form made no report" test "$(form_count)" -eq 3
-wait_until "the new report's window never showed" test -n "$(form_middle '^Untitled - QReport Lumeno$')"
+wait_until "Ctrl+N on a design form made no report" forms_are 3
+wait_until "the new report's window never showed" form_shown '^Untitled - QReport Lumeno$'
 read -r x y <<<"$(form_middle '^Untitled - QReport Lumeno$')"
 click_at "$x" "$y"
 xdotool key --clearmodifiers ctrl+s
@@ -101,32 +103,36 @@ shot 3-ctrl-s-on-a-design-form-asks-where
 xdotool key --clearmodifiers Escape
 wait_gone '^window QFileDialog '
 
-# The Open button's hint shows while the design form is the active window.
-read -r x y <<<"$(wait_line '^button [0-9]+ [0-9]+ 4 ' | awk '{print $2, $3}')"
-xdotool mousemove --sync "$x" "$y"
-wait_line '^hint Open' >/dev/null
+# The Print button's hint shows while the design form is the active window
+# (the mouse comes to rest on the button).
+read -r x y <<<"$(wait_line '^button [0-9]+ [0-9]+ 11 ' | awk '{print $2, $3}')"
+xdotool mousemove --sync "$x" "$y" mousemove --sync $((x + 1)) $((y + 1))
+wait_line '^hint Print the report' >/dev/null
 shot 4-hint-over-an-inactive-main-window
 stop_program
 
 # Auto hide on: the mouse in a design form hides the main window but for
 # its bottom strip; on that strip it comes back.
-section='[Software\Haldorn\QrLumeno\5.0\Config]'
-if grep -qF "$section" "$ini"; then
-  awk -v s="$section" '{print} $0 == s {print "AutoHide=true"}' "$ini" | grep -v '^AutoHide=false' >"$ini.new"
-  mv "$ini.new" "$ini"
-else
-  printf '%s\nAutoHide=true\n' "$section" >>"$ini"
-fi
+mkdir -p "$(dirname "$ini")"
+cat >"$ini" <<'INI'
+[Software\Haldorn\QrLumeno\5.0\Config]
+FirstTime=False
+AutoHide=true
+INI
 start_program "$work/first.LMT"
-wait_until "the design form never showed" test "$(form_count)" -eq 1
+wait_until "the design form never showed" forms_are 1
 read -r x y <<<"$(form_middle 'QReport Lumeno$')"
 xdotool mousemove --sync "$x" "$y"
+# (The window manager may keep a few pixels more than the 4 asked for.)
 wait_until "auto hide left the main window on the screen" \
-  awk '$1 == "window" && $2 == "frmLumeno" {exit !($4 < 0 && $4 + $6 <= 4 && $4 + $6 > 0)}' "$design"
+  awk '$1 == "window" && $2 == "frmLumeno" {exit !($4 < 0 && $4 + $6 <= 16 && $4 + $6 > 0)}' "$design"
 shot 5-auto-hide-hid-the-main-window
-xdotool mousemove --sync 640 1
+xdotool mousemove --sync 640 2
 wait_until "the main window did not come back to the top" \
   awk '$1 == "window" && $2 == "frmLumeno" {exit !($4 == 0)}' "$design"
+# The design form keeps its place under the window (auto hide's layout).
+awk '$1 == "window" && $2 == "lum::TFormHost" {exit !($4 < 50)}' "$design" ||
+  fail "the design form was pushed away from under the auto-hiding window"
 shot 6-auto-hide-brought-it-back
 stop_program
 echo "main window with design forms: ok"
