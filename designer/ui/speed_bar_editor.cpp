@@ -471,6 +471,8 @@ TMSpeedPanel* TfrmSpeedBarEditor::btnAddToolbarClick()
     const QPoint centre = geometry().center();
     dialog.SetBounds(centre.x() - dialog.Width() / 2, centre.y() - dialog.Height() / 2, dialog.Width(),
                      dialog.Height());
+    // On top like the editor, or the editor would hide it.
+    dialog.SetFormStyle(fsStayOnTop);
     if (Ui().RunDialog(dialog) != mrOk)
         return nullptr;
     return AddToolbar(dialog.BarName());

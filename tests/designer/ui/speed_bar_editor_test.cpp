@@ -367,6 +367,7 @@ TEST_F(SpeedBarEditor, ANewBarAsksItsNameAndDocksEmpty)
         // Centred over the editor, not at the screen's corner.
         EXPECT_NEAR(dialog.Left() + dialog.Width() / 2, 400 + 320 / 2, 1);
         EXPECT_NEAR(dialog.Top() + dialog.Height() / 2, 300 + 240 / 2, 1);
+        EXPECT_EQ(dialog.FormStyle(), fsStayOnTop) << "the editor stays on top: the dialog over it must too";
         EXPECT_EQ(dialog.lbName->Caption(), QStringLiteral("Name"));
         dialog.Edit->SetText(QStringLiteral("Mine"));
         return mrOk;
