@@ -35,6 +35,12 @@ uint32_t Offset32(int64_t offset)
     return static_cast<uint32_t>(offset);
 }
 
+// Reader and writer refuse a page in the same words.
+QString PageTooLarge(int n, int64_t limit)
+{
+    return QStringLiteral("page %1 is larger than a saved report's page may be (%2 bytes)").arg(n).arg(limit);
+}
+
 }  // namespace
 
 TQRPageList::~TQRPageList() = default;
@@ -87,6 +93,13 @@ void TQRPageList::AddPage(const QByteArray& metafile)
     if (!stream_)
         throw EInvalidOperation(QStringLiteral("The page store has no stream"));
     const int newCount = pageCount_ + 1;
+    // A page the reader would refuse is never written: a saved report that
+    // nothing can open is lost work reported as success.
+    if (metafile.size() > maxPageSize_)
+        throw EWriteError(QStringLiteral("Cannot save the report: %1").arg(PageTooLarge(newCount, maxPageSize_)));
+    const QByteArray payload = compression_ ? TQRCompress::Compress(metafile) : QByteArray();
+    if (compression_ && 4 + payload.size() > maxPageSize_)
+        throw EWriteError(QStringLiteral("Cannot save the report: %1").arg(PageTooLarge(newCount, maxPageSize_)));
     if (newCount == 1) {
         pageCount_ = newCount;  // the header carries the count so far
         try {
@@ -100,7 +113,6 @@ void TQRPageList::AddPage(const QByteArray& metafile)
     const int64_t start = stream_->Seek(0, TSeekOrigin::soEnd);
     assert(start >= headerSize_ && "records follow the header");
     const uint32_t start32 = Offset32(start);
-    const QByteArray payload = compression_ ? TQRCompress::Compress(metafile) : QByteArray();
     // The record goes out in three writes and no seek: its length is known
     // before it is written, so "next" is too.
     const int64_t next = start + qrp::kRecordOverhead + (compression_ ? 4 + payload.size() : metafile.size());
@@ -173,16 +185,16 @@ std::optional<QByteArray> TQRPageList::GetPage(int n)
         if (next < pos + qrp::kRecordOverhead || next > size)
             Corrupt(QStringLiteral("page %1 has a wrong length").arg(n));
         int64_t payloadSize = next - pos - qrp::kRecordOverhead;
-        if (payloadSize > qrp::kMaxPageSize)
-            Corrupt(QStringLiteral("page %1 is too large").arg(n));
+        if (payloadSize > maxPageSize_)
+            Corrupt(PageTooLarge(n, maxPageSize_));
         QByteArray page;
         if (compression_) {
             if (payloadSize < 4)
                 Corrupt(QStringLiteral("page %1 has a wrong length").arg(n));
             const int64_t length = ReadU32(*stream_, pos + 8);
             payloadSize -= 4;
-            if (length > qrp::kMaxPageSize)
-                Corrupt(QStringLiteral("page %1 is too large").arg(n));
+            if (length > maxPageSize_)
+                Corrupt(PageTooLarge(n, maxPageSize_));
             QByteArray coded(static_cast<qsizetype>(payloadSize), Qt::Uninitialized);
             stream_->ReadBuffer(coded.data(), payloadSize);
             try {

@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,7 +47,7 @@ constexpr int kOldCompressionOffset = 21;
 constexpr int kOldSignatureOffset = 173;
 // Page number, next, and the trailing start of every record.
 constexpr int kRecordOverhead = 12;
-// The largest page a compressed record may claim to expand to.
+// The largest page a record may hold or a compressed record expand to.
 constexpr int64_t kMaxPageSize = int64_t(1) << 30;
 constexpr char kDefaultExtension[] = "QRP";
 constexpr char kFileDescription[] = "QReport file";
@@ -78,7 +79,8 @@ public:
     int HeaderSize() const { return headerSize_; }
 
     // Appends a page's metafile bytes as the next record; the first page
-    // writes the header first. EInvalidOperation without a stream.
+    // writes the header first. EInvalidOperation without a stream; EWriteError,
+    // with nothing written, for a page larger than GetPage reads back.
     void AddPage(const QByteArray& metafile);
     // The metafile bytes of page n, or none when n is not 1..PageCount.
     // EReadError when the store is corrupt.
@@ -94,6 +96,11 @@ public:
     void SaveToFile(const QString& fileName) const;
     void Clear() { pageCount_ = 0; }
 
+    // The largest page the store writes and reads (kMaxPageSize unless a
+    // test sets a smaller one).
+    int64_t MaxPageSize() const { return maxPageSize_; }
+    void SetMaxPageSize(int64_t bytes) { maxPageSize_ = std::clamp<int64_t>(bytes, 0, qrp::kMaxPageSize); }
+
 private:
     int64_t FindRecord(int n);
     [[noreturn]] void Corrupt(const QString& what) const;
@@ -104,6 +111,7 @@ private:
     bool compression_ = false;
     TDateTime creationTime_ = 0;
     int headerSize_ = qrp::kHeaderSize;
+    int64_t maxPageSize_ = qrp::kMaxPageSize;
 };
 
 }  // namespace lum

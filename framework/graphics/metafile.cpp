@@ -74,7 +74,12 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& r) const
 {
     if (data_.isEmpty())
         return;
-    PlayEnhMetafile(data_, canvas, r);
+    // A corrupt metafile stops drawing where it breaks, as other corrupt
+    // pictures print empty: the run it is part of goes on.
+    try {
+        PlayEnhMetafile(data_, canvas, r);
+    } catch (const EInvalidGraphic&) {
+    }
 }
 
 void TMetafile::SetData(const QByteArray& emf)

@@ -9,7 +9,13 @@ QImage TPlayer::Dib(const TRecord& rec, uint32_t offBmi, uint32_t cbBmi, uint32_
     if (offBmi > size || cbBmi > size - offBmi || offBits > size || cbBits > size - offBits)
         TByteReader::Fail();
     const char* base = bytes_.constData() + rec.offset;
-    return DecodeDib(base + offBmi, cbBmi, base + offBits, cbBits);
+    // A bitmap that cannot be decoded (too large, a bad header) draws
+    // nothing; the rest of the picture still plays.
+    try {
+        return DecodeDib(base + offBmi, cbBmi, base + offBits, cbBits);
+    } catch (const EInvalidGraphic&) {
+        return {};
+    }
 }
 
 void TPlayer::Blit(const QImage& image, int32_t x, int32_t y, int32_t cx, int32_t cy, TRect src)

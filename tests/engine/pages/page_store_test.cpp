@@ -634,6 +634,46 @@ TEST_F(PageStore, RefusesBrokenFilesWithAClearError)
     }
 }
 
+// The writer refuses the page the reader would refuse, with the reader's
+// reason, and writes nothing of it: a saved report always opens again.
+TEST_F(PageStore, RefusesToWriteAPageTheReaderRefuses)
+{
+    for (const bool compressed : {false, true}) {
+        const QList<QByteArray> pages = MakePages(2, 1000);
+        TQRPageList wide;  // writes what a narrower reader refuses
+        Fill(wide, pages, compressed);
+        const QString path = Save(wide, "wide.qrp");
+        TQRPageList reader;
+        reader.SetMaxPageSize(pages[1].size() - 1);
+        reader.LoadFromFile(path);
+        QString readReason;
+        try {
+            reader.GetPage(2);
+            ADD_FAILURE() << "read a page over the limit, compressed " << compressed;
+        } catch (const EReadError& e) {
+            readReason = e.Message().section(QStringLiteral(": "), 1);
+        }
+
+        TQRPageList list;
+        list.SetMaxPageSize(pages[1].size() - 1);
+        list.SetStream(std::make_unique<TQRStream>(100000));
+        list.SetCompression(compressed);
+        list.AddPage(pages[0].left(pages[1].size() - 1));
+        const int64_t size = list.Stream()->Size();
+        try {
+            list.AddPage(pages[1]);
+            ADD_FAILURE() << "wrote a page over the limit, compressed " << compressed;
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.Message().section(QStringLiteral(": "), 1), readReason) << "compressed " << compressed;
+        }
+        EXPECT_EQ(readReason, QStringLiteral("page 2 is larger than a saved report's page may be (%1 bytes)")
+                                  .arg(pages[1].size() - 1));
+        EXPECT_EQ(list.PageCount(), 1);
+        EXPECT_EQ(list.Stream()->Size(), size) << "nothing of the refused page is written";
+        EXPECT_EQ(list.GetPage(1).value_or(QByteArray()), pages[0].left(pages[1].size() - 1));
+    }
+}
+
 TEST_F(PageStore, AFailedLoadKeepsThePreviousStore)
 {
     const QList<QByteArray> pages = MakePages(2, 400);

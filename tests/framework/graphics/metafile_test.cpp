@@ -560,5 +560,50 @@ TEST(EmfPlayer, RecordsWithBadInnerLengthsAreErrorsNotCrashes)
     }
 }
 
+// A bitmap inside a metafile that cannot be decoded draws nothing and what
+// follows it still draws; a metafile that breaks off never ends the run that
+// draws it, as other corrupt pictures print empty.
+TEST(EmfPlayer, ACorruptBitmapDrawsNothingAndThePictureGoesOn)
+{
+    TByteWriter dib;  // STRETCHDIBITS of a bitmap claiming 100000 x 100000 pixels
+    dib.Zeros(16);
+    for (int v : {0, 0, 0, 0, 1, 1})
+        dib.I32(v);
+    for (uint32_t v : {80u, 40u, 120u, 4u, 0u, SRCCOPY})
+        dib.U32(v);
+    dib.I32(100);
+    dib.I32(100);
+    dib.U32(40);
+    dib.I32(100000);
+    dib.I32(100000);
+    dib.U16(1);
+    dib.U16(24);
+    dib.Zeros(24);
+    dib.Zeros(4);
+    TByteWriter poly;  // a polygon that claims a million points
+    for (int v : {0, 0, 10, 10})
+        poly.I32(v);
+    poly.U32(1000000);
+    const QByteArray bigBitmap = ForeignEmf()
+                                     .Add(EMR_STRETCHDIBITS, dib.Bytes())
+                                     .Add(EMR_SELECTOBJECT, Words({static_cast<int32_t>(0x80000000u | BLACK_BRUSH)}))
+                                     .Add(EMR_RECTANGLE, Words({10, 10, 50, 50}))
+                                     .Bytes();
+    TMetafile mf;
+    mf.LoadFromBytes(bigBitmap);
+    TImageCanvas c(100, 100);
+    c.Brush()->SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 100, 100));
+    mf.Draw(c, Rect(0, 0, 100, 100));
+    EXPECT_EQ(c.Image().pixel(30, 30), qRgb(0, 0, 0)) << "the rectangle after the bitmap";
+    EXPECT_EQ(c.Image().pixel(80, 80), qRgb(255, 255, 255)) << "nothing of the bitmap";
+
+    TMetafile broken;
+    broken.LoadFromBytes(ForeignEmf().Add(EMR_POLYGON, poly.Bytes()).Bytes());
+    TImageCanvas d(100, 100);
+    EXPECT_NO_THROW(broken.Draw(d, Rect(0, 0, 100, 100)));
+    EXPECT_FALSE(d.ClipRegion().has_value());
+}
+
 }  // namespace
 }  // namespace lum
