@@ -147,7 +147,7 @@ bool LoadDataModuleFile(TLumDataModule* module, const QString& fileName)
         TLumReader reader;
         reader.ReadRootTree(tree, module);
         module->SetFileName(fileName);
-        TSkippedOnLoad::Report(reader.Skipped(), QFileInfo(fileName).fileName());
+        TSkippedOnLoad::Report(reader, QFileInfo(fileName).fileName());
         return true;
     } catch (const std::exception& e) {
         rollback.Restore();

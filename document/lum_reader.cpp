@@ -74,23 +74,38 @@ TSkippedOnLoad::~TSkippedOnLoad()
     OpenScope() = previous_;
 }
 
-void TSkippedOnLoad::Report(const QStringList& skipped, const QString& from)
+void TSkippedOnLoad::Report(const TLumReader& reader, const QString& from)
 {
     TSkippedOnLoad* scope = OpenScope();
     if (!scope)
         return;
-    for (const QString& line : skipped)
+    for (const QString& line : reader.Skipped())
         scope->items_ << (from.isEmpty() ? line : from + QStringLiteral(": ") + line);
+    for (const QString& line : reader.KeptUnread())
+        scope->kept_ << (from.isEmpty() ? line : from + QStringLiteral(": ") + line);
 }
 
 QString TSkippedOnLoad::Message(const QString& fileName) const
 {
-    QString text = QStringLiteral("Parts of %1 could not be read and were left out; saving it again loses them:")
-                       .arg(fileName);
-    for (qsizetype i = 0; i < items_.size() && i < kMaxShownSkipped; ++i)
-        text += QLatin1Char('\n') + items_[i];
-    if (items_.size() > kMaxShownSkipped)
-        text += QStringLiteral("\n... and %1 more").arg(items_.size() - kMaxShownSkipped);
+    QString text;
+    const auto list = [&text](const QStringList& lines) {
+        for (qsizetype i = 0; i < lines.size() && i < kMaxShownSkipped; ++i)
+            text += QLatin1Char('\n') + lines[i];
+        if (lines.size() > kMaxShownSkipped)
+            text += QStringLiteral("\n... and %1 more").arg(lines.size() - kMaxShownSkipped);
+    };
+    if (!items_.isEmpty()) {
+        text = QStringLiteral("Parts of %1 could not be read and were left out; saving it again loses them:")
+                   .arg(fileName);
+        list(items_);
+    }
+    if (!kept_.isEmpty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QStringLiteral("Parts of %1 could not be used; they print empty and saving keeps them as they are:")
+                    .arg(fileName);
+        list(kept_);
+    }
     return text;
 }
 

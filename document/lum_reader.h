@@ -33,8 +33,9 @@ private:
 
 // Collects what the tolerant reads that succeed while it is open skipped (a
 // report and the data modules it loads), so the caller can tell the user
-// once: saving such a file again loses those parts. Scopes nest; the
-// innermost collects.
+// once: saving such a file again loses those parts. It collects too what
+// was kept as stored without being usable (pictures that cannot be decoded
+// print empty; saving keeps them). Scopes nest; the innermost collects.
 class TSkippedOnLoad {
 public:
     TSkippedOnLoad();
@@ -43,16 +44,18 @@ public:
     TSkippedOnLoad& operator=(const TSkippedOnLoad&) = delete;
 
     const QStringList& Items() const { return items_; }
-    bool IsEmpty() const { return items_.isEmpty(); }
+    const QStringList& KeptItems() const { return kept_; }
+    bool IsEmpty() const { return items_.isEmpty() && kept_.isEmpty(); }
     // For the user: what of fileName was left out, at most a screenful.
     QString Message(const QString& fileName) const;
 
-    // Hands a finished read's skipped lines to the open scope, if any; from
-    // a data module they carry its file name in front.
-    static void Report(const QStringList& skipped, const QString& from = {});
+    // Hands a finished read's skipped and kept lines to the open scope, if
+    // any; from a data module they carry its file name in front.
+    static void Report(const TLumReader& reader, const QString& from = {});
 
 private:
     QStringList items_;
+    QStringList kept_;
     TSkippedOnLoad* previous_;
 };
 

@@ -133,7 +133,7 @@ void ReadBody(TComponent* form, TStream& stream, TStreamForm kind, const QString
     }
     // The plain reader of a retry skips nothing: it reads all or fails.
     if (!retried)
-        TSkippedOnLoad::Report(reader.Skipped());
+        TSkippedOnLoad::Report(reader);
     // Older files named a module but stored no link to it.
     if (header.older && made) {
         auto* link = new TLumDataModuleLink(form);

@@ -16,6 +16,7 @@
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
+#include "framework/graphics/picture_budget.h"
 #include "framework/system/top_most.h"
 #include "framework/system/ui_services.h"
 
@@ -254,6 +255,9 @@ TRunOutcome RunFormReport(TComponent* form, TQReport* report, bool preview, cons
         ReportLabelRun()(report, run);
     else
         run();
+    // Pictures past the picture budget printed empty: told once per run.
+    if (const QString refused = TakePictureBudgetMessage(); !refused.isEmpty())
+        Ui().ShowMessage(refused);
     return TRunOutcome::Done;
 }
 

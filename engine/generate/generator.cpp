@@ -12,7 +12,9 @@
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
 #include "framework/data/data_set.h"
+#include "framework/core/scoped_override.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/picture_budget.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -231,6 +233,11 @@ void TQRGenerator::CreateReport(bool forDesign)
 void TQRGenerator::Run(bool forDesign)
 {
     TQRPrinter& printer = *Printer();
+    // A long picture decode hears the progress window's Cancel too.
+    TScopedOverride<TDecodeCancelled> decodeCancelled(PictureDecodeCancelled(), [this] {
+        ProcessMessages();
+        return cancelled_ || (Printer() && Printer()->Cancelled());
+    });
     TQRPage& page = *report_.Page();
     if (forDesign) {
         currentColumn_ = 1;

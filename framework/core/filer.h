@@ -32,6 +32,10 @@ public:
                                       const std::function<QByteArray()>& writeData, bool hasData) = 0;
     // While writing a form that inherits another: the ancestor's counterpart.
     TPersistent* Ancestor() const { return ancestor_; }
+    // A defined property read whole but not usable (a picture that cannot be
+    // decoded): the object keeps the stored value, so writing gives it back.
+    // Readers that tell the user what they met note the reason.
+    virtual void NoteKeptUnread(const QString&) {}
     void SetAncestor(TPersistent* ancestor) { ancestor_ = ancestor; }
 
 private:

@@ -51,18 +51,22 @@ void TBitmap::LoadFromBytes(const QByteArray& bytes)
         const QSize size = reader.size();
         if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > kMaxBitmapPixels)
             throw EInvalidGraphic(QStringLiteral("Invalid PNG image"));
+        TPixelTicket ticket = ChargePicturePixels(size.width(), size.height(), QStringLiteral("PNG"));
         QImage image = reader.read();
         if (image.isNull())
             throw EInvalidGraphic(QStringLiteral("Invalid PNG image"));
         image_ = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                          : image.convertToFormat(QImage::Format_RGB32);
         pixelFormat_ = image.hasAlphaChannel() ? pf32bit : pf24bit;
+        ticket_ = std::move(ticket);
         Changed();
         return;
     }
     int depth = 0;
     QImage image = DecodeBmp(bytes, &depth);
+    TPixelTicket ticket = ChargePicturePixels(image.width(), image.height(), QStringLiteral("BMP"));
     image_ = image;
+    ticket_ = std::move(ticket);
     pixelFormat_ = FormatForDepth(depth);
     Changed();
 }
@@ -95,6 +99,7 @@ void TBitmap::ReadData(const QByteArray& data)
         throw EInvalidGraphic(QStringLiteral("Stored bitmap ends too early"));
     if (size == 0) {
         image_ = QImage();
+        ticket_.reset();
         Changed();
         return;
     }
@@ -113,6 +118,7 @@ QByteArray TBitmap::WriteData() const
 void TBitmap::SetImage(const QImage& image)
 {
     image_ = image;
+    ticket_.reset();
     Changed();
 }
 
@@ -132,6 +138,7 @@ void TBitmap::SetSize(int width, int height)
         }
         image_ = image;
     }
+    ticket_.reset();
     Changed();
 }
 
@@ -157,6 +164,7 @@ void TBitmap::Assign(const TPersistent* source)
 {
     if (const auto* b = dynamic_cast<const TBitmap*>(source)) {
         image_ = b->image_;
+        ticket_ = b->ticket_;
         pixelFormat_ = b->pixelFormat_;
         Changed();
         return;

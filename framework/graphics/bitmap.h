@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/graphics/graphic.h"
+#include "framework/graphics/picture_budget.h"
 
 #include <QImage>
 
@@ -19,7 +20,8 @@ public:
     int Height() const override { return image_.height(); }
     void Draw(TCanvas& canvas, const TRect& r) const override;
 
-    // BMP files; PNG bytes are read too (a bitmap is what they become).
+    // BMP files; PNG bytes are read too (a bitmap is what they become). The
+    // decoded pixels are charged to the picture budget (EPictureBudget).
     void LoadFromBytes(const QByteArray& bytes) override;
     QByteArray SaveToBytes() const override;  // BMP at the pixel format's depth
     // Stored in report files as a 4-byte length and the BMP file.
@@ -41,6 +43,7 @@ public:
 
 private:
     QImage image_;
+    TPixelTicket ticket_;  // what a decoded image_ holds of the picture budget
     TPixelFormat pixelFormat_ = pfDevice;
 };
 

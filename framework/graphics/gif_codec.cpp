@@ -236,6 +236,7 @@ TGifFrame DecodeGif(const QByteArray& bytes)
         const int imageHeight = std::max(screenHeight, top + height);
         if (int64_t(imageWidth) * imageHeight > kMaxGifPixels)
             Invalid("the picture is too large");
+        TPixelTicket ticket = ChargePicturePixels(imageWidth, imageHeight, QStringLiteral("GIF"));
 
         std::vector<uint8_t> data;
         const bool whole = r.SubBlocks(&data);
@@ -244,6 +245,7 @@ TGifFrame DecodeGif(const QByteArray& bytes)
         const size_t decoded = LzwDecode(data.data(), data.size(), rootBits, indexes.data(), pixelCount);
 
         TGifFrame frame;
+        frame.ticket = std::move(ticket);
         frame.interlaced = (flags & 0x40) != 0;
         frame.complete = whole && decoded == pixelCount;
         frame.transparent = transparentIndex >= 0;

@@ -4,6 +4,8 @@
 // exactly; a richer one gets a median-cut palette).
 #pragma once
 
+#include "framework/graphics/picture_budget.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -39,6 +41,7 @@ struct TGifFrame {
     bool transparent = false;
     bool interlaced = false;
     bool complete = true;  // false when the file ended or broke before the frame's last pixel
+    TPixelTicket ticket;   // what image holds of the picture budget
 };
 
 // The first frame of a GIF87a or GIF89a file, drawn on its logical screen:
@@ -47,7 +50,8 @@ struct TGifFrame {
 // frame leaves uncovered show the background colour; pixels lost to a cut
 // or broken file are transparent.
 // EInvalidGraphic when the bytes are no GIF, describe no frame, declare a
-// bad code size or a picture larger than kMaxGifPixels.
+// bad code size or a picture larger than kMaxGifPixels; EPictureBudget when
+// the picture budget has no room for it.
 TGifFrame DecodeGif(const QByteArray& bytes);
 
 bool IsGif(const QByteArray& bytes);

@@ -20,6 +20,7 @@ void TGIFImage::LoadFromBytes(const QByteArray& bytes)
     TGifFrame frame = DecodeGif(bytes);
     data_ = bytes;
     image_ = std::move(frame.image);
+    ticket_ = std::move(frame.ticket);
     transparent_ = frame.transparent;
     Changed();
 }
@@ -29,6 +30,7 @@ void TGIFImage::Assign(const TPersistent* source)
     if (const auto* g = dynamic_cast<const TGIFImage*>(source)) {
         data_ = g->data_;
         image_ = g->image_;
+        ticket_ = g->ticket_;
         transparent_ = g->transparent_;
         Changed();
         return;

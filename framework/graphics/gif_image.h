@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/graphics/graphic.h"
+#include "framework/graphics/picture_budget.h"
 
 #include <QImage>
 
@@ -38,6 +39,7 @@ protected:
 private:
     QByteArray data_;
     QImage image_;
+    TPixelTicket ticket_;  // what image_ holds of the picture budget
     bool transparent_ = false;
 };
 

@@ -110,6 +110,8 @@ void TPicture::GraphicChanged(TObject*)
 
 void TPicture::Adopt(std::unique_ptr<TGraphic> graphic)
 {
+    unreadable_.clear();
+    unreadableReason_.clear();
     graphic_ = std::move(graphic);
     if (graphic_)
         graphic_->OnChange = TNotifyEvent(this, &TPicture::GraphicChanged);
@@ -171,7 +173,7 @@ void TPicture::LoadFromBytes(const QByteArray& bytes)
 QByteArray TPicture::StoredData() const
 {
     if (!graphic_)
-        return {};
+        return unreadable_;
     const QByteArray name = graphic_->ClassName().toLatin1().left(255);
     QByteArray out;
     out.append(static_cast<char>(name.size()));
@@ -183,6 +185,7 @@ QByteArray TPicture::StoredData() const
 void TPicture::SetStoredData(const QByteArray& data)
 {
     std::unique_ptr<TGraphic> g;
+    QString reason;
     try {
         if (data.isEmpty())
             throw EInvalidGraphic(QStringLiteral("Empty picture data"));
@@ -204,11 +207,17 @@ void TPicture::SetStoredData(const QByteArray& data)
             throw EInvalidGraphic(QStringLiteral("Unknown picture class %1").arg(className));
         g.reset(static_cast<TGraphic*>(meta->Create()));
         g->ReadData(data.mid(1 + length));
-    } catch (const Exception&) {
-        // Corrupt picture data in a report gives an empty picture.
+    } catch (const Exception& e) {
+        // Corrupt picture data in a report gives an empty picture; the data
+        // stays, so saving the report does not lose it.
         g.reset();
+        reason = e.Message();
     }
     Adopt(std::move(g));
+    if (!reason.isEmpty() && !data.isEmpty()) {
+        unreadable_ = data;
+        unreadableReason_ = reason;
+    }
 }
 
 void TPicture::Assign(const TPersistent* source)
@@ -219,6 +228,10 @@ void TPicture::Assign(const TPersistent* source)
     }
     if (const auto* p = dynamic_cast<const TPicture*>(source)) {
         SetGraphic(p->Graphic());
+        if (!p->Graphic()) {
+            unreadable_ = p->unreadable_;
+            unreadableReason_ = p->unreadableReason_;
+        }
         return;
     }
     if (const auto* g = dynamic_cast<const TGraphic*>(source)) {
@@ -231,8 +244,14 @@ void TPicture::Assign(const TPersistent* source)
 void TPicture::DefineProperties(TFiler& filer)
 {
     filer.DefineBinaryProperty(
-        QStringLiteral("Data"), [this](const QByteArray& data) { SetStoredData(data); },
-        [this]() { return StoredData(); }, graphic_ != nullptr && !graphic_->Empty());
+        QStringLiteral("Data"),
+        [this, &filer](const QByteArray& data) {
+            SetStoredData(data);
+            if (!unreadableReason_.isEmpty())
+                filer.NoteKeptUnread(QStringLiteral("picture cannot be decoded (%1); it prints empty and is kept as stored")
+                                         .arg(unreadableReason_));
+        },
+        [this]() { return StoredData(); }, (graphic_ != nullptr && !graphic_->Empty()) || !unreadable_.isEmpty());
 }
 
 }  // namespace lum

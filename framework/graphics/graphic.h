@@ -73,9 +73,12 @@ public:
     void LoadFromBytes(const QByteArray& bytes);
 
     // The stored form: the graphic's class name as a short string, then its data.
-    // Corrupt stored data gives an empty picture.
+    // Stored data that cannot be decoded gives an empty picture that keeps
+    // the data as it was: StoredData gives it back until a graphic is set.
     QByteArray StoredData() const;
     void SetStoredData(const QByteArray& data);
+    // Why the stored data could not be decoded; empty when it could.
+    const QString& UnreadableReason() const { return unreadableReason_; }
 
     void Assign(const TPersistent* source) override;
     void DefineProperties(TFiler& filer) override;
@@ -88,6 +91,8 @@ private:
     void Adopt(std::unique_ptr<TGraphic> graphic);
 
     std::unique_ptr<TGraphic> graphic_;
+    QByteArray unreadable_;
+    QString unreadableReason_;
 };
 
 // A new graphic of the kind the bytes' signature names; nullptr when none does.

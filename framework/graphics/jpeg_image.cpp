@@ -4,6 +4,7 @@
 #include "framework/graphics/bmp_codec.h"
 #include "framework/graphics/byte_io.h"
 #include "framework/graphics/canvas.h"
+#include "framework/graphics/picture_budget.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -34,9 +35,32 @@ void OnJpegError(j_common_ptr info)
 
 void OnJpegMessage(j_common_ptr, int) {}
 
+// Between steps of a decode: a file of endless scans ends, and so does a
+// decode the run cancelled.
+void OnJpegProgress(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<TJpegError*>(info->err);
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    bool stop = false;
+    if (decompress->input_scan_number > kMaxJpegScans) {
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxJpegScans);
+        stop = true;
+    } else {
+        try {
+            stop = DecodeCancelled();
+        } catch (...) {
+            stop = true;
+        }
+        if (stop)
+            std::snprintf(err->message, sizeof err->message, "decoding cancelled");
+    }
+    if (stop)
+        std::longjmp(err->jump, 1);
+}
+
 // Kept free of C++ objects with destructors, since a longjmp may leave it.
-bool DecodeRaw(const unsigned char* data, unsigned long size, TJpegError* err, jpeg_decompress_struct* info,
-               unsigned char** pixels, int* width, int* height)
+bool ReadHeader(const unsigned char* data, unsigned long size, TJpegError* err, jpeg_decompress_struct* info,
+                int* width, int* height)
 {
     info->err = jpeg_std_error(&err->mgr);
     err->mgr.error_exit = OnJpegError;
@@ -47,6 +71,29 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, TJpegError* err, j
         return false;
     }
     jpeg_create_decompress(info);
+    jpeg_mem_src(info, data, size);
+    jpeg_read_header(info, TRUE);
+    *width = static_cast<int>(info->image_width);
+    *height = static_cast<int>(info->image_height);
+    jpeg_destroy_decompress(info);
+    return true;
+}
+
+// Kept free of C++ objects with destructors, since a longjmp may leave it.
+bool DecodeRaw(const unsigned char* data, unsigned long size, TJpegError* err, jpeg_decompress_struct* info,
+               jpeg_progress_mgr* progress, unsigned char** pixels, int* width, int* height)
+{
+    info->err = jpeg_std_error(&err->mgr);
+    err->mgr.error_exit = OnJpegError;
+    err->mgr.emit_message = OnJpegMessage;
+    err->message[0] = 0;
+    if (setjmp(err->jump)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    jpeg_create_decompress(info);
+    progress->progress_monitor = OnJpegProgress;
+    info->progress = progress;
     jpeg_mem_src(info, data, size);
     jpeg_read_header(info, TRUE);
     info->out_color_space = JCS_RGB;
@@ -109,17 +156,25 @@ bool EncodeRaw(const unsigned char* rgb, int width, int height, int quality, boo
 
 }  // namespace
 
-QImage DecodeJpeg(const QByteArray& bytes)
+QImage DecodeJpeg(const QByteArray& bytes, TPixelTicket* ticket)
 {
     if (bytes.size() < 4)
         throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: too short"));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto size = static_cast<unsigned long>(bytes.size());
     TJpegError err{};
     jpeg_decompress_struct info{};
-    unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
-    const bool ok = DecodeRaw(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                              static_cast<unsigned long>(bytes.size()), &err, &info, &pixels, &width, &height);
+    if (!ReadHeader(data, size, &err, &info, &width, &height))
+        throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: %1").arg(QString::fromLocal8Bit(err.message)));
+    // The pixels are paid for before they are allocated.
+    TPixelTicket charge = ChargePicturePixels(width, height, QStringLiteral("JPEG"));
+    err = TJpegError{};
+    info = jpeg_decompress_struct{};
+    jpeg_progress_mgr progress{};
+    unsigned char* pixels = nullptr;
+    const bool ok = DecodeRaw(data, size, &err, &info, &progress, &pixels, &width, &height);
     if (!ok) {
         std::free(pixels);
         throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: %1").arg(QString::fromLocal8Bit(err.message)));
@@ -136,6 +191,8 @@ QImage DecodeJpeg(const QByteArray& bytes)
             out[x] = qRgb(in[x * 3], in[x * 3 + 1], in[x * 3 + 2]);
     }
     std::free(pixels);
+    if (ticket)
+        *ticket = std::move(charge);
     return image;
 }
 
@@ -166,16 +223,24 @@ void TJPEGImage::Draw(TCanvas& canvas, const TRect& r) const
 {
     if (Empty())
         return;
-    canvas.StretchDIBits(r, Image(), smHalftone);
+    QImage image;
+    try {
+        image = Image();
+    } catch (const EInvalidGraphic&) {
+        return;  // past the budget, or cancelled: the picture prints empty
+    }
+    canvas.StretchDIBits(r, image, smHalftone);
 }
 
 void TJPEGImage::LoadFromBytes(const QByteArray& bytes)
 {
-    QImage image = DecodeJpeg(bytes);
+    TPixelTicket ticket;
+    QImage image = DecodeJpeg(bytes, &ticket);
     data_ = bytes;
     width_ = image.width();
     height_ = image.height();
     decoded_ = image;
+    ticket_ = std::move(ticket);
     Changed();
 }
 
@@ -189,6 +254,7 @@ void TJPEGImage::ReadData(const QByteArray& data)
         data_.clear();
         width_ = height_ = 0;
         decoded_ = QImage();
+        ticket_.reset();
         Changed();
         return;
     }
@@ -209,13 +275,14 @@ void TJPEGImage::Compress(const QImage& image)
     width_ = image.width();
     height_ = image.height();
     decoded_ = QImage();
+    ticket_.reset();
     Changed();
 }
 
 QImage TJPEGImage::Image() const
 {
     if (decoded_.isNull() && !data_.isEmpty())
-        decoded_ = DecodeJpeg(data_);
+        decoded_ = DecodeJpeg(data_, &ticket_);
     return decoded_;
 }
 
@@ -229,6 +296,7 @@ void TJPEGImage::Assign(const TPersistent* source)
         progressive_ = j->progressive_;
         grayscale_ = j->grayscale_;
         decoded_ = j->decoded_;
+        ticket_ = j->ticket_;
         Changed();
         return;
     }
@@ -237,6 +305,7 @@ void TJPEGImage::Assign(const TPersistent* source)
             data_.clear();
             width_ = height_ = 0;
             decoded_ = QImage();
+            ticket_.reset();
             Changed();
         } else {
             Compress(b->Image());

@@ -3,14 +3,17 @@
 #pragma once
 
 #include "framework/graphics/graphic.h"
+#include "framework/graphics/picture_budget.h"
 
 #include <QImage>
 
 namespace lum {
 
 // libjpeg behind an error handler that returns here instead of ending the
-// process: bad data is an EInvalidGraphic.
-QImage DecodeJpeg(const QByteArray& bytes);
+// process: bad data is an EInvalidGraphic, and so are a picture past the
+// budget (EPictureBudget), too many scans and a cancelled decode. The
+// pixels' charge goes to ticket, else back when the call returns.
+QImage DecodeJpeg(const QByteArray& bytes, TPixelTicket* ticket = nullptr);
 QByteArray EncodeJpeg(const QImage& image, int quality, bool progressive, bool grayscale = false);
 
 class TJPEGImage : public TGraphic {
@@ -56,6 +59,7 @@ private:
     bool progressive_ = false;
     bool grayscale_ = false;
     mutable QImage decoded_;
+    mutable TPixelTicket ticket_;  // what decoded_ holds of the picture budget
 };
 
 }  // namespace lum

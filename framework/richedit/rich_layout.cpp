@@ -391,15 +391,35 @@ private:
                 return;
             }
             const TRichRun& run = paragraph.runs[static_cast<size_t>(t.run)];
-            // The most characters that fit, at least one (a surrogate pair whole).
+            // The most characters that fit, at least one (a surrogate pair
+            // whole). The bound grows from one character by doubling, so a
+            // line measures about what it holds, never the rest of the word.
             int lo = 0;
-            int hi = t.length;
+            int hi = 1;
+            while (hi < t.length && x + TextWidth(run, t.start, hi) <= avail) {
+                lo = hi;
+                hi = std::min(t.length, hi * 2);
+            }
+            if (hi == t.length && x + TextWidth(run, t.start, hi) <= avail)
+                lo = hi;
+            else
+                --hi;
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
                 if (x + TextWidth(run, t.start, mid) <= avail)
                     lo = mid;
                 else
                     hi = mid - 1;
+            }
+            if (lo == t.length) {
+                // Its width was an estimate: the whole token fits after all.
+                t.width = TextWidth(run, t.start, t.length);
+                line.pieces.push_back(PieceOf(t, x));
+                x += t.width;
+                index = k + 1;
+                if (x >= avail)
+                    return;
+                continue;
             }
             if (lo == 0 && line.pieces.empty())
                 lo = 1;
@@ -412,7 +432,10 @@ private:
                 line.pieces.push_back(PieceOf(head, x));
                 t.start += lo;
                 t.length -= lo;
-                t.width = TextWidth(run, t.start, t.length);
+                // The rest is measured again only when it may fit a line;
+                // beyond that its width only has to say it does not.
+                const int rest = t.width - head.width;
+                t.width = rest > 2 * avail ? rest : TextWidth(run, t.start, t.length);
             }
             index = k;
             return;

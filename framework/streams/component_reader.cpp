@@ -405,6 +405,7 @@ void TComponentReader::ApplyProperty(TObject* instance, const TStreamProperty& p
         SetValue(target, *pi, prop.value, where + QLatin1Char('.') + prop.name);
         return;
     }
+    definedWhere_ = where + QLatin1Char('.') + prop.name;
     if (auto* persistent = dynamic_cast<TPersistent*>(target); persistent && ReadDefined(persistent, path.last(), prop.value))
         return;
     throw EPropertyError(QStringLiteral("Property %1 does not exist").arg(prop.name));
@@ -512,6 +513,11 @@ void TComponentReader::DefineBinaryProperty(const QString& name, const std::func
         throw EReadError(QStringLiteral("Binary value expected for %1").arg(name));
     if (readData)
         readData(definedValue_->bytes);
+}
+
+void TComponentReader::NoteKeptUnread(const QString& reason)
+{
+    keptUnread_ << definedWhere_ + QStringLiteral(": ") + reason;
 }
 
 // ---- values of a defined property

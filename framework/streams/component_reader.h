@@ -15,6 +15,7 @@
 #include "framework/streams/stream.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 
@@ -64,6 +65,10 @@ public:
     void SkipValue() override;
     // The next value as stored, for defined properties with other value kinds.
     const TStreamValue& ReadValue();
+    void NoteKeptUnread(const QString& reason) override;
+    // What was kept as stored without being usable, one line each
+    // ("QRImage1.Picture.Data: reason"), in the order met.
+    const QStringList& KeptUnread() const { return keptUnread_; }
 
 protected:
     // The error decision: true skips what failed and reading goes on; the
@@ -109,6 +114,8 @@ private:
     QHash<QString, TWeak<TComponent>> renamed_;  // stored name (lower case) -> component of this read
     // The defined property being looked for, and the cursor over its value.
     QString definedName_;
+    QString definedWhere_;
+    QStringList keptUnread_;
     const TStreamValue* definedValue_ = nullptr;
     bool definedFound_ = false;
     std::vector<Frame> frames_;

@@ -1,6 +1,7 @@
 #include "framework/core/filer.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/bmp_codec.h"
+#include "framework/graphics/gif_codec.h"
 #include "framework/graphics/byte_io.h"
 #include "framework/graphics/graphic.h"
 #include "framework/graphics/icon.h"
@@ -36,7 +37,9 @@ public:
         write = writeData;
         hasData = storesData;
     }
+    void NoteKeptUnread(const QString& reason) override { notes << reason; }
     QString name;
+    QStringList notes;
     std::function<void(const QByteArray&)> read;
     std::function<QByteArray()> write;
     bool hasData = false;
@@ -196,6 +199,60 @@ TEST(Picture, CorruptStoredDataGivesAnEmptyPicture)
         p.Bitmap()->SetImage(test::Quadrants());
         p.SetStoredData(data);
         EXPECT_TRUE(p.Empty()) << data.left(12).toHex().constData();
+    }
+}
+
+QByteArray StoredForm(const QByteArray& className, const QByteArray& body, bool lengthPrefixed)
+{
+    TByteWriter w;
+    w.U8(static_cast<uint8_t>(className.size()));
+    w.Raw(className);
+    if (lengthPrefixed)
+        w.U32(static_cast<uint32_t>(body.size()));
+    w.Raw(body);
+    return w.Bytes();
+}
+
+// A stored picture that cannot be decoded prints empty but is not lost:
+// saving gives back its bytes as they were, copies keep them, and the
+// reader hears of it once. A graphic set later replaces them.
+TEST(Picture, UndecodableStoredDataIsKeptAsStoredAndNotedOnce)
+{
+    const QByteArray jpeg = EncodeJpeg(test::Quadrants(), 90, false);
+    const QByteArray bmp = EncodeBmp(test::Quadrants(), 24);
+    const QByteArray png = PngBytes();
+    QByteArray gif = EncodeGif(test::Quadrants());
+    gif.replace(6, 4, QByteArray("\x20\x4E\x20\x4E", 4));  // a screen of 20000 x 20000
+    const struct Case {
+        const char* what;
+        QByteArray stored;
+    } cases[] = {
+        {"a JPEG cut inside its header", StoredForm("TJPEGImage", jpeg.left(20), true)},
+        {"a BMP cut inside its pixels", StoredForm("TBitmap", bmp.left(bmp.size() / 2), true)},
+        {"a PNG cut inside its data", StoredForm("TBitmap", png.left(png.size() / 2), true)},
+        {"a GIF too large to decode", StoredForm("TGIFImage", gif, false)},
+    };
+    for (const Case& c : cases) {
+        TPicture p;
+        TCaptureFiler reader;
+        p.DefineProperties(reader);
+        reader.read(c.stored);
+        EXPECT_TRUE(p.Empty()) << c.what;
+        ASSERT_EQ(reader.notes.size(), 1) << c.what;
+        EXPECT_TRUE(reader.notes[0].contains(p.UnreadableReason())) << c.what;
+        EXPECT_FALSE(p.UnreadableReason().isEmpty()) << c.what;
+
+        TCaptureFiler writer;
+        p.DefineProperties(writer);
+        EXPECT_TRUE(writer.hasData) << c.what;
+        EXPECT_EQ(writer.write(), c.stored) << c.what;
+        TPicture copy;
+        copy.Assign(&p);
+        EXPECT_EQ(copy.StoredData(), c.stored) << c.what;
+
+        p.Bitmap()->SetImage(test::Quadrants());
+        EXPECT_NE(p.StoredData(), c.stored) << c.what;
+        EXPECT_TRUE(p.UnreadableReason().isEmpty()) << c.what;
     }
 }
 

@@ -261,6 +261,43 @@ TEST(RenderRich, HighlightFillsAndPicturesSitOnTheBaseline)
 }
 
 // With a real device the range is drawn as text records of its words.
+// Counts the characters measured: the work a layout costs.
+class TCountingMeasurer : public TFixedMeasurer {
+public:
+    int Width(const TRichCharFormat& format, const QString& text) override
+    {
+        measured += text.size();
+        return TFixedMeasurer::Width(format, text);
+    }
+    qint64 measured = 0;
+};
+
+// A word longer than many lines breaks between characters at a cost that
+// grows with its length, not with its square: each line measures about what
+// it holds. Ten characters fit a line 100 pixels wide.
+TEST(LayoutRich, ALongUnbrokenWordBreaksInLinearWork)
+{
+    qint64 previous = 0;
+    for (const int length : {2000, 4000, 8000}) {
+        const QString word(length, QLatin1Char('w'));
+        const TRichDocument d = Plain(QStringLiteral("ab ") + word + QStringLiteral(" cd"));
+        TCountingMeasurer measurer;
+        const TRichLayout layout = LayoutRich(d, measurer, 100, 0, 1 << 30);
+        QString text;
+        for (const TRichLine& line : layout.lines) {
+            const QString shown = RichLineText(d, line);
+            EXPECT_LE(shown.trimmed().size(), 10) << length;
+            text += shown;
+        }
+        EXPECT_EQ(text.remove(QLatin1Char(' ')), QStringLiteral("ab") + word + QStringLiteral("cd")) << length;
+        EXPECT_EQ(layout.lines.size(), static_cast<size_t>(length / 10 + 2)) << length;
+        EXPECT_LE(measurer.measured, qint64(20) * length) << length;
+        if (previous > 0)
+            EXPECT_LE(measurer.measured, previous * 22 / 10) << "doubling the word at most doubles the work";
+        previous = measurer.measured;
+    }
+}
+
 TEST(FormatRange, RecordsTheLinesAsTextOnAMetafile)
 {
     const TRichDocument d = Plain(QStringLiteral("The quick brown fox jumps over the lazy dog."));
