@@ -7,6 +7,9 @@
 #include "document/load_save.h"
 #include "document/lum_reader.h"
 #include "document/report_file.h"
+#include "engine/printables/images.h"
+#include "framework/graphics/byte_io.h"
+#include "framework/graphics/jpeg_image.h"
 #include "framework/core/properties.h"
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
@@ -489,6 +492,53 @@ TEST_F(ReportFiles, TheReaderSkipsWhatItCannotUseAndKeepsTheRest)
     ASSERT_TRUE(orders);
     EXPECT_EQ(orders->TableName(), QStringLiteral("orders"));
     EXPECT_FALSE(orders->OnCalcFields.Assigned());
+}
+
+// A picture that cannot be decoded prints empty but is not lost: the file
+// saved again holds it byte for byte (text and binary forms), and the load
+// tells of it once, apart from what is left out.
+TEST_F(ReportFiles, AnUndecodablePictureIsKeptAsStoredAndToldOnce)
+{
+    QImage pixels(8, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    const QByteArray cut = EncodeJpeg(pixels, 90, false).left(20);
+    TByteWriter writer;  // the stored picture: class name, length, JPEG bytes
+    writer.U8(10);
+    writer.Raw(QByteArray("TJPEGImage"));
+    writer.U32(static_cast<uint32_t>(cut.size()));
+    writer.Raw(cut);
+    const QByteArray stored = writer.Bytes();
+    for (const QString& ext : {QStringLiteral("LMT"), QStringLiteral("LMR")}) {
+        TLumReportForm* form = NewForm(QStringLiteral("frmPictures"));
+        auto* image = new TQRImage(form);
+        image->SetName(QStringLiteral("Logo"));
+        image->SetParent(NewReport(form, QStringLiteral("Pictures")));
+        image->Picture()->SetStoredData(stored);
+        ASSERT_EQ(image->Picture()->StoredData(), stored);
+        const QString first = Path(QStringLiteral("pictures.") + ext);
+        ASSERT_TRUE(SaveReportToFile(form, first));
+        form->Free();
+
+        TLumReportForm* loaded = NewForm();
+        TSkippedOnLoad skipped;
+        ASSERT_TRUE(LoadReportFromFile(loaded, first));
+        EXPECT_TRUE(skipped.Items().isEmpty()) << ext.toStdString();
+        ASSERT_EQ(skipped.KeptItems().size(), 1) << ext.toStdString();
+        EXPECT_TRUE(skipped.KeptItems()[0].startsWith(QStringLiteral("Logo.Picture.Data: picture cannot be decoded")))
+            << skipped.KeptItems()[0].toStdString();
+        EXPECT_TRUE(skipped.Message(QStringLiteral("pictures.") + ext)
+                        .startsWith(QStringLiteral("Parts of pictures.%1 could not be used; they print empty and "
+                                                   "saving keeps them as they are:\nLogo.Picture.Data")
+                                        .arg(ext)))
+            << skipped.Message(ext).toStdString();
+        auto* back = dynamic_cast<TQRImage*>(loaded->FindComponent(QStringLiteral("Logo")));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->Picture()->Empty());
+        const QString second = Path(QStringLiteral("again.") + ext);
+        ASSERT_TRUE(SaveReportToFile(loaded, second));
+        EXPECT_EQ(ReadAll(second), ReadAll(first)) << ext.toStdString();
+        loaded->Free();
+    }
 }
 
 // A module loaded with the report tells what it skipped under its file
