@@ -11,8 +11,8 @@
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
-#include "framework/data/data_set.h"
 #include "framework/core/scoped_override.h"
+#include "framework/data/data_set.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/picture_budget.h"
 

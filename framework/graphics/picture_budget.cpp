@@ -12,10 +12,7 @@ std::atomic<int> refused{0};
 
 }  // namespace
 
-TPixelCharge::~TPixelCharge()
-{
-    held -= pixels_;
-}
+TPixelCharge::~TPixelCharge() { held -= pixels_; }
 
 TPixelTicket ChargePicturePixels(int64_t width, int64_t height, const QString& kind)
 {
@@ -27,18 +24,13 @@ TPixelTicket ChargePicturePixels(int64_t width, int64_t height, const QString& k
     if (total > budget) {
         held -= pixels;
         ++refused;
-        throw EPictureBudget(QStringLiteral("%1 image of %2 x %3 pixels is past the picture budget")
-                                 .arg(kind)
-                                 .arg(width)
-                                 .arg(height));
+        throw EPictureBudget(
+            QStringLiteral("%1 image of %2 x %3 pixels is past the picture budget").arg(kind).arg(width).arg(height));
     }
     return std::make_shared<const TPixelCharge>(pixels);
 }
 
-int64_t PicturePixelsHeld()
-{
-    return held;
-}
+int64_t PicturePixelsHeld() { return held; }
 
 QString TakePictureBudgetMessage()
 {
@@ -52,10 +44,7 @@ QString TakePictureBudgetMessage()
 
 TPictureBudgetScope::TPictureBudgetScope(int64_t totalPixels) : previous_(budget.exchange(totalPixels)) {}
 
-TPictureBudgetScope::~TPictureBudgetScope()
-{
-    budget = previous_;
-}
+TPictureBudgetScope::~TPictureBudgetScope() { budget = previous_; }
 
 TDecodeCancelled& PictureDecodeCancelled()
 {

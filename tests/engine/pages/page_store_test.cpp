@@ -666,8 +666,9 @@ TEST_F(PageStore, RefusesToWriteAPageTheReaderRefuses)
         } catch (const EWriteError& e) {
             EXPECT_EQ(e.Message().section(QStringLiteral(": "), 1), readReason) << "compressed " << compressed;
         }
-        EXPECT_EQ(readReason, QStringLiteral("page 2 is larger than a saved report's page may be (%1 bytes)")
-                                  .arg(pages[1].size() - 1));
+        EXPECT_EQ(
+            readReason,
+            QStringLiteral("page 2 is larger than a saved report's page may be (%1 bytes)").arg(pages[1].size() - 1));
         EXPECT_EQ(list.PageCount(), 1);
         EXPECT_EQ(list.Stream()->Size(), size) << "nothing of the refused page is written";
         EXPECT_EQ(list.GetPage(1).value_or(QByteArray()), pages[0].left(pages[1].size() - 1));
