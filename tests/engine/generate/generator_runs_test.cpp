@@ -3,6 +3,7 @@
 #include "engine/generate/report_jobs.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
+#include "framework/graphics/picture_budget.h"
 #include "framework/system/ui_services.h"
 #include "tests/engine/generate/generator_test_support.h"
 
@@ -132,6 +133,24 @@ TEST_P(CancelTest, CancellingStopsAtTheNextRecordWithoutFooters)
 INSTANTIATE_TEST_SUITE_P(Generator, CancelTest,
                          ::testing::Values(CancelCase{"cancel", false}, CancelCase{"previewClosed", true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A picture decoded while the report prints (a data-aware image, a rich
+// text's picture) asks the run between its steps: it hears Cancel.
+TEST_F(GeneratorTest, APictureDecodeDuringTheRunHearsCancel)
+{
+    report_->SetDataSet(PeopleTable(Rows(3)));
+    TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100);
+    std::vector<bool> asked;
+    detail->AfterPrint = TQRBandAfterPrintEvent::FromFunction([&](TObject*, bool) {
+        asked.push_back(DecodeCancelled());
+        report_->Cancel();
+        asked.push_back(DecodeCancelled());
+    });
+    EXPECT_FALSE(DecodeCancelled());
+    Generate();
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(PictureDecodeCancelled()) << "the run's hook goes with the run";
+}
 
 // With no interval between turns, every record reports where the run is to
 // whoever shows the progress (the printer's client). Without one the records
