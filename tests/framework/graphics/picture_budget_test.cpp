@@ -126,8 +126,9 @@ TEST(PictureBudget, HostileOrCancelledDecodesEndEarly)
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason))) << c.what << ": " << e.what();
         }
         EXPECT_EQ(PicturePixelsHeld(), before) << c.what;
-        if (c.cancel)
+        if (c.cancel) {
             EXPECT_EQ(asked, 1) << c.what;
+        }
     }
     // Without a cancel the same progressive file decodes, asking as it goes.
     int asked = 0;

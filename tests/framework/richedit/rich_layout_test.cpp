@@ -292,8 +292,9 @@ TEST(LayoutRich, ALongUnbrokenWordBreaksInLinearWork)
         EXPECT_EQ(text.remove(QLatin1Char(' ')), QStringLiteral("ab") + word + QStringLiteral("cd")) << length;
         EXPECT_EQ(layout.lines.size(), static_cast<size_t>(length / 10 + 2)) << length;
         EXPECT_LE(measurer.measured, qint64(20) * length) << length;
-        if (previous > 0)
+        if (previous > 0) {
             EXPECT_LE(measurer.measured, previous * 22 / 10) << "doubling the word at most doubles the work";
+        }
         previous = measurer.measured;
     }
 }
