@@ -517,6 +517,7 @@ TEST_F(ReportFiles, AnUndecodablePictureIsKeptAsStoredAndToldOnce)
         ASSERT_EQ(image->Picture()->StoredData(), stored);
         const QString first = Path(QStringLiteral("pictures.") + ext);
         ASSERT_TRUE(SaveReportToFile(form, first));
+        const QByteArray firstBytes = ReadAll(first);
         form->Free();
 
         TLumReportForm* loaded = NewForm();
@@ -534,9 +535,8 @@ TEST_F(ReportFiles, AnUndecodablePictureIsKeptAsStoredAndToldOnce)
         auto* back = dynamic_cast<TQRImage*>(loaded->FindComponent(QStringLiteral("Logo")));
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Picture()->Empty());
-        const QString second = Path(QStringLiteral("again.") + ext);
-        ASSERT_TRUE(SaveReportToFile(loaded, second));
-        EXPECT_EQ(ReadAll(second), ReadAll(first)) << ext.toStdString();
+        ASSERT_TRUE(SaveReportToFile(loaded, first));
+        EXPECT_EQ(ReadAll(first), firstBytes) << ext.toStdString();
         loaded->Free();
     }
 }
