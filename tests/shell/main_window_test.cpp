@@ -12,6 +12,7 @@
 #include "engine/printables/custom_label.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/menus.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/controls/tool_bar.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
@@ -27,7 +28,9 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -144,6 +147,51 @@ TEST_F(MainWindowTest, ThePropertyPanelSaysWhenNothingIsSelected)
     main_->UpdatePropertyPanel();
     EXPECT_EQ(panel->FloatWindow()->size(), QSize(260, 120));
     main_->PanelManager()->DockPanel(panel, caHide);
+}
+
+// A key typed on a selected control that starts a value goes to the property
+// panel's first edit box (depth first, past what is no edit box) and arrives
+// there as typed; keys of the design form's own stay with it.
+TEST_F(MainWindowTest, AValueTypedOnASelectedControlArrivesInThePropertyPanel)
+{
+    TfrmLumDesign* form = OpenSample();
+    TControl* control = nullptr;
+    for (TComponent* c : form->ComponentList())
+        if ((control = dynamic_cast<TQRCustomLabel*>(c)))
+            break;
+    ASSERT_NE(control, nullptr);
+    form->SelectControl(control);
+
+    TMPanel* panel = main_->EditorPanel();
+    auto* editor = new QWidget(panel);
+    new QLabel(QStringLiteral("Caption"), editor);
+    auto* row = new QWidget(editor);
+    auto* first = new QLineEdit(row);
+    auto* second = new QLineEdit(editor);
+    TFormHost* host = TFormHost::For(form);
+    ASSERT_NE(host, nullptr);
+    const auto type = [&](int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(host, &press);
+        // The key is posted: it arrives once the event loop runs.
+        for (int turn = 0; turn < 100 && !first->text().endsWith(text); ++turn)
+            QCoreApplication::processEvents();
+    };
+    type(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(first->text(), QStringLiteral("a"));
+    type(Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"));
+    type(Qt::Key_7, Qt::KeypadModifier, QStringLiteral("7"));
+    EXPECT_EQ(first->text(), QStringLiteral("aB7"));
+    EXPECT_EQ(second->text(), QString());
+    EXPECT_FALSE(main_->NoControlsLabel()->isVisibleTo(panel)) << "the panel was refreshed first";
+
+    // Numpad + zooms the design form; nothing reaches the panel.
+    type(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+    EXPECT_EQ(first->text(), QStringLiteral("aB7"));
+
+    delete editor;
+    EXPECT_FALSE(main_->HandKeyToPropertyPanel('C', TShiftState())) << "no edit box: nothing to hand to";
+    form->Free();
 }
 
 // The speed bars and the component bar pop up the main window's own menus
