@@ -429,8 +429,9 @@ TEST(VirtualKeys, KeysThatStartAValueBecomeTheirQtKeyPress)
         EXPECT_EQ(stroke.text, QLatin1String(c.text)) << std::hex << c.vk;
         // Back through the designer's own translation, the same key (the
         // separator shares the pad's comma with the decimal point).
-        if (stroke.qtKey != 0 && c.vk != VK_SEPARATOR)
+        if (stroke.qtKey != 0 && c.vk != VK_SEPARATOR) {
             EXPECT_EQ(VirtualKeyFromQt(stroke.qtKey, stroke.keypad), c.vk) << std::hex << c.vk;
+        }
     }
 }
 
