@@ -12,8 +12,8 @@
 #include "engine/printables/custom_label.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/menus.h"
-#include "framework/controls/ui/form_host.h"
 #include "framework/controls/tool_bar.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
@@ -515,10 +515,10 @@ TEST_F(MainWindowTest, ShutDownSavesEveryWindowBeforeAnyIsFreed)
         program.ShutDown();
         EXPECT_EQ(LumMainForm(), nullptr);
     }
-    EXPECT_EQ(events, (std::vector<QString>{"made align", "made setup", "made manager", "align saved", "setup saved",
-                                            "manager saved", "manager unregistered", "manager freed",
-                                            "setup unregistered", "setup freed", "align unregistered",
-                                            "align freed"}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{"made align", "made setup", "made manager", "align saved", "setup saved",
+                                    "manager saved", "manager unregistered", "manager freed", "setup unregistered",
+                                    "setup freed", "align unregistered", "align freed"}));
     ASSERT_EQ(ui_->Messages().size(), 1);
     EXPECT_EQ(ui_->Messages()[0].text, QStringLiteral("setup could not be saved"));
 }
