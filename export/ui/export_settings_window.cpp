@@ -47,6 +47,8 @@ bool TExportSettingsHolder::Show()
         window_ = Maker()();
         if (!window_)
             return false;
+        // A window that frees itself when closed is made anew at the next call.
+        connect(window_.get(), &QObject::destroyed, this, [this] { (void)window_.release(); });
     }
     window_->show();
     window_->raise();

@@ -2,6 +2,8 @@
 // start-up, made once, and freed with its holder at the shut-down.
 #include "export/ui/export_settings_window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -51,6 +53,21 @@ TEST_F(ExportSettingsWindowTest, TheWindowIsMadeAtTheFirstShowingOnceAndFreedWit
     EXPECT_TRUE(window.isNull()) << "freed with its holder";
     EXPECT_FALSE(ShowExportSettings()) << "the holder gone, nothing shows";
     EXPECT_EQ(made_, 1);
+}
+
+TEST_F(ExportSettingsWindowTest, AWindowThatFreesItselfOnClosingIsMadeAnew)
+{
+    TExportSettingsHolder holder;
+    ASSERT_TRUE(holder.Show());
+    QPointer<QWidget> first = holder.Window();
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(holder.Window(), nullptr);
+    ASSERT_TRUE(holder.Show());
+    EXPECT_EQ(made_, 2);
+    EXPECT_NE(holder.Window(), nullptr);
 }
 
 TEST_F(ExportSettingsWindowTest, WithoutAMakerNothingShows)
