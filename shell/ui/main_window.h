@@ -156,7 +156,7 @@ public:
     // explicit step, never from a destructor.
     struct TLongLivedForm {
         const char* name;
-        // Makes it at start-up; shut-down frees it.
+        // Makes it at start-up; shut-down frees it (closing it only hides it).
         std::function<std::unique_ptr<QObject>()> create;
         // Writes what it keeps in the settings store; shut-down runs this
         // for every window, first to last, before any window is freed.
