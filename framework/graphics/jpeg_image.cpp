@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include <jpeglib.h>
 
@@ -58,30 +59,27 @@ void OnJpegProgress(j_common_ptr info)
         std::longjmp(err->jump, 1);
 }
 
-// Kept free of C++ objects with destructors, since a longjmp may leave it.
-bool ReadHeader(const unsigned char* data, unsigned long size, TJpegError* err, jpeg_decompress_struct* info,
-                int* width, int* height)
+// The pixels are paid for once the header tells their number, before they
+// are allocated; a refusal is kept to be raised outside libjpeg.
+struct TAdmission {
+    TPixelTicket ticket;
+    std::exception_ptr refused;
+};
+
+bool Admit(int width, int height, TAdmission* admission)
 {
-    info->err = jpeg_std_error(&err->mgr);
-    err->mgr.error_exit = OnJpegError;
-    err->mgr.emit_message = OnJpegMessage;
-    err->message[0] = 0;
-    if (setjmp(err->jump)) {
-        jpeg_destroy_decompress(info);
+    try {
+        admission->ticket = ChargePicturePixels(width, height, QStringLiteral("JPEG"));
+        return true;
+    } catch (...) {
+        admission->refused = std::current_exception();
         return false;
     }
-    jpeg_create_decompress(info);
-    jpeg_mem_src(info, data, size);
-    jpeg_read_header(info, TRUE);
-    *width = static_cast<int>(info->image_width);
-    *height = static_cast<int>(info->image_height);
-    jpeg_destroy_decompress(info);
-    return true;
 }
 
 // Kept free of C++ objects with destructors, since a longjmp may leave it.
 bool DecodeRaw(const unsigned char* data, unsigned long size, TJpegError* err, jpeg_decompress_struct* info,
-               jpeg_progress_mgr* progress, unsigned char** pixels, int* width, int* height)
+               jpeg_progress_mgr* progress, TAdmission* admission, unsigned char** pixels, int* width, int* height)
 {
     info->err = jpeg_std_error(&err->mgr);
     err->mgr.error_exit = OnJpegError;
@@ -100,6 +98,10 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, TJpegError* err, j
     if (static_cast<int64_t>(info->image_width) * info->image_height > kMaxBitmapPixels ||
         info->image_width == 0 || info->image_height == 0) {
         std::snprintf(err->message, sizeof err->message, "image too large");
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    if (!Admit(static_cast<int>(info->image_width), static_cast<int>(info->image_height), admission)) {
         jpeg_destroy_decompress(info);
         return false;
     }
@@ -164,19 +166,16 @@ QImage DecodeJpeg(const QByteArray& bytes, TPixelTicket* ticket)
     const auto size = static_cast<unsigned long>(bytes.size());
     TJpegError err{};
     jpeg_decompress_struct info{};
+    jpeg_progress_mgr progress{};
+    TAdmission admission;
+    unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
-    if (!ReadHeader(data, size, &err, &info, &width, &height))
-        throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: %1").arg(QString::fromLocal8Bit(err.message)));
-    // The pixels are paid for before they are allocated.
-    TPixelTicket charge = ChargePicturePixels(width, height, QStringLiteral("JPEG"));
-    err = TJpegError{};
-    info = jpeg_decompress_struct{};
-    jpeg_progress_mgr progress{};
-    unsigned char* pixels = nullptr;
-    const bool ok = DecodeRaw(data, size, &err, &info, &progress, &pixels, &width, &height);
+    const bool ok = DecodeRaw(data, size, &err, &info, &progress, &admission, &pixels, &width, &height);
     if (!ok) {
         std::free(pixels);
+        if (admission.refused)
+            std::rethrow_exception(admission.refused);
         throw EInvalidGraphic(QStringLiteral("Invalid JPEG image: %1").arg(QString::fromLocal8Bit(err.message)));
     }
     QImage image(width, height, QImage::Format_RGB32);
@@ -192,7 +191,7 @@ QImage DecodeJpeg(const QByteArray& bytes, TPixelTicket* ticket)
     }
     std::free(pixels);
     if (ticket)
-        *ticket = std::move(charge);
+        *ticket = std::move(admission.ticket);
     return image;
 }
 

@@ -376,13 +376,17 @@ private:
     void BreakWord(const TRichParagraph& paragraph, std::vector<TToken>& tokens, size_t& index, size_t end, int avail,
                    int x, TRichLine& line)
     {
+        // Puts token k whole on the line; true when the line is full.
+        const auto place = [&](size_t k) {
+            line.pieces.push_back(PieceOf(tokens[k], x));
+            x += tokens[k].width;
+            index = k + 1;
+            return x >= avail;
+        };
         for (size_t k = index; k <= end; ++k) {
             TToken& t = tokens[k];
             if (x + t.width <= avail || (t.kind == TToken::Picture && line.pieces.empty())) {
-                line.pieces.push_back(PieceOf(t, x));
-                x += t.width;
-                index = k + 1;
-                if (x >= avail)
+                if (place(k))
                     return;
                 continue;
             }
@@ -414,10 +418,7 @@ private:
             if (lo == t.length) {
                 // Its width was an estimate: the whole token fits after all.
                 t.width = TextWidth(run, t.start, t.length);
-                line.pieces.push_back(PieceOf(t, x));
-                x += t.width;
-                index = k + 1;
-                if (x >= avail)
+                if (place(k))
                     return;
                 continue;
             }

@@ -532,14 +532,20 @@ TEST(EmfReader, RefusesRecordsThatDoNotFit)
     }
 }
 
-TEST(EmfPlayer, RecordsWithBadInnerLengthsAreErrorsNotCrashes)
+// A polygon record that claims a million points and holds one.
+QByteArray MillionPointPolygon()
 {
-    TByteWriter poly;  // a polygon that claims a million points
+    TByteWriter poly;
     for (int v : {0, 0, 10, 10})
         poly.I32(v);
     poly.U32(1000000);
     poly.I32(1);
     poly.I32(1);
+    return poly.Bytes();
+}
+
+TEST(EmfPlayer, RecordsWithBadInnerLengthsAreErrorsNotCrashes)
+{
     TByteWriter dib;  // a bitmap record whose offsets point outside it
     dib.Zeros(16);
     for (int v : {0, 0, 0, 0, 4, 4})
@@ -548,7 +554,7 @@ TEST(EmfPlayer, RecordsWithBadInnerLengthsAreErrorsNotCrashes)
         dib.U32(v);
     dib.I32(4);
     dib.I32(4);
-    for (const QByteArray& emf : {ForeignEmf().Add(EMR_POLYGON, poly.Bytes()).Bytes(),
+    for (const QByteArray& emf : {ForeignEmf().Add(EMR_POLYGON, MillionPointPolygon()).Bytes(),
                                   ForeignEmf().Add(EMR_STRETCHDIBITS, dib.Bytes()).Bytes(),
                                   ForeignEmf().Add(EMR_SELECTOBJECT, Words({70000})).Add(EMR_DELETEOBJECT, Words({-5})).Bytes()}) {
         TImageCanvas c(100, 100);
@@ -580,10 +586,6 @@ TEST(EmfPlayer, ACorruptBitmapDrawsNothingAndThePictureGoesOn)
     dib.U16(24);
     dib.Zeros(24);
     dib.Zeros(4);
-    TByteWriter poly;  // a polygon that claims a million points
-    for (int v : {0, 0, 10, 10})
-        poly.I32(v);
-    poly.U32(1000000);
     const QByteArray bigBitmap = ForeignEmf()
                                      .Add(EMR_STRETCHDIBITS, dib.Bytes())
                                      .Add(EMR_SELECTOBJECT, Words({static_cast<int32_t>(0x80000000u | BLACK_BRUSH)}))
@@ -599,7 +601,7 @@ TEST(EmfPlayer, ACorruptBitmapDrawsNothingAndThePictureGoesOn)
     EXPECT_EQ(c.Image().pixel(80, 80), qRgb(255, 255, 255)) << "nothing of the bitmap";
 
     TMetafile broken;
-    broken.LoadFromBytes(ForeignEmf().Add(EMR_POLYGON, poly.Bytes()).Bytes());
+    broken.LoadFromBytes(ForeignEmf().Add(EMR_POLYGON, MillionPointPolygon()).Bytes());
     TImageCanvas d(100, 100);
     EXPECT_NO_THROW(broken.Draw(d, Rect(0, 0, 100, 100)));
     EXPECT_FALSE(d.ClipRegion().has_value());
