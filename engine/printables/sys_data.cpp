@@ -15,12 +15,6 @@ LUM_REGISTER(TQRSysData,
     Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
     Prop("Text", &Self::Text, &Self::SetText))
 
-TQRClock& QRSysDataClock()
-{
-    static TQRClock clock;
-    return clock;
-}
-
 TQRSysData::TQRSysData(TComponent* owner) : TQRCustomLabel(owner) { UpdateCaption(); }
 
 QString TQRSysData::KindName(TQRSysDataType kind)
@@ -55,12 +49,11 @@ QString TQRSysData::ValueText() const
 {
     TCustomQReport* report = ParentReport();
     const TQRGenerator* generator = report ? &report->Generator() : nullptr;
-    const TQRClock& clock = QRSysDataClock();
     try {
         switch (data_) {
-        case qrsTime: return FormatDateTime(QStringLiteral("t"), clock ? clock() : Now());
-        case qrsDate: return FormatDateTime(QStringLiteral("c"), DateOf(clock ? clock() : Now()));
-        case qrsDateTime: return FormatDateTime(QStringLiteral("c"), clock ? clock() : Now());
+        case qrsTime: return FormatDateTime(QStringLiteral("t"), Now());
+        case qrsDate: return FormatDateTime(QStringLiteral("c"), Date());
+        case qrsDateTime: return FormatDateTime(QStringLiteral("c"), Now());
         case qrsPageNumber:
             if (generator)
                 return QString::number(generator->PageCount());

@@ -152,8 +152,22 @@ QDateTime ToQDateTime(TDateTime value)
     return QDateTime(QDate(y, m, d), QTime(h, n, s, z));
 }
 
-TDateTime Now() { return FromQDateTime(QDateTime::currentDateTime()); }
-TDateTime Date() { return FromQDate(QDate::currentDate()); }
+TClock& ClockHook()
+{
+    static TClock clock;
+    return clock;
+}
+
+TDateTime Now()
+{
+    const TClock& clock = ClockHook();
+    return clock ? clock() : FromQDateTime(QDateTime::currentDateTime());
+}
+TDateTime Date() { return DateOf(Now()); }
 TDateTime Time() { return TimeOf(Now()); }
+
+// To the nearest, not down: a day's fraction rarely holds a millisecond
+// exactly; plain llround, as halves never decide an interval.
+qint64 MilliSecondsBetween(TDateTime from, TDateTime to) { return std::llround((to - from) * kMSecsPerDay); }
 
 }  // namespace lum

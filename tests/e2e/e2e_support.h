@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,5 +42,9 @@ QStringList MetafileTexts(const QByteArray& emf);
 // "[bitmap l,t,r,b picture WxH]", "[clip l,t,r,b]" and fills that are not
 // white, "[fill l,t,r,b #RRGGBB]" (device pixels of the stored page).
 QString SavedReportSummary(const QString& fileName);
+
+// The rows of CSV text (quoted or bare cells, doubled quotes, line breaks
+// inside quotes, CRLF or LF row ends).
+QList<QStringList> CsvRows(const QString& text);
 
 }  // namespace lum::e2e

@@ -87,7 +87,7 @@ TEST_F(TextRunTest, SystemDataShowsPagesDetailsDatesAndTheTitle)
     SalesTable({{1, "A", 1, "", ""}, {2, "B", 2, "", ""}, {3, "C", 3, "", ""}, {4, "D", 4, "", ""},
                 {5, "E", 5, "", ""}, {6, "F", 6, "", ""}, {7, "G", 7, "", ""}, {8, "H", 8, "", ""}});
     report_->SetReportTitle(QStringLiteral("Quarterly"));
-    QRSysDataClock() = [] { return EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 7, 0); };
+    ClockHook() = [] { return EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 7, 0); };
     TQRBand* title = AddBand(QStringLiteral("Title"), rbTitle, 200, false);
     const struct {
         TQRSysDataType kind;

@@ -120,7 +120,7 @@ protected:
     }
     // Fixed number formats and the real clock, whatever a test installs.
     TScopedOverride<TFormatSettings> format_{FormatSettings(), TFormatSettings::Invariant()};
-    TScopedOverride<TQRClock> clock_{QRSysDataClock(), nullptr};
+    TScopedOverride<TClock> clock_{ClockHook(), nullptr};
 
     // Sales(Id, Region, Amount, Day, Notes) in a fresh SQLite file, opened
     // as the report's data set. Notes is a memo (CLOB; TEXT would be a string).
