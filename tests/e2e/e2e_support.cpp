@@ -7,6 +7,7 @@
 #include "framework/graphics/metafile.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,6 +66,13 @@ TToolRun RunProgram(const QStringList& arguments, const QString& workingDir)
 }
 
 QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "/samples/") + name; }
+QStringList ListSampleReports()
+{
+    QStringList names = QDir(SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name);
+    names.removeAll(QStringLiteral("shapes_pictures.LMT"));
+    return names;
+}
+
 QString SampleDatabase() { return QStringLiteral(LUM_SAMPLE_DATABASE); }
 QString ExpectedPath(const QString& name) { return QStringLiteral(LUM_E2E_EXPECTED "/") + name; }
 bool UpdatingExpected() { return qEnvironmentVariable("LUM_E2E_UPDATE") == QLatin1String("1"); }

@@ -23,6 +23,9 @@ TToolRun RunTool(const QStringList& arguments, const QString& workingDir = QStri
 TToolRun RunProgram(const QStringList& arguments, const QString& workingDir = QString());
 
 QString SamplePath(const QString& name);
+// The sample reports that list rows (file names, sorted): every sample but
+// those that lay out a page.
+QStringList ListSampleReports();
 QString SampleDatabase();
 QString ExpectedPath(const QString& name);
 // Set LUM_E2E_UPDATE=1 to write the expected files from what the tool makes.

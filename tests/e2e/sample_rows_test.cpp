@@ -212,6 +212,16 @@ INSTANTIATE_TEST_SUITE_P(ListSamples, SampleRows, ::testing::ValuesIn(kCases),
                              return test::CaseName(testInfo.param.sentence);
                          });
 
+TEST(SampleRows, EveryListSampleIsChecked)
+{
+    QStringList checked;
+    for (const TSampleRowsCase& c : kCases)
+        if (!checked.contains(QLatin1String(c.sample)))
+            checked << QLatin1String(c.sample);
+    checked.sort();
+    EXPECT_EQ(checked, ListSampleReports());
+}
+
 // The reader the check above trusts: a CSV reader's rules, not the export's.
 TEST(CsvRows, ReadsQuotedAndBareCellsDoubledQuotesAndBreaksInsideQuotes)
 {

@@ -433,7 +433,18 @@ TEST_F(SettingsStoreTest, TheProcessStoreLivesUnderXdgConfigHome)
     const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/QReportLumeno/registry.ini");
     EXPECT_EQ(TSettingsStore::DefaultPath(), expected);
     EXPECT_EQ(TSettingsStore::Instance().FilePath(), expected);
-    EXPECT_EQ(&TSettingsStore::Instance(), &TSettingsStore::Instance());
+
+    // Every part of the process reaches the same store: a change still held
+    // in an open update is read back by the next caller, and reaches the
+    // file, for the next run, when the update ends.
+    const QString name = QStringLiteral("ProcessStoreProbe");
+    TSettingsStore::Instance().BeginUpdate();
+    TSettingsStore::Instance().WriteInteger(kConfig, name, 41);
+    EXPECT_EQ(TSettingsStore::Instance().ReadInteger(kConfig, name, 0), 41);
+    EXPECT_FALSE(TSettingsStore(expected).ValueExists(kConfig, name)) << "written before the update ended";
+    TSettingsStore::Instance().EndUpdate();
+    EXPECT_EQ(TSettingsStore(expected).ReadInteger(kConfig, name, 0), 41);
+    EXPECT_TRUE(TSettingsStore::Instance().DeleteValue(kConfig, name));
 }
 
 }  // namespace
