@@ -1,7 +1,9 @@
 # What the scripts that drive the real program under Xvfb share; sourced
 # with the script's arguments PROGRAM SAMPLES_DIR SHOTS_DIR. It gives each
 # run private user folders and a preview journal, starts the window manager,
-# and cleans up on every way out.
+# and cleans up on every way out. A step waits for the state it needs (a
+# journal line, a window), never for a fixed time, so a machine with every
+# core busy is only slower.
 program=$1
 samples=$2
 shots=$3
@@ -27,21 +29,61 @@ fail() {
   exit 1
 }
 
-# Waits until the journal's last page entry has the given head ("page 2 of").
-wait_for() {
-  local want=$1
-  for _ in $(seq 1 200); do
-    if [ -f "$journal" ] && grep '^page ' "$journal" | tail -n 1 | grep -q "^$want"; then
-      return 0
-    fi
+# How long one wait lasts before the step fails, in seconds: a sanitizer
+# build on a loaded machine takes many seconds for what is otherwise at once.
+patience=${LUM_XVFB_PATIENCE:-120}
+
+# Runs the command (its output dropped) until it succeeds; fails with the
+# message once the patience is spent. It looks ten times a second.
+wait_until() {
+  local message=$1
+  shift
+  local deadline=$((SECONDS + patience))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message"
     sleep 0.1
   done
-  fail "the preview never showed '$want'"
+}
+
+# Whether the journal's last page entry has the given head ("page 2 of").
+page_shown() { [ -f "$journal" ] && grep '^page ' "$journal" | tail -n 1 | grep -q "^$1"; }
+
+# Waits until the journal's last page entry has the given head.
+wait_for() {
+  wait_until "the preview never showed '$1'" page_shown "$1"
 }
 
 # The texts of the last page entry.
 last_texts() {
   awk '/^page /{buf=""; next} /^text /{buf=buf substr($0, 6) "\n"} /^end$/{last=buf} END{printf "%s", last}' "$journal"
+}
+
+# Whether the window has the keys; asks for them again when not (a request
+# may come before the window is ready for it).
+window_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowactivate "$1" >/dev/null 2>&1 || xdotool windowfocus "$1" >/dev/null 2>&1 || true
+  return 1
+}
+
+# Gives the window the keys, waited for.
+focus_window() {
+  wait_until "window $1 never took the keys" window_active "$1"
+}
+
+# The number of the program's windows on the screen; an open menu or a
+# completer's list is one of them.
+program_windows() { xdotool search --onlyvisible --classname qrlumeno 2>/dev/null | wc -l; }
+windows_above() { [ "$(program_windows)" -gt "$1" ]; }
+windows_at_most() { [ "$(program_windows)" -le "$1" ]; }
+
+# Presses the keys that open a menu (or a sub-menu in an open one) and waits
+# until it stands, so the keys after it reach it.
+open_menu() {
+  local before
+  before=$(program_windows)
+  xdotool key --clearmodifiers "$1"
+  wait_until "$1 opened no menu" windows_above "$before"
 }
 
 shot() {
@@ -74,11 +116,8 @@ find_main_window() {
 
 # The main window, waited for.
 main_window() {
-  for _ in $(seq 1 100); do
-    find_main_window && return 0
-    sleep 0.1
-  done
-  fail "no main window"
+  wait_until "no main window" find_main_window
+  find_main_window
 }
 
 # Closes the main window as a person does (Alt+F4 through the window
@@ -90,29 +129,26 @@ close_program() {
   xdotool key --clearmodifiers alt+F4
 }
 
+app_running() { kill -0 "$app_pid" 2>/dev/null; }
+app_ended() { ! app_running; }
+
 # Waits for the program to end and checks its status; a program that shows
-# its main window is ended by closing it.
+# its main window is ended by closing it (a program that ends by itself has
+# no main window).
 wait_for_exit() {
-  for _ in $(seq 1 10); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null && find_main_window >/dev/null; then
+  if app_running && find_main_window >/dev/null; then
     close_program
   fi
-  for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end"
-  fi
+  wait_until "the program did not end" app_ended
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# The window manager, once it has taken the screen (it names itself on the
+# root window).
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 openbox >/dev/null 2>&1 &
 wm_pid=$!
-sleep 1
+wait_until "the window manager did not start" wm_ready
