@@ -42,9 +42,9 @@
 #include "codeedit/keystrokes.h"
 #include "codeedit/text_drawer.h"
 #include "codeedit/undo_list.h"
-#include "framework/core/date_time.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
+#include "framework/core/date_time.h"
 
 #include <array>
 #include <memory>

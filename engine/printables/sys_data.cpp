@@ -2,18 +2,16 @@
 
 #include "engine/generate/controller_run.h"
 #include "engine/generate/generator.h"
-#include "engine/pages/printer.h"
 #include "engine/model/report.h"
+#include "engine/pages/printer.h"
 #include "framework/core/colors.h"
 #include "framework/data/data_set.h"
 #include "framework/format/date_time_format.h"
 
 namespace lum {
 
-LUM_REGISTER(TQRSysData,
-    LUM_QR_TEXT_PROPS,
-    Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
-    Prop("Text", &Self::Text, &Self::SetText))
+LUM_REGISTER(TQRSysData, LUM_QR_TEXT_PROPS, Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
+             Prop("Text", &Self::Text, &Self::SetText))
 
 TQRSysData::TQRSysData(TComponent* owner) : TQRCustomLabel(owner) { UpdateCaption(); }
 

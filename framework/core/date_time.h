@@ -20,8 +20,8 @@ int DaysInMonth(int year, int month);
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
-TDateTime EncodeDate(int year, int month, int day);            // EConvertError on bad input
-TDateTime EncodeTime(int hour, int min, int sec, int msec);    // EConvertError on bad input
+TDateTime EncodeDate(int year, int month, int day);          // EConvertError on bad input
+TDateTime EncodeTime(int hour, int min, int sec, int msec);  // EConvertError on bad input
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec);
 int DayOfWeek(TDateTime value);  // 1 = Sunday .. 7 = Saturday

@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollBar>

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Generator, ProgressTest, ::testing::Bool(),
 struct TTurnCase {
     const char* name;
     double msPerRecord;
-    int jumpAfter;   // the record after which the clock jumps, 0 for none
+    int jumpAfter;  // the record after which the clock jumps, 0 for none
     double jumpMs;
     // (record, progress) where the progress a record sees changed
     std::vector<std::pair<int, int>> changes;
@@ -197,17 +197,16 @@ TEST_P(EventTurnTest, ProgressIsReportedOnTheClockNotPerRecord)
     EXPECT_EQ(printer_->Progress(), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generator, EventTurnTest,
-    ::testing::Values(
-        // A millisecond a record: a turn before records 51 and 101.
-        TTurnCase{"everyFiftyMilliseconds", 1, 0, 0, {{1, 0}, {51, 33}, {101, 66}}},
-        // Records that take no time get no turn after the run's first.
-        TTurnCase{"noTimeNoTurn", 0, 0, 0, {{1, 0}}},
-        // A clock set back an hour counts as the interval gone, so the
-        // turns go on from there instead of stopping for the hour.
-        TTurnCase{"clockSetBack", 1, 10, -3600000, {{1, 0}, {11, 6}, {61, 40}, {111, 73}}}),
-    test::NamedBy(&TTurnCase::name));
+INSTANTIATE_TEST_SUITE_P(Generator, EventTurnTest,
+                         ::testing::Values(
+                             // A millisecond a record: a turn before records 51 and 101.
+                             TTurnCase{"everyFiftyMilliseconds", 1, 0, 0, {{1, 0}, {51, 33}, {101, 66}}},
+                             // Records that take no time get no turn after the run's first.
+                             TTurnCase{"noTimeNoTurn", 0, 0, 0, {{1, 0}}},
+                             // A clock set back an hour counts as the interval gone, so the
+                             // turns go on from there instead of stopping for the hour.
+                             TTurnCase{"clockSetBack", 1, 10, -3600000, {{1, 0}, {11, 6}, {61, 40}, {111, 73}}}),
+                         test::NamedBy(&TTurnCase::name));
 
 // Counts the pixels of page n of printer that have the colour.
 int PixelsOf(TQRPrinter& printer, int n, QRgb colour)

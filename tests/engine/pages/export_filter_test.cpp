@@ -107,9 +107,11 @@ TEST(ExportFilterLibrary, TheProgramsLibraryKeepsWhatWasRegistered)
     const int before = QRExportFilterLibrary().Count();
     QRExportFilterLibrary().Add<TCsvTestFilter>();
     EXPECT_EQ(QRExportFilterLibrary().Count(), before + 1);
-    EXPECT_TRUE(QRExportFilterLibrary().GetSaveDialogFilter().endsWith(QStringLiteral("|Comma separated (*.CSV)|*.CSV")))
+    EXPECT_TRUE(
+        QRExportFilterLibrary().GetSaveDialogFilter().endsWith(QStringLiteral("|Comma separated (*.CSV)|*.CSV")))
         << QRExportFilterLibrary().GetSaveDialogFilter().toStdString();
-    const std::unique_ptr<TQRExportFilter> made = QRExportFilterLibrary().CreateFilter(before, QStringLiteral("out.CSV"));
+    const std::unique_ptr<TQRExportFilter> made =
+        QRExportFilterLibrary().CreateFilter(before, QStringLiteral("out.CSV"));
     EXPECT_NE(dynamic_cast<TCsvTestFilter*>(made.get()), nullptr);
     QRExportFilterLibrary().Remove<TCsvTestFilter>();
     EXPECT_EQ(QRExportFilterLibrary().Count(), before);
@@ -160,11 +162,12 @@ TEST(ExportFilter, ARecordingFilterReceivesTheRunInOrder)
     }
     filter.Finish();
     EXPECT_FALSE(filter.Active());
-    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("Start 2100x2970 Arial"), QStringLiteral("EndPage"),
-                                           QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Title"),
-                                           QStringLiteral("TextOut 150,150 0 Row 1"), QStringLiteral("EndPage"),
-                                           QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Row 2"),
-                                           QStringLiteral("EndPage"), QStringLiteral("Finish")}));
+    EXPECT_EQ(
+        recorder.calls,
+        (QStringList{QStringLiteral("Start 2100x2970 Arial"), QStringLiteral("EndPage"), QStringLiteral("NewPage"),
+                     QStringLiteral("TextOut 150,100 0 Title"), QStringLiteral("TextOut 150,150 0 Row 1"),
+                     QStringLiteral("EndPage"), QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Row 2"),
+                     QStringLiteral("EndPage"), QStringLiteral("Finish")}));
 }
 
 }  // namespace

@@ -29,11 +29,8 @@ const TBackend& Backend(TBackendKind kind);
 // a case that applies to one backend.
 inline TBackendKind BackendOf(TBackendKind kind) { return kind; }
 template <class TParam>
-    requires requires(const TParam& p) { p.backend; }
-TBackendKind BackendOf(const TParam& param)
-{
-    return param.backend;
-}
+requires requires(const TParam& p) { p.backend; }
+TBackendKind BackendOf(const TParam& param) { return param.backend; }
 
 // A test run once per backend (or per case and the backend it applies to),
 // skipped where the backend is missing, with data sets made on a form of its
