@@ -17,7 +17,7 @@ wid=$(main_window)
 # The frame the window manager put around it starts at the screen's corner
 # (once the manager has framed and placed it).
 frame_at_corner() {
-  info=$(xwininfo -id "$wid")
+  info=$(xwininfo -id "$wid" 2>/dev/null)
   absx=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
   absy=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
   relx=$(awk '/Relative upper-left X/{print $4}' <<<"$info")
@@ -33,8 +33,8 @@ width=$(awk '/Width:/{print $2}' <<<"$info")
 design=$(xdotool search --sync --onlyvisible --name '^Customer list' | tail -n 1)
 [ -n "$design" ] || fail "no design form"
 height=$(awk '/Height:/{print $2}' <<<"$info")
-form_top() { xwininfo -id "$design" | awk '/Absolute upper-left Y/{print $4}'; }
-below_main() { [ "$(form_top)" -ge $((absy + height)) ]; }
+form_top() { xwininfo -id "$design" 2>/dev/null | awk '/Absolute upper-left Y/{print $4}'; }
+below_main() { [ "$(form_top)" -ge $((absy + height)) ] 2>/dev/null; }
 wait_until "the design form is not below the main window (bottom $((absy + height)))" below_main
 shot 1-started
 
@@ -56,7 +56,7 @@ grep -q '^AutoHide=True' "$ini" || fail "no AutoHide value was saved"
 "$program" >"$work/out2.txt" 2>&1 &
 app_pid=$!
 wid=$(main_window)
-on_top() { xprop -id "$wid" _NET_WM_STATE | grep -q ABOVE; }
+on_top() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q ABOVE; }
 wait_until "AutoHide on, but the main window is not on top" on_top
 shot 3-auto-hide
 wait_for_exit

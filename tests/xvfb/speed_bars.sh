@@ -42,7 +42,7 @@ try_patience=$((patience / 4))
 # it never did.
 within_a_try() {
   local deadline=$((SECONDS + try_patience))
-  until "$@" >/dev/null 2>&1; do
+  until "$@" >/dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -167,7 +167,7 @@ shot 6-editor-closed
 # The saved bars: a section named Mine with New and Print.
 saved_mine() {
   awk -F= '/^\[/{s=$0} {v[s, $1]=$2} $1=="TabName" && $2=="Mine"{m=s}
-    END{if (m != "") print v[m, "ButtonCount"], v[m, "ButtonImageIndex0"], v[m, "ButtonImageIndex1"]}' "$ini"
+    END{if (m != "") print v[m, "ButtonCount"], v[m, "ButtonImageIndex0"], v[m, "ButtonImageIndex1"]}' "$ini" 2>/dev/null
 }
 mine_saved() { [ "$(saved_mine)" = "2 1 11" ]; }
 wait_until "the saved bars give Mine '$(saved_mine)', not 2 buttons 1 and 11" mine_saved

@@ -39,7 +39,7 @@ wait_until() {
   local message=$1
   shift
   local deadline=$((SECONDS + patience))
-  until "$@" >/dev/null 2>&1; do
+  until "$@" >/dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || fail "$message"
     sleep 0.1
   done
@@ -106,7 +106,7 @@ activate() {
 find_main_window() {
   local wid
   for wid in $(xdotool search --onlyvisible --name '(^| - )QReport Lumeno$' 2>/dev/null); do
-    if xwininfo -id "$wid" | grep -q 'Width: 1280$'; then
+    if xwininfo -id "$wid" 2>/dev/null | grep -q 'Width: 1280$'; then
       echo "$wid"
       return 0
     fi
@@ -148,7 +148,7 @@ wait_for_exit() {
 
 # The window manager, once it has taken the screen (it names itself on the
 # root window).
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 wait_until "the window manager did not start" wm_ready
