@@ -230,14 +230,13 @@ TEST_F(EditMouse, FarOutTheStepsFollowAtOnce)
     for (int i = 1; i <= 300; ++i)
         lines << QString::number(i);
     edit_->SetText(lines.join(QLatin1Char('\n')));
+    // The clock stands still: only steps due at once reach the end.
+    const TScopedOverride<TClock> clock(ClockHook(), [] { return EncodeDate(2024, 3, 1); });
     Press(X(1), Y(1));
     Move(X(1), 150 + 50);  // 50 pixels out: no waiting between steps
-    QElapsedTimer timer;
-    timer.start();
-    while (edit_->CaretY() < 300 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int turn = 0; turn < 1000 && edit_->CaretY() < 300; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(edit_->CaretY(), 300);
-    EXPECT_LT(timer.elapsed(), 1500);
     Release(X(1), 150 + 50);
 }
 

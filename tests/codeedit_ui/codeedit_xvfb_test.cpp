@@ -260,7 +260,8 @@ TEST_F(CodeEditXvfb, ColumnBlockGoesFromOneEditorToTheOther)
     Key(QStringLiteral("shift+Right"));
     Key(QStringLiteral("shift+Down"));
     Key(QStringLiteral("shift+Down"));
-    EXPECT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("bc\r\nhi\r\nno"); })) << left_->SelText();
+    EXPECT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("bc\r\nhi\r\nno"); }))
+        << left_->SelText().toStdString();
     Shot(QStringLiteral("7-column-block"));
     Key(QStringLiteral("ctrl+c"));
     Focus(right_);
@@ -282,7 +283,8 @@ TEST_F(CodeEditXvfb, DraggingTheSelectionMovesItInsideTheEditor)
     // Select "beta " with the keyboard, then drag it behind "gamma".
     left_->SetCaretXY({7, 1});
     Key(QStringLiteral("shift+ctrl+Right"));
-    ASSERT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("beta "); })) << left_->SelText();
+    ASSERT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("beta "); }))
+        << left_->SelText().toStdString();
     Shot(QStringLiteral("9-selected"));
     // One gesture in one xdotool run: the drag's own event loop runs while
     // the mouse moves, and takes the moves in the order they came.
