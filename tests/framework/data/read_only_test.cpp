@@ -148,10 +148,9 @@ TEST_P(WritingStatement, IsRefusedAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WritingStatement, ::testing::ValuesIn(WriteRows()),
-                         [](const ::testing::TestParamInfo<TWriteRow>& info) {
-                             return std::string(info.param.backend == TBackendKind::SQLite ? "SQLite_"
-                                                                                           : "PostgreSQL_") +
-                                 test::CaseName(info.param.c.sql);
+                         [](const ::testing::TestParamInfo<TWriteRow>& row) {
+                             return std::string(row.param.backend == TBackendKind::SQLite ? "SQLite_" : "PostgreSQL_") +
+                                 test::CaseName(row.param.c.sql);
                          });
 
 // A function that changes a setting cannot open the way for a later write:
