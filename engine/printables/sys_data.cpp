@@ -10,8 +10,12 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRSysData, LUM_QR_TEXT_PROPS, Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
-             Prop("Text", &Self::Text, &Self::SetText))
+// clang-format off
+LUM_REGISTER(TQRSysData,
+    LUM_QR_TEXT_PROPS,
+    Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
+    Prop("Text", &Self::Text, &Self::SetText))
+// clang-format on
 
 TQRSysData::TQRSysData(TComponent* owner) : TQRCustomLabel(owner) { UpdateCaption(); }
 
