@@ -31,14 +31,19 @@ void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p
 
 namespace {
 
-// How long a wait for the program's state lasts before the test fails: a
-// loaded machine is slow, never stuck.
-constexpr int kPatienceMs = 120000;
+// How long a wait for the program's state lasts before the test fails, as
+// for the xvfb scripts: a loaded machine is slow, never stuck.
+int PatienceMs()
+{
+    bool given = false;
+    const int seconds = qEnvironmentVariableIntValue("LUM_XVFB_PATIENCE", &given);
+    return (given && seconds > 0 ? seconds : 120) * 1000;
+}
 
 // Pumps events until the condition holds; false when it never did.
 bool WaitFor(const std::function<bool()>& done)
 {
-    QDeadlineTimer deadline(kPatienceMs);
+    QDeadlineTimer deadline(PatienceMs());
     QTimer look;  // wakes the loop to look again when no event comes
     look.start(20);
     while (!done() && !deadline.hasExpired())

@@ -53,6 +53,6 @@ wait_until "zoom to width left the zoom at 100" zoom_not_100
 shot 5-zoom-to-width
 last_texts | grep -qx "Customer list" || fail "zooming changed the page shown"
 
-press Escape
+close_preview "Customer list"
 wait_for_exit
 echo "preview sample: $pages pages, paged and zoomed; screenshots in $shots"

@@ -27,7 +27,6 @@ echo "$texts" | grep -qx "Denmark" && fail "the preview still shows Denmark"
 echo "$texts" | grep -qx "Madrid" || fail "no Spanish order on the first page"
 shot 3-preview-spain
 
-activate "Orders of a country"
-xdotool key Escape
+close_preview "Orders of a country"
 wait_for_exit
 echo "prompt sample: answered Spain, the preview shows Spanish orders; screenshots in $shots"

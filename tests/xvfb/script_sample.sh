@@ -30,6 +30,5 @@ zoomed() { ! page_shown "page 1 of [0-9]* zoom $zoom\$"; }
 wait_until "ZoomFit left the zoom at $zoom" zoomed
 shot 2-whole-page
 
-activate "Customers"
-xdotool key Escape
+close_preview "Customers"
 wait_for_exit

@@ -120,6 +120,25 @@ main_window() {
   find_main_window
 }
 
+# Whether a window of the program other than the main window bears a name
+# that matches.
+other_window_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null | grep -Eq '(^| - )QReport Lumeno$' || return 0
+  done
+  return 1
+}
+other_window_gone() { ! other_window_shown "$1"; }
+
+# Closes the preview of that name with Escape, as a person does, and waits
+# until it has gone (the main window takes no close while it stands).
+close_preview() {
+  activate "$1"
+  xdotool key Escape
+  wait_until "the preview '$1' stayed open" other_window_gone "$1"
+}
+
 # Closes the main window as a person does (Alt+F4 through the window
 # manager), which ends the program when no design form refuses.
 close_program() {
@@ -147,8 +166,19 @@ wait_for_exit() {
 }
 
 # The window manager, once it has taken the screen (it names itself on the
-# root window).
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-wait_until "the window manager did not start" wm_ready
+# root window); one that ended before that is started again.
+start_wm() {
+  openbox >>"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+}
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  kill -0 "$wm_pid" 2>/dev/null || start_wm
+  return 1
+}
+start_wm
+wm_deadline=$((SECONDS + patience))
+until wm_ready; do
+  [ "$SECONDS" -lt "$wm_deadline" ] || fail "the window manager did not start: $(tail -n 5 "$work/openbox.log")"
+  sleep 0.1
+done
