@@ -120,31 +120,24 @@ main_window() {
   find_main_window
 }
 
-# Whether a window of the program other than the main window bears a name
-# that matches.
-other_window_shown() {
-  local w
-  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    xdotool getwindowname "$w" 2>/dev/null | grep -Eq '(^| - )QReport Lumeno$' || return 0
-  done
-  return 1
-}
-other_window_gone() { ! other_window_shown "$1"; }
+# Whether the window is on the screen.
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_closed() { ! window_viewable "$1"; }
 
 # Closes the preview of that name with Escape, as a person does, and waits
 # until it has gone (the main window takes no close while it stands).
 close_preview() {
-  activate "$1"
+  local wid
+  wid=$(xdotool search --sync --onlyvisible --name "$1" | tail -n 1)
+  focus_window "$wid"
   xdotool key Escape
-  wait_until "the preview '$1' stayed open" other_window_gone "$1"
+  wait_until "the preview '$1' stayed open" window_closed "$wid"
 }
 
 # Closes the main window as a person does (Alt+F4 through the window
 # manager), which ends the program when no design form refuses.
 close_program() {
-  local wid
-  wid=$(main_window)
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  focus_window "$(main_window)"
   xdotool key --clearmodifiers alt+F4
 }
 
