@@ -36,8 +36,11 @@ shot 1-started
 # File > Open: the dialog takes the file's name. Return is pressed again
 # while the dialog stays, since the first may only close the name completer
 # (a window of its own above the dialog).
-xdotool key --clearmodifiers ctrl+o
-wait_until "Ctrl+O opened no dialog" window_shown Open
+ctrl_o() {
+  focus_main
+  xdotool key --clearmodifiers ctrl+o
+}
+step_until "Ctrl+O opened no dialog" ctrl_o window_shown Open
 dialog_windows=$(program_windows)
 shot 2-open-dialog
 xdotool type --delay 20 "$report"
@@ -57,33 +60,40 @@ wait_line "^control ContactHeading TQRLabel $((hx + 40)) $hy " >/dev/null
 wait_line '^form .* modified 1 ' >/dev/null
 shot 4-dragged
 
-focus_main
-xdotool key --clearmodifiers ctrl+s
-wait_line '^form .* modified 0 ' >/dev/null
+ctrl_s() {
+  focus_main
+  xdotool key --clearmodifiers ctrl+s
+}
+step_until "Ctrl+S did not save" ctrl_s journal_has '^form .* modified 0 '
 shot 5-saved
 
 # File > Close.
-focus_main
-open_menu alt+f
-shot 6-file-menu
-xdotool key c
-wait_gone '^form '
+file_close() {
+  focus_main
+  open_menu alt+f || return 0
+  [ -f "$shots/6-file-menu.png" ] || shot 6-file-menu
+  xdotool key c
+}
+step_until "File > Close left the form open" file_close journal_lacks '^form '
 shot 7-closed
 
 # File > Reopen lists the file again.
-focus_main
 base_windows=$(program_windows)
-open_menu alt+f
-open_menu r
+file_reopen() {
+  focus_main
+  open_menu alt+f && open_menu r
+}
+step_until "File > Reopen showed no list" file_reopen windows_above $((base_windows + 1))
 shot 8-reopen-menu
 xdotool key Escape Escape
 wait_until "the menus stayed open" windows_at_most "$base_windows"
 
 # File > Exit: the recent list is kept in the settings.
-focus_main
-open_menu alt+f
-xdotool key x
-wait_until "File > Exit did not end the program" app_ended
+file_exit() {
+  focus_main
+  open_menu alt+f && xdotool key x
+}
+step_until "File > Exit did not end the program" file_exit app_ended
 wait "$app_pid" || true
 app_pid=
 grep -rq "customer_list.LMT" "$XDG_CONFIG_HOME" || fail "the recent report list does not hold the file"

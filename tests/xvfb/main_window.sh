@@ -39,9 +39,12 @@ wait_until "the design form is not below the main window (bottom $((absy + heigh
 shot 1-started
 
 # The open menu is a window of its own on top of the main window.
-focus_window "$wid"
 windows=$(program_windows)
-open_menu alt+f
+file_menu() {
+  focus_window "$wid"
+  open_menu alt+f
+}
+step_until "Alt+F opened no menu" file_menu windows_above "$windows"
 shot 2-file-menu
 xdotool key Escape
 wait_until "Escape left the menu open" windows_at_most "$windows"

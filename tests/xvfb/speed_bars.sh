@@ -36,17 +36,6 @@ click() {
   read -r x y <<<"$1"
   click_at "$x" "$y"
 }
-# How long one try of a step waits for its effect before it is tried again.
-try_patience=$((patience / 4))
-# Runs the command until it succeeds, for one try's patience; status 1 when
-# it never did.
-within_a_try() {
-  local deadline=$((SECONDS + try_patience))
-  until "$@" >/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 # Clicks a place until the journal shows what the click does. The program
 # may have moved the window after the journal last looked, so a click that
 # showed nothing in a try's patience is made again where the journal now
@@ -101,11 +90,12 @@ commands_shown() { grep -E '^item Commands ' "$design" | head -n 3; }
 commands_moved() { [ "$(commands_shown)" != "$1" ]; }
 # Tools > Speedbars: Alt+T opens the menu (a window of its own), "s" picks
 # Speedbars (Report setup has the same letter) and Return runs it.
-open_editor() {
+speedbars_command() {
   focus_window "$(main_window)"
-  open_menu alt+t
-  xdotool key s Return
-  wait_window "^Speedbar Editor"
+  open_menu alt+t && xdotool key s Return
+}
+open_editor() {
+  step_until "Tools > Speedbars opened no editor" speedbars_command window_shown "^Speedbar Editor"
 }
 
 # The start-up box goes with its Ok button.

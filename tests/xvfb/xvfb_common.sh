@@ -45,6 +45,33 @@ wait_until() {
   done
 }
 
+# How long one try of a step waits for its effect before it is made again.
+try_patience=$((patience / 4))
+# Runs the command until it succeeds, for one try's patience; status 1 when
+# it never did.
+within_a_try() {
+  local deadline=$((SECONDS + try_patience))
+  until "$@" >/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Runs the step until the check holds. Keys pressed before the program has
+# taken the focus the window manager gave it go elsewhere, so a step that
+# showed nothing in a try's patience is made again, after Escape has closed
+# what a half-taken step opened.
+step_until() {
+  local message=$1 step=$2
+  shift 2
+  for _ in 1 2 3; do
+    "$step" || true
+    within_a_try "$@" && return 0
+    xdotool key Escape Escape
+  done
+  fail "$message"
+}
+
 # Whether the journal's last page entry has the given head ("page 2 of").
 page_shown() { [ -f "$journal" ] && grep '^page ' "$journal" | tail -n 1 | grep -q "^$1"; }
 
@@ -78,12 +105,13 @@ windows_above() { [ "$(program_windows)" -gt "$1" ]; }
 windows_at_most() { [ "$(program_windows)" -le "$1" ]; }
 
 # Presses the keys that open a menu (or a sub-menu in an open one) and waits
-# until it stands, so the keys after it reach it.
+# until it stands, so the keys after it reach it; status 1 when no menu came
+# in a try's patience.
 open_menu() {
   local before
   before=$(program_windows)
   xdotool key --clearmodifiers "$1"
-  wait_until "$1 opened no menu" windows_above "$before"
+  within_a_try windows_above "$before"
 }
 
 shot() {
