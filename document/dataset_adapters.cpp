@@ -66,12 +66,15 @@ bool IsFloatType(TFieldType type) { return type == ftFloat || type == ftCurrency
 
 TCustomLumDSInfo::TCustomLumDSInfo(const TMetaClass* dataSetClass) : dataSetClass_(dataSetClass) {}
 
-TCustomLumDSInfo::~TCustomLumDSInfo()
+TCustomLumDSInfo::~TCustomLumDSInfo() = default;
+
+TCustomLumDSInfo* TCustomLumDSInfo::Next() const
 {
-    // A long chain goes one by one, not by recursion.
-    std::unique_ptr<TCustomLumDSInfo> next = std::move(next_);
-    while (next)
-        next = std::move(next->next_);
+    const std::vector<TDataSetAdapterEntry>& chain = DataSetAdapters().Entries();
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i].adapter.get() == this)
+            return chain[i + 1].adapter.get();
+    return nullptr;
 }
 
 void TCustomLumDSInfo::GetFieldDefFile(TDataSet*, QString& fileName)
@@ -230,30 +233,24 @@ TParams* TLumBDEDataSetInfo::GetParams(TDataSet* dataSet)
 
 // ---- the chain
 
-std::unique_ptr<TCustomLumDSInfo>& DataSetAdapters()
+TDataSetAdapterChain& DataSetAdapters()
 {
-    static std::unique_ptr<TCustomLumDSInfo> head;
-    return head;
+    static TDataSetAdapterChain chain;
+    return chain;
 }
 
 void AddDataSetAdapter(std::unique_ptr<TCustomLumDSInfo> adapter)
 {
-    if (!adapter)
-        return;
-    adapter->next_ = std::move(DataSetAdapters());
-    DataSetAdapters() = std::move(adapter);
+    if (adapter)
+        DataSetAdapters().Add({adapter->DataSetClass(), std::move(adapter)});
 }
 
-void FreeDataSetAdapters() { DataSetAdapters().reset(); }
+void FreeDataSetAdapters() { DataSetAdapters().Clear(); }
 
 TCustomLumDSInfo* FindDataSetAdapter(const TDataSet* dataSet)
 {
-    if (!dataSet)
-        return nullptr;
-    for (TCustomLumDSInfo* a = DataSetAdapters().get(); a; a = a->Next())
-        if (a->DataSetClass() && dataSet->InheritsFrom(a->DataSetClass()))
-            return a;
-    return nullptr;
+    const TDataSetAdapterEntry* entry = DataSetAdapters().Find(dataSet);
+    return entry ? entry->adapter.get() : nullptr;
 }
 
 bool GetMasterDataSet(TDataSet* dataSet, TDataSet*& master)

@@ -3,7 +3,6 @@
 #include "engine/model/controller_bands.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
-#include "scripting/class_order.h"
 #include "scripting/qr_script.h"
 
 namespace lum {
@@ -236,12 +235,12 @@ void TSubBandMsgHandler::DoNeedData(TObject* sender, bool& moreData)
 void TMsgHandlerRegistry::Register(const TMetaClass* objectClass, const TMetaClass* handlerClass,
                                    TMsgHandlerFactory factory)
 {
-    InsertInClassOrder(entries_, TMsgHandlerRegistration{objectClass, handlerClass, factory});
+    entries_.Add(TMsgHandlerRegistration{objectClass, handlerClass, factory});
 }
 
 const TMsgHandlerRegistration* TMsgHandlerRegistry::Find(const TObject* control) const
 {
-    return FindInClassOrder(entries_, control);
+    return entries_.Find(control);
 }
 
 TMsgHandlerRegistry& MsgHandlerRegistry()

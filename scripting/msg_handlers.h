@@ -15,6 +15,7 @@
 
 #include "engine/model/bands.h"
 #include "engine/model/report.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/component.h"
 #include "vbscript/value.h"
 
@@ -145,10 +146,10 @@ public:
     }
     // The first pair whose class the control is an instance of.
     const TMsgHandlerRegistration* Find(const TObject* control) const;
-    const std::vector<TMsgHandlerRegistration>& Entries() const { return entries_; }
+    const std::vector<TMsgHandlerRegistration>& Entries() const { return entries_.Entries(); }
 
 private:
-    std::vector<TMsgHandlerRegistration> entries_;
+    TClassRegistry<TMsgHandlerRegistration> entries_;
 };
 
 // The program's registry, with the three handlers of the report, the bands
