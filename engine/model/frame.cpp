@@ -6,14 +6,13 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRFrame,
-    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
-    PropIndexed("DrawTop", 0, &Self::Draw, &Self::SetDraw).Default(false),
-    PropIndexed("DrawBottom", 1, &Self::Draw, &Self::SetDraw).Default(false),
-    PropIndexed("DrawLeft", 2, &Self::Draw, &Self::SetDraw).Default(false),
-    PropIndexed("DrawRight", 3, &Self::Draw, &Self::SetDraw).Default(false),
-    Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
-    Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
+LUM_REGISTER(TQRFrame, Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
+             PropIndexed("DrawTop", 0, &Self::Draw, &Self::SetDraw).Default(false),
+             PropIndexed("DrawBottom", 1, &Self::Draw, &Self::SetDraw).Default(false),
+             PropIndexed("DrawLeft", 2, &Self::Draw, &Self::SetDraw).Default(false),
+             PropIndexed("DrawRight", 3, &Self::Draw, &Self::SetDraw).Default(false),
+             Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
+             Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
 
 TQRFrame::TQRFrame(TControl* parent) : parent_(parent) {}
 
@@ -56,7 +55,7 @@ int TQRFrame::Thickness(double pixelsPerNative) const
         return 0;
     if (width_ == -1)
         return 1;
-    const int t = QRRound(pixelsPerNative / 72 * 254 * width_);
+    const int t = RoundClamped(pixelsPerNative / 72 * 254 * width_);
     if (t <= 0 && width_ > 0)
         return 1;
     return t;

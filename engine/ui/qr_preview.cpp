@@ -1,6 +1,7 @@
 #include "engine/ui/qr_preview.h"
 
 #include "engine/ui/qr_ui_errors.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/painter_canvas.h"
 
 #include <QKeyEvent>
@@ -23,23 +24,20 @@ int RoundZoom(double value)
     // A window too small or too large for any page still gets a usable zoom.
     if (!std::isfinite(value))
         return kQRMaxZoom;
-    return static_cast<int>(std::clamp(std::nearbyint(value), double(kQRMinZoom), double(kQRMaxZoom)));
+    return RoundClamped(value, kQRMinZoom, kQRMaxZoom);
 }
 
 }  // namespace
 
 bool IsQRPagingKey(int key)
 {
-    return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End
-        || key == Qt::Key_Escape;
+    return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End ||
+        key == Qt::Key_Escape;
 }
 
 // ---------------------------------------------------------------- the page picture
 
-TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent)
-{
-    resize(100, 50);
-}
+TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) { resize(100, 50); }
 
 TQRPreviewImage::~TQRPreviewImage() = default;
 
@@ -104,10 +102,7 @@ TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPre
     Layout();
 }
 
-TQRPreview::~TQRPreview()
-{
-    Detach();
-}
+TQRPreview::~TQRPreview() { Detach(); }
 
 void TQRPreview::Detach()
 {
@@ -149,15 +144,9 @@ void TQRPreview::SetPageNumber(int n)
     verticalScrollBar()->setValue(0);
 }
 
-int TQRPreview::ClientWidth() const
-{
-    return maximumViewportSize().width();
-}
+int TQRPreview::ClientWidth() const { return maximumViewportSize().width(); }
 
-int TQRPreview::ClientHeight() const
-{
-    return maximumViewportSize().height();
-}
+int TQRPreview::ClientHeight() const { return maximumViewportSize().height(); }
 
 double TQRPreview::PageWidthPixels() const
 {
@@ -215,8 +204,8 @@ void TQRPreview::Layout()
         w = printer->XSize(printer->VisibleWidth() / 100.0 * zoom_) + 4;
         h = printer->YSize(printer->VisibleLength() / 100.0 * zoom_) + 4;
     } else {
-        w = static_cast<int>(std::nearbyint(kNoPrinterWidth / 100 * zoom_)) + 4;
-        h = static_cast<int>(std::nearbyint(kNoPrinterLength / 100 * zoom_)) + 4;
+        w = RoundClamped(kNoPrinterWidth / 100 * zoom_) + 4;
+        h = RoundClamped(kNoPrinterLength / 100 * zoom_) + 4;
     }
     // The scroll area centres the picture while it is smaller than the view.
     image_->resize(w, h);

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "engine/expr/environment.h"
-#include "engine/pages/export_filter.h"
+#include "engine/generate/generator.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/generate/generator.h"
 #include "engine/model/paper.h"
-#include "engine/printables/printable.h"
-#include "engine/pages/printer.h"
 #include "engine/model/report.h"
+#include "engine/pages/export_filter.h"
+#include "engine/pages/printer.h"
+#include "engine/printables/printable.h"
 #include "framework/controls/form.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/session.h"
@@ -41,8 +41,7 @@ class TRecordingPrintable : public TQRPrintable {
 public:
     TRecordingPrintable(TComponent* owner, TLog& log, std::string tag)
         : TQRPrintable(owner), log_(log), tag_(std::move(tag))
-    {
-    }
+    {}
     std::function<QString()> value;
     bool withPosition = true;
 
@@ -53,7 +52,7 @@ public:
         std::string line = tag_;
         if (withPosition)
             line += " p" + std::to_string(gen.PageCount()) + " c" + std::to_string(gen.CurrentColumn()) + " x" +
-                    std::to_string(QRRound(ofsX)) + " y" + std::to_string(QRRound(ofsY));
+                std::to_string(RoundClamped(ofsX)) + " y" + std::to_string(RoundClamped(ofsY));
         if (value)
             line += " =" + value().toStdString();
         log_.push_back(line);
@@ -78,7 +77,7 @@ public:
     void Print(double ofsX, double ofsY) override
     {
         TQRGenerator& gen = ParentReport()->Generator();
-        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(QRRound(ofsY)));
+        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(RoundClamped(ofsY)));
         if (gen.PageCount() == cancelOnPage)
             gen.Cancel();
         if (never) {
@@ -103,10 +102,8 @@ private:
 // Writes every call it receives into the log, as "filter:<call>".
 class TRecordingFilter : public TQRExportFilter {
 public:
-    TRecordingFilter(TLog& log, bool queryFlag = false)
-        : TQRExportFilter(QString()), log_(log), queryFlag_(queryFlag)
-    {
-    }
+    TRecordingFilter(TLog& log, bool queryFlag = false) : TQRExportFilter(QString()), log_(log), queryFlag_(queryFlag)
+    {}
     bool QueryFlag(int) const override { return queryFlag_; }
     void Start(int paperWidth, int paperHeight, TFont* font) override
     {
@@ -122,7 +119,7 @@ public:
     }
     void TextOut(double x, double y, TFont*, TColor, TAlignment, const QString& text) override
     {
-        log_.push_back("filter:TextOut " + text.toStdString() + " y" + std::to_string(QRRound(y)));
+        log_.push_back("filter:TextOut " + text.toStdString() + " y" + std::to_string(RoundClamped(y)));
     }
 
 private:
@@ -235,7 +232,8 @@ protected:
             QSqlQuery q(db);
             q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
             EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (Id INTEGER, Region VARCHAR(10), City VARCHAR(10),"
-                                              " Name VARCHAR(20))").arg(name)));
+                                              " Name VARCHAR(20))")
+                                   .arg(name)));
             db.transaction();
             for (const auto& [id, region, city, person] : rows) {
                 q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(name));

@@ -1,8 +1,8 @@
 // The printable control base: alignment to the band, bounds while loading
 // and otherwise, and the frame of the print contract.
-#include "engine/printables/printable_editor.h"
-#include "engine/printables/printable.h"
 #include "engine/pages/printer.h"
+#include "engine/printables/printable.h"
+#include "engine/printables/printable_editor.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
 #include "tests/engine/model/model_test_support.h"
@@ -233,7 +233,7 @@ TEST_F(PrintableFrameTest, TheFrameIsDrawnOnTheFinalPass)
     const QImage image = PrintPage(true);
     ASSERT_FALSE(image.isNull());
     // The rectangle (200, 250) to (600, 450) tenths of a millimetre at 96 dpi.
-    auto px = [](double native) { return QRRound(native * 96 / 254); };
+    auto px = [](double native) { return RoundClamped(native * 96 / 254); };
     EXPECT_EQ(image.pixelColor(px(400), px(250)), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(px(200), px(350)), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(px(600) - 1, px(350)), QColor(Qt::red));
