@@ -24,6 +24,10 @@
 
 namespace lum {
 
+// A handler that can be copied and compared: what an event of an object holds.
+template <class T>
+concept CComparableHandler = std::equality_comparable<T> && std::copyable<T>;
+
 template <class T>
 class TScopedOverride {
 public:
@@ -36,7 +40,7 @@ public:
     TScopedOverride(T& hook, std::type_identity_t<T> value) { Install(hook, std::move(value)); }
     TScopedOverride(TSetter setter, std::type_identity_t<T> value) { Install(setter, std::move(value)); }
     // The event `event` of `owner`.
-    TScopedOverride(TObject* owner, T& event, std::type_identity_t<T> handler) requires std::equality_comparable<T>
+    TScopedOverride(TObject* owner, T& event, std::type_identity_t<T> handler) requires CComparableHandler<T>
     {
         Install(owner, event, std::move(handler));
     }
@@ -58,7 +62,7 @@ public:
         previous_ = setter(std::move(value));
         setter_ = setter;
     }
-    void Install(TObject* owner, T& event, std::type_identity_t<T> handler) requires std::equality_comparable<T>
+    void Install(TObject* owner, T& event, std::type_identity_t<T> handler) requires CComparableHandler<T>
     {
         Restore();
         previous_ = event;
@@ -80,7 +84,7 @@ public:
         T* target = std::exchange(target_, nullptr);
         if (!target)
             return;
-        if constexpr (std::equality_comparable<T>) {
+        if constexpr (CComparableHandler<T>) {
             if (watched_) {
                 RestoreEvent(target);
                 return;
