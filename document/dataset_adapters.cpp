@@ -1,6 +1,7 @@
 #include "document/dataset_adapters.h"
 
 #include "document/param_rows.h"
+#include "document/param_text.h"
 #include "framework/controls/check_box.h"
 #include "framework/controls/date_time_picker.h"
 #include "framework/controls/edit.h"
@@ -8,56 +9,15 @@
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
-#include "framework/format/conversions.h"
 #include "framework/format/number_format.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
-
-#include <limits>
 
 namespace lum {
 
 namespace {
 
-[[noreturn]] void NotConverted(const TParam* param, const QString& text, const QString& expected)
-{
-    throw EConvertError(QStringLiteral("Parameter %1: \"%2\" is not %3").arg(param->Name(), text, expected));
-}
-
-// A whole number of the parameter's type; a number outside it is refused,
-// never wrapped.
-int64_t WholeNumber(const TParam* param, const QString& text, int64_t low, int64_t high)
-{
-    const QString expected = QStringLiteral("a whole number from %1 to %2").arg(low).arg(high);
-    int64_t value = 0;
-    if (!TryStrToInt64(text, value) || value < low || value > high)
-        NotConverted(param, text.trimmed(), expected);
-    return value;
-}
-
-double Number(const TParam* param, const QString& text)
-{
-    double value = 0;
-    if (!TryStrToFloat(text.trimmed(), value))
-        NotConverted(param, text.trimmed(), QStringLiteral("a number"));
-    return value;
-}
-
-bool IsNumericType(TFieldType type)
-{
-    switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD: return true;
-    default: return false;
-    }
-}
-
-// Shown and read in the settings' notation, as the user types them.
+// Shown in the settings' notation, as the user types them.
 bool IsFloatType(TFieldType type) { return type == ftFloat || type == ftCurrency || type == ftBCD; }
 
 }  // namespace
@@ -179,33 +139,8 @@ void TLumParamDataSetInfo::ApplyParamRow(TLumParamInfo* row, TParam* target)
     auto* edit = dynamic_cast<TCustomEdit*>(control);
     if (!edit)
         return;
-    const QString text = edit->Text();
-    // A number left empty stays without a value rather than stopping the run.
-    if (IsNumericType(type) && text.trimmed().isEmpty()) {
-        target->SetValue(Variant::Null());
-        return;
-    }
-    switch (type) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-    case ftMemo: target->SetValue(Variant(text)); break;
-    case ftUnknown: target->SetAsString(text); break;
-    case ftSmallint: target->SetAsSmallInt(static_cast<int16_t>(WholeNumber(target, text, -32768, 32767))); break;
-    case ftInteger:
-        target->SetAsInteger(static_cast<int32_t>(
-            WholeNumber(target, text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
-        break;
-    case ftWord: target->SetAsWord(static_cast<uint16_t>(WholeNumber(target, text, 0, 65535))); break;
-    case ftLargeint:
-        target->SetAsLargeInt(
-            WholeNumber(target, text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
-        break;
-    case ftFloat: target->SetAsFloat(Number(target, text)); break;
-    case ftCurrency: target->SetAsCurrency(Number(target, text)); break;
-    case ftBCD: target->SetAsBCD(Number(target, text)); break;
-    default: break;
-    }
+    // A type no text gives keeps its value.
+    SetParamFromText(*target, edit->Text(), FormatSettings());
 }
 
 // ---- TLumBDEDataSetInfo

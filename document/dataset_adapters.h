@@ -64,10 +64,9 @@ public:
     // The row's control shows the parameter's value (a null one as empty,
     // unchecked or now); a value the control cannot show beeps.
     static void InitParamRow(TLumParamInfo* row);
-    // The control's value into target, converted to target's type;
-    // EConvertError naming the parameter when the text does not convert
-    // (target is then unchanged). An empty text makes a parameter that is
-    // not a string null.
+    // The control's value into target, converted to target's type (an
+    // edit's text by SetParamFromText); EConvertError naming the parameter
+    // when the text does not convert (target is then unchanged).
     static void ApplyParamRow(TLumParamInfo* row, TParam* target);
 };
 
