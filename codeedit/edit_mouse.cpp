@@ -5,7 +5,6 @@
 #include "codeedit/custom_edit.h"
 
 #include "codeedit/edit_internal.h"
-#include "framework/format/rounding.h"
 #include "framework/system/ui_services.h"
 
 #include <QTimer>
@@ -33,7 +32,9 @@ constexpr int kNearOut = 9;
 TPoint TceCustomEdit::PixelsToRowColumn(int x, int y) const
 {
     const double cells = static_cast<double>(x + (leftChar_ - 1) * charWidth_ - GutterWidth() - 2) / charWidth_;
-    return {RoundClamped(cells) + 1, topLine_ + y / lineHeight_};
+    // Halves away from zero, not to even: a click half a cell right of a
+    // character edge belongs to the next column.
+    return {static_cast<int>(std::round(cells)) + 1, topLine_ + y / lineHeight_};
 }
 
 TPoint TceCustomEdit::RowColumnToPixels(TPoint point) const
