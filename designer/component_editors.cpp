@@ -2,7 +2,7 @@
 
 #include "document/translation.h"
 #include "engine/model/report.h"
-#include "framework/core/class_registry.h"
+#include "framework/core/per_class_registry.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
 
@@ -19,7 +19,7 @@ struct TEditorPair {
 };
 
 // Of two registrations of one class the newer one answers.
-using TEditorRegistry = TClassRegistry<TEditorPair, TClassPlacement::MostDerivedFirst, TSameClass::NewestWins>;
+using TEditorRegistry = TPerClassRegistry<TEditorPair, TClassPlacement::MostDerivedFirst, TSameClass::NewestWins>;
 
 TEditorRegistry& Editors()
 {

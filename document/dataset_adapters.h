@@ -8,7 +8,7 @@
 // shut-down.
 #pragma once
 
-#include "framework/core/class_registry.h"
+#include "framework/core/per_class_registry.h"
 
 #include <QString>
 
@@ -87,7 +87,8 @@ struct TDataSetAdapterEntry {
 // The chain: the newest adapter first, whatever its class. Adding puts an
 // adapter in front; freeing drops them all. Tests replace the whole chain
 // through a TScopedOverride on DataSetAdapters().
-using TDataSetAdapterChain = TClassRegistry<TDataSetAdapterEntry, TClassPlacement::NewestFirst, TSameClass::NewestWins>;
+using TDataSetAdapterChain =
+    TPerClassRegistry<TDataSetAdapterEntry, TClassPlacement::NewestFirst, TSameClass::NewestWins>;
 TDataSetAdapterChain& DataSetAdapters();
 void AddDataSetAdapter(std::unique_ptr<TCustomLumDSInfo> adapter);
 void FreeDataSetAdapters();

@@ -14,7 +14,7 @@
 // class it is an instance of.
 #pragma once
 
-#include "framework/core/class_registry.h"
+#include "framework/core/per_class_registry.h"
 #include "framework/core/persistent.h"
 #include "scripting/qr_script.h"
 #include "vbscript/value.h"
@@ -98,7 +98,7 @@ public:
     const std::vector<TInvokeRegistration>& Entries() const { return entries_.Entries(); }
 
 private:
-    TClassRegistry<TInvokeRegistration> entries_;
+    TPerClassRegistry<TInvokeRegistration> entries_;
 };
 
 // The program's registry, filled at start-up.

@@ -15,8 +15,8 @@
 
 #include "engine/model/bands.h"
 #include "engine/model/report.h"
-#include "framework/core/class_registry.h"
 #include "framework/core/component.h"
+#include "framework/core/per_class_registry.h"
 #include "framework/core/scoped_override.h"
 #include "vbscript/value.h"
 
@@ -142,7 +142,7 @@ public:
     const std::vector<TMsgHandlerRegistration>& Entries() const { return entries_.Entries(); }
 
 private:
-    TClassRegistry<TMsgHandlerRegistration> entries_;
+    TPerClassRegistry<TMsgHandlerRegistration> entries_;
 };
 
 // The program's registry, with the three handlers of the report, the bands

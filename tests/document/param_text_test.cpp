@@ -87,14 +87,16 @@ TEST_P(ParamText, ConvertsToTheParameterTypeOrLeavesItAlone)
     }
 }
 
-// Named for the type, the text and whether it is taken: "ftInteger_4_5_refused".
+// Named for the type, the text, the notation when not "." and whether it is
+// taken: "ftInteger_4_5_refused".
 INSTANTIATE_TEST_SUITE_P(Types, ParamText, ::testing::ValuesIn(kParamCases),
                          [](const ::testing::TestParamInfo<TParamCase>& testInfo) {
                              const TParamCase& c = testInfo.param;
-                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type) +
-                                                   QLatin1Char(' ') + QString::fromUtf8(c.text) + QLatin1Char(' ') +
-                                                   QLatin1Char(c.decimalSeparator) +
-                                                   (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
+                             return test::CaseName(
+                                 LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type) +
+                                 QLatin1Char(' ') + QString::fromUtf8(c.text) +
+                                 (c.decimalSeparator == ',' ? QStringLiteral(" in a comma notation") : QString()) +
+                                 (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
                          });
 
 TEST(ParamText, DatesAndTimesKeepTheirParts)

@@ -1,4 +1,4 @@
-// TClassRegistry: a list of entries, each naming a class in its member
+// TPerClassRegistry: a list of entries, each naming a class in its member
 // `objectClass`, searched for the first entry whose class an object is an
 // instance of. The program's per-class registries (script adapters, event
 // handlers, component editors, data-set adapters) all keep their entries in
@@ -29,7 +29,7 @@ enum class TSameClass {
 
 template <class Entry, TClassPlacement Placement = TClassPlacement::MostDerivedFirst,
           TSameClass SameClass = TSameClass::KeepFirst>
-class TClassRegistry {
+class TPerClassRegistry {
 public:
     // False when the entry names no class, or its class is listed already
     // and keeps its first entry.

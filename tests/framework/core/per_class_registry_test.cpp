@@ -1,5 +1,5 @@
-#include "framework/core/class_registry.h"
 #include "framework/core/component.h"
+#include "framework/core/per_class_registry.h"
 #include "framework/core/properties.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ void Check(const Case& c)
     EXPECT_EQ(order, c.order);
 }
 
-TEST(ClassRegistry, TheMostDerivedClassAnswersWhateverTheOrderOfRegistration)
+TEST(PerClassRegistry, TheMostDerivedClassAnswersWhateverTheOrderOfRegistration)
 {
     const Case cases[] = {
         {"a base first, then its descendants",
@@ -117,12 +117,12 @@ TEST(ClassRegistry, TheMostDerivedClassAnswersWhateverTheOrderOfRegistration)
         {"nothing listed answers nothing", {}, "", "----", ""},
     };
     for (const Case& c : cases)
-        Check<TClassRegistry<TTagged>>(c);
+        Check<TPerClassRegistry<TTagged>>(c);
 }
 
-TEST(ClassRegistry, TheNewerEntryOfAClassAnswersWhenTheRegistryPrefersIt)
+TEST(PerClassRegistry, TheNewerEntryOfAClassAnswersWhenTheRegistryPrefersIt)
 {
-    using TNewest = TClassRegistry<TTagged, TClassPlacement::MostDerivedFirst, TSameClass::NewestWins>;
+    using TNewest = TPerClassRegistry<TTagged, TClassPlacement::MostDerivedFirst, TSameClass::NewestWins>;
     const Case cases[] = {
         {"the second entry of a class replaces the first", {{Shape(), 's'}, {Shape(), 'S'}}, "..", "-SS-", "S"},
         {"a replaced entry keeps its place before its ancestors",
@@ -135,9 +135,9 @@ TEST(ClassRegistry, TheNewerEntryOfAClassAnswersWhenTheRegistryPrefersIt)
         Check<TNewest>(c);
 }
 
-TEST(ClassRegistry, AChainAsksTheNewestEntryFirstWhateverItsClass)
+TEST(PerClassRegistry, AChainAsksTheNewestEntryFirstWhateverItsClass)
 {
-    using TChain = TClassRegistry<TTagged, TClassPlacement::NewestFirst, TSameClass::NewestWins>;
+    using TChain = TPerClassRegistry<TTagged, TClassPlacement::NewestFirst, TSameClass::NewestWins>;
     const Case cases[] = {
         {"an ancestor added after a descendant answers for it",
          {{Shape(), 's'}, {Component(), 'c'}},
