@@ -42,7 +42,10 @@ bool TLumReader::Error(const QString& message)
     return true;
 }
 
-bool TLumReader::FindMethod(TComponent*, const QString&) { return true; }
+bool TLumReader::FindMethod(TComponent*, const QString&)
+{
+    return true;
+}
 
 void TLumReader::SetName(TComponent* component, QString& name)
 {
@@ -74,8 +77,8 @@ void TSkippedOnLoad::Report(const QStringList& skipped, const QString& from)
 
 QString TSkippedOnLoad::Message(const QString& fileName) const
 {
-    QString text =
-        QStringLiteral("Parts of %1 could not be read and were left out; saving it again loses them:").arg(fileName);
+    QString text = QStringLiteral("Parts of %1 could not be read and were left out; saving it again loses them:")
+                       .arg(fileName);
     for (qsizetype i = 0; i < items_.size() && i < kMaxShownSkipped; ++i)
         text += QLatin1Char('\n') + items_[i];
     if (items_.size() > kMaxShownSkipped)
@@ -99,8 +102,9 @@ void TReadRollback::Restore()
     // one may take others with it, so look again after each.
     for (;;) {
         const auto& list = root_->ComponentList();
-        auto added = std::find_if(list.rbegin(), list.rend(),
-                                  [&](TComponent* c) { return std::find(keep.begin(), keep.end(), c) == keep.end(); });
+        auto added = std::find_if(list.rbegin(), list.rend(), [&](TComponent* c) {
+            return std::find(keep.begin(), keep.end(), c) == keep.end();
+        });
         if (added == list.rend())
             break;
         (*added)->Free();

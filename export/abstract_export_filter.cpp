@@ -78,8 +78,8 @@ void TQRAbstractExportFilter::NewPage()
     Inherited::NewPage();
 }
 
-void TQRAbstractExportFilter::TextOut(double x, double y, TFont* font, TColor backgroundColor, TAlignment alignment,
-                                      const QString& text)
+void TQRAbstractExportFilter::TextOut(double x, double y, TFont* font, TColor backgroundColor,
+                                      TAlignment alignment, const QString& text)
 {
     auto entry = std::make_unique<TTextEntry>();
     entry->SetX(x);

@@ -123,7 +123,8 @@ void QRPaintRulers(TQRBasePanel& panel, const TQRUnitBase& units, TCanvas& canva
         break;
     }
     case TQRUnit::Pixels:
-    case TQRUnit::Native: break;
+    case TQRUnit::Native:
+        break;
     }
 }
 

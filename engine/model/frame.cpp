@@ -6,13 +6,14 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRFrame, Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
-             PropIndexed("DrawTop", 0, &Self::Draw, &Self::SetDraw).Default(false),
-             PropIndexed("DrawBottom", 1, &Self::Draw, &Self::SetDraw).Default(false),
-             PropIndexed("DrawLeft", 2, &Self::Draw, &Self::SetDraw).Default(false),
-             PropIndexed("DrawRight", 3, &Self::Draw, &Self::SetDraw).Default(false),
-             Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
-             Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
+LUM_REGISTER(TQRFrame,
+    Prop("Color", &Self::Color, &Self::SetColor).Type(TColorTypeInfo()).Default(clBlack),
+    PropIndexed("DrawTop", 0, &Self::Draw, &Self::SetDraw).Default(false),
+    PropIndexed("DrawBottom", 1, &Self::Draw, &Self::SetDraw).Default(false),
+    PropIndexed("DrawLeft", 2, &Self::Draw, &Self::SetDraw).Default(false),
+    PropIndexed("DrawRight", 3, &Self::Draw, &Self::SetDraw).Default(false),
+    Prop("Style", &Self::Style, &Self::SetStyle).Default(psSolid),
+    Prop("Width", &Self::Width, &Self::SetWidth).Default(1))
 
 TQRFrame::TQRFrame(TControl* parent) : parent_(parent) {}
 

@@ -20,48 +20,29 @@ std::optional<bool>& ImperialFlag()
 }
 }  // namespace
 
-LUM_REGISTER(TQRPage, PropIndexed("BottomMargin", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("Length", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("TopMargin", 2, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("Width", 3, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("LeftMargin", 4, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("RightMargin", 5, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             PropIndexed("ColumnSpace", 6, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
-             Prop("Columns", &Self::Columns, &Self::SetColumns),
-             Prop("Orientation", &Self::Orientation, &Self::SetOrientation),
-             Prop("PaperSize", &Self::PaperSize, &Self::SetPaperSize),
-             Prop("Ruler", &Self::Ruler, &Self::SetRuler).Default(true))
+LUM_REGISTER(TQRPage,
+    PropIndexed("BottomMargin", 0, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("Length", 1, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("TopMargin", 2, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("Width", 3, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("LeftMargin", 4, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("RightMargin", 5, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    PropIndexed("ColumnSpace", 6, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
+    Prop("Columns", &Self::Columns, &Self::SetColumns),
+    Prop("Orientation", &Self::Orientation, &Self::SetOrientation),
+    Prop("PaperSize", &Self::PaperSize, &Self::SetPaperSize),
+    Prop("Ruler", &Self::Ruler, &Self::SetRuler).Default(true))
 
 QString PaperSizeName(TQRPaperSize size)
 {
-    static const char16_t* const kNames[kQRPaperSizeCount] = {u"Default size",
-                                                              u"Letter 8 1/2 x 11 in",
-                                                              u"Letter Small 8 1/2 x 11 in",
-                                                              u"Tabloid 11 x 17 in",
-                                                              u"Ledger 17 x 11 in",
-                                                              u"Legal 8 1/2 x 14 in",
-                                                              u"Statement 5 1/2 x 8 1/2 in",
-                                                              u"Executive7 1/2 x 10 in",
-                                                              u"A3 297 x 420 mm",
-                                                              u"A4 210 x 297 mm",
-                                                              u"A4 Small 210 x 297 mm",
-                                                              u"A5 148 x 210 mm",
-                                                              u"B4 250 x 354 mm",
-                                                              u"B5 182 x 257 mm",
-                                                              u"Folio 8 1/2 x 13 in",
-                                                              u"Quarto 215 x 275 mm",
-                                                              u"10x14 in",
-                                                              u"11x17 in",
-                                                              u"Note 8 1/2 x 11 in",
-                                                              u"Envelope #9 3 7/8 x 8 7/8",
-                                                              u"Envelope #10 4 1/8 x 9 1/2",
-                                                              u"Envelope #11 4 1/2 x 10 3/8",
-                                                              u"Envelope #12 4 \u00BE x 11",
-                                                              u"Envelope #14 4 \u00BE x 11",
-                                                              u"C size sheet",
-                                                              u"D size sheet",
-                                                              u"E size sheet",
-                                                              u"Custom Size"};
+    static const char16_t* const kNames[kQRPaperSizeCount] = {
+        u"Default size", u"Letter 8 1/2 x 11 in", u"Letter Small 8 1/2 x 11 in", u"Tabloid 11 x 17 in",
+        u"Ledger 17 x 11 in", u"Legal 8 1/2 x 14 in", u"Statement 5 1/2 x 8 1/2 in", u"Executive7 1/2 x 10 in",
+        u"A3 297 x 420 mm", u"A4 210 x 297 mm", u"A4 Small 210 x 297 mm", u"A5 148 x 210 mm", u"B4 250 x 354 mm",
+        u"B5 182 x 257 mm", u"Folio 8 1/2 x 13 in", u"Quarto 215 x 275 mm", u"10x14 in", u"11x17 in",
+        u"Note 8 1/2 x 11 in", u"Envelope #9 3 7/8 x 8 7/8", u"Envelope #10 4 1/8 x 9 1/2",
+        u"Envelope #11 4 1/2 x 10 3/8", u"Envelope #12 4 \u00BE x 11", u"Envelope #14 4 \u00BE x 11",
+        u"C size sheet", u"D size sheet", u"E size sheet", u"Custom Size"};
     const int i = static_cast<int>(size);
     if (i < 0 || i >= kQRPaperSizeCount)
         return {};

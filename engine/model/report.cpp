@@ -1,14 +1,14 @@
 #include "engine/model/report.h"
 
 #include "engine/expr/environment.h"
-#include "engine/generate/controller.h"
-#include "engine/generate/generator.h"
-#include "engine/generate/report_jobs.h"
+#include "engine/pages/printer_settings.h"
 #include "engine/model/bands.h"
+#include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/design_paint.h"
-#include "engine/pages/printer_settings.h"
+#include "engine/generate/generator.h"
 #include "engine/printables/printable.h"
+#include "engine/generate/report_jobs.h"
 #include "framework/data/data_set.h"
 #include "framework/graphics/canvas.h"
 #include "framework/system/ui_services.h"
@@ -21,35 +21,40 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRBasePanel, Prop("Frame", &Self::Frame, &Self::SetFrame))
+LUM_REGISTER(TQRBasePanel,
+    Prop("Frame", &Self::Frame, &Self::SetFrame))
 
 LUM_REGISTER(TCustomQReport)
 
-LUM_REGISTER(TQReport, Prop("Bands", &Self::Bands, &Self::SetBands), Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
-             Prop("Description", &Self::Description, &Self::SetDescription).Stored(&Self::IsDescriptionStored),
-             Prop("Functions", &Self::Functions, &Self::SetFunctions),
-             Prop("Options", &Self::Options, &Self::SetOptions).Default(TQROptions{FirstPageHeader, LastPageFooter}),
-             Prop("Page", &Self::Page, &Self::SetPage),
-             Prop("PrinterSettings", &Self::PrinterSettings, &Self::SetPrinterSettings),
-             Prop("PrintIfEmpty", &Self::PrintIfEmpty, &Self::SetPrintIfEmpty).Default(true),
-             Prop("ReportTitle", &Self::ReportTitle, &Self::SetReportTitle),
-             Prop("ShowProgress", &Self::ShowProgress, &Self::SetShowProgress).Default(true),
-             Prop("SnapToGrid", &Self::SnapToGrid, &Self::SetSnapToGrid).Default(true),
-             Prop("Units", &Self::Units, &Self::SetUnits), Prop("Zoom", &Self::Zoom, &Self::SetZoom).Default(100),
-             Prop("BeforePrint", &Self::GetBeforePrint, &Self::SetBeforePrint),
-             Prop("AfterPrint", &Self::GetAfterPrint, &Self::SetAfterPrint),
-             Prop("AfterPreview", &Self::GetAfterPreview, &Self::SetAfterPreview),
-             Prop("OnNeedData", &Self::GetOnNeedData, &Self::SetOnNeedData),
-             Prop("OnPreview", &Self::GetOnPreview, &Self::SetOnPreview),
-             Prop("OnStartPage", &Self::GetOnStartPage, &Self::SetOnStartPage),
-             Prop("OnEndPage", &Self::GetOnEndPage, &Self::SetOnEndPage))
+LUM_REGISTER(TQReport,
+    Prop("Bands", &Self::Bands, &Self::SetBands),
+    Prop("DataSet", &Self::DataSet, &Self::SetDataSet),
+    Prop("Description", &Self::Description, &Self::SetDescription).Stored(&Self::IsDescriptionStored),
+    Prop("Functions", &Self::Functions, &Self::SetFunctions),
+    Prop("Options", &Self::Options, &Self::SetOptions).Default(TQROptions{FirstPageHeader, LastPageFooter}),
+    Prop("Page", &Self::Page, &Self::SetPage),
+    Prop("PrinterSettings", &Self::PrinterSettings, &Self::SetPrinterSettings),
+    Prop("PrintIfEmpty", &Self::PrintIfEmpty, &Self::SetPrintIfEmpty).Default(true),
+    Prop("ReportTitle", &Self::ReportTitle, &Self::SetReportTitle),
+    Prop("ShowProgress", &Self::ShowProgress, &Self::SetShowProgress).Default(true),
+    Prop("SnapToGrid", &Self::SnapToGrid, &Self::SetSnapToGrid).Default(true),
+    Prop("Units", &Self::Units, &Self::SetUnits),
+    Prop("Zoom", &Self::Zoom, &Self::SetZoom).Default(100),
+    Prop("BeforePrint", &Self::GetBeforePrint, &Self::SetBeforePrint),
+    Prop("AfterPrint", &Self::GetAfterPrint, &Self::SetAfterPrint),
+    Prop("AfterPreview", &Self::GetAfterPreview, &Self::SetAfterPreview),
+    Prop("OnNeedData", &Self::GetOnNeedData, &Self::SetOnNeedData),
+    Prop("OnPreview", &Self::GetOnPreview, &Self::SetOnPreview),
+    Prop("OnStartPage", &Self::GetOnStartPage, &Self::SetOnStartPage),
+    Prop("OnEndPage", &Self::GetOnEndPage, &Self::SetOnEndPage))
 
-LUM_REGISTER(TQReportBands, PropIndexed("HasTitle", 1, &Self::HasBand, &Self::SetHasBand).Stored(false),
-             PropIndexed("HasPageHeader", 2, &Self::HasBand, &Self::SetHasBand).Stored(false),
-             PropIndexed("HasColumnHeader", 3, &Self::HasBand, &Self::SetHasBand).Stored(false),
-             PropIndexed("HasDetail", 4, &Self::HasBand, &Self::SetHasBand).Stored(false),
-             PropIndexed("HasPageFooter", 6, &Self::HasBand, &Self::SetHasBand).Stored(false),
-             PropIndexed("HasSummary", 7, &Self::HasBand, &Self::SetHasBand).Stored(false))
+LUM_REGISTER(TQReportBands,
+    PropIndexed("HasTitle", 1, &Self::HasBand, &Self::SetHasBand).Stored(false),
+    PropIndexed("HasPageHeader", 2, &Self::HasBand, &Self::SetHasBand).Stored(false),
+    PropIndexed("HasColumnHeader", 3, &Self::HasBand, &Self::SetHasBand).Stored(false),
+    PropIndexed("HasDetail", 4, &Self::HasBand, &Self::SetHasBand).Stored(false),
+    PropIndexed("HasPageFooter", 6, &Self::HasBand, &Self::SetHasBand).Stored(false),
+    PropIndexed("HasSummary", 7, &Self::HasBand, &Self::SetHasBand).Stored(false))
 
 // ---- names and messages
 
@@ -432,7 +437,8 @@ void TCustomQReport::SetBounds(int left, int top, int width, int height)
     const bool resized = width != Width() || height != Height();
     TQRBasePanel::SetBounds(left, top, width, height);
     // A custom paper follows the report's size.
-    if (resized && page_ && !page_->ParentUpdating() && !Loading() && page_->PaperSize() == TQRPaperSize::Custom) {
+    if (resized && page_ && !page_->ParentUpdating() && !Loading() &&
+        page_->PaperSize() == TQRPaperSize::Custom) {
         page_->SetNative(TQRPage::kWidth, page_->ToNative(TQRUnit::Pixels, true, Width()));
         page_->SetNative(TQRPage::kLength, page_->ToNative(TQRUnit::Pixels, false, Height()));
         LayoutBands();
@@ -467,10 +473,7 @@ void TCustomQReport::Notification(TComponent* component, TOperation operation)
 
 void TCustomQReport::Paint(TCanvas& canvas) { QRPaintReportDesign(*this, canvas); }
 
-void TCustomQReport::PaintDesignInfo(TCanvas& canvas, TQRUnit unit)
-{
-    QRPaintRulers(*this, *page_, canvas, unit, true);
-}
+void TCustomQReport::PaintDesignInfo(TCanvas& canvas, TQRUnit unit) { QRPaintRulers(*this, *page_, canvas, unit, true); }
 
 void TCustomQReport::PaintColumns(TCanvas& canvas) { QRPaintColumnMarks(*this, canvas); }
 

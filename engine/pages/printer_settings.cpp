@@ -10,12 +10,12 @@ namespace lum {
 LUM_REGISTER(TQRPrinterSettings)
 
 LUM_REGISTER(TQReportPrinterSettings,
-             // name         getter / setter                                  default
-             Prop("Copies", &Self::Copies, &Self::SetCopies).Default(1),
-             Prop("Duplex", &Self::Duplex, &Self::SetDuplex).Default(false),
-             Prop("FirstPage", &Self::FirstPage, &Self::SetFirstPage).Default(0),
-             Prop("LastPage", &Self::LastPage, &Self::SetLastPage).Default(0),
-             Prop("OutputBin", &Self::OutputBin, &Self::SetOutputBin).Default(TQRBin::Auto))
+    // name         getter / setter                                  default
+    Prop("Copies",    &Self::Copies,    &Self::SetCopies)                .Default(1),
+    Prop("Duplex",    &Self::Duplex,    &Self::SetDuplex)                .Default(false),
+    Prop("FirstPage", &Self::FirstPage, &Self::SetFirstPage)             .Default(0),
+    Prop("LastPage",  &Self::LastPage,  &Self::SetLastPage)              .Default(0),
+    Prop("OutputBin", &Self::OutputBin, &Self::SetOutputBin)             .Default(TQRBin::Auto))
 
 namespace {
 
@@ -26,7 +26,7 @@ struct TPaperRow {
 
 // Portrait millimetres, indexed by TQRPaperSize; Default and Custom have none.
 constexpr TPaperRow kPaperTable[kQRPaperSizeCount] = {
-    {0, 0},                                                                          // Default
+    {0, 0},                                                   // Default
     {215.9, 279.4}, {215.9, 279.4}, {279.4, 431.8}, {431.8, 279.4}, {215.9, 355.6},  // Letter .. Legal
     {139.7, 215.9}, {190.5, 254},   {297, 420},     {210, 297},     {210, 297},      // Statement .. A4Small
     {148, 210},     {250, 354},     {182, 257},     {215.9, 330.2}, {215, 275},      // A5 .. Quarto
@@ -37,8 +37,8 @@ constexpr TPaperRow kPaperTable[kQRPaperSizeCount] = {
 };
 
 constexpr int kBinCodes[kQRBinCount] = {
-    kBinUpper, kBinUpper,   kBinLower,       kBinMiddle,      kBinManual,        kBinEnvelope, kBinEnvManual,
-    kBinAuto,  kBinTractor, kBinSmallFormat, kBinLargeFormat, kBinLargeCapacity, kBinCassette, kBinCassette,
+    kBinUpper,    kBinUpper,       kBinLower,       kBinMiddle,       kBinManual,   kBinEnvelope, kBinEnvManual,
+    kBinAuto,     kBinTractor,     kBinSmallFormat, kBinLargeFormat,  kBinLargeCapacity, kBinCassette, kBinCassette,
 };
 
 int Tenths(double pixels, int pixelsPerInch)
@@ -48,17 +48,35 @@ int Tenths(double pixels, int pixelsPerInch)
 
 }  // namespace
 
-int QRPaperCode(TQRPaperSize size) { return size == TQRPaperSize::Custom ? kPaperCodeUser : static_cast<int>(size); }
+int QRPaperCode(TQRPaperSize size)
+{
+    return size == TQRPaperSize::Custom ? kPaperCodeUser : static_cast<int>(size);
+}
 
-int QRBinCode(TQRBin bin) { return kBinCodes[static_cast<int>(bin)]; }
+int QRBinCode(TQRBin bin)
+{
+    return kBinCodes[static_cast<int>(bin)];
+}
 
-bool IsTablePaperSize(TQRPaperSize size) { return size != TQRPaperSize::Default && size != TQRPaperSize::Custom; }
+bool IsTablePaperSize(TQRPaperSize size)
+{
+    return size != TQRPaperSize::Default && size != TQRPaperSize::Custom;
+}
 
-double QRPaperWidthMM(TQRPaperSize size) { return kPaperTable[static_cast<int>(size)].width; }
+double QRPaperWidthMM(TQRPaperSize size)
+{
+    return kPaperTable[static_cast<int>(size)].width;
+}
 
-double QRPaperLengthMM(TQRPaperSize size) { return kPaperTable[static_cast<int>(size)].length; }
+double QRPaperLengthMM(TQRPaperSize size)
+{
+    return kPaperTable[static_cast<int>(size)].length;
+}
 
-TPrinterSettings::TPrinterSettings() { supported_.fill(true); }
+TPrinterSettings::TPrinterSettings()
+{
+    supported_.fill(true);
+}
 
 void TPrinterSettings::SetPrinter(TPrinterDevice* printer)
 {
@@ -152,7 +170,10 @@ void TPrinterSettings::SetOutputBin(TQRBin bin)
     outputBin_ = bin;
 }
 
-void TPrinterSettings::SetOrientation(TPrinterOrientation orientation) { orientation_ = orientation; }
+void TPrinterSettings::SetOrientation(TPrinterOrientation orientation)
+{
+    orientation_ = orientation;
+}
 
 void TPrinterSettings::SetPaperSize(TQRPaperSize size)
 {

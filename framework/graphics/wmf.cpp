@@ -21,39 +21,21 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr int kMaxObjects = 512;
 
 enum : uint16_t {
-    META_EOF = 0x0000,
-    META_SAVEDC = 0x001E,
-    META_SETBKMODE = 0x0102,
-    META_SETMAPMODE = 0x0103,
-    META_SETROP2 = 0x0104,
-    META_SETPOLYFILLMODE = 0x0106,
-    META_SETSTRETCHBLTMODE = 0x0107,
-    META_RESTOREDC = 0x0127,
-    META_SELECTOBJECT = 0x012D,
-    META_SETTEXTALIGN = 0x012E,
-    META_DELETEOBJECT = 0x01F0,
-    META_SETBKCOLOR = 0x0201,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_LINETO = 0x0213,
-    META_MOVETO = 0x0214,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-    META_POLYGON = 0x0324,
-    META_POLYLINE = 0x0325,
-    META_ELLIPSE = 0x0418,
-    META_INTERSECTCLIPRECT = 0x0416,
-    META_RECTANGLE = 0x041B,
-    META_TEXTOUT = 0x0521,
-    META_ROUNDRECT = 0x061C,
-    META_EXTTEXTOUT = 0x0A32,
-    META_STRETCHDIB = 0x0F43,
-    META_CREATEPALETTE = 0x00F7,
+    META_EOF = 0x0000, META_SAVEDC = 0x001E, META_SETBKMODE = 0x0102, META_SETMAPMODE = 0x0103,
+    META_SETROP2 = 0x0104, META_SETPOLYFILLMODE = 0x0106, META_SETSTRETCHBLTMODE = 0x0107,
+    META_RESTOREDC = 0x0127, META_SELECTOBJECT = 0x012D, META_SETTEXTALIGN = 0x012E,
+    META_DELETEOBJECT = 0x01F0, META_SETBKCOLOR = 0x0201, META_SETTEXTCOLOR = 0x0209,
+    META_SETWINDOWORG = 0x020B, META_SETWINDOWEXT = 0x020C, META_LINETO = 0x0213, META_MOVETO = 0x0214,
+    META_CREATEPENINDIRECT = 0x02FA, META_CREATEFONTINDIRECT = 0x02FB, META_CREATEBRUSHINDIRECT = 0x02FC,
+    META_POLYGON = 0x0324, META_POLYLINE = 0x0325, META_ELLIPSE = 0x0418, META_INTERSECTCLIPRECT = 0x0416,
+    META_RECTANGLE = 0x041B, META_TEXTOUT = 0x0521, META_ROUNDRECT = 0x061C, META_EXTTEXTOUT = 0x0A32,
+    META_STRETCHDIB = 0x0F43, META_CREATEPALETTE = 0x00F7,
 };
 
-int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t Clamp16(int v)
+{
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
 
 uint16_t Checksum(const QByteArray& header20)
 {
@@ -521,7 +503,7 @@ private:
         const double ex = winExt_.width() != 0 ? winExt_.width() : size_.width();
         const double ey = winExt_.height() != 0 ? winExt_.height() : size_.height();
         return QTransform::fromTranslate(-winOrg_.x(), -winOrg_.y()) *
-            QTransform::fromScale(size_.width() / ex, size_.height() / ey);
+               QTransform::fromScale(size_.width() / ex, size_.height() / ey);
     }
     TPoint P(int x, int y) const
     {
@@ -590,9 +572,8 @@ private:
             const uint16_t hatch = p.U16();
             canvas_->Brush()->SetColor(static_cast<TColor>(color & 0xFFFFFF));
             canvas_->Brush()->SetStyle(style == 1 ? bsClear
-                                           : style == 2
-                                           ? static_cast<TBrushStyle>(bsHorizontal + std::min<uint16_t>(hatch, 5))
-                                           : bsSolid);
+                                      : style == 2 ? static_cast<TBrushStyle>(bsHorizontal + std::min<uint16_t>(hatch, 5))
+                                                   : bsSolid);
         } else if (o.kind == TWmfObject::Font) {
             const int16_t height = p.I16();
             p.I16();
@@ -662,16 +643,8 @@ private:
     void Play(uint16_t function, TByteReader& p)
     {
         switch (function) {
-        case META_SETWINDOWORG: {
-            const int16_t y = p.I16(), x = p.I16();
-            winOrg_ = QPointF(x, y);
-            break;
-        }
-        case META_SETWINDOWEXT: {
-            const int16_t y = p.I16(), x = p.I16();
-            winExt_ = QSizeF(x, y);
-            break;
-        }
+        case META_SETWINDOWORG: { const int16_t y = p.I16(), x = p.I16(); winOrg_ = QPointF(x, y); break; }
+        case META_SETWINDOWEXT: { const int16_t y = p.I16(), x = p.I16(); winExt_ = QSizeF(x, y); break; }
         case META_SETBKMODE: canvas_->SetBkMode(p.U16() == 1 ? bkTransparent : bkOpaque); break;
         case META_SETBKCOLOR: canvas_->SetBkColor(static_cast<TColor>(p.U32() & 0xFFFFFF)); break;
         case META_SETTEXTCOLOR: textColor_ = static_cast<TColor>(p.U32() & 0xFFFFFF); break;
@@ -690,10 +663,7 @@ private:
             Create({TWmfObject::Font, QByteArray(reinterpret_cast<const char*>(p.Bytes(n)), n)});
             break;
         }
-        case META_CREATEPALETTE:
-        case 0x01F9:
-        case 0x06FF:
-        case 0x0142:  // palettes, patterns, regions
+        case META_CREATEPALETTE: case 0x01F9: case 0x06FF: case 0x0142:  // palettes, patterns, regions
             Create({TWmfObject::Other, {}});
             break;
         case META_SELECTOBJECT: {
@@ -720,20 +690,9 @@ private:
             canvas_->IntersectClipRect(R(l, t, r, b));
             break;
         }
-        case META_MOVETO: {
-            const int16_t y = p.I16(), x = p.I16();
-            const TPoint a = P(x, y);
-            canvas_->MoveTo(a.X, a.Y);
-            break;
-        }
-        case META_LINETO: {
-            const int16_t y = p.I16(), x = p.I16();
-            const TPoint a = P(x, y);
-            canvas_->LineTo(a.X, a.Y);
-            break;
-        }
-        case META_RECTANGLE:
-        case META_ELLIPSE: {
+        case META_MOVETO: { const int16_t y = p.I16(), x = p.I16(); const TPoint a = P(x, y); canvas_->MoveTo(a.X, a.Y); break; }
+        case META_LINETO: { const int16_t y = p.I16(), x = p.I16(); const TPoint a = P(x, y); canvas_->LineTo(a.X, a.Y); break; }
+        case META_RECTANGLE: case META_ELLIPSE: {
             const int16_t b = p.I16(), r = p.I16(), t = p.I16(), l = p.I16();
             if (function == META_RECTANGLE)
                 canvas_->Rectangle(R(l, t, r, b));

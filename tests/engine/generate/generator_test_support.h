@@ -5,14 +5,14 @@
 #pragma once
 
 #include "engine/expr/environment.h"
-#include "engine/generate/generator.h"
+#include "engine/pages/export_filter.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
+#include "engine/generate/generator.h"
 #include "engine/model/paper.h"
-#include "engine/model/report.h"
-#include "engine/pages/export_filter.h"
-#include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
+#include "engine/pages/printer.h"
+#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/session.h"
@@ -41,7 +41,8 @@ class TRecordingPrintable : public TQRPrintable {
 public:
     TRecordingPrintable(TComponent* owner, TLog& log, std::string tag)
         : TQRPrintable(owner), log_(log), tag_(std::move(tag))
-    {}
+    {
+    }
     std::function<QString()> value;
     bool withPosition = true;
 
@@ -102,8 +103,10 @@ private:
 // Writes every call it receives into the log, as "filter:<call>".
 class TRecordingFilter : public TQRExportFilter {
 public:
-    TRecordingFilter(TLog& log, bool queryFlag = false) : TQRExportFilter(QString()), log_(log), queryFlag_(queryFlag)
-    {}
+    TRecordingFilter(TLog& log, bool queryFlag = false)
+        : TQRExportFilter(QString()), log_(log), queryFlag_(queryFlag)
+    {
+    }
     bool QueryFlag(int) const override { return queryFlag_; }
     void Start(int paperWidth, int paperHeight, TFont* font) override
     {
@@ -232,8 +235,7 @@ protected:
             QSqlQuery q(db);
             q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
             EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (Id INTEGER, Region VARCHAR(10), City VARCHAR(10),"
-                                              " Name VARCHAR(20))")
-                                   .arg(name)));
+                                              " Name VARCHAR(20))").arg(name)));
             db.transaction();
             for (const auto& [id, region, city, person] : rows) {
                 q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(name));

@@ -31,34 +31,19 @@ const OrderCase kOrders[] = {
      {{"Title1", "title"}, {"PH1", "pageheader"}, {"PH2", "pageheader"}},
      "PH1 PH2 Title1"},
     {"every kind takes its slot whatever order it was added in",
-     {{"Summary1", "summary"},
-      {"Detail1", "detail"},
-      {"PF1", "pagefooter"},
-      {"Group1", "group", "GF1"},
-      {"GF1", "groupfooter"},
-      {"CH1", "colheader"},
-      {"Title1", "title"},
-      {"PH1", "pageheader"}},
+     {{"Summary1", "summary"}, {"Detail1", "detail"}, {"PF1", "pagefooter"}, {"Group1", "group", "GF1"},
+      {"GF1", "groupfooter"}, {"CH1", "colheader"}, {"Title1", "title"}, {"PH1", "pageheader"}},
      "PH1 Title1 CH1 Group1 Detail1 GF1 Summary1 PF1"},
     {"group footers close in reverse group order",
-     {{"Detail1", "detail"},
-      {"G1", "group", "F1"},
-      {"G2", "group", "F2"},
-      {"F1", "groupfooter"},
+     {{"Detail1", "detail"}, {"G1", "group", "F1"}, {"G2", "group", "F2"}, {"F1", "groupfooter"},
       {"F2", "groupfooter"}},
      "G1 G2 Detail1 F2 F1"},
     {"sub-details printed before come with their header and footer, the others after the detail",
-     {{"Detail1", "detail"},
-      {"SubA", "sub"},
-      {"SubB", "sub", "before"},
-      {"Group1", "group", "GF1"},
+     {{"Detail1", "detail"}, {"SubA", "sub"}, {"SubB", "sub", "before"}, {"Group1", "group", "GF1"},
       {"GF1", "groupfooter"}},
      "Group1 SubB Detail1 SubA GF1"},
     {"child bands follow their parent, chains of them too",
-     {{"C2", "child", "C1"},
-      {"Detail1", "detail"},
-      {"C1", "child", "Detail1"},
-      {"Title1", "title"},
+     {{"C2", "child", "C1"}, {"Detail1", "detail"}, {"C1", "child", "Detail1"}, {"Title1", "title"},
       {"CT", "child", "Title1"}},
      "Title1 CT Detail1 C1 C2"},
     {"a sub-detail of a sub-detail prints inside it",
@@ -83,14 +68,11 @@ protected:
             else if (what == QLatin1String("sub"))
                 AddBand<TQRSubDetail>(name);
             else {
-                static const QHash<QString, TQRBandType> kinds = {{QStringLiteral("title"), rbTitle},
-                                                                  {QStringLiteral("pageheader"), rbPageHeader},
-                                                                  {QStringLiteral("detail"), rbDetail},
-                                                                  {QStringLiteral("pagefooter"), rbPageFooter},
-                                                                  {QStringLiteral("summary"), rbSummary},
-                                                                  {QStringLiteral("groupfooter"), rbGroupFooter},
-                                                                  {QStringLiteral("colheader"), rbColumnHeader},
-                                                                  {QStringLiteral("overlay"), rbOverlay}};
+                static const QHash<QString, TQRBandType> kinds = {
+                    {QStringLiteral("title"), rbTitle},           {QStringLiteral("pageheader"), rbPageHeader},
+                    {QStringLiteral("detail"), rbDetail},         {QStringLiteral("pagefooter"), rbPageFooter},
+                    {QStringLiteral("summary"), rbSummary},       {QStringLiteral("groupfooter"), rbGroupFooter},
+                    {QStringLiteral("colheader"), rbColumnHeader}, {QStringLiteral("overlay"), rbOverlay}};
                 AddBand<TQRBand>(name, kinds.value(what));
             }
         }
@@ -173,7 +155,8 @@ const LayoutCase kLayouts[] = {
     {"three columns: an overlay spans the page", 3, 5, TQRPrintOrder::ColByCol, rbOverlay, 1900},
     {"three columns: a page footer spans the page", 3, 5, TQRPrintOrder::ColByCol, rbPageFooter, 1900},
     {"two columns: a column header is one column", 2, 0, TQRPrintOrder::ColByCol, rbColumnHeader, 950},
-    {"two columns column by column: a group footer is one column", 2, 10, TQRPrintOrder::ColByCol, rbGroupFooter, 900},
+    {"two columns column by column: a group footer is one column", 2, 10, TQRPrintOrder::ColByCol, rbGroupFooter,
+     900},
     {"two columns row by row: a group footer spans the page", 2, 10, TQRPrintOrder::RowByRow, rbGroupFooter, 1900},
     {"seven columns: the width is cut toward zero", 7, 0, TQRPrintOrder::ColByCol, rbDetail, 271},
 };
@@ -385,8 +368,8 @@ TEST_F(ModelTest, WithADesignerNamesComeFromItsServiceForThePlainBase)
     EXPECT_FALSE(report_->Bands()->HasBand(5));
     EXPECT_EQ(report_->BandOfKind(rbTitle)->Name(), QStringLiteral("Designed1"));
     report_->BandOfKind(rbDetail)->SetHasChild(true);
-    EXPECT_EQ(bases,
-              (QStringList{QStringLiteral("TitleBand"), QStringLiteral("DetailBand"), QStringLiteral("ChildBand")}));
+    EXPECT_EQ(bases, (QStringList{QStringLiteral("TitleBand"), QStringLiteral("DetailBand"),
+                                  QStringLiteral("ChildBand")}));
     report_->Bands()->SetHasBand(1, false);
     EXPECT_EQ(report_->BandOfKind(rbTitle), nullptr);
 }

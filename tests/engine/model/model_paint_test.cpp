@@ -48,7 +48,8 @@ TEST_F(ModelPaintTest, DesignShowsRulersMarginsColumnsAndBandCaptions)
     EXPECT_GT(Count(image, QRect(margin, detail->Top() + detail->Height() + 5, 1, 200),
                     [&](QColor c) { return Is(c, look.marginColor); }),
               50);
-    EXPECT_GT(Count(image, QRect(margin + 5, bottom, 200, 1), [&](QColor c) { return Is(c, look.marginColor); }), 50);
+    EXPECT_GT(Count(image, QRect(margin + 5, bottom, 200, 1), [&](QColor c) { return Is(c, look.marginColor); }),
+              50);
     // A whole-centimetre ruler line above the top margin (at 2 cm), and its number.
     const int twoCm = RoundClamped(2 * 96 / 2.54);
     // (lines across cross it at each half centimetre)

@@ -50,8 +50,8 @@ TEST_F(ModelTest, UnitsConvertBothWaysForEveryUnit)
         size.SetResolution(c.resolution);
         size.SetZoom(c.zoom);
         const std::string what = GetEnumName(LumTypeInfo(static_cast<TQRUnit*>(nullptr)), int(c.unit)).toStdString() +
-            (c.horizontal ? " across" : " down") + " at " + std::to_string(c.resolution) + " dpi, zoom " +
-            std::to_string(c.zoom);
+                                 (c.horizontal ? " across" : " down") + " at " + std::to_string(c.resolution) +
+                                 " dpi, zoom " + std::to_string(c.zoom);
         EXPECT_NEAR(size.FromNative(c.unit, c.horizontal, c.native), c.expected, 1e-9) << what;
         EXPECT_NEAR(size.ToNative(c.unit, c.horizontal, c.expected), c.native, 1e-9) << what;
     }
@@ -86,10 +86,14 @@ struct PaperCase {
 };
 
 const PaperCase kPapers[] = {
-    {TQRPaperSize::A4, poPortrait, 210, 297},         {TQRPaperSize::A4, poLandscape, 297, 210},
-    {TQRPaperSize::Letter, poPortrait, 215.9, 279.4}, {TQRPaperSize::Letter, poLandscape, 279.4, 215.9},
-    {TQRPaperSize::Ledger, poPortrait, 431.8, 279.4}, {TQRPaperSize::Env9, poLandscape, 225.4, 98.43},
-    {TQRPaperSize::ESheet, poPortrait, 100, 100},     {TQRPaperSize::A3, poLandscape, 420, 297},
+    {TQRPaperSize::A4, poPortrait, 210, 297},
+    {TQRPaperSize::A4, poLandscape, 297, 210},
+    {TQRPaperSize::Letter, poPortrait, 215.9, 279.4},
+    {TQRPaperSize::Letter, poLandscape, 279.4, 215.9},
+    {TQRPaperSize::Ledger, poPortrait, 431.8, 279.4},
+    {TQRPaperSize::Env9, poLandscape, 225.4, 98.43},
+    {TQRPaperSize::ESheet, poPortrait, 100, 100},
+    {TQRPaperSize::A3, poLandscape, 420, 297},
 };
 
 TEST_F(ModelTest, PaperSizesFillWidthAndLengthInBothOrientations)
@@ -211,14 +215,15 @@ struct ThicknessCase {
 
 // 1 pt is 254/72 tenths of a millimetre.
 const ThicknessCase kThickness[] = {
-    {1, 96 / 254.0, 1},                          // 1.33 px on the screen
-    {2, 96 / 254.0, 3},                          // 2.67
-    {1, 600 / 254.0, 8},                         // 8.33 at 600 dpi
-    {3, 300 / 254.0, 12},                        // 12.5, ties to even
-    {1, 36 / 254.0, 1},                          // 0.5 rounds to 0, forced to 1
-    {0, 600 / 254.0, 0},                         // width 0 is not forced
-    {-1, 600 / 254.0, 1},                        // -1 is one pixel at any resolution
-    {-1, 96 / 254.0, 1},  {-2, 600 / 254.0, 0},  // below -1 draws nothing
+    {1, 96 / 254.0, 1},     // 1.33 px on the screen
+    {2, 96 / 254.0, 3},     // 2.67
+    {1, 600 / 254.0, 8},    // 8.33 at 600 dpi
+    {3, 300 / 254.0, 12},   // 12.5, ties to even
+    {1, 36 / 254.0, 1},     // 0.5 rounds to 0, forced to 1
+    {0, 600 / 254.0, 0},    // width 0 is not forced
+    {-1, 600 / 254.0, 1},   // -1 is one pixel at any resolution
+    {-1, 96 / 254.0, 1},
+    {-2, 600 / 254.0, 0},   // below -1 draws nothing
 };
 
 TEST(ModelFrame, ThicknessAtSeveralResolutions)
@@ -249,9 +254,9 @@ TEST(ModelFrame, DrawsOnlyTheRequestedSidesInsideTheRectangle)
     EXPECT_TRUE(isRed(29, 20));
     EXPECT_TRUE(isRed(27, 20));
     EXPECT_FALSE(isRed(26, 20));
-    EXPECT_FALSE(isRed(10, 20));  // no left side
-    EXPECT_FALSE(isRed(15, 29));  // no bottom side
-    EXPECT_FALSE(isRed(9, 10));   // nothing outside
+    EXPECT_FALSE(isRed(10, 20));   // no left side
+    EXPECT_FALSE(isRed(15, 29));   // no bottom side
+    EXPECT_FALSE(isRed(9, 10));    // nothing outside
     EXPECT_EQ(canvas.Brush()->Style(), bsClear);
 }
 

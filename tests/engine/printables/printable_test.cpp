@@ -1,8 +1,8 @@
 // The printable control base: alignment to the band, bounds while loading
 // and otherwise, and the frame of the print contract.
-#include "engine/pages/printer.h"
-#include "engine/printables/printable.h"
 #include "engine/printables/printable_editor.h"
+#include "engine/printables/printable.h"
+#include "engine/pages/printer.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
 #include "tests/engine/model/model_test_support.h"

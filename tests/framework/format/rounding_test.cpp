@@ -45,35 +45,30 @@ TEST(Round, TiesGoToEvenAndOutOfRangeRaises)
 {
     for (const auto& c : kInt64Cases) {
         SCOPED_TRACE(c.value);
-        if (c.rounded)
-            EXPECT_EQ(Round(c.value), *c.rounded);
-        else
-            EXPECT_THROW(Round(c.value), ERangeError);
-        if (c.truncated)
-            EXPECT_EQ(Trunc(c.value), *c.truncated);
-        else
-            EXPECT_THROW(Trunc(c.value), ERangeError);
+        if (c.rounded) EXPECT_EQ(Round(c.value), *c.rounded);
+        else EXPECT_THROW(Round(c.value), ERangeError);
+        if (c.truncated) EXPECT_EQ(Trunc(c.value), *c.truncated);
+        else EXPECT_THROW(Trunc(c.value), ERangeError);
     }
 }
 
 const Case kInt32Cases[] = {
-    {2147483647.4, 2147483647, 2147483647},        {2147483647.5, std::nullopt, 2147483647},
-    {2147483648.0, std::nullopt, std::nullopt},    {-2147483648.5, -2147483648LL, -2147483648LL},
-    {-2147483648.9, -2147483649LL, -2147483648LL}, {-2147483649.0, std::nullopt, std::nullopt},
+    {2147483647.4, 2147483647, 2147483647},
+    {2147483647.5, std::nullopt, 2147483647},
+    {2147483648.0, std::nullopt, std::nullopt},
+    {-2147483648.5, -2147483648LL, -2147483648LL},
+    {-2147483648.9, -2147483649LL, -2147483648LL},
+    {-2147483649.0, std::nullopt, std::nullopt},
 };
 
 TEST(RoundToInt32, ChecksTheThirtyTwoBitRange)
 {
     for (const auto& c : kInt32Cases) {
         SCOPED_TRACE(c.value);
-        if (c.rounded && *c.rounded >= INT32_MIN)
-            EXPECT_EQ(RoundToInt32(c.value), *c.rounded);
-        else
-            EXPECT_THROW(RoundToInt32(c.value), ERangeError);
-        if (c.truncated)
-            EXPECT_EQ(TruncToInt32(c.value), *c.truncated);
-        else
-            EXPECT_THROW(TruncToInt32(c.value), ERangeError);
+        if (c.rounded && *c.rounded >= INT32_MIN) EXPECT_EQ(RoundToInt32(c.value), *c.rounded);
+        else EXPECT_THROW(RoundToInt32(c.value), ERangeError);
+        if (c.truncated) EXPECT_EQ(TruncToInt32(c.value), *c.truncated);
+        else EXPECT_THROW(TruncToInt32(c.value), ERangeError);
     }
 }
 
