@@ -268,12 +268,13 @@ void TCustomLumDesignForm::FitWidthToReport()
 
 void TCustomLumDesignForm::Modified()
 {
-    modified_ = true;
-    SetTag(Tag() | kTagChanged);
+    SetChangedMark(this, true);
     UpdateCaption();
 }
 
-bool TCustomLumDesignForm::IsModified() const { return modified_ || (Tag() & kTagChanged) != 0; }
+bool TCustomLumDesignForm::IsModified() const { return HasChangedMark(this); }
+
+void TCustomLumDesignForm::SetModifiedFlag(bool modified) { SetChangedMark(this, modified); }
 
 QString TCustomLumDesignForm::DocumentName() const
 {
@@ -443,10 +444,9 @@ bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<
     } catch (const std::exception&) {
         ShowCurrentException();
     }
-    if (saved) {
-        modified_ = false;
+    // A successful write cleared the mark.
+    if (saved)
         fileName_ = name;
-    }
     // 5. Everything comes back whether the write worked or not.
     SetupReportHost();
     if (Visible() != visible)
@@ -619,7 +619,6 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
         FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(rkReports, true, name);
-    modified_ = false;
     fieldsCollected_ = false;
     fieldList_.Clear();
     UpdateCaption();

@@ -15,8 +15,8 @@
 //     count and say so.
 //   - dragging_ is set from StartMove to Drop; dragOffset_ is the offset the
 //     outlines were last drawn at.
-//   - modified_ follows every designer change; Tag bit kTagChanged is its
-//     persistent mark (the designer sets it, a save or load clears both).
+//   - Tag bit kTagChanged is the modified mark: every designer change sets
+//     it, a save or load clears it.
 #pragma once
 
 #include "designer/lum_form.h"
@@ -154,9 +154,9 @@ public:
     TQReport* Report() const { return report_.Get(); }
     TLumSelList& SelList() { return selList_; }
     const TLumSelList& SelList() const { return selList_; }
-    // The modified flag, or Tag bit kTagChanged.
+    // Tag bit kTagChanged.
     bool IsModified() const;
-    void SetModifiedFlag(bool modified) { modified_ = modified; }
+    void SetModifiedFlag(bool modified);
     bool Closing() const { return closing_; }
     bool IsActiveDesignForm() const { return active_; }
     bool DataSetsOpen() const { return dataSetsOpen_; }
@@ -209,7 +209,6 @@ private:
 
     TWeak<TQReport> report_;
     TLumSelList selList_;
-    bool modified_ = false;
     bool closing_ = false;
     bool active_ = false;
     bool dataSetsOpen_ = false;

@@ -29,7 +29,6 @@ namespace lum {
 
 namespace {
 
-constexpr int kTagModified = 0x10;
 // How far the mouse moves from the press before a press becomes a move.
 constexpr int kMoveThreshold = 2;
 
@@ -122,17 +121,9 @@ void TCustomLumDesigner::SetRoot(TComponent* root)
     isControl_ = dynamic_cast<TControl*>(root) != nullptr;
 }
 
-void TCustomLumDesigner::Modified()
-{
-    if (TComponent* root = Root())
-        root->SetTag(root->Tag() | kTagModified);
-}
+void TCustomLumDesigner::Modified() { SetChangedMark(Root(), true); }
 
-void TCustomLumDesigner::ClearModified()
-{
-    if (TComponent* root = Root())
-        root->SetTag(root->Tag() & ~kTagModified);
-}
+void TCustomLumDesigner::ClearModified() { SetChangedMark(Root(), false); }
 
 QString TCustomLumDesigner::UniqueName(const QString& baseName) { return MakeUniqueName(Root(), baseName); }
 

@@ -40,7 +40,7 @@ void RulerLines(TCanvas& canvas, int width, int height, double stepX, double ste
     if (!(stepX > 0) || !(stepY > 0))
         return;
     for (int i = 1; i < kMaxRulerLines; ++i) {
-        const int x = QRRound(i * stepX);
+        const int x = RoundClamped(i * stepX);
         if (x >= width)
             break;
         const bool major = i % majorEvery == 0;
@@ -53,7 +53,7 @@ void RulerLines(TCanvas& canvas, int width, int height, double stepX, double ste
             RulerNumber(canvas, x + 2, 2, i / majorEvery, look);
     }
     for (int i = 1; i < kMaxRulerLines; ++i) {
-        const int y = QRRound(i * stepY);
+        const int y = RoundClamped(i * stepY);
         if (y >= height)
             break;
         const bool major = i % majorEvery == 0;
@@ -101,7 +101,7 @@ void QRPaintRulers(TQRBasePanel& panel, const TQRUnitBase& units, TCanvas& canva
         if (!(charWidth > 0) || !(charHeight > 0))
             return;
         for (int i = 1; i < kMaxRulerLines; ++i) {
-            const int x = QRRound(i * 10 * charWidth);
+            const int x = RoundClamped(i * 10 * charWidth);
             if (x >= width)
                 break;
             SetPen(canvas, psDot, look.majorColor);
@@ -111,7 +111,7 @@ void QRPaintRulers(TQRBasePanel& panel, const TQRUnitBase& units, TCanvas& canva
                 RulerNumber(canvas, x + 2, 2, i * 10, look);
         }
         for (int i = 1; i < kMaxRulerLines; ++i) {
-            const int y = QRRound(i * charHeight);
+            const int y = RoundClamped(i * charHeight);
             if (y >= height)
                 break;
             SetPen(canvas, look.majorStyle, look.majorColor);
@@ -133,7 +133,7 @@ TRect MarginRect(TCustomQReport& report)
 {
     const TQRPage& page = *report.Page();
     auto px = [&](int index) {
-        return QRRound(page.FromNative(TQRUnit::Pixels, TQRPage::IsHorizontal(index), page.Native(index)));
+        return RoundClamped(page.FromNative(TQRUnit::Pixels, TQRPage::IsHorizontal(index), page.Native(index)));
     };
     return Rect(px(TQRPage::kLeftMargin), px(TQRPage::kTopMargin), report.Width() - px(TQRPage::kRightMargin),
                 report.Height() - px(TQRPage::kBottomMargin));
@@ -159,8 +159,8 @@ void QRPaintColumnMarks(TCustomQReport& report, TCanvas& canvas)
     const double left = page.Native(TQRPage::kLeftMargin);
     const double columnWidth = page.ColumnWidth();
     const double space = page.Native(TQRPage::kColumnSpace);
-    const int top = QRRound(page.FromNative(TQRUnit::Pixels, false, page.Native(TQRPage::kTopMargin)));
-    auto px = [&](double native) { return QRRound(page.FromNative(TQRUnit::Pixels, true, native)); };
+    const int top = RoundClamped(page.FromNative(TQRUnit::Pixels, false, page.Native(TQRPage::kTopMargin)));
+    auto px = [&](double native) { return RoundClamped(page.FromNative(TQRUnit::Pixels, true, native)); };
     for (int c = 1; c < columns && c < kMaxRulerLines; ++c) {
         // The end of column c and the start of column c + 1.
         const int end = px(left + c * columnWidth + (c - 1) * space);
