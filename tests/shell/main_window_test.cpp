@@ -335,6 +335,13 @@ TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveForm)
     main_->UpdateEditMenu();
     EXPECT_TRUE(Item("miDelete")->Enabled());
     EXPECT_TRUE(Item("miSentToBack")->Enabled());
+    // Until the component clipboard exists a cut could only delete: Cut and
+    // Copy stay off, and a Cut that comes anyway leaves the control.
+    EXPECT_FALSE(Item("miCut")->Enabled());
+    EXPECT_FALSE(Item("miCopy")->Enabled());
+    Item("miCut")->Click();
+    EXPECT_TRUE(alive) << "a cut without a copy loses nothing";
+    EXPECT_FALSE(form->IsModified());
     Item("miDelete")->Click();
     EXPECT_FALSE(alive);
     EXPECT_TRUE(form->IsModified());
