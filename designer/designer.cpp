@@ -454,6 +454,10 @@ void TLumDesigner::Insert(TCustomLumDesignForm* form, TControl* control, const T
     }
     NotifyModified();
     if (TComponent* c = weak.Get()) {
+        // In design state before it is named: a text control without text
+        // shows its name, which gives it its size.
+        if (auto* made = dynamic_cast<TControl*>(c))
+            TCustomLumDesignForm::SetDesigning(made);
         c->SetName(MakeUniqueName(form, c->ClassName().mid(1)));
         form->Notify(c, kNotifyInsert, QString());
         // The new control takes design input like the rest of the report.

@@ -4,6 +4,7 @@
 
 #include "engine/model/units.h"
 #include "framework/core/colors.h"
+#include "framework/graphics/geometry.h"
 #include "framework/graphics/graphics_objects.h"
 
 namespace lum {

@@ -437,7 +437,8 @@ TEST_F(DesignForm, AModuleInTheReportsFolderIsWrittenRelativeToItAndBothFormsRea
         link->SetDataModule(module);
         const QString report = Path(QStringLiteral("placed%1.LMT").arg(n));
         ASSERT_TRUE(form->SaveToFile(report));
-        const QStringList header = QString::fromLatin1(ReadFileBytes(report)).split(QStringLiteral("\r\n"));
+        // Header lines end in LF CR: signature, title, then name and file.
+        const QStringList header = QString::fromLatin1(ReadFileBytes(report)).split(QStringLiteral("\n\r"));
         ASSERT_GE(header.size(), 4);
         EXPECT_EQ(header[2], moduleName);
         EXPECT_EQ(header[3], c.written);

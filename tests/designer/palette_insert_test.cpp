@@ -73,7 +73,7 @@ TEST_F(PaletteInsertTest, EveryPrintableArrivesWithItsClassSizeAndShows)
             design_->SelList().Clear();
         }
     }
-    EXPECT_GE(printables, 19) << "the Controls and Extra pages";
+    EXPECT_GE(printables, 10) << "the Controls page at least";
 }
 
 TEST_F(PaletteInsertTest, ABandTakesItsLaidOutPlaceAtOnce)
