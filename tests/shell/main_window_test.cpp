@@ -383,6 +383,9 @@ TEST_F(MainWindowTest, TheCommandLineOpensEachFileAndPostsItsRun)
     const QString b = dir.filePath(QStringLiteral("b.LMT"));
     ASSERT_TRUE(QFile::copy(kSample, a));
     ASSERT_TRUE(QFile::copy(kSample, b));
+    // With their data module beside them, so nothing of them is left out.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUM_SOURCE_DIR "/samples/lumeno_demo.LMD"),
+                            dir.filePath(QStringLiteral("lumeno_demo.LMD"))));
     main_->FirstShow({a, QStringLiteral("/print"), dir.filePath(QStringLiteral("none.LMT")), b});
     EXPECT_EQ(main_->DesignForms().size(), 2u);
     EXPECT_EQ(main_->Runner().PendingRuns(), 2);
