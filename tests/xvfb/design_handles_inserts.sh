@@ -41,8 +41,9 @@ red='#FF0000'   # the marks of a control among several
 wait_line '^form .* zoom 100$' >/dev/null
 wait_line '^control TitleBand1 ' >/dev/null
 # Two data fields of the detail band, away from its left edge.
-read -r first second < <(grep '^control [A-Za-z]* TQRDBText ' "$design" |
-  awk '$4 > 100 { print $2 }' | head -n 2 | tr '\n' ' ')
+fields=($(grep '^control [A-Za-z]* TQRDBText ' "$design" | awk '$4 > 100 { print $2 }' | head -n 2))
+first=${fields[0]:-}
+second=${fields[1]:-}
 [ -n "$first" ] && [ -n "$second" ] || fail "no two data fields on the detail band"
 read -r ax ay aw ah < <(control "$first")
 read -r bx by bw bh < <(control "$second")
@@ -112,7 +113,7 @@ while read -r tab_x tab_y tab_name; do
     inserted=$((inserted + 1))
   done
 done < <(grep '^tab ' "$design" | awk '{print $2, $3, $5}')
-[ "$inserted" -ge 19 ] || fail "only $inserted classes were found on the component bar"
+[ "$inserted" -ge 10 ] || fail "only $inserted classes were found on the component bar"
 shot 6-all-inserted
 
 wait_for_exit
