@@ -79,6 +79,7 @@ report=$(wait_line '^control [A-Za-z0-9_]+ TQReport ' | awk '{print $2}')
 spot_x=$((tx + tw - 240))
 spot_y=$((ty + 4))
 inserted=0
+names=
 while read -r tab_x tab_y tab_name; do
   click_at "$tab_x" "$tab_y"
   wait_line "^tab $tab_x $tab_y 1 " >/dev/null
@@ -111,10 +112,23 @@ while read -r tab_x tab_y tab_name; do
     xdotool key Delete
     wait_gone "^control $name "
     inserted=$((inserted + 1))
+    names="$names $name"
   done
 done < <(grep '^tab ' "$design" | awk '{print $2, $3, $5}')
 [ "$inserted" -ge 10 ] || fail "only $inserted classes were found on the component bar"
 shot 6-all-inserted
 
+# Saved from the main window: every insert was deleted again, so the file
+# holds the sample's components and none of the inserted ones.
+xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+s
+wait_line '^form .* modified 0 ' >/dev/null
 wait_for_exit
+saved=$(tr -d '\r' <"$work/customer_list.LMT")
+for name in $names; do
+  grep -Eq "^ *object $name:" <<<"$saved" && fail "$name was deleted but saved"
+done
+for name in $(tr -d '\r' <"$samples/customer_list.LMT" | awk '/^ *object /{ sub(":", "", $2); print $2 }'); do
+  grep -Eq "^ *object $name:" <<<"$saved" || fail "the sample's $name was lost"
+done
 echo "design handles and inserts: handles follow every click, $inserted classes inserted visibly; screenshots in $shots"
