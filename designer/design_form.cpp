@@ -415,8 +415,20 @@ bool TCustomLumDesignForm::Detach()
     return WriteReport(link->FileName(), [&] { return SaveReport(this, link); });
 }
 
+bool TCustomLumDesignForm::MayOverwriteSkipped(const QString& name) const
+{
+    if (skippedFile_.isEmpty() || CanonicalPath(name) != skippedFile_)
+        return true;
+    const QString text = QStringLiteral("Parts of %1 could not be read when it was opened. Saving over it loses "
+                                        "them for good.\nSave it anyway?")
+                             .arg(QFileInfo(name).fileName());
+    return Ui().MessageBox(text, QString(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<bool()>& write)
 {
+    if (!MayOverwriteSkipped(name))
+        return false;
     // 1. Nothing moves or repaints while the window's own parts are out of
     // the way; the report leaves design state.
     IncLockCount();
@@ -445,8 +457,10 @@ bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<
         ShowCurrentException();
     }
     // A successful write cleared the mark.
-    if (saved)
+    if (saved) {
         fileName_ = name;
+        skippedFile_.clear();
+    }
     // 5. Everything comes back whether the write worked or not.
     SetupReportHost();
     if (Visible() != visible)
@@ -568,6 +582,7 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
 
     bool loaded = false;
     std::exception_ptr other;
+    TSkippedOnLoad skipped;
     {
         TSetAside aside(this, [this](const TComponent* c) { return KeptOnLoad(c); });
         try {
@@ -623,6 +638,12 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
     fieldList_.Clear();
     UpdateCaption();
     ShowForm();
+    // Said once, now; a save over the file would lose those parts for good.
+    skippedFile_.clear();
+    if (!skipped.IsEmpty()) {
+        skippedFile_ = CanonicalPath(name);
+        Ui().ShowMessage(skipped.Message(QFileInfo(name).fileName()));
+    }
     return true;
 }
 

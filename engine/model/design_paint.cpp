@@ -2,6 +2,7 @@
 
 #include "engine/model/bands.h"
 #include "framework/graphics/canvas.h"
+#include "framework/controls/win_control.h"
 #include "framework/graphics/graphic.h"
 
 #include <cmath>
@@ -206,9 +207,47 @@ void QRPaintBandDesign(TQRCustomBand& band, TCanvas& canvas)
     canvas.Rectangle(band.ClientRect());
     const double f = PixelsPerNative(band, band.Size()->Resolution());
     band.Frame()->PaintIt(canvas, band.ClientRect(), f, f);
-    canvas.SetFont(band.Font());
+    // The caption takes the report's zoom and gives way to the controls it
+    // would run into.
+    TFont font;
+    font.Assign(band.Font());
+    QRZoomFont(font, band.Zoom());
+    canvas.SetFont(&font);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.TextOut(2, band.Height() - canvas.TextHeight(QStringLiteral("W")) - 4, band.GetBandName());
+    const QString caption = band.GetBandName();
+    const int y = band.Height() - canvas.TextHeight(QStringLiteral("W")) - 4;
+    const TRect free =
+        QRFreeNameRect(band, Bounds(2, y, canvas.TextWidth(caption) + 1, canvas.TextHeight(QStringLiteral("Wg"))));
+    if (free.IsEmpty())
+        return;
+    canvas.SaveDC();
+    canvas.IntersectClipRect(free);
+    canvas.TextOut(2, y, caption);
+    canvas.RestoreDC();
+}
+
+TRect QRFreeNameRect(const TWinControl& band, const TRect& textRect, const TControl* except)
+{
+    TRect free = textRect;
+    for (const TControl* c : band.ControlList()) {
+        if (c == except || !c->Visible())
+            continue;
+        const TRect r = c->BoundsRect();
+        if (r.Bottom <= free.Top || r.Top >= free.Bottom || r.Right <= free.Left || r.Left >= free.Right)
+            continue;
+        if (r.Left <= free.Left)
+            return {};
+        free.Right = r.Left;
+    }
+    return free;
+}
+
+void QRZoomFont(TFont& font, int zoom)
+{
+    if (zoom == 100 || zoom <= 0)
+        return;
+    const int height = static_cast<int>(std::nearbyint(static_cast<double>(font.Height()) * zoom / 100));
+    font.SetHeight(height == 0 ? (font.Height() < 0 ? -1 : 1) : height);
 }
 
 }  // namespace lum
