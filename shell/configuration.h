@@ -67,7 +67,4 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store = nullptr);
 // changes stay pending in the store, which tries once more when it goes.
 bool SaveConfig(TConfigHost& host, QString* error = nullptr, TSettingsStore* store = nullptr);
 
-// A language code as the store may hold it: letters, digits, "_" and "-".
-bool IsValidLanguageCode(const QString& code);
-
 }  // namespace lum
