@@ -1,6 +1,6 @@
 #include "export/ks_image_filters.h"
 
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/exceptions.h"

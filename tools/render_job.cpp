@@ -9,7 +9,7 @@
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
 #include "scripting/report_script.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tools/render_data.h"
 #include "tools/render_export_options.h"
 #include "tools/render_generate.h"

@@ -4,7 +4,7 @@
 // they are previewed, saved, loaded and printed later.
 #pragma once
 
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/pages/page_list.h"
 #include "engine/pages/printer_settings.h"
 #include "framework/core/events.h"
