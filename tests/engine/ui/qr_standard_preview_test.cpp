@@ -1,7 +1,7 @@
 // The preview window: paging by buttons and keys, the status texts and the
 // progress steps, which commands are offered when, save and export by the
 // dialog's choice, loading a saved report, printing, and closing.
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_standard_preview.h"
