@@ -25,7 +25,7 @@ void InitializeDocuments()
                 modules.push_back(c);
         return modules;
     };
-    if (!DataSetAdapters())
+    if (DataSetAdapters().Empty())
         AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
     InstallSharedTexts();
 }

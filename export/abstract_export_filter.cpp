@@ -5,6 +5,7 @@
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
+#include "framework/format/rounding.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ void TQRAbstractExportFilter::Start(int paperWidth, int paperHeight, TFont* font
     charWidth_ = charHeight_;
     paperWidth_ = paperWidth;
     paperHeight_ = paperHeight;
-    lineCount_ = static_cast<int>(std::nearbyint(std::max(0.0, paperHeight_) / charHeight_));
+    lineCount_ = RoundClamped(std::max(0.0, paperHeight_) / charHeight_);
     columnCount_ = 0;
     pageProcessed_ = false;
     pageStarted_ = false;

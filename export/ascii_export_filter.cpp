@@ -4,6 +4,7 @@
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
+#include "framework/format/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,7 @@ void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
     file_ = std::make_unique<TExportFileStream>(FileName());
     charHeight_ = CharCellSize(font);
     charWidth_ = charHeight_;
-    lineCount_ =
-        static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
+    lineCount_ = RoundClamped(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1)));
     lines_.clear();
     usedLines_ = 0;
     Inherited::Start(paperWidth, paperHeight, font);

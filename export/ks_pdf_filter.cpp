@@ -6,6 +6,7 @@
 #include "export/pdf_font_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/text_metrics.h"
 #include "framework/system/ui_services.h"
 
@@ -454,7 +455,7 @@ void TKsQRPDFFilter::WriteFonts(std::vector<int>& extra)
                     qfont.setPixelSize(1000);
                     qfont.setBold(font.bold);
                     qfont.setItalic(font.italic);
-                    width = static_cast<int>(std::nearbyint(QFontMetricsF(qfont).horizontalAdvance(c)));
+                    width = RoundClamped(QFontMetricsF(qfont).horizontalAdvance(c));
                 }
                 widths += QByteArray::number(width);
                 widths += (code - 31) % 16 == 0 && code < 255 ? "\r\n" : (code < 255 ? " " : "");

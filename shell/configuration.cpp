@@ -8,10 +8,10 @@
 #include "framework/core/colors.h"
 #include "framework/core/type_info.h"
 #include "framework/system/registry.h"
+#include "framework/system/window_place.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -40,20 +40,15 @@ int ReadClamped(const TRegIniFile& ini, const QString& section, const QString& i
     return std::clamp(ini.ReadInteger(section, ident, def), low, high);
 }
 
-// A panel position read from the store stays on the screen, so a bar saved
-// on a larger screen is not lost out of reach.
+// A panel position read from the store comes back onto the screen, so a bar
+// saved on a larger screen is not lost out of reach.
 void ReadPosition(const TRegIniFile& ini, const QString& topIdent, const QString& leftIdent, const QRect& screen,
                   int& top, int& left)
 {
-    top = ini.ReadInteger(kConfig, topIdent, top);
-    left = ini.ReadInteger(kConfig, leftIdent, left);
-    if (screen.isEmpty()) {
-        top = std::max(top, 0);
-        left = std::max(left, 0);
-        return;
-    }
-    top = std::clamp(top, screen.top(), screen.bottom());
-    left = std::clamp(left, screen.left(), screen.right());
+    const QRect stored(ini.ReadInteger(kConfig, leftIdent, left), ini.ReadInteger(kConfig, topIdent, top), 1, 1);
+    const QRect place = ClampPlaceToArea(stored, screen);
+    top = place.top();
+    left = place.left();
 }
 
 // The identifier in its own spelling; DEFAULT_CHARSET for one the
@@ -116,12 +111,6 @@ struct TPanelUpdate {
 
 }  // namespace
 
-bool IsValidLanguageCode(const QString& code)
-{
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return valid.match(code).hasMatch();
-}
-
 bool TConfigHost::ApplyLanguage(const QString& code, QString* error)
 {
     BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
@@ -133,7 +122,7 @@ QRect TConfigHost::ScreenRect() const
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
+    return screen ? AvailableScreenArea(screen->geometry()) : QRect();
 }
 
 void LoadConfig(TConfigHost& host, TSettingsStore* store)
@@ -175,8 +164,7 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store)
 
     ReadComponentBar(ini, host);
 
-    const QString language = ini.ReadString(kConfig, QStringLiteral("Language"), {}).trimmed();
-    p.language = IsValidLanguageCode(language) ? language : QString();
+    p.language = ConfiguredLanguage(ini, kConfig);
     p.speedHints = ini.ReadBool(kConfig, QStringLiteral("SpeedHints"), true);
     p.shortCuts = ini.ReadBool(kConfig, QStringLiteral("ShortCuts"), true);
     bool built = false;

@@ -50,8 +50,9 @@ public:
     virtual bool ApplyLanguage(const QString& code, QString* error);
     virtual void BuildComponentBar() {}
     virtual void ShowComponentBar() {}
-    // Where panels may be placed; the default is the primary screen's
-    // geometry, an empty rectangle (no limit) without a screen.
+    // Where panels may be placed (the window-place rule brings stored
+    // places onto it); the default is the primary screen's available area,
+    // an empty rectangle (no limit) without a screen.
     virtual QRect ScreenRect() const;
 };
 
@@ -66,8 +67,5 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store = nullptr);
 // False when the file could not be written, with *error saying why; the
 // changes stay pending in the store, which tries once more when it goes.
 bool SaveConfig(TConfigHost& host, QString* error = nullptr, TSettingsStore* store = nullptr);
-
-// A language code as the store may hold it: letters, digits, "_" and "-".
-bool IsValidLanguageCode(const QString& code);
 
 }  // namespace lum

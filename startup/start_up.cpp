@@ -26,7 +26,7 @@
 #include "framework/data/query.h"
 #include "framework/data/table.h"
 #include "framework/richedit/rich_edit.h"
-#include "framework/system/settings_store.h"
+#include "framework/system/registry.h"
 #include "scripting/scripting_init.h"
 
 namespace lum {
@@ -73,8 +73,7 @@ namespace lum {
 
 bool ApplyConfiguredLanguage(QString* error)
 {
-    const QString code =
-        TSettingsStore::Instance().ReadString(QLatin1String(kConfigKey), QStringLiteral("Language")).trimmed();
+    const QString code = ConfiguredLanguage(TRegIniFile(QLatin1String(kConfigKey)), QString());
     if (code.isEmpty())
         return true;
     // The language files are named after the index the language menu reads.

@@ -8,12 +8,14 @@
 #include "export/ks_export_filter.h"
 #include "export/ks_image_filters.h"
 #include "framework/core/atomic_file.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/pdf_printer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -29,21 +31,15 @@ public:
         for (TQRCustomBand* band : report->BandList()) {
             if (band->BandType() != rbDetail)
                 continue;
-            hooked_.emplace_back(TWeak<TQRCustomBand>(band), band->AfterPrint);
             const TQRBandAfterPrintEvent previous = band->AfterPrint;
-            band->AfterPrint = TQRBandAfterPrintEvent::FromFunction([this, previous](TObject* sender, bool printed) {
-                if (printed)
-                    ++count_;
-                if (previous)
-                    previous(sender, printed);
-            });
+            hooked_.emplace_back(band, band->AfterPrint,
+                                 TQRBandAfterPrintEvent::FromFunction([this, previous](TObject* sender, bool printed) {
+                                     if (printed)
+                                         ++count_;
+                                     if (previous)
+                                         previous(sender, printed);
+                                 }));
         }
-    }
-    ~TDetailCounter()
-    {
-        for (auto& [band, previous] : hooked_)
-            if (TQRCustomBand* b = band.Get())
-                b->AfterPrint = previous;
     }
     TDetailCounter(const TDetailCounter&) = delete;
     TDetailCounter& operator=(const TDetailCounter&) = delete;
@@ -51,7 +47,7 @@ public:
     int64_t Count() const { return count_; }
 
 private:
-    std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandAfterPrintEvent>> hooked_;
+    std::deque<TScopedOverride<TQRBandAfterPrintEvent>> hooked_;
     int64_t count_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/atomic_file.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
 #include "tools/render_generate.h"
@@ -32,8 +33,8 @@ namespace {
 // A page's pixels at dpi: its frame (hundredths of a millimetre) at that resolution.
 QImage DrawPage(const TMetafile& page, int dpi)
 {
-    const int width = std::max(1, static_cast<int>(std::nearbyint(page.MMWidth() / 2540.0 * dpi)));
-    const int height = std::max(1, static_cast<int>(std::nearbyint(page.MMHeight() / 2540.0 * dpi)));
+    const int width = std::max(1, RoundClamped(page.MMWidth() / 2540.0 * dpi));
+    const int height = std::max(1, RoundClamped(page.MMHeight() / 2540.0 * dpi));
     TImageCanvas canvas(width, height, dpi);
     page.Draw(canvas, Rect(0, 0, width, height));
     return canvas.Image();
@@ -64,7 +65,7 @@ void GeneratePng(TQReport* report, const TRenderOptions& options, TRenderStats& 
             if (!page)
                 throw ERenderError(QStringLiteral("page %1 of the run is missing").arg(n));
             QImage image = DrawPage(*page, options.dpi);
-            const int dotsPerMeter = static_cast<int>(std::nearbyint(options.dpi / 0.0254));
+            const int dotsPerMeter = RoundClamped(options.dpi / 0.0254);
             image.setDotsPerMeterX(dotsPerMeter);
             image.setDotsPerMeterY(dotsPerMeter);
             const QString file = PageImageFileName(options.outputFile, n);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -258,9 +259,12 @@ void TQtUiServices::ShowHintAt(const QString& text, const QPoint& screenPoint, i
         label->setAutoFillBackground(true);
         label->setFrameShape(QFrame::Box);
         label->setMargin(2);
-        label->setWordWrap(true);
     }
     label->setMaximumWidth(std::max(1, maxWidth));
+    // Wrapped only when it does not fit: a wrapping label picks a narrower
+    // shape of its own and would break a short hint in two.
+    const int margins = 2 * (label->margin() + label->frameWidth());
+    label->setWordWrap(label->fontMetrics().horizontalAdvance(text) + margins > maxWidth);
     label->setText(text);
     label->adjustSize();
     label->move(screenPoint);
@@ -286,6 +290,8 @@ std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QStr
         return std::nullopt;
     return dialog.textValue();
 }
+
+int TQtUiServices::RunQtDialog(QDialog& dialog) { return dialog.exec(); }
 
 void InstallQtSystemServices()
 {
