@@ -1,6 +1,6 @@
 #include "export/ascii_export_filter.h"
 
-#include "export/export_file_stream.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
@@ -32,7 +32,7 @@ QString TQRAsciiExportFilter::GetFilterName() const { return QStringLiteral("Tex
 
 void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
 {
-    file_ = std::make_unique<TExportFileStream>(FileName());
+    file_ = std::make_unique<TAtomicFileStream>(FileName());
     charHeight_ = CharCellSize(font);
     charWidth_ = charHeight_;
     lineCount_ =
@@ -92,7 +92,7 @@ void TQRAsciiExportFilter::Finish()
     usedLines_ = 0;
     page_.clear();
     pageBytes_.clear();
-    std::unique_ptr<TExportFileStream> closing = std::move(file_);
+    std::unique_ptr<TAtomicFileStream> closing = std::move(file_);
     if (closing)
         closing->Commit();
     Inherited::Finish();

@@ -2,7 +2,7 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "export/export_file_stream.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "export/pdf_font_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
@@ -215,9 +215,9 @@ void TKsQRPDFFilter::StartDocument()
     pages_ = 0;
     pageOpen_ = false;
     try {
-        file_ = std::make_unique<TExportFileStream>(FileName());
-    } catch (const Exception&) {
-        CreateFailed();
+        file_ = std::make_unique<TAtomicFileStream>(FileName());
+    } catch (const Exception& e) {
+        CreateFailed(e.Message());
         return;
     }
     Guarded([&] {

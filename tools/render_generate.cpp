@@ -10,12 +10,19 @@
 #include "framework/core/atomic_file.h"
 #include "framework/system/pdf_printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lum {
 
@@ -53,6 +60,49 @@ public:
 private:
     std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandAfterPrintEvent>> hooked_;
     int64_t count_ = 0;
+};
+
+// The print folders beside an output: ".qrlumeno-print-" and six characters.
+const QString kPrintFolderPrefix = QStringLiteral(".qrlumeno-print-");
+
+// Removes the print folders a killed run left in folder: one that no live
+// run holds locked and that is not brand new.
+void RemoveLeftoverPrintFolders(const QString& folder)
+{
+    const time_t now = std::time(nullptr);
+    const QStringList names = QDir(folder).entryList({kPrintFolderPrefix + QStringLiteral("??????")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QString path = folder + u'/' + name;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_mtime + kLeftoverAgeSeconds <= now && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(path).removeRecursively();
+        ::close(fd);
+    }
+}
+
+// Holds a lock on a print folder while the run uses it.
+class TFolderHold {
+public:
+    explicit TFolderHold(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    ~TFolderHold()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolderHold(const TFolderHold&) = delete;
+    TFolderHold& operator=(const TFolderHold&) = delete;
+
+private:
+    int fd_;
 };
 
 // Puts the finished file from under the name to by the atomic road: taken
@@ -134,10 +184,12 @@ void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& st
 {
     // The file printer names its file after the report's title, in a folder
     // of its own beside the output; the finished file then takes the name.
-    QTemporaryDir folder(QFileInfo(ResolveSymLinks(outputFile)).absolutePath() +
-                         QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    const QString beside = QFileInfo(ResolveSymLinks(outputFile)).absolutePath();
+    RemoveLeftoverPrintFolders(beside);
+    QTemporaryDir folder(beside + u'/' + kPrintFolderPrefix + QStringLiteral("XXXXXX"));
     if (!folder.isValid())
         throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
+    const TFolderHold hold(folder.path());
     TPrinters printers;
     printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
     TQRPrinter printer(&printers);

@@ -30,9 +30,6 @@ constexpr qint64 kBufferSize = 64 * 1024;
 // stays within the file system's 255 bytes.
 constexpr int kTagLength = 6;
 constexpr qsizetype kMaxBaseBytes = 200;
-// A temporary file nobody holds and nobody touched for this long was left by
-// a run that was killed; a younger one may be a run that just made it.
-constexpr time_t kLeftoverAgeSeconds = 2;
 
 TFileFaultHook& FaultHook()
 {
@@ -40,25 +37,21 @@ TFileFaultHook& FaultHook()
     return hook;
 }
 
-int Injected(TFileStep step, const QString& target, qint64 bytes = 0)
+int Injected(TFileStep step, const QString& target, qint64 bytes = 0) { return FileFault(step, target, bytes); }
+
+TOutputCheck& OutputCheck()
 {
-    const TFileFaultHook& hook = FaultHook();
-    return hook ? hook(step, target, bytes) : 0;
+    static TOutputCheck check;
+    return check;
 }
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString Reason(int error) { return SystemReason(error); }
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
-QString CreateMessage(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
-}
+QString CreateMessage(const QString& fileName, const QString& reason) { return CreateFileMessage(fileName, reason); }
 
-QString WriteMessage(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason);
-}
+QString WriteMessage(const QString& fileName, const QString& reason) { return WriteFileMessage(fileName, reason); }
 
 QString FolderOf(const QString& path)
 {
@@ -68,43 +61,9 @@ QString FolderOf(const QString& path)
 
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
-QString TempBase(const QString& target)
-{
-    QString base = NameOf(target);
-    while (Encoded(base).size() > kMaxBaseBytes)
-        base.chop(1);
-    return base;
-}
+QString TempBase(const QString& target) { return TemporaryBase(target); }
 
-// Unique enough that two writers rarely meet (the exclusive create settles
-// it when they do); nothing global is used, so a save at exit works after
-// the rest of the program has gone.
-QString RandomTag()
-{
-    static std::atomic<quint64> counter{0};
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20) ^
-        (++counter * 0x9E3779B97F4A7C15ull);
-    v ^= v >> 29;
-    v *= 0xBF58476D1CE4E5B9ull;
-    v ^= v >> 32;
-    QString tag;
-    for (int i = 0; i < kTagLength; ++i, v /= sizeof kChars - 1)
-        tag += QLatin1Char(kChars[v % (sizeof kChars - 1)]);
-    return tag;
-}
-
-bool IsTag(QStringView s)
-{
-    if (s.size() != kTagLength)
-        return false;
-    for (QChar c : s)
-        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
-            return false;
-    return true;
-}
+bool IsTag(QStringView s) { return IsTemporaryTag(s); }
 
 // Removes temporary files of this target that a killed run left behind: a
 // file of the pattern that no live writer holds locked and that is not
@@ -116,6 +75,7 @@ void RemoveLeftovers(const QString& folder, const QString& base)
     DIR* dir = ::opendir(Encoded(folder).constData());
     if (!dir)
         return;
+    Injected(TFileStep::Scan, folder);
     const time_t now = std::time(nullptr);
     // A leftover's name starts with the prefix as it was encoded: the other
     // names of a full folder are passed by without decoding them.
@@ -179,6 +139,71 @@ private:
 
 }  // namespace
 
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString CreateFileMessage(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
+}
+
+QString WriteFileMessage(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason);
+}
+
+QString TemporaryBase(const QString& target)
+{
+    QString base = NameOf(target);
+    while (Encoded(base).size() > kMaxBaseBytes)
+        base.chop(1);
+    return base;
+}
+
+bool IsTemporaryTag(QStringView s)
+{
+    if (s.size() != kTagLength)
+        return false;
+    for (QChar c : s)
+        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
+            return false;
+    return true;
+}
+
+int FileFault(TFileStep step, const QString& target, qint64 bytes)
+{
+    const TFileFaultHook& hook = FaultHook();
+    return hook ? hook(step, target, bytes) : 0;
+}
+
+// Nothing global is used, so a save at exit works after the rest of the
+// program has gone.
+QString TemporaryTag()
+{
+    static std::atomic<quint64> counter{0};
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20) ^
+        (++counter * 0x9E3779B97F4A7C15ull);
+    v ^= v >> 29;
+    v *= 0xBF58476D1CE4E5B9ull;
+    v ^= v >> 32;
+    QString tag;
+    for (int i = 0; i < kTagLength; ++i, v /= sizeof kChars - 1)
+        tag += QLatin1Char(kChars[v % (sizeof kChars - 1)]);
+    return tag;
+}
+
+TOutputCheckScope::TOutputCheckScope(TOutputCheck check) : previous_(std::exchange(OutputCheck(), std::move(check))) {}
+
+TOutputCheckScope::~TOutputCheckScope() { OutputCheck() = std::move(previous_); }
+
+void CheckOutputName(const QString& fileName)
+{
+    if (const TOutputCheck& check = OutputCheck())
+        check(fileName);
+}
+
 QString ResolveSymLinks(const QString& path)
 {
     QString p = QFileInfo(path).absoluteFilePath();
@@ -200,6 +225,11 @@ TAtomicFile::TAtomicFile(const QString& fileName, Options options) : fileName_(f
 {
     if (fileName.isEmpty())
         throw EFCreateError(CreateMessage(fileName, QStringLiteral("No file name")));
+    try {
+        CheckOutputName(fileName);
+    } catch (const Exception& e) {
+        throw EFCreateError(CreateMessage(fileName, e.Message()));
+    }
     target_ = ResolveSymLinks(fileName);
     struct stat st {};
     if (::stat(Encoded(target_).constData(), &st) == 0) {
@@ -241,7 +271,7 @@ void TAtomicFile::OpenTemporary()
     const QString base = TempBase(target_);
     RemoveLeftovers(folder, base);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + RandomTag() + QStringLiteral(".tmp");
+        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         int fd = -1;
         if (const int injected = Injected(TFileStep::Create, target_))
             errno = injected;
@@ -368,7 +398,7 @@ bool TAtomicFile::TakeFile(const QString& source)
     const QString folder = FolderOf(target_);
     const QString base = TempBase(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + RandomTag() + QStringLiteral(".tmp");
+        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         if (::link(Encoded(source).constData(), Encoded(candidate).constData()) != 0) {
             if (errno == EEXIST)
                 continue;
