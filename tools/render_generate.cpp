@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -64,25 +63,6 @@ private:
 
 // The print folders beside an output: ".qrlumeno-print-" and six characters.
 const QString kPrintFolderPrefix = QStringLiteral(".qrlumeno-print-");
-
-// Removes the print folders a killed run left in folder: one that no live
-// run holds locked and that is not brand new.
-void RemoveLeftoverPrintFolders(const QString& folder)
-{
-    const time_t now = std::time(nullptr);
-    const QStringList names = QDir(folder).entryList({kPrintFolderPrefix + QStringLiteral("??????")},
-                                                     QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        const QString path = folder + u'/' + name;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_mtime + kLeftoverAgeSeconds <= now && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            QDir(path).removeRecursively();
-        ::close(fd);
-    }
-}
 
 // Holds a lock on a print folder while the run uses it.
 class TFolderHold {
@@ -185,7 +165,8 @@ void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& st
     // The file printer names its file after the report's title, in a folder
     // of its own beside the output; the finished file then takes the name.
     const QString beside = QFileInfo(ResolveSymLinks(outputFile)).absolutePath();
-    RemoveLeftoverPrintFolders(beside);
+    // Those a killed run left go first.
+    RemoveLeftovers(beside, kPrintFolderPrefix, TLeftoverKind::Folder, IsTemporaryTag);
     QTemporaryDir folder(beside + u'/' + kPrintFolderPrefix + QStringLiteral("XXXXXX"));
     if (!folder.isValid())
         throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));

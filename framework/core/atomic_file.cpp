@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -61,45 +62,28 @@ QString FolderOf(const QString& path)
 
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
-QString TempBase(const QString& target) { return TemporaryBase(target); }
-
-bool IsTag(QStringView s) { return IsTemporaryTag(s); }
-
-// Removes temporary files of this target that a killed run left behind: a
-// file of the pattern that no live writer holds locked and that is not
-// brand new. What another process is still writing stays.
-void RemoveLeftovers(const QString& folder, const QString& base)
+// Removes every entry of a leftover work folder (plain files only).
+void EmptyFolder(int folderFd)
 {
-    const QString prefix = u'.' + base + u'.';
-    const QString suffix = QStringLiteral(".tmp");
-    DIR* dir = ::opendir(Encoded(folder).constData());
-    if (!dir)
+    const int fd = ::dup(folderFd);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         return;
-    Injected(TFileStep::Scan, folder);
-    const time_t now = std::time(nullptr);
-    // A leftover's name starts with the prefix as it was encoded: the other
-    // names of a full folder are passed by without decoding them.
-    const QByteArray encodedPrefix = Encoded(prefix);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(suffix) ||
-            !IsTag(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size())))
-            continue;
-        const QByteArray path = Encoded(folder + u'/' + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_mtime + kLeftoverAgeSeconds <= now &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
     }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
     ::closedir(dir);
+    for (const QByteArray& name : names)
+        ::unlinkat(folderFd, name.constData(), 0);
+}
+
+bool IsTemporaryRest(QStringView rest)
+{
+    return rest.endsWith(QLatin1String(".tmp")) && IsTemporaryTag(rest.chopped(4));
 }
 
 // The file as a QIODevice; what fails is kept by the file for Commit.
@@ -204,6 +188,47 @@ void CheckOutputName(const QString& fileName)
         check(fileName);
 }
 
+void RemoveLeftovers(const QString& folder, const QString& prefix, TLeftoverKind kind,
+                     const std::function<bool(QStringView rest)>& matches)
+{
+    DIR* dir = ::opendir(Encoded(folder).constData());
+    if (!dir)
+        return;
+    Injected(TFileStep::Scan, folder);
+    const int dirFd = ::dirfd(dir);
+    const time_t now = std::time(nullptr);
+    // A leftover's name starts with the prefix as it was encoded: the other
+    // names of a full folder are passed by without decoding them.
+    const QByteArray encodedPrefix = Encoded(prefix);
+    std::vector<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.startsWith(prefix) && matches(QStringView(name).mid(prefix.size())))
+            found.emplace_back(entry->d_name);
+    }
+    const bool folders = kind == TLeftoverKind::Folder;
+    for (const QByteArray& name : found) {
+        const int fd = ::openat(dirFd, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folders ? O_DIRECTORY : 0));
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && (folders ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode)) &&
+            held.st_mtime + kLeftoverAgeSeconds <= now && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            if (folders)
+                EmptyFolder(fd);
+            ::unlinkat(dirFd, name.constData(), folders ? AT_REMOVEDIR : 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 QString ResolveSymLinks(const QString& path)
 {
     QString p = QFileInfo(path).absoluteFilePath();
@@ -268,8 +293,8 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::OpenTemporary()
 {
     const QString folder = FolderOf(target_);
-    const QString base = TempBase(target_);
-    RemoveLeftovers(folder, base);
+    const QString base = TemporaryBase(target_);
+    RemoveLeftovers(folder, u'.' + base + u'.', TLeftoverKind::File, IsTemporaryRest);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         int fd = -1;
@@ -396,7 +421,7 @@ bool TAtomicFile::TakeFile(const QString& source)
     if (through_ || fd_ < 0 || temp_.isEmpty() || size_ != 0 || !buffer_.isEmpty() || !error_.isEmpty())
         return false;
     const QString folder = FolderOf(target_);
-    const QString base = TempBase(target_);
+    const QString base = TemporaryBase(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         if (::link(Encoded(source).constData(), Encoded(candidate).constData()) != 0) {

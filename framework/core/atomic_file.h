@@ -145,6 +145,14 @@ QString TemporaryBase(const QString& target);
 // A temporary file nobody holds and nobody touched for this long was left
 // by a run that was killed; a younger one may be a run that just made it.
 constexpr time_t kLeftoverAgeSeconds = 2;
+// What a killed run leaves: a temporary file, or a work folder of files.
+enum class TLeftoverKind { File, Folder };
+// Removes, in one scan of folder, the leftovers of that kind whose names
+// start with prefix and whose rest matches: those no live run holds locked
+// (a run holds its temporary file or work folder with flock) and nobody
+// touched for kLeftoverAgeSeconds. What another process still writes stays.
+void RemoveLeftovers(const QString& folder, const QString& prefix, TLeftoverKind kind,
+                     const std::function<bool(QStringView rest)>& matches);
 // strerror's text for an errno value.
 QString SystemReason(int error);
 // "Cannot create file "NAME". REASON" and "Cannot write file ...".

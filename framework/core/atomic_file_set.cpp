@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <set>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,64 +38,6 @@ QString RefusalOf(const struct stat& st)
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("It is not a regular file (a device, FIFO or socket)");
     return {};
-}
-
-// Removes every entry of a work folder (plain files only).
-void ClearFolder(int folderFd)
-{
-    const int fd = ::dup(folderFd);
-    if (fd < 0)
-        return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    ::rewinddir(dir);
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names)
-        ::unlinkat(folderFd, name.c_str(), 0);
-}
-
-// Removes the work folders of this output that a killed run left behind in
-// folder: a folder of the pattern that no live set holds locked and that is
-// not brand new.
-void RemoveLeftoverFolders(const QString& folder, const QString& base)
-{
-    FileFault(TFileStep::Scan, folder);
-    DIR* dir = ::opendir(Encoded(folder).constData());
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir);
-    const QByteArray prefix = Encoded(u'.' + base + u'.');
-    const QByteArray suffix = QByteArrayLiteral(".tmp");
-    const time_t now = std::time(nullptr);
-    std::vector<QByteArray> leftovers;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(suffix) ||
-            !IsTemporaryTag(
-                QString::fromLatin1(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()))))
-            continue;
-        leftovers.push_back(name);
-    }
-    for (const QByteArray& name : leftovers) {
-        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_mtime + kLeftoverAgeSeconds <= now &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ClearFolder(fd);
-            ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR);
-        }
-        ::close(fd);
-    }
-    ::closedir(dir);
 }
 
 // Closes the folder locks of a commit however it ends.
@@ -146,6 +85,8 @@ void TAtomicFileSet::Fail(const QString& fileName, const QString& reason, bool c
 {
     if (error_.isEmpty())
         error_ = create ? CreateFileMessage(fileName, reason) : WriteFileMessage(fileName, reason);
+    // A set with a failure is never committed: what it wrote goes now.
+    Cancel();
     if (create)
         throw EFCreateError(error_);
     throw EWriteError(error_);
@@ -156,7 +97,9 @@ int TAtomicFileSet::FolderOf(const QString& folder)
     for (size_t i = 0; i < folders_.size(); ++i)
         if (folders_[i].path == folder)
             return static_cast<int>(i);
-    RemoveLeftoverFolders(folder, base_);
+    RemoveLeftovers(folder, u'.' + base_ + u'.', TLeftoverKind::Folder, [](QStringView rest) {
+        return rest.endsWith(QLatin1String(".tmp")) && IsTemporaryTag(rest.chopped(4));
+    });
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString work = folder + QStringLiteral("/.") + base_ + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         if (::mkdir(Encoded(work).constData(), 0700) != 0) {
@@ -395,8 +338,14 @@ void TAtomicFileSet::Commit()
 
 void TAtomicFileSet::Cancel() noexcept
 {
+    // The set's own names in its work folders: its files, and the old files
+    // kept while it put its own in place.
+    for (const TMember& m : members_) {
+        const int workFd = folders_[static_cast<size_t>(m.folder)].workFd;
+        ::unlinkat(workFd, m.temp.constData(), 0);
+        ::unlinkat(workFd, ('o' + m.temp).constData(), 0);
+    }
     for (TFolder& f : folders_) {
-        ClearFolder(f.workFd);
         ::rmdir(Encoded(f.work).constData());
         ::close(f.workFd);
     }

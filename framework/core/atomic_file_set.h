@@ -44,7 +44,7 @@ public:
 
     // The whole new contents of fileName (again: replaces what the set had
     // for it). EFCreateError for a refused name, EWriteError when the bytes
-    // cannot be written; either fails the set.
+    // cannot be written; either fails the set and drops what it wrote.
     void Write(const QString& fileName, QByteArrayView bytes);
     // More bytes at the end of a file this set wrote.
     void Append(const QString& fileName, QByteArrayView bytes);

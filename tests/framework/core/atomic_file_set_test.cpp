@@ -127,8 +127,9 @@ TEST_F(AtomicFileSet, RefusesLinksFifosDevicesAndFolders)
         EXPECT_THROW(set.Commit(), EWriteError);
         EXPECT_EQ(Get(QStringLiteral("rep0001.gif")), "old 1");
         EXPECT_EQ(Entries(), before);
-        if (QFileInfo::exists(Path(QStringLiteral("data.db"))))
+        if (QFileInfo::exists(Path(QStringLiteral("data.db")))) {
             EXPECT_EQ(Get(QStringLiteral("data.db")), "the database");
+        }
     }
 }
 
