@@ -11,9 +11,11 @@
 #include "framework/graphics/canvas.h"
 #include "framework/system/scripted_services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +23,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,8 +74,11 @@ protected:
     void TearDown() override { KsQRExportSettings()->HTML()->Assign(&html_); }
 
     QString Ext() const { return QString::fromLatin1(GetParam().extension); }
-    QString Output() const { return dir_.filePath(QStringLiteral("o.") + Ext()); }
-    QString Page(int n) const { return dir_.filePath(QStringLiteral("o%1.").arg(n, 4, 10, QLatin1Char('0')) + Ext()); }
+    QString Output() const { return QDir(folder_).filePath(QStringLiteral("o.") + Ext()); }
+    QString Page(int n) const
+    {
+        return QDir(folder_).filePath(QStringLiteral("o%1.").arg(n, 4, 10, QLatin1Char('0')) + Ext());
+    }
     void Put(const QString& path, const QByteArray& bytes) const
     {
         QFile f(path);
@@ -93,7 +97,7 @@ protected:
     }
     QStringList Entries() const
     {
-        return QDir(dir_.path())
+        return QDir(folder_)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     // The run as a report drives it; true when the filter finished well.
@@ -127,11 +131,13 @@ protected:
     void ExpectOldPages(int except = 0) const
     {
         for (int n = 1; n <= kPages; ++n)
-            if (n != except)
+            if (n != except) {
                 EXPECT_EQ(Get(Page(n)), "old page " + QByteArray::number(n)) << "page " << n;
+            }
     }
 
     QTemporaryDir dir_;
+    QString folder_ = dir_.path();
     TQRPrinter printer_;
     TKsQRHTMLSettings html_;
 };
@@ -149,7 +155,7 @@ TEST_P(MultiFileOutput, AGoodRunReplacesEveryPage)
 TEST_P(MultiFileOutput, ALinkAtAPageNameIsNeverWrittenThrough)
 {
     OldPages();
-    const QString database = dir_.filePath(QStringLiteral("lumeno_demo.db"));
+    const QString database = QDir(folder_).filePath(QStringLiteral("lumeno_demo.db"));
     Put(database, "SQLite format 3");
     QFile::remove(Page(2));
     ASSERT_EQ(::symlink("lumeno_demo.db", QFile::encodeName(Page(2)).constData()), 0);
@@ -189,29 +195,38 @@ TEST_P(MultiFileOutput, AFifoAtAPageNameIsRefusedWithoutWaitingOnIt)
 }
 
 // A kill while page 2 is written leaves the old pages; the next run clears
-// what the killed one left and writes its own set.
+// what the killed one left and writes its own set. The killed run is this
+// test again in a process of its own, told its folder by the environment.
 TEST_P(MultiFileOutput, AKillDuringTheRunKeepsEveryOldPage)
 {
-    OldPages();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const char* const kFolder = "LUM_KILLED_RUN_FOLDER";
+    if (qEnvironmentVariableIsSet(kFolder)) {
+        folder_ = qEnvironmentVariable(kFolder);
         const TFileFaultScope kill([this](TFileStep step, const QString& target, qint64) {
             if (step == TFileStep::Write && target == Page(2))
                 ::raise(SIGKILL);
             return 0;
         });
         Run();
-        ::_exit(0);
+        ADD_FAILURE() << "the run was not killed at page 2";
+        return;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    OldPages();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFolder), folder_);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                            QString::fromUtf8(test->name()))});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
     ExpectOldPages();
     const QStringList left = Entries().filter(QRegularExpression(QStringLiteral("^\\.o\\.")));
     ASSERT_EQ(left.size(), 1);
     const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(dir_.filePath(left[0])).constData(), old), 0);
+    ASSERT_EQ(::utimes(QFile::encodeName(QDir(folder_).filePath(left[0])).constData(), old), 0);
     ASSERT_TRUE(Run());
     EXPECT_FALSE(Get(Page(2)).startsWith("old page"));
     EXPECT_EQ(Entries().size(), kPages);
@@ -235,8 +250,8 @@ TEST_P(MultiFileOutput, ADeviceAsTheOutputGetsNoPagesBesideIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFilter, MultiFileOutput, ::testing::ValuesIn(kFilters),
-                         [](const ::testing::TestParamInfo<Filter>& info) {
-                             QString name = QString::fromLatin1(info.param.name);
+                         [](const ::testing::TestParamInfo<Filter>& row) {
+                             QString name = QString::fromLatin1(row.param.name);
                              name.remove(u' ');
                              return name.toStdString();
                          });
