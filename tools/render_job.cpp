@@ -151,7 +151,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
             CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
                                                                       : options.outputFile,
                                  inputs);
-            const TOutputCheckScope outputs([&inputs](const QString& file) { CheckOutputIsNoInput(file, inputs); });
+            const TOutputCheckScope outputs([&inputs](const QString& name) { CheckOutputIsNoInput(name, inputs); });
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);

@@ -112,7 +112,7 @@ const TInputCase kInputCases[] = {
      "o0002.gif\". It is a symbolic link"},
     {"HtmlPageTwoIsAHardLinkToTheDatabase",
      "o0002.htm:lumeno_demo.db",
-     {"--export", "{dir}/o.htm"},
+     {"--export", "{dir}/o.htm", "--filter", "HTML Document"},
      "o0002.htm is its database"},
     {"PngPageTwoIsAHardLinkToTheReport",
      "o0002.png:customer_list.LMT",
