@@ -1,9 +1,9 @@
 #include "export/ascii_export_filter.h"
 
-#include "framework/streams/atomic_file_stream.h"
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
+#include "framework/streams/atomic_file_stream.h"
 
 #include <algorithm>
 #include <cmath>

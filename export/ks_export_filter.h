@@ -51,8 +51,8 @@ public:
     // ifBMP to ".bmp"; a file of that name is replaced when files commits.
     // Returns the name written and adds it to the settings' list.
     // EFCreateError / EWriteError.
-    QString WriteImageFile(TAtomicFileSet& files, const QImage& image, const QString& fileName,
-                           TKsImageFormat format, int quality);
+    QString WriteImageFile(TAtomicFileSet& files, const QImage& image, const QString& fileName, TKsImageFormat format,
+                           int quality);
     // The printable's picture in a bitmap of its size: an image printable's
     // picture stretched over it or placed on its colour, any other printable
     // painted onto it; reduced to pixelFormat.

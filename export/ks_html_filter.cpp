@@ -3,8 +3,8 @@
 #include "engine/model/frame.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
-#include "framework/streams/atomic_file_stream.h"
 #include "framework/core/exceptions.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "framework/streams/atomic_file_stream.h"
 #include "export/pdf_font_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
 #include "framework/graphics/text_metrics.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QFontMetricsF>

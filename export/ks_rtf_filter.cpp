@@ -2,9 +2,9 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "framework/streams/atomic_file_stream.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QTemporaryFile>

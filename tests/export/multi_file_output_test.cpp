@@ -97,8 +97,8 @@ protected:
     }
     QStringList Entries() const
     {
-        return QDir(folder_)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                       QDir::Name);
     }
     // The run as a report drives it; true when the filter finished well.
     bool Run() const
@@ -148,8 +148,9 @@ TEST_P(MultiFileOutput, AGoodRunReplacesEveryPage)
     ASSERT_TRUE(Run());
     for (int n = 1; n <= kPages; ++n)
         EXPECT_FALSE(Get(Page(n)).startsWith("old page")) << "page " << n;
-    EXPECT_EQ(Entries(), (QStringList{QFileInfo(Page(1)).fileName(), QFileInfo(Page(2)).fileName(),
-                                      QFileInfo(Page(3)).fileName()}));
+    EXPECT_EQ(
+        Entries(),
+        (QStringList{QFileInfo(Page(1)).fileName(), QFileInfo(Page(2)).fileName(), QFileInfo(Page(3)).fileName()}));
 }
 
 TEST_P(MultiFileOutput, ALinkAtAPageNameIsNeverWrittenThrough)
@@ -218,8 +219,8 @@ TEST_P(MultiFileOutput, AKillDuringTheRunKeepsEveryOldPage)
     env.insert(QString::fromLatin1(kFolder), folder_);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
-                                                            QString::fromUtf8(test->name()))});
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
     ASSERT_TRUE(child.waitForFinished(-1));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
     ExpectOldPages();
