@@ -246,10 +246,15 @@ void TQRStandardPreview::SaveReportClick()
     const TFileDialogResult chosen = Ui().SaveFileDialog(options);
     if (!chosen.accepted || chosen.fileName.isEmpty())
         return;
+    noticePanel_->clear();
     if (chosen.filterIndex <= 1 || printer->ReportLoaded())
         printer->Save(chosen.fileName);
     else
         QRPreviewExporter().Export(chosen.filterIndex - 2, chosen.fileName, *printer);
+    // Reached only when it was written: the user learns where it went.
+    const QString notice = QStringLiteral("Saved to ") + chosen.fileName;
+    noticePanel_->setText(notice);
+    noticePanel_->setToolTip(notice);
 }
 
 void TQRStandardPreview::LoadReportClick()
