@@ -1,7 +1,9 @@
 // The cost per file of a set of files written as one (the pages of an
 // export), from 100 to 20,000 files in one folder: the road alone (small
 // files, one folder scan, one sync, the renames) and the HTML page filter
-// over a listing of 50 rows a page. Flat per-file cost is the target.
+// over a listing of 50 rows a page. Flat per-file cost is the target. Wall
+// time counts: the one sync of the set is the file system's, so other
+// writers' data on it makes the small sets dearer.
 #include "bench/export_listing.h"
 #include "export/ks_export_settings.h"
 #include "export/ks_html_filter.h"
@@ -36,7 +38,7 @@ void BM_FileSet(benchmark::State& state)
     }
     PerFile(state, files);
 }
-BENCHMARK(BM_FileSet)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileSet)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HtmlPageFiles(benchmark::State& state)
 {
@@ -48,6 +50,6 @@ void BM_HtmlPageFiles(benchmark::State& state)
     }
     PerFile(state, pages);
 }
-BENCHMARK(BM_HtmlPageFiles)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlPageFiles)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
