@@ -106,9 +106,14 @@ bool TQRGenerator::ProcessMessages()
 {
     // A turn on every record would cost more than the record; a few a
     // second keep Cancel and the preview answering.
-    if (sinceMessages_.isValid() && sinceMessages_.elapsed() < eventInterval_)
-        return false;
-    sinceMessages_.start();
+    // A clock set back counts as the interval gone, so turns never stop.
+    const TDateTime now = Now();
+    if (lastMessages_) {
+        const qint64 since = MilliSecondsBetween(*lastMessages_, now);
+        if (since >= 0 && since < eventInterval_)
+            return false;
+    }
+    lastMessages_ = now;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
     return true;
@@ -138,7 +143,7 @@ void TQRGenerator::CreateReport(bool forDesign)
 
     available_ = false;
     cancelled_ = false;
-    sinceMessages_.invalidate();
+    lastMessages_.reset();
     lastPage_ = false;
     noForceNewPage_ = false;
     newColumnForced_ = false;
