@@ -2,12 +2,12 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "export/export_file_stream.h"
 #include "export/pdf_font_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
 #include "framework/format/rounding.h"
 #include "framework/graphics/text_metrics.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QFontMetricsF>
@@ -216,9 +216,9 @@ void TKsQRPDFFilter::StartDocument()
     pages_ = 0;
     pageOpen_ = false;
     try {
-        file_ = std::make_unique<TExportFileStream>(FileName());
-    } catch (const Exception&) {
-        CreateFailed();
+        file_ = std::make_unique<TAtomicFileStream>(FileName());
+    } catch (const Exception& e) {
+        CreateFailed(e.Message());
         return;
     }
     Guarded([&] {

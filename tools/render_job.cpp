@@ -5,6 +5,7 @@
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
 #include "framework/core/application.h"
+#include "framework/core/atomic_file.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
@@ -136,9 +137,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
-            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
-                                                                      : options.outputFile,
-                                 RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
             stats.files << options.outputFile;
@@ -146,9 +145,13 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(FormDataSets(form), name, path);
+            // Every file the run writes (page files, picture folders, --png
+            // pages) is refused when it is one the run reads.
+            const std::vector<TRunInput> inputs = RunInputs(form, options.report);
             CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
                                                                       : options.outputFile,
-                                 RunInputs(form, options.report));
+                                 inputs);
+            const TOutputCheckScope outputs([&inputs](const QString& name) { CheckOutputIsNoInput(name, inputs); });
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);

@@ -5,11 +5,11 @@
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "engine/model/report.h"
+#include "framework/core/atomic_file.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolTip>
@@ -187,12 +187,12 @@ private:
         }
         if (text == written_)
             return;
-        QSaveFile file(fileName_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        file.write(text.toUtf8());
-        if (file.commit())
+        try {
+            WriteFileAtomically(fileName_, text.toUtf8());
             written_ = text;
+        } catch (const Exception&) {
+            // the next look tries again
+        }
     }
 
     QString fileName_;

@@ -516,8 +516,10 @@ TEST_F(PdfFilter, AFileThatCannotBeCreatedFailsWithTheMessageAndLeavesNothing)
     struct Case {
         const char* name;
         QString path;
+        const char* reason;  // the system's, after the filter's own text
     };
-    const Case cases[] = {{"missing folder", Path("missing/out.pdf")}, {"a folder", Path("folder")}};
+    const Case cases[] = {{"missing folder", Path("missing/out.pdf"), "No such file or directory"},
+                          {"a folder", Path("folder"), "It is a folder"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto ui = std::make_unique<TScriptedUiServices>();
@@ -533,7 +535,9 @@ TEST_F(PdfFilter, AFileThatCannotBeCreatedFailsWithTheMessageAndLeavesNothing)
         EXPECT_TRUE(f->Failed());
         ASSERT_EQ(script.Messages().size(), 1);
         EXPECT_EQ(script.Messages()[0].text,
-                  "File could not be created.\r\nMake sure it is not in use or specify another name");
+                  QStringLiteral("File could not be created.\r\nMake sure it is not in use or specify another name"
+                                 "\r\nCannot create file \"%1\". %2")
+                      .arg(c.path, c.reason));
         EXPECT_EQ(script.Messages()[0].flags, MB_OK | MB_ICONERROR);
         EXPECT_EQ(f->PageNo(), 0);
         EXPECT_TRUE(KsQRExportSettings()->PageFiles().isEmpty());
