@@ -5,8 +5,10 @@
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
+#include "document/run_inputs.h"
 #include "document/shared_texts.h"
 #include "document/translation.h"
+#include "engine/generate/report_jobs.h"
 #include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 
@@ -28,11 +30,14 @@ void InitializeDocuments()
     if (!DataSetAdapters())
         AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
     InstallSharedTexts();
+    // The preview's Save never writes over what the report's run reads.
+    InstallReportOutputCheck();
 }
 
 void FinalizeDocuments()
 {
     UninstallSharedTexts();
+    QROutputCheck() = nullptr;
     FreeDataSetAdapters();
     QRDataModuleSource() = nullptr;
     UninstallFindAppComponent();

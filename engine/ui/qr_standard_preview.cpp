@@ -246,6 +246,11 @@ void TQRStandardPreview::SaveReportClick()
     const TFileDialogResult chosen = Ui().SaveFileDialog(options);
     if (!chosen.accepted || chosen.fileName.isEmpty())
         return;
+    // Never over what the run reads, neither the pages nor an export.
+    if (const QString refusal = printer->CheckOutput(chosen.fileName); !refusal.isEmpty()) {
+        Ui().ShowMessage(refusal);
+        return;
+    }
     if (chosen.filterIndex <= 1 || printer->ReportLoaded())
         printer->Save(chosen.fileName);
     else

@@ -315,6 +315,30 @@ TEST_P(StandardPreviewSave, DialogIndexChoosesSaveOrFilter)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases), test::NamedBy(&SaveCase::sentence));
 
+// An output the report's run reads is refused on both roads of Save: the
+// pages and every filter; nothing is written and the user is told why.
+TEST_P(StandardPreviewSave, AnOutputTheRunReadsIsRefused)
+{
+    const SaveCase& c = GetParam();
+    GeneratePages(*printer_, 3);
+    const QString file = Temp("report.LMT");
+    std::vector<QString> asked;
+    printer_->OnCheckOutput = [&asked, file](const QString& fileName) {
+        asked.push_back(fileName);
+        return fileName == file ? fileName + QStringLiteral(" is the report") : QString();
+    };
+    TQRStandardPreview* w = Open();
+    ui_->QueueSaveFile({true, file, c.filterIndex});
+    ui_->QueueMessageResult(IDOK);
+    w->SaveReport()->trigger();
+
+    EXPECT_EQ(asked, std::vector<QString>{file}) << c.sentence;
+    ASSERT_EQ(ui_->Messages().size(), 1) << c.sentence;
+    EXPECT_EQ(ui_->Messages()[0].text, file + " is the report");
+    EXPECT_TRUE(exports_.empty()) << c.sentence;
+    EXPECT_FALSE(QFile::exists(file)) << c.sentence;
+}
+
 TEST_F(StandardPreview, LoadingASavedReportShowsItsPagesAndDisablesPrinterSetup)
 {
     printer_->OnPrintSetup = TEvent<bool(TObject*)>::FromFunction([](TObject*) { return true; });
