@@ -2,6 +2,8 @@
 // finds its line (line n of a language file is text 33000 + n).
 #include "document/builtin_texts.h"
 
+#include "engine/model/engine_texts.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -358,7 +360,8 @@ QString BuiltinText(int id)
     const auto* end = std::end(kTexts);
     const auto* it =
         std::lower_bound(std::begin(kTexts), end, id, [](const TBuiltinText& t, int wanted) { return t.id < wanted; });
-    return it != end && it->id == id ? QString::fromUtf16(it->text) : QString();
+    // The engine's windows number their texts in the same table.
+    return it != end && it->id == id ? QString::fromUtf16(it->text) : QRBuiltinText(id);
 }
 
 }  // namespace lum
