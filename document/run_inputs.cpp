@@ -93,7 +93,8 @@ void InstallReportOutputCheck()
             form = form->Owner();
         const TRunFormHost* host = dynamic_cast<TRunFormHost*>(form);
         return OutputIsInputRefusal(
-            fileName, RunInputs(form, host ? host->ReportFileName() : QString(), host ? host->NamedDataModule() : nullptr));
+            fileName,
+            RunInputs(form, host ? host->ReportFileName() : QString(), host ? host->NamedDataModule() : nullptr));
     };
 }
 

@@ -60,7 +60,8 @@ void THtmlTableLines::ReadSpilled(const std::function<void(double key, TLine&& l
         return;
     QFile* file = spill_->Device();
     if (!file->seek(0))
-        throw EReadError(QStringLiteral("Cannot read the temporary file %1: %2").arg(spill_->FileName(), file->errorString()));
+        throw EReadError(
+            QStringLiteral("Cannot read the temporary file %1: %2").arg(spill_->FileName(), file->errorString()));
     QDataStream in(file);
     while (!in.atEnd()) {
         double key = 0;

@@ -119,9 +119,8 @@ TEST_F(RunInputsTest, TheReportsPrinterAsksTheCheck)
 {
     TLumReportForm* form = NewCustomerForm();
     QString refusal = QStringLiteral("not asked");
-    TScopedOverride<TQRPreviewInterface> preview(QRPreviewInterface(), [&](TQRPrinter& printer) {
-        refusal = printer.CheckOutput(dbPath_);
-    });
+    TScopedOverride<TQRPreviewInterface> preview(QRPreviewInterface(),
+                                                 [&](TQRPrinter& printer) { refusal = printer.CheckOutput(dbPath_); });
     RunFormReport(form, FindFormReport(form), true);
     EXPECT_TRUE(refusal.startsWith(dbPath_ + QStringLiteral(" is its database"))) << refusal.toStdString();
     form->Free();

@@ -57,8 +57,8 @@ TEST(RenderHtmlTable, HoldsEveryRowOfAReportLongerThanThePositionNumbers)
     EXPECT_EQ(html.count("<TR>"), kRows + 1);
     EXPECT_TRUE(html.startsWith("<TABLE WIDTH=100% CELLPADDING=2 BORDER=0><TR><TD>No.</TD>"));
     for (const int row : {1, 222219, 222220, 222221, kRows}) {
-        const QByteArray cells = QByteArray("<TR><TD>") + QByteArray::number(row) + "</TD><TD>Row " +
-            QByteArray::number(row) + ' ';
+        const QByteArray cells =
+            QByteArray("<TR><TD>") + QByteArray::number(row) + "</TD><TD>Row " + QByteArray::number(row) + ' ';
         EXPECT_EQ(html.count(cells), 1) << row;
     }
     EXPECT_TRUE(html.endsWith(
