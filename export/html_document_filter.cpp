@@ -78,8 +78,12 @@ void TQRHTMLDocumentFilter::TextOut(double x, double y, TFont* font, TColor, TAl
     }
     // Every text counts for the columns, also one on no line.
     columns_->AddPosition(x);
-    static const TFont kNoFont;
-    lines_.Add(y, x, CellMarkup(text, font ? *font : kNoFont));
+    if (font) {
+        lines_.Add(y, x, CellMarkup(text, *font));
+    } else {
+        const TFont none;  // what a text without a font shows in
+        lines_.Add(y, x, CellMarkup(text, none));
+    }
 }
 
 void TQRHTMLDocumentFilter::ClearPage()
