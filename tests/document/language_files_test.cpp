@@ -61,6 +61,7 @@ TEST(LanguageFiles, GermanTranslatesEveryTextAndKeepsItsMarkup)
     const QStringList english = Lines(QStringLiteral("Layout.ENG"));
     const QStringList german = Lines(QStringLiteral("Layout.DEU"));
     ASSERT_EQ(german.size(), english.size());
+    int texts = 0;
     int translated = 0;
     for (qsizetype n = 0; n < english.size(); ++n) {
         SCOPED_TRACE(kLanguageBaseId + n);
@@ -71,11 +72,13 @@ TEST(LanguageFiles, GermanTranslatesEveryTextAndKeepsItsMarkup)
         englishMarks.removeAll(QStringLiteral("&"));  // the accelerator may move
         germanMarks.removeAll(QStringLiteral("&"));
         EXPECT_EQ(germanMarks, englishMarks) << german[n].toStdString();
+        if (!english[n].isEmpty())
+            ++texts;
         if (german[n] != english[n])
             ++translated;
     }
     // Names, numbers and symbols stay as they are; the rest is German.
-    EXPECT_GT(translated, english.size() * 3 / 4);
+    EXPECT_GT(translated, texts * 3 / 4);
 }
 
 class ShippedLanguages : public DocumentTest {
