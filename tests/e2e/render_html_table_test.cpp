@@ -53,8 +53,10 @@ TEST(RenderHtmlTable, HoldsEveryRowOfAReportLongerThanThePositionNumbers)
                                   QStringLiteral("rows=%1").arg(kRows), QStringLiteral("--export"), out});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     const QByteArray html = test::ReadFileBytes(out);
-    // The heading, then one row per record in order, each once.
-    EXPECT_EQ(html.count("<TR>"), kRows + 1);
+    // The heading, one row per record, each once, and the page footer,
+    // which on the one long page lies where the paper's bottom would be.
+    EXPECT_EQ(html.count("<TR>"), kRows + 2);
+    EXPECT_EQ(html.count("<TD>Page 1</TD>"), 1);
     EXPECT_TRUE(html.startsWith("<TABLE WIDTH=100% CELLPADDING=2 BORDER=0><TR><TD>No.</TD>"));
     for (const int row : {1, 222219, 222220, 222221, kRows}) {
         const QByteArray cells =
