@@ -46,7 +46,7 @@ wait_line '^menu E&xtra$' >/dev/null
 wait_line '^window Unbenannt' >/dev/null
 wait_line '^action NextPage > Nächste Seite$' >/dev/null
 wait_line '^status Seite 1 von ' >/dev/null
-wait_line '^speedbar docked Komponentenleiste$' >/dev/null
+wait_line '^tab [0-9]+ [0-9]+ [01] Bänder$' >/dev/null
 wait_gone '^menu &File$'
 shot 2-german
 
@@ -63,7 +63,7 @@ wait_line '^menu &Datei$' >/dev/null
 shot 3-german-after-restart
 main_keys alt+x s a
 wait_line '^menu &File$' >/dev/null
-wait_line '^speedbar docked Component bar$' >/dev/null
+wait_line '^tab [0-9]+ [0-9]+ [01] Bands$' >/dev/null
 wait_gone '^menu &Datei$'
 shot 4-english-again
 wait_for_exit
