@@ -32,7 +32,7 @@ main_keys alt+f n
 wait_line '^window Untitled' >/dev/null
 
 # The customer list in its preview, which stays open meanwhile.
-activate "^Customer list"
+activate '^Customer list $'
 main_keys alt+f v
 wait_for "page 1 of"
 wait_line '^action NextPage > Next page$' >/dev/null
@@ -50,7 +50,9 @@ wait_line '^tab [0-9]+ [0-9]+ [01] Bänder$' >/dev/null
 wait_gone '^menu &File$'
 shot 2-german
 
-activate "^Customer list"
+# Escape in the preview (titled as the report; its design form's title
+# ends in a blank) closes it.
+activate '^Customer list$'
 xdotool key Escape
 wait_gone '^action NextPage '
 wait_for_exit
@@ -60,6 +62,8 @@ grep -qi '^Language=DEU$' "$ini" || fail "the choice of German was not saved"
 "$program" >"$work/out2.txt" 2>&1 &
 app_pid=$!
 wait_line '^menu &Datei$' >/dev/null
+main_window >/dev/null
+wait_line '^tab [0-9]+ [0-9]+ [01] Bänder$' >/dev/null
 shot 3-german-after-restart
 main_keys alt+x s a
 wait_line '^menu &File$' >/dev/null
