@@ -21,11 +21,12 @@ void THtmlTableLines::Add(double y, double x, QByteArray markup)
     if (std::isnan(key))
         return;
     ++texts_;
+    std::map<double, TLine>* lines = &kept_;
     if (spilled_ && key <= lastSpilled_)
-        outOfOrder_ = true;
-    else if (!outOfOrder_)
+        lines = &late_;
+    else
         SpillAbove(key);  // every line above this text is complete
-    auto [it, isNew] = kept_.try_emplace(key);
+    auto [it, isNew] = lines->try_emplace(key);
     if (isNew)
         it->second.firstY = y;
     it->second.cells.push_back({x, std::move(markup)});
@@ -79,21 +80,22 @@ void THtmlTableLines::ReadSpilled(const std::function<void(double key, TLine&& l
 
 void THtmlTableLines::TakeLines(const std::function<void(double, const std::vector<THtmlTableCell>&)>& line)
 {
-    if (outOfOrder_) {
-        // A spilled line came first: its texts and its first Y go before
-        // those of the same line kept since.
-        ReadSpilled([this](double key, TLine&& spilled) {
-            auto [it, isNew] = kept_.try_emplace(key, std::move(spilled));
-            if (!isNew) {
-                std::vector<THtmlTableCell>& later = it->second.cells;
-                spilled.cells.insert(spilled.cells.end(), std::make_move_iterator(later.begin()),
-                                     std::make_move_iterator(later.end()));
-                it->second = std::move(spilled);
-            }
-        });
-    } else {
-        ReadSpilled([&line](double, TLine&& spilled) { line(spilled.firstY, spilled.cells); });
-    }
+    // The spilled lines and the late ones, both in Y order, merged: a late
+    // text joins the spilled line of its Y after the texts that were there
+    // first, and that line keeps its first Y.
+    auto late = late_.begin();
+    ReadSpilled([&](double key, TLine&& spilled) {
+        for (; late != late_.end() && late->first < key; ++late)
+            line(late->second.firstY, late->second.cells);
+        if (late != late_.end() && late->first == key) {
+            spilled.cells.insert(spilled.cells.end(), std::make_move_iterator(late->second.cells.begin()),
+                                 std::make_move_iterator(late->second.cells.end()));
+            ++late;
+        }
+        line(spilled.firstY, spilled.cells);
+    });
+    for (; late != late_.end(); ++late)
+        line(late->second.firstY, late->second.cells);
     for (const auto& [key, kept] : kept_)
         line(kept.firstY, kept.cells);
     Clear();
@@ -102,11 +104,11 @@ void THtmlTableLines::TakeLines(const std::function<void(double, const std::vect
 void THtmlTableLines::Clear()
 {
     kept_.clear();
+    late_.clear();
     spillData_.reset();
     spill_.reset();
     lastSpilled_ = 0;
     spilled_ = false;
-    outOfOrder_ = false;
     texts_ = 0;
 }
 

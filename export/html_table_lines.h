@@ -1,9 +1,9 @@
 // The lines of one page of the HTML table, in Y order, without holding the
 // page: the table's columns are known only when the page ends, so a line is
 // spilled to a temporary file as soon as a text further down starts, and the
-// page is read back from there when it is written. Texts that come back
-// above a spilled line (a band printed out of order) are still placed
-// exactly: the spilled lines are then merged with the ones kept.
+// page is read back from there when it is written. A text that comes back
+// above a spilled line (the page footer, printed last at the paper's foot)
+// is kept aside and merged into its place when the page is read back.
 #pragma once
 
 #include <QByteArray>
@@ -48,14 +48,14 @@ private:
     void SpillAbove(double key);
     void ReadSpilled(const std::function<void(double key, TLine&& line)>& each);
 
+    // Lines below every spilled one, not complete yet.
     std::map<double, TLine> kept_;
+    // Texts that came back above the last spilled line, by line.
+    std::map<double, TLine> late_;
     std::unique_ptr<TTempFile> spill_;
     std::unique_ptr<QDataStream> spillData_;
     double lastSpilled_ = 0;
     bool spilled_ = false;
-    // A text came above a spilled line: nothing more is spilled, and the
-    // spilled lines are merged back in when the page is written.
-    bool outOfOrder_ = false;
     qint64 texts_ = 0;
 };
 

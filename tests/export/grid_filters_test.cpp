@@ -74,6 +74,12 @@ const GridCase kGridCases[] = {
      "\"\",\"top\"\r\n\"a\",\"a2\"\r\n\"b\",\"\"\r\n\"c\",\"\"\r\n",
      Tables({"<TR><TD></TD><TD>top</TD></TR>\r\n<TR><TD>a</TD><TD>a2</TD></TR>\r\n"
              "<TR><TD>b</TD><TD></TD></TR>\r\n<TR><TD>c</TD><TD></TD></TR>\r\n"})},
+    // The page footer of the one long page comes last, at the paper's foot.
+    {"ALinePrintedLastTakesItsPlaceAmongTheOthers",
+     {{{50, 10, "r1"}, {50, 20, "r2"}, {50, 30, "r3"}, {50, 40, "r4"}, {90, 25, "foot"}}},
+     "\"r1\",\"\"\r\n\"r2\",\"\"\r\n\"\",\"foot\"\r\n\"r3\",\"\"\r\n\"r4\",\"\"\r\n",
+     Tables({"<TR><TD>r1</TD><TD></TD></TR>\r\n<TR><TD>r2</TD><TD></TD></TR>\r\n<TR><TD></TD><TD>foot</TD></TR>\r\n"
+             "<TR><TD>r3</TD><TD></TD></TR>\r\n<TR><TD>r4</TD><TD></TD></TR>\r\n"})},
     {"ALineAboveThePageStaysOutAfterOthersFollow",
      {{{50, -0.4, "above"}, {50, 20, "b"}, {50, 0.4, "joins above"}}},
      "\"b\"\r\n",
