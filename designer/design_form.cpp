@@ -40,6 +40,9 @@ TDataManagerLink& DataManagerLink()
 
 namespace {
 
+// The save question's own line, below the report's name.
+constexpr int kTextSaveChanges = 33028;
+
 bool IsDesignable(const TComponent* c)
 {
     return dynamic_cast<const TQRCustomBand*>(c) || dynamic_cast<const TQRPrintable*>(c) ||
@@ -272,18 +275,28 @@ void TCustomLumDesignForm::Modified()
 
 bool TCustomLumDesignForm::IsModified() const { return modified_ || (Tag() & kTagChanged) != 0; }
 
+QString TCustomLumDesignForm::DocumentName() const
+{
+    if (TQReport* report = Report(); report && !report->ReportTitle().isEmpty())
+        return report->ReportTitle();
+    if (!fileName_.isEmpty())
+        return fileName_;
+    return LngText(kTextUntitled);
+}
+
 void TCustomLumDesignForm::UpdateCaption()
 {
-    QString name;
-    if (TQReport* report = Report(); report && !report->ReportTitle().isEmpty())
-        name = report->ReportTitle();
-    else if (!fileName_.isEmpty())
-        name = fileName_;
-    else
-        name = LngText(kTextUntitled);
-    SetCaption(name + QLatin1Char(' ') + (IsModified() ? QStringLiteral("*") : QString()));
+    // The mark follows a blank only when there is one: the main window puts
+    // " - " and the program's name after the caption.
+    SetCaption(IsModified() ? DocumentName() + QStringLiteral(" *") : DocumentName());
     if (TCustomLumForm* main = LumMainForm())
         main->UpdateCaption();
+}
+
+QString TCustomLumDesignForm::WindowCaption() const
+{
+    // The same separator as the main window's caption.
+    return Caption() + QStringLiteral(" - ") + Application()->Title();
 }
 
 // ---- loading hooks
@@ -634,7 +647,8 @@ bool TCustomLumDesignForm::Open()
 
 bool TCustomLumDesignForm::AskSaveChanges()
 {
-    switch (TfrmYNC::Ask()) {
+    // Several forms may ask in a row (closing the program): each names its report.
+    switch (TfrmYNC::Ask(DocumentName() + u'\n' + LngText(kTextSaveChanges))) {
     case IDYES: return Save();
     case IDNO: return true;
     default: return false;

@@ -77,6 +77,11 @@ public:
     virtual void BeforeLoad();
     virtual void SetupReportHost() {}
     virtual void UpdateCaption();
+    // What the caption and the save question call the report: its title,
+    // else its file, else "Untitled".
+    QString DocumentName() const;
+    // The caption with the program's name, as the window shows it.
+    QString WindowCaption() const override;
     virtual void ShowDataManager(bool show);
     virtual void CloseDesign();
     // False when nothing was saved (cancelled, or the write failed: the

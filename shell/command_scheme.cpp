@@ -116,11 +116,14 @@ struct TPopupItemDef {
 
 QString WithoutAmpersands(QString text) { return text.remove(u'&'); }
 
-TNotifyEvent MessageHandler(const std::function<QString(TMenuItem*)>& text)
+// The item is bound, not taken from the sender: a speed button that borrows
+// the handler is the sender then, and must say the same as the item.
+TNotifyEvent MessageHandler(TMenuItem* item, const std::function<QString(TMenuItem*)>& text)
 {
-    return TNotifyEvent::FromFunction([text](TObject* sender) {
-        if (auto* item = dynamic_cast<TMenuItem*>(sender))
-            Ui().MessageBox(text(item), LngText(33000), MB_OK | MB_ICONINFORMATION);
+    TWeak<TMenuItem> bound = item;
+    return TNotifyEvent::FromFunction([bound, text](TObject*) {
+        if (TMenuItem* said = bound.Get())
+            Ui().MessageBox(text(said), LngText(33000), MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -322,16 +325,15 @@ void TCommandScheme::BuildSpeedBarCatalogue(
 
 void TCommandScheme::SetDefaultHandlers()
 {
-    const TNotifyEvent notAvailable = MessageHandler([](TMenuItem* item) {
-        return WithoutAmpersands(item->Caption()) + QStringLiteral(": not available in this version");
-    });
-    const TNotifyEvent noHelp = MessageHandler([](TMenuItem*) { return QStringLiteral("Help is not installed."); });
-    const auto setIfEmpty = [this](const char* name, const TNotifyEvent& handler) {
+    const auto notAvailable = [](TMenuItem* item) { return NotAvailableText(item->Caption()); };
+    const auto noHelp = [](TMenuItem*) { return QStringLiteral("Help is not installed."); };
+    const auto setIfEmpty = [this](const char* name, const std::function<QString(TMenuItem*)>& text) {
         TMenuItem* item = Item(QLatin1String(name));
         if (item && !item->OnClick)
-            item->OnClick = handler;
+            item->OnClick = MessageHandler(item, text);
     };
-    setIfEmpty("miSaveAll", TNotifyEvent::FromFunction([](TObject*) { Ui().Beep(); }));
+    if (TMenuItem* saveAll = Item(QStringLiteral("miSaveAll")); saveAll && !saveAll->OnClick)
+        saveAll->OnClick = TNotifyEvent::FromFunction([](TObject*) { Ui().Beep(); });
     for (const char* name : {"miContents", "miSpdHelp", "miVCLHelp"})
         setIfEmpty(name, noHelp);
     for (const TCommandDef& def : kCommandDefs)
@@ -339,6 +341,16 @@ void TCommandScheme::SetDefaultHandlers()
     for (const char* name :
          {"miPrinterSetup", "KestrinFilters1", "miSpdProperties", "miVCLProperties", "FirstElement", "Front", "Back"})
         setIfEmpty(name, notAvailable);
+}
+
+QString NotAvailableText(const QString& what)
+{
+    return WithoutAmpersands(what) + QStringLiteral(": not available in this version");
+}
+
+void TellNotAvailable(const QString& what)
+{
+    Ui().MessageBox(NotAvailableText(what), LngText(33000), MB_OK | MB_ICONINFORMATION);
 }
 
 int TCommandScheme::BuildLanguageItems()

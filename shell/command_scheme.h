@@ -102,6 +102,11 @@ private:
     TPopupMenu* elPopUpMenu_;
 };
 
+// "<what>: not available in this version" (what without "&"), and the
+// message box that says it, for a command whose window is not built yet.
+QString NotAvailableText(const QString& what);
+void TellNotAvailable(const QString& what);
+
 // Shows pop-up menus through the UI services (a scripted test answers
 // them): the visible items with their check marks; the chosen one clicked.
 TPopupPresenter UiServicesPopupPresenter();

@@ -10,6 +10,7 @@
 #include "document/program_settings.h"
 #include "document/report_file.h"
 #include "document/save_question.h"
+#include "document/translation.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/controls/edit.h"
@@ -18,6 +19,7 @@
 #include "framework/core/application.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
+#include "shell/command_scheme.h"
 #include "shell/form_file_dialog.h"
 
 #include <QFileInfo>
@@ -45,6 +47,9 @@ TNewReportSetup& NewReportSetup()
 }
 
 namespace {
+
+// The New data module command's caption.
+constexpr int kTextNewDataModule = 33047;
 
 // A form that is let go without a trace: no file name left for its
 // destruction to put on the recent list.
@@ -126,6 +131,11 @@ TCustomLumDesignForm* OpenReport(TCustomLumForm& main, const QString& fileName, 
 
 TLumDataModule* OpenDataModule(TCustomLumForm& main, const QString& fileName)
 {
+    // Without the manager the module could only be kept out of sight.
+    if (!DataManagerInstalled()) {
+        TellNotAvailable(QStringLiteral("%1 (a data module)").arg(fileName));
+        return nullptr;
+    }
     auto* module = new TLumDataModule(Application());
     if (!LoadDataModuleFile(module, fileName)) {
         module->Free();
@@ -205,6 +215,8 @@ QList<TReopenItem> ReopenItems(TCustomLumForm& main)
 
 }  // namespace
 
+bool DataManagerInstalled() { return static_cast<bool>(DataManagerLink().switchTo); }
+
 // ---- opening
 
 TComponent* LumOpenFile(TCustomLumForm& main, const QString& fileName)
@@ -282,6 +294,10 @@ TCustomLumDesignForm* LumNewClick(TCustomLumForm& main)
 
 TLumDataModule* LumNewDmClick(TCustomLumForm& main)
 {
+    if (!DataManagerInstalled()) {
+        TellNotAvailable(LngText(kTextNewDataModule));
+        return nullptr;
+    }
     auto* module = new TLumDataModule(Application());
     ShowInManager(main, module);
     return module;

@@ -6,9 +6,9 @@
 //
 // They work on any main window (TCustomLumForm), with the design forms the
 // design-form factory makes; the desktop installs TfrmLumDesign there and a
-// modal preview for saved pages. Until the database manager exists, a data
-// module opened or made here is kept by the application and becomes the
-// main window's current root, which Save and Save As then work on.
+// modal preview for saved pages. A data module opened or made here is shown
+// by the database manager; without one the command says it is not
+// available and makes nothing.
 #pragma once
 
 #include <QString>
@@ -41,7 +41,7 @@ TNewReportSetup& NewReportSetup();
 
 // The form-file question refused for a report that uses data modules.
 inline constexpr char kTextFormFileNoModules[] =
-    "Only reports without DataModules are supported right now.\n\rDataModule support wil come later.";
+    "Only reports without DataModules are supported right now.\nDataModule support wil come later.";
 inline constexpr char kTextNoFormExport[] = "Form files cannot be written: the form export is not installed";
 
 // Opens fileName by its extension: the design form (reports, imported
@@ -53,6 +53,11 @@ TComponent* LumOpenFile(TCustomLumForm& main, const QString& fileName);
 // The open dialog (last open folder, every openable kind); the chosen file
 // is opened and its folder becomes the last open folder.
 TComponent* LumOpenClick(TCustomLumForm& main);
+
+// Whether the database manager's window is there to show data modules;
+// without it New data module and opening one say they are not available
+// and make nothing.
+bool DataManagerInstalled();
 
 // A new, empty design form, the active one; its report takes the
 // configured character set.

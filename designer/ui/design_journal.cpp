@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWidget>
 
 #include <functional>
@@ -136,6 +137,32 @@ private:
         return out;
     }
 
+    // Every window on the screen: its object name (else its class), its
+    // frame (x y w h), the top of its client area and its title; and the
+    // hint showing, if any.
+    static QString Windows()
+    {
+        QString out;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::ToolTip)
+                continue;
+            const QRect f = top->frameGeometry();
+            const QString name =
+                top->objectName().isEmpty() ? QLatin1String(top->metaObject()->className()) : top->objectName();
+            out += QStringLiteral("window %1 %2 %3 %4 %5 %6 %7\n")
+                       .arg(name)
+                       .arg(f.x())
+                       .arg(f.y())
+                       .arg(f.width())
+                       .arg(f.height())
+                       .arg(top->geometry().y())
+                       .arg(top->windowTitle());
+        }
+        if (QToolTip::isVisible())
+            out += QStringLiteral("hint %1\n").arg(QToolTip::text());
+        return out;
+    }
+
     static QString Forms()
     {
         TCustomLumForm* main = LumMainForm();
@@ -175,7 +202,7 @@ private:
     {
         QString text;
         try {
-            text = Widgets() + SpeedBars() + Forms();
+            text = Widgets() + SpeedBars() + Forms() + Windows();
         } catch (const std::exception&) {
             return;  // a form in the middle of a change; the next look sees it
         }

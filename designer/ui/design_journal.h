@@ -6,8 +6,9 @@
 // commands and status texts; the main window's speed bars (docked, collapsed
 // or floating, their grips, ends, buttons with their commands and the
 // strip's tabs); and, for every design form, where each control of its
-// report is, which are selected, the zoom and the modified mark. Nothing is
-// written otherwise.
+// report is, which are selected, the zoom and the modified mark; every
+// window with its frame and title, and the hint showing. Nothing is written
+// otherwise.
 #pragma once
 
 #include <QString>

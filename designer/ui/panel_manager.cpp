@@ -616,6 +616,8 @@ void TPanelManager::FloatPanel(TMPanel* panel, int top, int left)
         flags |= Qt::WindowStaysOnTopHint;
     auto* window = new TFloatWindow(this, panel, flags);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Its buttons' hints show also while another window is active.
+    window->setAttribute(Qt::WA_AlwaysShowToolTips);
     window->setWindowTitle(panel->TabCaption());
     panel->dock_ = this;
     panel->setParent(window);

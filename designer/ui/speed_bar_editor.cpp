@@ -403,7 +403,8 @@ void TfrmSpeedBarEditor::DragDropBar(TObject* sender, TObject* source, int x, in
     int insertion = x;
     if (auto* target = dynamic_cast<TToolButton*>(sender)) {
         bar = target->ToolBar();
-        insertion = x < target->Width() / 2 ? target->Left() - 1 : target->Left() + target->Width() + 1;
+        // Before when left of the real middle (an odd width has no whole one).
+        insertion = 2 * x < target->Width() ? target->Left() - 1 : target->Left() + target->Width() + 1;
     } else {
         bar = dynamic_cast<TToolBar*>(sender);
     }
@@ -465,6 +466,13 @@ TMSpeedPanel* TfrmSpeedBarEditor::AddToolbar(const QString& name)
 TMSpeedPanel* TfrmSpeedBarEditor::btnAddToolbarClick()
 {
     TfrmSpdName dialog(nullptr);
+    // Over the editor, where the user is looking (the form's own place
+    // would be the screen's corner, under the main menu).
+    const QPoint centre = geometry().center();
+    dialog.SetBounds(centre.x() - dialog.Width() / 2, centre.y() - dialog.Height() / 2, dialog.Width(),
+                     dialog.Height());
+    // On top like the editor, or the editor would hide it.
+    dialog.SetFormStyle(fsStayOnTop);
     if (Ui().RunDialog(dialog) != mrOk)
         return nullptr;
     return AddToolbar(dialog.BarName());

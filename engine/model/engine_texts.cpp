@@ -45,6 +45,7 @@ constexpr TEngineText kTexts[] = {
     {33926, u"Save report"},
     {33927, u"Load report"},
     {33928, u"File does not exist"},
+    {33929, u"Saved to"},
 };
 // clang-format on
 

@@ -29,6 +29,7 @@ inline constexpr int kTextPageOf = 33925;  // "of"
 inline constexpr int kTextSaveReportTitle = 33926;
 inline constexpr int kTextLoadReportTitle = 33927;
 inline constexpr int kTextFileDoesNotExist = 33928;
+inline constexpr int kTextSavedTo = 33929;  // "Saved to", then the file
 
 // The built-in English text of an engine number; empty for another number.
 QString QRBuiltinText(int id);

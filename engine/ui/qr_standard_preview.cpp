@@ -263,10 +263,15 @@ void TQRStandardPreview::SaveReportClick()
         Ui().ShowMessage(refusal);
         return;
     }
+    noticePanel_->clear();
     if (chosen.filterIndex <= 1 || printer->ReportLoaded())
         printer->Save(chosen.fileName);
     else
         QRPreviewExporter().Export(chosen.filterIndex - 2, chosen.fileName, *printer);
+    // Reached only when it was written: the user learns where it went.
+    const QString notice = QRText(kTextSavedTo) + QLatin1Char(' ') + chosen.fileName;
+    noticePanel_->setText(notice);
+    noticePanel_->setToolTip(notice);
 }
 
 void TQRStandardPreview::LoadReportClick()

@@ -51,6 +51,9 @@ public:
     // Frees the form once the current message is handled.
     void Release();
 
+    // The window's title: the caption unless a form adds to it.
+    virtual QString WindowCaption() const { return Caption(); }
+
     bool Active() const { return active_; }
     // Called by the host when the window gains or loses activation.
     void SetActive(bool active);

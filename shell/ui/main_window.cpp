@@ -8,11 +8,16 @@
 #include "designer/ui/vcl_bar.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
+#include "framework/controls/shortcuts.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/controls/ui/menu_peers.h"
+#include "framework/controls/ui/qt_events.h"
+#include "framework/controls/virtual_keys.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/command_line.h"
 #include "shell/document_commands.h"
+#include "shell/ui/command_glyphs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,13 +25,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lum {
@@ -48,6 +53,35 @@ QRect ScreenGeometry()
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+// Keys pressed on a design form's window reach the main menu's shortcuts,
+// as they would on the main window (where the menu bar takes them).
+class TDesignFormKeys : public QObject {
+public:
+    TDesignFormKeys(TfrmLumeno* main, QObject* parent) : QObject(parent), main_(main)
+    {
+        qApp->installEventFilter(this);
+    }
+    void Detach() { main_ = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !main_ || !watched->isWidgetType())
+            return false;
+        bool taken = false;
+        try {
+            taken = main_->DesignFormShortCut(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        } catch (...) {
+            ShowCurrentException();
+            taken = true;
+        }
+        return taken;
+    }
+
+private:
+    TfrmLumeno* main_;
+};
+
 }  // namespace
 
 // ---- TfrmLumeno
@@ -59,8 +93,13 @@ TfrmLumeno::TfrmLumeno(TComponent* owner)
     SetName(QStringLiteral("frmLumeno"));
     MakeGlyphs();
     window_ = new TLumenoWindow(this);
+    // Hints show wherever the mouse rests, also while a design form is the
+    // active window.
+    window_->setAttribute(Qt::WA_AlwaysShowToolTips);
     MakeParts();
     SetHandlers();
+    designFormKeys_ = new TDesignFormKeys(this, window_);
+    printListener_ = std::make_unique<TPrintListener>([this](const QString& notice) { ShowStatus(notice); });
 
     // FormCreate.
     scheme_->BuildLanguageItems();
@@ -80,6 +119,9 @@ void TfrmLumeno::BeforeDestruction()
     if (TfrmSpeedBarEditor* editor = TfrmSpeedBarEditor::Current())
         editor->close();
     menuMirror_.reset();
+    printListener_.reset();
+    if (auto* keys = static_cast<TDesignFormKeys*>(designFormKeys_.data()))
+        keys->Detach();
     QObject::disconnect(focusWatch_);
     if (window_)
         window_->Detach();
@@ -94,6 +136,11 @@ void TfrmLumeno::MakeParts()
     column->setSpacing(0);
 
     menuMirror_ = std::make_unique<TMenuMirror>(scheme_->MainMenu(), window_->menuBar());
+    // Where the last print went, right of the menus.
+    lbStatus_ = new QLabel(window_->menuBar());
+    lbStatus_->setObjectName(QStringLiteral("lbStatus"));
+    lbStatus_->setContentsMargins(8, 0, 8, 0);
+    window_->menuBar()->setCornerWidget(lbStatus_, Qt::TopRightCorner);
 
     panelManager_ = new TPanelManager(central);
     panelManager_->setObjectName(QStringLiteral("PanelManager"));
@@ -137,34 +184,12 @@ void TfrmLumeno::MakeParts()
 
 void TfrmLumeno::MakeGlyphs()
 {
-    // A glyph per command number (its image index): a short mark on a
-    // square of the command's colour. The menus and the speed bars share
-    // them.
-    static const char* const kMarks[] = {"",   "Nw", "DM", "Wz", "Op", "Ro", "Sv", "SA", "Al", "Cl", "CA", "Pr", "Pv",
-                                         "Ex", "Un", "Re", "Ct", "Cp", "Ps", "Dl", "Bk", "Fr", "Z+", "Z-", "Tb", "WL",
-                                         "Ag", "RM", "Cf", "SB", "RS", "NR", "",   "Lg", "?",  "DF", "Lb"};
+    // A glyph per command number (its image index); the menus and the
+    // speed bars share them.
     TImageList* menuImages = scheme_->MenuImages();
     menuImages->SetSize(kPaletteImageSize, kPaletteImageSize);
-    int n = 0;
-    for (const char* mark : kMarks) {
-        QImage image(kPaletteImageSize, kPaletteImageSize, QImage::Format_ARGB32);
-        image.fill(QColor(255, 0, 255));  // the transparent colour (bottom-left pixel)
-        if (*mark) {
-            const QColor color = QColor::fromHsv((n * 47) % 360, 150, 185);
-            QPainter p(&image);
-            p.setBrush(color);
-            p.setPen(color.darker());
-            p.drawRect(QRect(2, 2, 19, 19));
-            p.setPen(Qt::white);
-            QFont font = p.font();
-            font.setBold(true);
-            font.setPixelSize(10);
-            p.setFont(font);
-            p.drawText(QRect(2, 2, 20, 19), Qt::AlignCenter, QLatin1String(mark));
-        }
-        menuImages->AddMasked(image);
-        ++n;
-    }
+    for (int command = 0; command <= kLastCommandGlyph; ++command)
+        menuImages->Add(CommandGlyph(command, kPaletteImageSize));
 }
 
 void TfrmLumeno::WrapLanguageItems()
@@ -422,7 +447,71 @@ void TfrmLumeno::SyncBounds()
     // above its Top: the height the forms go below counts one title bar more.
     const QRect frame = window_->frameGeometry();
     const int titleBar = frame.height() - window_->geometry().height();
+    const int oldHeight = Height();
+    syncing_ = true;
     SetBounds(frame.x(), frame.y(), frame.width(), frame.height() + titleBar);
+    syncing_ = false;
+    if (Height() != oldHeight)
+        MoveDesignFormsBelow();
+}
+
+void TfrmLumeno::MoveDesignFormsBelow()
+{
+    // With auto hide the window slides over the forms by design; hidden
+    // (Top above the screen) it covers nobody.
+    if (ProgramSettings().autoHide || Top() < 0)
+        return;
+    // Where a new design form goes: below the window.
+    const int below = Top() + Height();
+    for (TCustomLumDesignForm* form : DesignForms())
+        if (form->Top() < below)
+            form->SetTop(below);
+}
+
+void TfrmLumeno::BoundsChanged()
+{
+    TCustomLumForm::BoundsChanged();
+    if (syncing_ || !window_ || !window_->isVisible())
+        return;
+    // Only a Top set on the form moves the window: above the screen its
+    // bottom edge stays where the form's is (the strip auto hide leaves).
+    const QRect frame = window_->frameGeometry();
+    const int top = Top() >= 0 ? Top() : Top() + Height() - frame.height();
+    if (top != frame.top())
+        window_->move(frame.left(), top);
+}
+
+bool TfrmLumeno::DesignFormShortCut(QWidget* receiver, const QKeyEvent& key)
+{
+    // Text typed into a field keeps its own editing keys.
+    if (const QWidget* focus = QApplication::focusWidget(); focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    auto* host = qobject_cast<TFormHost*>(receiver->window());
+    auto* form = host ? dynamic_cast<TCustomLumDesignForm*>(host->Form()) : nullptr;
+    const std::vector<TCustomLumDesignForm*>& forms = DesignForms();
+    if (!form || std::find(forms.begin(), forms.end(), form) == forms.end())
+        return false;
+    const TShiftState shift = KeysOf(key.modifiers());
+    const uint16_t vk = VirtualKeyFromQt(key.key(), key.modifiers() & Qt::KeypadModifier);
+    if (vk == 0)
+        return false;
+    TMenuItem* item = scheme_->MainMenu()->FindShortCut(ShortCut(vk, shift));
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+void TfrmLumeno::ShowStatus(const QString& text)
+{
+    if (!lbStatus_)
+        return;
+    lbStatus_->setText(text);
+    lbStatus_->setToolTip(text);
+    // The menu bar sizes its corner when it is set: set again, it takes the
+    // whole text.
+    if (window_)
+        window_->menuBar()->setCornerWidget(lbStatus_, Qt::TopRightCorner);
 }
 
 // ---- TLumenoWindow

@@ -14,9 +14,11 @@
 #include "designer/lum_form.h"
 #include "designer/palette_registry.h"
 #include "designer/ui/panel_manager.h"
+#include "framework/system/printers.h"
 #include "shell/command_scheme.h"
 #include "shell/report_runner.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -118,8 +120,18 @@ public:
     // The message shown when a SaveConfig could not write; empty when it did.
     const QString& LastSaveError() const { return saveError_; }
 
+    // A key pressed on a design form: the main menu's item with that
+    // shortcut is clicked, as from the main window. True when one was.
+    bool DesignFormShortCut(QWidget* receiver, const QKeyEvent& key);
+    // The status line right of the main menu: where the last print went.
+    QLabel* StatusLabel() const { return lbStatus_; }
+    void ShowStatus(const QString& text);
+
 protected:
     void BeforeDestruction() override;
+    // The designer moves the form's Top to hide the window (auto hide): the
+    // window follows.
+    void BoundsChanged() override;
 
 private:
     void MakeParts();
@@ -128,6 +140,8 @@ private:
     void WrapLanguageItems();
     TMSpeedPanel* SpeedBarFor(const TSpeedBarState& state);
     void FitHeight();
+    // Design forms whose Top lies under the window go below it.
+    void MoveDesignFormsBelow();
 
     std::unique_ptr<TCommandScheme> scheme_;
     std::unique_ptr<TReportRunner> runner_;
@@ -138,6 +152,10 @@ private:
     QPointer<QTabWidget> vclPages_;
     QPointer<TMPanel> pnlEditors_;
     QPointer<QLabel> lbNoControls_;
+    QPointer<QLabel> lbStatus_;
+    QPointer<QObject> designFormKeys_;
+    std::unique_ptr<TPrintListener> printListener_;
+    bool syncing_ = false;
     bool firstShow_ = true;
     bool stayOnTop_ = false;
     int runDelay_ = 0;

@@ -8,6 +8,7 @@
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
 #include "framework/controls/control.h"
+#include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
@@ -104,11 +105,36 @@ void TfrmLumeno::SetHandlers()
     onForm("miBringToFront", [restack](TCustomLumDesignForm* form) { restack(form, true); });
     onForm("miZoomIn", [](TCustomLumDesignForm* form) { form->Zoom(true); });
     onForm("miZoomOut", [](TCustomLumDesignForm* form) { form->Zoom(false); });
-    onForm("miTables", [](TCustomLumDesignForm* form) {
+    onForm("miTables", [this](TCustomLumDesignForm* form) {
+        if (!DataManagerInstalled()) {
+            TellNotAvailable(Item(QStringLiteral("miTables"))->Caption());
+            return;
+        }
         form->ClearParams();
         form->ShowDataManager(true);
     });
 
+    // The printer setup of the print dialog: the printer (with no printer
+    // installed, the PDF file printer), its copies and the paper's
+    // orientation for what is printed next.
+    on("miPrinterSetup", [] {
+        TPrinters& printers = TPrinters::Instance();
+        if (printers.Count() == 0)
+            return;
+        TPrintDialogData data;
+        data.printerIndex = printers.PrinterIndex();
+        data.copies = printers.Printer().Copies();
+        data.orientation = printers.Printer().Orientation();
+        if (!Ui().PrintDialog(data))
+            return;
+        // Another printer starts with its own settings; the chosen ones go on it.
+        if (data.printerIndex >= 0 && data.printerIndex < printers.Count() &&
+            data.printerIndex != printers.PrinterIndex())
+            printers.SetPrinterIndex(data.printerIndex);
+        TPrinterDevice& printer = printers.Printer();
+        printer.SetCopies(data.copies);
+        printer.SetOrientation(data.orientation);
+    });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);

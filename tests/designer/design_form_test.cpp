@@ -156,7 +156,7 @@ TEST_F(DesignForm, ANewFormHoldsOneReportNamedQReport)
 }
 
 // The caption: the report's title, else the file name, else "Untitled",
-// then a blank and "*" when modified.
+// then " *" when modified (no blank without the mark).
 TEST_F(DesignForm, CaptionAndTheModifiedMark)
 {
     struct Case {
@@ -167,12 +167,12 @@ TEST_F(DesignForm, CaptionAndTheModifiedMark)
         bool modified;
         const char* caption;
     } cases[] = {
-        {"a new report", "", "", 0, false, "Untitled "},
+        {"a new report", "", "", 0, false, "Untitled"},
         {"a new report changed", "", "", 0, true, "Untitled *"},
-        {"a file", "", "/r/a.LMT", 0, false, "/r/a.LMT "},
-        {"the title wins", "Orders", "/r/a.LMT", 0, false, "Orders "},
+        {"a file", "", "/r/a.LMT", 0, false, "/r/a.LMT"},
+        {"the title wins", "Orders", "/r/a.LMT", 0, false, "Orders"},
         {"the Tag's bit marks it too", "", "/r/a.LMT", kTagChanged, false, "/r/a.LMT *"},
-        {"other Tag bits do not", "", "", 0x2F, false, "Untitled "},
+        {"other Tag bits do not", "", "", 0x2F, false, "Untitled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -222,7 +222,7 @@ TEST_F(DesignForm, SavingLeavesTheWindowAsItWasAndWritesNoneOfIt)
     EXPECT_TRUE(text.contains("object ReportOwner: TScrollBox"));
     EXPECT_TRUE(text.contains("object Hello: TQRLabel"));
 
-    EXPECT_EQ(form->Caption(), Path(QStringLiteral("saved.LMT")) + QLatin1Char(' '));
+    EXPECT_EQ(form->Caption(), Path(QStringLiteral("saved.LMT")));
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(form->FileName(), Path(QStringLiteral("saved.LMT")));
     ASSERT_NE(form->Status(), nullptr);
@@ -295,7 +295,7 @@ TEST_F(DesignForm, ASavedReportLoadsBackIntoANewForm)
     EXPECT_NE(loaded->ScriptMemo(), nullptr);
     EXPECT_EQ(loaded->HelpContext(), kDesignFormHelpContext);
     EXPECT_FALSE(loaded->IsModified());
-    EXPECT_EQ(loaded->Caption(), QStringLiteral("Greeting "));
+    EXPECT_EQ(loaded->Caption(), QStringLiteral("Greeting"));
     EXPECT_TRUE(loaded->Visible());
     EXPECT_EQ(listener.Count(kNotifyReportLoaded), 1);
     // Only one report, one scroll box: nothing of the form before stayed.
@@ -485,6 +485,7 @@ TEST_F(DesignForm, OpenStartsInTheSaveFolderAndRemembersTheOpenFolder)
 TEST_F(DesignForm, OpenOnAModifiedFormAsksFirst)
 {
     TfrmLumDesign* form = NewForm();
+    form->Report()->SetReportTitle(QStringLiteral("Sales"));
     form->Modified();
     QString question;
     Ui().QueueDialog([&](TCustomForm& asked) {
@@ -494,7 +495,7 @@ TEST_F(DesignForm, OpenOnAModifiedFormAsksFirst)
     });
     EXPECT_FALSE(form->Open());
     EXPECT_EQ(Ui().DialogCount(), 1);
-    EXPECT_EQ(question, QStringLiteral("Save changes ?"));
+    EXPECT_EQ(question, QStringLiteral("Sales\nSave changes ?")) << "the question names the report";
     EXPECT_TRUE(Ui().Messages().isEmpty());
     EXPECT_TRUE(Ui().OpenDialogs().isEmpty());
     EXPECT_NE(form->FindComponent(QStringLiteral("Hello")), nullptr);

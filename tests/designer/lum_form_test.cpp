@@ -186,7 +186,7 @@ TEST_F(LumForm, CaptionNamesTheActiveReport)
     EXPECT_EQ(main_->Caption(), title);
     TCustomLumDesignForm* form = NewDesignForm(QStringLiteral("/r/orders.LMT"));
     form->UpdateCaption();
-    EXPECT_EQ(main_->Caption(), QStringLiteral("/r/orders.LMT  - ") + title);
+    EXPECT_EQ(main_->Caption(), QStringLiteral("/r/orders.LMT - ") + title) << "one blank before the separator";
     form->Report()->SetReportTitle(QStringLiteral("Orders"));
     main_->UpdateCaption();
     EXPECT_EQ(main_->Caption(), QStringLiteral("Orders - ") + title);

@@ -3,6 +3,7 @@
 // every failing open leaving nothing behind, saves that fail keeping the
 // document as it was, the close query's order, the Reopen menu and the
 // form-file save.
+#include "designer/data_manager_link.h"
 #include "designer/design_settings.h"
 #include "designer/ui/lum_design.h"
 #include "document/data_module.h"
@@ -71,9 +72,16 @@ protected:
         SavedPagesPreview() = [this](TQRPrinter& printer) { previewed_ << printer.PageCount(); };
         main_ = new TTestMainForm(Application());
         main_->SetBounds(0, 0, 1280, 120);
+        // A database manager that shows a module by making it the current root.
+        DataManagerLink().shownRoot = [this] { return managed_.Get(); };
+        DataManagerLink().switchTo = [this](TComponent* root) {
+            managed_ = root;
+            main_->SetCurrentRoot(root);
+        };
     }
     void TearDown() override
     {
+        DataManagerLink() = {};
         FreeApplication();
         FormExportHook = nullptr;
         SavedPagesPreview() = nullptr;
@@ -82,6 +90,8 @@ protected:
         ProgramSettings() = settings_;
         scope_.reset();
     }
+
+    TWeak<TComponent> managed_;
 
     QString Path(const QString& name) const { return root_ + u'/' + name; }
     TScriptedUiServices& Ui() { return *ui_; }
@@ -324,6 +334,38 @@ TEST_F(DocumentCommands, AModuleFileOpensOnceAndLeavesItsRecentList)
     EXPECT_EQ(DesignFormsAlive(), 0);
 }
 
+// Without the database manager nobody could see a module: New data module
+// and opening a module file say so once and make nothing.
+TEST_F(DocumentCommands, WithoutTheManagerModulesAreNotAvailableAndNoneIsMade)
+{
+    DataManagerLink() = {};
+    const QString file = Path(QStringLiteral("dmold.lmd"));
+    ASSERT_TRUE(QFile::copy(DocumentFixture("dmold.lmd"), file));
+    main_->SetRecentFiles(1, {file});
+    const struct {
+        const char* says;
+        std::function<TComponent*()> act;
+        QString message;
+    } cases[] = {
+        {"New data module", [this] { return LumNewDmClick(*main_); },
+         QStringLiteral("New data module: not available in this version")},
+        {"opening a module file", [&] { return LumOpenFile(*main_, file); },
+         file + QStringLiteral(" (a data module): not available in this version")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const int before = Ui().Messages().size();
+        Ui().QueueMessageResult(IDOK);
+        EXPECT_EQ(c.act(), nullptr);
+        ASSERT_EQ(Ui().Messages().size(), before + 1) << "said once";
+        EXPECT_EQ(Ui().Messages().back().text, c.message);
+        for (const TComponent* component : Application()->ComponentList())
+            EXPECT_FALSE(dynamic_cast<const TLumDataModule*>(component)) << "a hidden module was made";
+        EXPECT_EQ(main_->CurrentRoot(), nullptr);
+        EXPECT_EQ(main_->RecentFiles(1), QStringList{file});
+    }
+}
+
 TEST_F(DocumentCommands, TheOpenDialogOffersEveryKindAndRemembersTheFolder)
 {
     const QString file = SavedReport(QStringLiteral("chosen.LMT"));
@@ -445,8 +487,9 @@ TEST_F(DocumentCommands, AFormFileIsRefusedWithModulesAndWithoutTheExporter)
     link->SetName(QStringLiteral("Link1"));
     Ui().QueueMessageResult(IDOK);
     EXPECT_FALSE(SaveAsFormFile(*main_));
+    // Two lines, broken by a plain line feed as every message is.
     EXPECT_EQ(Ui().Messages().back().text,
-              QStringLiteral("Only reports without DataModules are supported right now.\n\r"
+              QStringLiteral("Only reports without DataModules are supported right now.\n"
                              "DataModule support wil come later."));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("rep.LMR"))));
 }

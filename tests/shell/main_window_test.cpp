@@ -7,13 +7,18 @@
 #include "designer/ui/lum_design.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
+#include "document/data_module.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/printables/custom_label.h"
 #include "framework/controls/menus.h"
+#include "framework/controls/messages.h"
 #include "framework/controls/tool_bar.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
+#include "framework/system/pdf_printer.h"
+#include "framework/system/printers.h"
 #include "framework/system/registry.h"
 #include "framework/system/scripted_services.h"
 #include "framework/system/settings_store.h"
@@ -23,15 +28,20 @@
 #include "tests/support/test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace lum {
 namespace {
@@ -457,6 +467,224 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
     EXPECT_EQ(events,
               (std::vector<QString>{"made align", "made setup", "made manager", "manager saved", "setup saved",
                                     "align saved"}));
+}
+
+// A command whose window is not built yet says so once and changes
+// nothing, the same from its menu item as from a speed button that borrows
+// the item's click (the button is the sender then).
+TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
+{
+    TfrmLumDesign* form = OpenSample();
+    ASSERT_EQ(main_->ActiveDesignForm(), form);
+    const struct {
+        const char* item;
+        int command;
+        const char* message;
+    } cases[] = {
+        {"miWList", 25, "Window list: not available in this version"},
+        {"miReportManager", 27, "Report manager: not available in this version"},
+        {"miTables", 24, "Tables: not available in this version"},
+        {"miNewDM", 2, "New data module: not available in this version"},
+    };
+    const auto modules = [] {
+        int n = 0;
+        for (const TComponent* component : Application()->ComponentList())
+            n += dynamic_cast<const TLumDataModule*>(component) != nullptr;
+        return n;
+    };
+    const int modulesOfTheReport = modules();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* button = new TToolButton(main_);
+        button->SetImageIndex(c.command);
+        button->OnClick = main_->FindCommand(c.command).onClick;
+        for (const char* road : {"menu", "button"}) {
+            SCOPED_TRACE(road);
+            const int before = static_cast<int>(ui_->Messages().size());
+            ui_->QueueMessageResult(IDOK);
+            if (road == std::string("menu"))
+                Item(c.item)->Click();
+            else
+                button->Click();
+            ASSERT_EQ(ui_->Messages().size(), before + 1) << "said once";
+            EXPECT_EQ(ui_->Messages().back().text, QLatin1String(c.message));
+            EXPECT_EQ(modules(), modulesOfTheReport) << "no hidden data module";
+            EXPECT_EQ(main_->CurrentRoot(), form);
+        }
+        button->Free();
+    }
+    form->SetModifiedFlag(false);
+    form->Free();
+}
+
+// The main menu's shortcuts work while a design form has the keyboard, with
+// the effect they have on the main window; other windows keep their keys.
+TEST_F(MainWindowTest, MenuShortCutsWorkFromADesignForm)
+{
+    Item("miNew")->Click();
+    QCoreApplication::processEvents();
+    auto* form = dynamic_cast<TfrmLumDesign*>(main_->ActiveDesignForm());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(Item("miSave")->Enabled()) << "the form's commands are on";
+    TFormHost* host = TFormHost::For(form);
+    const auto press = [](QWidget* target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    const struct {
+        const char* says;
+        int key;
+        std::function<void()> answer;
+        std::function<int()> count;
+    } cases[] = {
+        {"Ctrl+S on an unnamed report asks where to save", Qt::Key_S,
+         [this] {
+             ui_->QueueSaveFile({false, {}, 1});
+         },
+         [this] { return int(ui_->SaveDialogs().size()); }},
+        {"Ctrl+O shows the open dialog", Qt::Key_O,
+         [this] {
+             ui_->QueueOpenFile({false, {}, 1});
+         },
+         [this] { return int(ui_->OpenDialogs().size()); }},
+        {"Ctrl+N makes a new design form", Qt::Key_N, [] {}, [this] { return int(main_->DesignForms().size()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const int before = c.count();
+        c.answer();
+        press(host, c.key);
+        EXPECT_EQ(c.count(), before + 1);
+    }
+    // A window that is no design form does not reach the main menu.
+    QWidget other;
+    const int forms = static_cast<int>(main_->DesignForms().size());
+    press(&other, Qt::Key_N);
+    EXPECT_EQ(main_->DesignForms().size(), size_t(forms));
+    for (TCustomLumDesignForm* open : std::vector<TCustomLumDesignForm*>(main_->DesignForms())) {
+        open->SetModifiedFlag(false);
+        open->Free();
+    }
+}
+
+// Hints of the speed buttons and the component bar show while the mouse
+// rests on them, also when a design form is the active window.
+TEST_F(MainWindowTest, HintsShowWhileAnotherWindowIsActive)
+{
+    EXPECT_TRUE(window_->testAttribute(Qt::WA_AlwaysShowToolTips));
+    TMSpeedPanel* bar = SpeedPanelsOf(main_).front();
+    main_->PanelManager()->FloatPanel(bar, 300, 300);
+    ASSERT_NE(bar->FloatWindow(), nullptr);
+    EXPECT_TRUE(bar->FloatWindow()->testAttribute(Qt::WA_AlwaysShowToolTips)) << "a floating bar too";
+    main_->PanelManager()->DockPanel(bar, caHide);
+}
+
+// When the window grows (a bar collapsed to a tab, a second row), the design
+// forms whose top it now covers go below it, where new forms are placed;
+// forms further down stay.
+TEST_F(MainWindowTest, DesignFormsUnderTheWindowMoveBelowWhenItGrows)
+{
+    window_->ShowStrip();
+    QCoreApplication::processEvents();
+    const int bottom = main_->Top() + main_->Height();
+    auto* covered = new TfrmLumDesign(Application());
+    auto* below = new TfrmLumDesign(Application());
+    covered->SetTop(bottom);  // where a new form went
+    below->SetTop(bottom + 400);
+    // A bar collapsed to a tab: the strip takes a row of tabs.
+    SpeedPanelsOf(main_).front()->SetVisible(false);
+    main_->PanelManager()->Rearrange();
+    QCoreApplication::processEvents();
+    const int grown = main_->Top() + main_->Height();
+    ASSERT_GT(grown, bottom) << "the window grew";
+    ASSERT_LT(grown, bottom + 400);
+    EXPECT_EQ(covered->Top(), grown);
+    EXPECT_EQ(below->Top(), bottom + 400);
+    covered->Free();
+    below->Free();
+}
+
+// Auto hide: the mouse entering a design form slides the real window up
+// until only its bottom strip shows; the mouse on that strip brings it back.
+TEST_F(MainWindowTest, AutoHideHidesAndShowsTheRealWindow)
+{
+    window_->ShowStrip();
+    QCoreApplication::processEvents();
+    ProgramSettings().autoHide = true;
+    main_->SetStayOnTop(true);
+    auto* form = new TfrmLumDesign(Application());
+    form->SetTop(4);  // where auto hide puts new forms, under the window
+    TMessage enter;
+    enter.Msg = CM_MOUSEENTER;
+    form->Dispatch(enter);
+    const QRect frame = window_->frameGeometry();
+    EXPECT_EQ(frame.bottom() + 1, 4) << "only the bottom 4 pixels stay on the screen";
+    EXPECT_LT(main_->Top(), 0);
+    main_->MouseEntered();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->frameGeometry().top(), 0);
+    EXPECT_EQ(form->Top(), 4) << "the form keeps its place under the window";
+    form->Free();
+}
+
+// File > Printer setup shows the print dialog's setup through the UI
+// services; what is chosen holds for the printer.
+TEST_F(MainWindowTest, PrinterSetupShowsThePrintDialog)
+{
+    TPrinterDevice& printer = TPrinters::Instance().Printer();
+    printer.SetOrientation(poPortrait);
+    TPrintDialogData chosen;
+    chosen.copies = 1;
+    chosen.orientation = poLandscape;
+    chosen.printerIndex = TPrinters::Instance().PrinterIndex();
+    ui_->QueuePrint(chosen);
+    Item("miPrinterSetup")->Click();
+    ASSERT_EQ(ui_->PrintDialogs().size(), 1);
+    EXPECT_TRUE(ui_->Messages().isEmpty()) << "no 'not available'";
+    const TPrintDialogData& shown = ui_->PrintDialogs()[0];
+    EXPECT_EQ(shown.options & kPrintOptPageNums, 0) << "a setup has no page range";
+    EXPECT_EQ(shown.orientation, poPortrait) << "the dialog starts from the printer's settings";
+    EXPECT_EQ(TPrinters::Instance().Printer().Orientation(), poLandscape);
+
+    ui_->QueuePrint(std::nullopt);  // cancelled: nothing changes
+    Item("miPrinterSetup")->Click();
+    EXPECT_EQ(ui_->PrintDialogs().size(), 2);
+    EXPECT_EQ(TPrinters::Instance().Printer().Orientation(), poLandscape);
+    TPrinters::Instance().Printer().SetOrientation(poPortrait);
+}
+
+// A print ended from the main window says where it went, as the preview does.
+TEST_F(MainWindowTest, APrintSaysWhereItWent)
+{
+    QTemporaryDir dir;
+    window_->ShowStrip();
+    EXPECT_TRUE(main_->StatusLabel()->text().isEmpty());
+    TPdfPrinterDevice device(dir.path(), QStringLiteral("PDF file"), 72);
+    device.BeginDoc(QStringLiteral("Orders"));
+    device.EndDoc();
+    const QString notice = main_->StatusLabel()->text();
+    EXPECT_EQ(notice, QStringLiteral("Printed to ") + device.Destination());
+    EXPECT_TRUE(QFile::exists(device.Destination())) << qPrintable(notice);
+    QCoreApplication::processEvents();
+    EXPECT_GE(main_->StatusLabel()->width(), main_->StatusLabel()->sizeHint().width()) << "the whole notice shows";
+    EXPECT_TRUE(main_->StatusLabel()->isVisible());
+}
+
+// The main window and the design forms name the report the same way: one
+// separator, no double blank, the mark before it.
+TEST_F(MainWindowTest, TheWindowsUseOneSeparatorInTheirTitles)
+{
+    Item("miNew")->Click();
+    auto* form = dynamic_cast<TfrmLumDesign*>(main_->ActiveDesignForm());
+    ASSERT_NE(form, nullptr);
+    TFormHost* host = TFormHost::For(form);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Untitled - QReport Lumeno"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Untitled - QReport Lumeno"));
+    form->Modified();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Untitled * - QReport Lumeno"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Untitled * - QReport Lumeno"));
+    form->SetModifiedFlag(false);
+    form->Free();
 }
 
 }  // namespace

@@ -636,7 +636,7 @@ void TFormHost::SyncWindow()
         return;
     syncing_ = true;
     if (TCustomForm* form = Form(); form && isWindow()) {
-        setWindowTitle(form->Caption());
+        setWindowTitle(form->WindowCaption());
         const bool onTop = form->FormStyle() == fsStayOnTop;
         if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
             setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window; shown again below

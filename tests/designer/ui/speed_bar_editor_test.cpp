@@ -256,6 +256,31 @@ const DropCase kDrops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Editor, SpeedBarDrops, ::testing::ValuesIn(kDrops), NamedBy(&DropCase::says));
 
+// A button of odd width has its middle between two pixels: 23 wide, the
+// middle is 11.5, so x 11 still lies in the left half.
+TEST_F(SpeedBarEditor, AnOddWidthButtonIsSplitAtItsRealMiddle)
+{
+    const struct {
+        int x;
+        QList<int> expected;
+    } cases[] = {
+        {11, {1, 12, 4, 6}},
+        {12, {1, 4, 12, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        TToolBar* bar = docked->ToolBar();
+        for (TToolButton* b : bar->Buttons())
+            if (b->ImageIndex() == 12)
+                b->Free();
+        TToolButton* second = bar->Buttons()[1];
+        second->SetWidth(23);
+        ASSERT_EQ(second->Width(), 23);
+        Drop(second, c.x, Item(12));
+        EXPECT_EQ(Images(bar), c.expected);
+    }
+}
+
 TEST_F(SpeedBarEditor, ADropBetweenTwoButtonsGoesBeforeTheRightOneAfterASeparator)
 {
     TToolBar* bar = docked->ToolBar();
@@ -335,9 +360,14 @@ TEST_F(SpeedBarEditor, ClosingSavesEvenUnchangedBarsAndGivesTheButtonsTheirComma
 
 TEST_F(SpeedBarEditor, ANewBarAsksItsNameAndDocksEmpty)
 {
+    editor->setGeometry(400, 300, 320, 240);
     ui->QueueDialog([](TCustomForm& form) {
         auto& dialog = dynamic_cast<TfrmSpdName&>(form);
         EXPECT_EQ(dialog.Caption(), QStringLiteral("Toolbar name"));
+        // Centred over the editor, not at the screen's corner.
+        EXPECT_NEAR(dialog.Left() + dialog.Width() / 2, 400 + 320 / 2, 1);
+        EXPECT_NEAR(dialog.Top() + dialog.Height() / 2, 300 + 240 / 2, 1);
+        EXPECT_EQ(dialog.FormStyle(), fsStayOnTop) << "the editor stays on top: the dialog over it must too";
         EXPECT_EQ(dialog.lbName->Caption(), QStringLiteral("Name"));
         dialog.Edit->SetText(QStringLiteral("Mine"));
         return mrOk;

@@ -2,6 +2,7 @@
 // progress steps, which commands are offered when, save and export by the
 // dialog's choice, loading a saved report, printing, and closing.
 #include "engine/model/engine_texts.h"
+#include "engine/model/errors.h"
 #include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_standard_preview.h"
@@ -343,6 +344,27 @@ TEST_P(StandardPreviewSave, DialogIndexChoosesSaveOrFilter)
         EXPECT_EQ(exports_[0].printer, printer_.get());
         EXPECT_FALSE(QFile::exists(file)) << "an export does not save pages";
     }
+    EXPECT_EQ(w->StatusText(2), QStringLiteral("Saved to ") + file) << "the user learns where it went";
+}
+
+// An export that fails says nothing of a place: the error is shown instead.
+TEST_F(StandardPreview, AFailedExportClaimsNoPlace)
+{
+    class TFailingExporter : public TQRPreviewExporter {
+    public:
+        QString SaveDialogFilter() const override { return QRSavedReportDialogFilter() + "|Text (*.TXT)|*.TXT"; }
+        void Export(int, const QString&, TQRPrinter&) override { throw EQRError(QStringLiteral("disk full")); }
+    };
+    // The fixture puts the program's exporter back at its end.
+    const auto recording = SetQRPreviewExporter(std::make_unique<TFailingExporter>());
+    GeneratePages(*printer_, 1);
+    TQRStandardPreview* w = Open();
+    ui_->QueueSaveFile({true, Temp("out.TXT"), 2});
+    ui_->QueueMessageResult(IDOK);
+    w->SaveReport()->trigger();
+    EXPECT_EQ(w->StatusText(2), QString());
+    ASSERT_EQ(ui_->Messages().size(), 1);
+    EXPECT_TRUE(ui_->Messages()[0].text.contains(QStringLiteral("disk full")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases), test::NamedBy(&SaveCase::sentence));
