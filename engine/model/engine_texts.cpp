@@ -1,7 +1,6 @@
 #include "engine/model/engine_texts.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,13 +8,8 @@ namespace lum {
 
 namespace {
 
-struct TEngineText {
-    int id;
-    const char16_t* text;
-};
-
 // clang-format off
-constexpr TEngineText kTexts[] = {
+constexpr TNumberedText kTexts[] = {
     {33900, u"Print Preview"},
     {33901, u"Fit"},
     {33902, u"Zoom to fit"},
@@ -62,13 +56,14 @@ TListeners& Listeners()
 
 }  // namespace
 
-QString QRBuiltinText(int id)
+QString FindNumberedText(std::span<const TNumberedText> table, int id)
 {
-    const auto* end = std::end(kTexts);
-    const auto* it =
-        std::lower_bound(std::begin(kTexts), end, id, [](const TEngineText& t, int wanted) { return t.id < wanted; });
-    return it != end && it->id == id ? QString::fromUtf16(it->text) : QString();
+    const auto it = std::lower_bound(table.begin(), table.end(), id,
+                                     [](const TNumberedText& t, int wanted) { return t.id < wanted; });
+    return it != table.end() && it->id == id ? QString::fromUtf16(it->text) : QString();
 }
+
+QString QRBuiltinText(int id) { return FindNumberedText(kTexts, id); }
 
 QString QRText(int id) { return QRTextLookup() ? QRTextLookup()(id) : QRBuiltinText(id); }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace lum {
 
@@ -30,6 +31,14 @@ inline constexpr int kTextSaveReportTitle = 33926;
 inline constexpr int kTextLoadReportTitle = 33927;
 inline constexpr int kTextFileDoesNotExist = 33928;
 inline constexpr int kTextSavedTo = 33929;  // "Saved to", then the file
+
+// One numbered text of a table sorted by number, and the text of a number
+// in such a table (empty when it has none).
+struct TNumberedText {
+    int id;
+    const char16_t* text;
+};
+QString FindNumberedText(std::span<const TNumberedText> table, int id);
 
 // The built-in English text of an engine number; empty for another number.
 QString QRBuiltinText(int id);

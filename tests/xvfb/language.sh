@@ -32,7 +32,7 @@ main_keys alt+f n
 wait_line '^window Untitled' >/dev/null
 
 # The customer list in its preview, which stays open meanwhile.
-activate '^Customer list $'
+activate '^Customer list - '
 main_keys alt+f v
 wait_for "page 1 of"
 wait_line '^action NextPage > Next page$' >/dev/null
@@ -50,8 +50,8 @@ wait_line '^tab [0-9]+ [0-9]+ [01] Bänder$' >/dev/null
 wait_gone '^menu &File$'
 shot 2-german
 
-# Escape in the preview (titled as the report; its design form's title
-# ends in a blank) closes it.
+# Escape in the preview (titled as the report alone; its design form's
+# title goes on with the program's name) closes it.
 activate '^Customer list$'
 xdotool key Escape
 wait_gone '^action NextPage '
