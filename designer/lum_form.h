@@ -101,6 +101,12 @@ public:
     virtual TComponent* DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y) = 0;
     virtual void UpdatePropertyPanel();
     virtual void ClearPropertyPanel();
+    // A key typed on a design form that starts a value: the property
+    // panel's first edit box (depth first) gets the focus and the key, as a
+    // posted key press, then the main window gets the focus. False, with
+    // nothing moved, when there is no such edit box (and in the base, which
+    // has no panel).
+    virtual bool HandKeyToPropertyPanel(uint16_t key, TShiftState shift) { return false; }
     // A property editor's value goes to the active form's selection.
     virtual void ApplyToSelection(TLumPropEditor* editor);
     // Puts name on top of list kind, or takes it out (remove): the list
@@ -137,9 +143,6 @@ public:
     QStringList RecentFiles(int kind) const { return recent_.List(kind); }
     void SetRecentFiles(int kind, const QStringList& names) { recent_.SetList(kind, names); }
 
-    // The panel the property editors are laid out on; nullptr when none.
-    TWinControl* PropertyPanel() const { return propertyPanel_.Get(); }
-    void SetPropertyPanel(TWinControl* panel) { propertyPanel_ = panel; }
     // The control last right-clicked in a design form.
     TControl* PopupControl() const { return popupControl_.Get(); }
     void SetPopupControl(TControl* control) { popupControl_ = control; }
@@ -169,7 +172,6 @@ private:
     TRecentFiles recent_;
     TCustomLumDesignForm* activeForm_ = nullptr;
     TWeak<TComponent> currentRoot_;
-    TWeak<TWinControl> propertyPanel_;
     TWeak<TControl> popupControl_;
     std::vector<TSpeedBarCategory> catalogue_;
 };

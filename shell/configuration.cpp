@@ -8,6 +8,7 @@
 #include "framework/core/colors.h"
 #include "framework/core/type_info.h"
 #include "framework/system/registry.h"
+#include "framework/system/window_place.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,20 +41,15 @@ int ReadClamped(const TRegIniFile& ini, const QString& section, const QString& i
     return std::clamp(ini.ReadInteger(section, ident, def), low, high);
 }
 
-// A panel position read from the store stays on the screen, so a bar saved
-// on a larger screen is not lost out of reach.
+// A panel position read from the store comes back onto the screen, so a bar
+// saved on a larger screen is not lost out of reach.
 void ReadPosition(const TRegIniFile& ini, const QString& topIdent, const QString& leftIdent, const QRect& screen,
                   int& top, int& left)
 {
-    top = ini.ReadInteger(kConfig, topIdent, top);
-    left = ini.ReadInteger(kConfig, leftIdent, left);
-    if (screen.isEmpty()) {
-        top = std::max(top, 0);
-        left = std::max(left, 0);
-        return;
-    }
-    top = std::clamp(top, screen.top(), screen.bottom());
-    left = std::clamp(left, screen.left(), screen.right());
+    const QRect stored(ini.ReadInteger(kConfig, leftIdent, left), ini.ReadInteger(kConfig, topIdent, top), 1, 1);
+    const QRect place = ClampPlaceToArea(stored, screen);
+    top = place.top();
+    left = place.left();
 }
 
 // The identifier in its own spelling; DEFAULT_CHARSET for one the
@@ -133,7 +129,7 @@ QRect TConfigHost::ScreenRect() const
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
+    return screen ? AvailableScreenArea(screen->geometry()) : QRect();
 }
 
 void LoadConfig(TConfigHost& host, TSettingsStore* store)

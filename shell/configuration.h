@@ -49,8 +49,9 @@ public:
     virtual bool ApplyLanguage(const QString& code, QString* error);
     virtual void BuildComponentBar() {}
     virtual void ShowComponentBar() {}
-    // Where panels may be placed; the default is the primary screen's
-    // geometry, an empty rectangle (no limit) without a screen.
+    // Where panels may be placed (the window-place rule brings stored
+    // places onto it); the default is the primary screen's available area,
+    // an empty rectangle (no limit) without a screen.
     virtual QRect ScreenRect() const;
 };
 

@@ -4,12 +4,8 @@
 // a value go to the property panel.
 #include "designer/lum_form.h"
 #include "designer/ui/lum_design.h"
-#include "framework/controls/edit.h"
 #include "framework/controls/scroll_box.h"
 #include "framework/controls/virtual_keys.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 namespace lum {
 
@@ -18,19 +14,6 @@ namespace {
 // Digits, letters, the desktop's own keys, the numeric pad's digits, *,
 // separator, decimal point and /: what starts a value in the property panel.
 bool StartsAValue(uint16_t key) { return (key >= 0x30 && key <= 0x6A) || key == 0x6C || key == 0x6E || key == 0x6F; }
-
-TCustomEdit* FirstEdit(TWinControl* container)
-{
-    for (int i = 0; i < container->ControlCount(); ++i) {
-        TControl* c = container->Controls(i);
-        if (auto* edit = dynamic_cast<TCustomEdit*>(c))
-            return edit;
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            if (TCustomEdit* edit = FirstEdit(w))
-                return edit;
-    }
-    return nullptr;
-}
 
 // A window that is not shown keeps the focus where it is.
 void FocusIfShown(TWinControl* control)
@@ -44,30 +27,15 @@ void ScrollBy(TControlScrollBar* bar, int direction)
     bar->SetPosition(bar->Position() + direction * bar->Increment());
 }
 
-// The key goes to the panel's first edit box once the current one is done,
-// as a posted key press would.
+// The panel is refreshed for the selection first, so the key reaches the
+// editor of the control it was typed on.
 void HandToPropertyPanel(uint16_t key, TShiftState shift)
 {
     TCustomLumForm* main = LumMainForm();
     if (!main)
         return;
     main->UpdatePropertyPanel();
-    TWinControl* panel = main->PropertyPanel();
-    TCustomEdit* edit = panel ? FirstEdit(panel) : nullptr;
-    if (!edit)
-        return;
-    FocusIfShown(edit);
-    TWeak<TCustomEdit> target(edit);
-    QTimer::singleShot(0, QCoreApplication::instance(), [target, key, shift] {
-        if (TCustomEdit* e = target.Get()) {
-            TMessage m;
-            m.Msg = WM_KEYDOWN;
-            m.Key = key;
-            m.Shift = shift;
-            e->Dispatch(m);
-        }
-    });
-    FocusIfShown(main);
+    main->HandKeyToPropertyPanel(key, shift);
 }
 
 }  // namespace

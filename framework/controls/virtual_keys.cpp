@@ -70,4 +70,25 @@ uint16_t VirtualKeyFromQt(int qtKey, bool keypad)
     }
 }
 
+TQtKeyStroke QtKeyStrokeOf(uint16_t vk, bool shift)
+{
+    const auto typed = [](int qtKey, bool keypad, QChar c) { return TQtKeyStroke{qtKey, keypad, QString(c)}; };
+    if (vk >= '0' && vk <= '9')
+        return typed(vk, false, QChar(vk));
+    if (vk >= 'A' && vk <= 'Z')
+        return typed(vk, false, shift ? QChar(vk) : QChar(vk).toLower());
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        return typed(Qt::Key_0 + (vk - VK_NUMPAD0), true, QChar(u'0' + (vk - VK_NUMPAD0)));
+    switch (vk) {
+    case VK_LWIN: return {Qt::Key_Super_L, false, {}};
+    case VK_RWIN: return {Qt::Key_Super_R, false, {}};
+    case VK_APPS: return {Qt::Key_Menu, false, {}};
+    case VK_MULTIPLY: return typed(Qt::Key_Asterisk, true, u'*');
+    case VK_SEPARATOR: return typed(Qt::Key_Comma, true, u',');
+    case VK_DECIMAL: return typed(Qt::Key_Period, true, u'.');
+    case VK_DIVIDE: return typed(Qt::Key_Slash, true, u'/');
+    default: return {};
+    }
+}
+
 }  // namespace lum

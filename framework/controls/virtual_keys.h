@@ -1,6 +1,8 @@
 // Virtual key codes, as key handlers and the designer test them, and their
-// translation from Qt's keys.
+// translation from and back to Qt's keys.
 #pragma once
+
+#include <QString>
 
 #include <cstdint>
 
@@ -20,5 +22,19 @@ constexpr uint16_t VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0
 // The virtual key of a Qt key (Qt::Key); keypad tells whether it came from the
 // numeric pad, which has keys of its own. 0 for a key without one.
 uint16_t VirtualKeyFromQt(int qtKey, bool keypad);
+
+// A virtual key as a Qt key press: its Qt key, whether it is on the numeric
+// pad, and the text it types.
+struct TQtKeyStroke {
+    int qtKey = 0;
+    bool keypad = false;
+    QString text;
+};
+// The key press of a virtual key that starts a value (digits, letters, the
+// desktop's own keys, the numeric pad's digits, *, separator, decimal point
+// and /); letters type capitals with shift. A key alone cannot say what a
+// layout's shifted digit types, so digits type themselves. Other keys get
+// qtKey 0.
+TQtKeyStroke QtKeyStrokeOf(uint16_t vk, bool shift);
 
 }  // namespace lum

@@ -23,7 +23,8 @@ T Take(std::deque<T>& queue, const QString& what)
 bool TScriptedUiServices::AllAnswersUsed() const
 {
     return messageResults_.empty() && openResults_.empty() && saveResults_.empty() && colors_.empty() &&
-        fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty();
+        fonts_.empty() && prints_.empty() && popups_.empty() && inputs_.empty() && dialogs_.empty() &&
+        qtDialogs_.empty();
 }
 
 int TScriptedUiServices::MessageBox(const QString& text, const QString& caption, int flags)
@@ -113,6 +114,13 @@ int TScriptedUiServices::RunDialog(TCustomForm& form)
     const TDialogAnswer answer = Take(dialogs_, QStringLiteral("dialog"));
     ++dialogsRun_;
     return answer(form);
+}
+
+int TScriptedUiServices::RunQtDialog(QDialog& dialog)
+{
+    const TQtDialogAnswer answer = Take(qtDialogs_, QStringLiteral("Qt dialog"));
+    ++qtDialogsRun_;
+    return answer(dialog);
 }
 
 std::optional<QString> TScriptedUiServices::InputBox(const QString& prompt, const QString& title,

@@ -55,6 +55,10 @@ public:
     // form's ModalResult once a button set it).
     using TDialogAnswer = std::function<int(TCustomForm& form)>;
     void QueueDialog(TDialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+    // Plays the user on the next Qt dialog the same way: gives the result
+    // the dialog ends with (QDialog::Accepted, Rejected or a done() code).
+    using TQtDialogAnswer = std::function<int(QDialog& dialog)>;
+    void QueueQtDialog(TQtDialogAnswer answer) { qtDialogs_.push_back(std::move(answer)); }
     void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }  // nullopt: cancelled
 
     // Desktop facts.
@@ -75,6 +79,7 @@ public:
     bool HintVisible() const { return hintVisible_; }
     int GuidCount() const { return guids_; }
     int DialogCount() const { return dialogsRun_; }
+    int QtDialogCount() const { return qtDialogsRun_; }
     // True when every queued answer was used.
     bool AllAnswersUsed() const;
 
@@ -87,6 +92,7 @@ public:
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
     int RunDialog(TCustomForm& form) override;
+    int RunQtDialog(QDialog& dialog) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QSize ScreenSize() override { return screen_; }
     int PixelsPerInch() override { return ppi_; }
@@ -115,6 +121,7 @@ private:
     std::deque<std::optional<TPrintDialogData>> prints_;
     std::deque<int> popups_;
     std::deque<TDialogAnswer> dialogs_;
+    std::deque<TQtDialogAnswer> qtDialogs_;
     std::deque<std::optional<QString>> inputs_;
 
     QList<TMessageCall> messages_;
@@ -128,6 +135,7 @@ private:
     int beeps_ = 0;
     int guids_ = 0;
     int dialogsRun_ = 0;
+    int qtDialogsRun_ = 0;
 
     QSize screen_{1024, 768};
     int ppi_ = 96;

@@ -40,6 +40,8 @@ TUiServices::~TUiServices() = default;
 
 int TUiServices::RunDialog(TCustomForm&) { return IDCANCEL; }
 
+int TUiServices::RunQtDialog(QDialog&) { return 0; }
+
 void ShowException(const QString& message) { Ui().MessageBox(message, QString(), MB_OK | MB_ICONERROR); }
 
 void ShowException(const std::exception& error)

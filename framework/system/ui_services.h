@@ -1,7 +1,8 @@
 // Every blocking user interaction and every question the program asks the
 // desktop goes through one injectable service, so that the program runs and
 // is tested without a window: message boxes, beep, file, colour, font and
-// print dialogs, popup menus, input boxes, the program's own dialog forms,
+// print dialogs, popup menus, input boxes, the program's own dialog forms
+// and Qt dialogs,
 // screen, keyboard, GUIDs, OS and memory.
 // framework/system/ui installs the real dialogs; tests install the scripted
 // variant (scripted_services.h).
@@ -21,6 +22,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+
+class QDialog;
 
 namespace lum {
 
@@ -147,6 +150,11 @@ public:
     // result (mrOk, mrCancel, ... which equal IDOK, IDCANCEL, ...). Without
     // a user to answer, the dialog is cancelled.
     virtual int RunDialog(TCustomForm& form);
+    // Runs one of the program's Qt dialogs modally (no window calls exec()
+    // itself) and gives its result: QDialog::Accepted, QDialog::Rejected
+    // or the code done() was given. Without a user to answer, the dialog
+    // is rejected (0).
+    virtual int RunQtDialog(QDialog& dialog);
 
     virtual QSize ScreenSize() = 0;
     virtual int PixelsPerInch() = 0;

@@ -112,7 +112,7 @@ TfrmConfig::TfrmConfig(std::function<void(bool)> setStayOnTop, QWidget* parent)
 bool TfrmConfig::Execute(std::function<void(bool)> setStayOnTop, QWidget* parent)
 {
     TfrmConfig dialog(std::move(setStayOnTop), parent);
-    return dialog.exec() == QDialog::Accepted;
+    return Ui().RunQtDialog(dialog) == QDialog::Accepted;
 }
 
 void TfrmConfig::CharSetChosen(int index)

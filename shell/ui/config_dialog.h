@@ -20,7 +20,8 @@ public:
     // setStayOnTop switches the main window when OK changes AutoHide.
     explicit TfrmConfig(std::function<void(bool)> setStayOnTop = {}, QWidget* parent = nullptr);
 
-    // Shows the dialog modally; true when closed with OK.
+    // Shows the dialog modally through the dialog service; true when closed
+    // with OK.
     static bool Execute(std::function<void(bool)> setStayOnTop, QWidget* parent = nullptr);
 
     TConfigModel& Model() { return model_; }

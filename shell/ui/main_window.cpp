@@ -22,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -46,6 +48,21 @@ constexpr int kBevelHeight = 2;
 constexpr int kEmptyEditorsHeight = 40;
 // What the property panel says while nothing is selected.
 constexpr int kTextNoControls = 33155;
+
+// The property panel's first edit box, depth first; nullptr when none.
+QLineEdit* FirstEditBox(QWidget* container)
+{
+    for (QObject* child : container->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return edit;
+        if (QLineEdit* edit = FirstEditBox(widget))
+            return edit;
+    }
+    return nullptr;
+}
 
 QRect ScreenGeometry()
 {
@@ -326,6 +343,32 @@ void TfrmLumeno::ClearPropertyPanel()
     pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
     if (lbNoControls_)
         lbNoControls_->setVisible(true);
+}
+
+bool TfrmLumeno::HandKeyToPropertyPanel(uint16_t key, TShiftState shift)
+{
+    QLineEdit* edit = pnlEditors_ ? FirstEditBox(pnlEditors_) : nullptr;
+    if (!edit)
+        return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    const TQtKeyStroke stroke = QtKeyStrokeOf(key, shift.Contains(ssShift));
+    if (stroke.qtKey != 0) {
+        Qt::KeyboardModifiers modifiers;
+        modifiers.setFlag(Qt::ShiftModifier, shift.Contains(ssShift));
+        modifiers.setFlag(Qt::ControlModifier, shift.Contains(ssCtrl));
+        modifiers.setFlag(Qt::AltModifier, shift.Contains(ssAlt));
+        modifiers.setFlag(Qt::KeypadModifier, stroke.keypad);
+        // Posted: the key arrives once the design form's own handling is done.
+        QTimer::singleShot(0, edit, [edit = QPointer<QLineEdit>(edit), stroke, modifiers] {
+            if (!edit)
+                return;
+            QKeyEvent press(QEvent::KeyPress, stroke.qtKey, modifiers, stroke.text);
+            QCoreApplication::sendEvent(edit, &press);
+        });
+    }
+    if (window_)
+        window_->activateWindow();
+    return true;
 }
 
 void TfrmLumeno::AddRecentFile(int kind, bool remove, const QString& name)

@@ -72,6 +72,7 @@ public:
     TComponent* DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y) override;
     void UpdatePropertyPanel() override;
     void ClearPropertyPanel() override;
+    bool HandKeyToPropertyPanel(uint16_t key, TShiftState shift) override;
     void AddRecentFile(int kind, bool remove, const QString& name) override;
     void UpdateEditMenu() override;
     TPopupMenu* GetDesignPopupMenu() override;
@@ -168,9 +169,19 @@ private:
 // line; and after the message loop the shut-down, each step explicit.
 class TLumenoProgram {
 public:
+    // A window the program keeps from start-up to shut-down, or what a
+    // registration of such windows keeps. Settings are written by the
+    // explicit step, never from a destructor.
     struct TLongLivedForm {
         const char* name;
-        std::function<QObject*()> create;
+        // Makes it at start-up; shut-down frees it (closing it only hides it).
+        std::function<std::unique_ptr<QObject>()> create;
+        // Writes what it keeps in the settings store; shut-down runs this
+        // for every window, first to last, before any window is freed.
+        std::function<void(QObject&)> saveSettings;
+        // Takes it out of what it registered in (listeners, registries),
+        // just before it is freed.
+        std::function<void(QObject&)> unregister;
     };
     // The program's table; each window joins it when it exists.
     static const std::vector<TLongLivedForm>& LongLivedForms();
@@ -184,19 +195,26 @@ public:
     // event loop, once the configuration is in force.
     void Start(const QStringList& arguments);
     // The loop ended (the main window's close question said yes): the
-    // configuration is saved, the long-lived windows freed last to first,
-    // then the main window. Runs once.
+    // configuration is saved, then every long-lived window saves its
+    // settings, then they are unregistered and freed last to first, then
+    // the main window goes. A step that fails is shown and the others still
+    // run. Runs once.
     void ShutDown();
 
     TfrmLumeno* Main() const { return main_; }
     QWidget* Splash() const;
 
 private:
+    struct TMadeForm {
+        const TLongLivedForm* entry;
+        std::unique_ptr<QObject> object;
+    };
+
     // FirstShow once the window has its frame; waited: ms so far.
     void WhenFramed(int waited, const QStringList& arguments);
 
     std::vector<TLongLivedForm> table_;
-    std::vector<std::unique_ptr<QObject>> forms_;
+    std::vector<TMadeForm> forms_;
     TfrmLumeno* main_ = nullptr;
     QPointer<QWidget> splash_;
     QPointer<TLumenoWindow> window_;

@@ -1,6 +1,7 @@
 // The program body's desktop road (TLumenoProgram).
 #include "shell/ui/main_window.h"
 
+#include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/ui/splash_form.h"
@@ -20,9 +21,12 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
 {
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
-    // property window, then the export printables' property pages. None of
-    // these windows is in the program yet.
-    static const std::vector<TLongLivedForm> forms;
+    // property window, then the export printables' property pages (none of
+    // these is in the program yet); and the holder of the export settings
+    // window, which its first showing makes.
+    static const std::vector<TLongLivedForm> forms{
+        {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
+    };
     return forms;
 }
 
@@ -44,7 +48,8 @@ void TLumenoProgram::Start(const QStringList& arguments)
     main_->SetRunDelay(kCommandLineRunDelay);
     window_ = main_->Window();
     for (const TLongLivedForm& form : table_)
-        forms_.emplace_back(form.create());
+        if (std::unique_ptr<QObject> object = form.create ? form.create() : nullptr)
+            forms_.push_back({&form, std::move(object)});
 
     window_->ShowStrip();
     // The configuration is in force before the command line opens anything.
@@ -81,9 +86,21 @@ void TLumenoProgram::ShutDown()
 {
     if (!main_)
         return;
+    const auto step = [](const std::function<void(QObject&)>& action, QObject& object) {
+        try {
+            if (action)
+                action(object);
+        } catch (...) {
+            ShowCurrentException();
+        }
+    };
     main_->Shutdown();
-    while (!forms_.empty())
+    for (TMadeForm& form : forms_)
+        step(form.entry->saveSettings, *form.object);
+    while (!forms_.empty()) {
+        step(forms_.back().entry->unregister, *forms_.back().object);
         forms_.pop_back();
+    }
     main_->Free();
     main_ = nullptr;
     // The window goes after its form: the speed bars' buttons belong to the

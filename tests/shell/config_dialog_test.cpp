@@ -6,6 +6,7 @@
 #include "document/program_settings.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/scripted_services.h"
+#include "framework/system/ui/qt_services.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -150,10 +151,44 @@ TEST_F(ConfigDialogTest, HelpSaysThatHelpIsNotInstalled)
     EXPECT_EQ(ui.Messages()[0].text, QStringLiteral("Help is not installed."));
 }
 
+// The dialog runs through the dialog service: the user there answers, and
+// Execute tells OK from the rest by the dialog's own result.
+TEST_F(ConfigDialogTest, ExecuteRunsTheDialogThroughTheDialogService)
+{
+    auto scripted = std::make_unique<TScriptedUiServices>();
+    TScriptedUiServices& ui = *scripted;
+    TUiScope scope(std::move(scripted));
+    QWidget parent;
+    QString shownTitle;
+    QWidget* shownParent = nullptr;
+    ui.QueueQtDialog([&](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        shownParent = dialog.parentWidget();
+        dialog.findChild<QSpinBox*>(QStringLiteral("udGridX"))->setValue(7);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        return dialog.result();
+    });
+    EXPECT_TRUE(TfrmConfig::Execute(setStayOnTop_, &parent));
+    EXPECT_EQ(shownTitle, QStringLiteral("Configuration"));
+    EXPECT_EQ(shownParent, &parent);
+    EXPECT_EQ(ProgramSettings().gridX, 7);
+
+    ui.QueueQtDialog([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>(QStringLiteral("udGridX"))->setValue(9);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        return dialog.result();
+    });
+    EXPECT_FALSE(TfrmConfig::Execute(setStayOnTop_, &parent));
+    EXPECT_EQ(ProgramSettings().gridX, 7);
+    EXPECT_EQ(ui.QtDialogCount(), 2);
+    EXPECT_TRUE(ui.AllAnswersUsed());
+}
+
 // Shows the dialog for a person (or xdotool) to look at; OK prints the
 // settings it stored.
 int ShowConfigDialog()
 {
+    InstallQtSystemServices();
     const bool ok = TfrmConfig::Execute([](bool on) { std::printf("stay on top: %d\n", on); });
     const TProgramSettings& p = ProgramSettings();
     std::printf("%s autoHide=%d keepInParent=%d gridOn=%d gridX=%d gridY=%d charSet=%s\n", ok ? "OK" : "Cancel",

@@ -11,6 +11,7 @@
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/printables/custom_label.h"
+#include "export/ui/export_settings_window.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/messages.h"
 #include "framework/controls/tool_bar.h"
@@ -34,12 +35,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -151,6 +154,51 @@ TEST_F(MainWindowTest, ThePropertyPanelSaysWhenNothingIsSelected)
     main_->UpdatePropertyPanel();
     EXPECT_EQ(panel->FloatWindow()->size(), QSize(260, 120));
     main_->PanelManager()->DockPanel(panel, caHide);
+}
+
+// A key typed on a selected control that starts a value goes to the property
+// panel's first edit box (depth first, past what is no edit box) and arrives
+// there as typed; keys of the design form's own stay with it.
+TEST_F(MainWindowTest, AValueTypedOnASelectedControlArrivesInThePropertyPanel)
+{
+    TfrmLumDesign* form = OpenSample();
+    TControl* control = nullptr;
+    for (TComponent* c : form->ComponentList())
+        if ((control = dynamic_cast<TQRCustomLabel*>(c)))
+            break;
+    ASSERT_NE(control, nullptr);
+    form->SelectControl(control);
+
+    TMPanel* panel = main_->EditorPanel();
+    auto* editor = new QWidget(panel);
+    new QLabel(QStringLiteral("Caption"), editor);
+    auto* row = new QWidget(editor);
+    auto* first = new QLineEdit(row);
+    auto* second = new QLineEdit(editor);
+    TFormHost* host = TFormHost::For(form);
+    ASSERT_NE(host, nullptr);
+    const auto type = [&](int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(host, &press);
+        // The key is posted: it arrives once the event loop runs.
+        for (int turn = 0; turn < 100 && !first->text().endsWith(text); ++turn)
+            QCoreApplication::processEvents();
+    };
+    type(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(first->text(), QStringLiteral("a"));
+    type(Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B"));
+    type(Qt::Key_7, Qt::KeypadModifier, QStringLiteral("7"));
+    EXPECT_EQ(first->text(), QStringLiteral("aB7"));
+    EXPECT_EQ(second->text(), QString());
+    EXPECT_FALSE(main_->NoControlsLabel()->isVisibleTo(panel)) << "the panel was refreshed first";
+
+    // Numpad + zooms the design form; nothing reaches the panel.
+    type(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+    EXPECT_EQ(first->text(), QStringLiteral("aB7"));
+
+    delete editor;
+    EXPECT_FALSE(main_->HandKeyToPropertyPanel('C', TShiftState())) << "no edit box: nothing to hand to";
+    form->Free();
 }
 
 // The speed bars and the component bar pop up the main window's own menus
@@ -430,33 +478,43 @@ TEST_F(MainWindowTest, CloseQueryAsksLastToFirstAndARefusalKeepsTheProgram)
     EXPECT_TRUE(main_->DesignForms().empty());
 }
 
-// The shut-down: the configuration saved first, then the long-lived windows
-// freed last to first, then the main window.
-TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
+// The shut-down: the configuration saved first, then every long-lived window
+// saves its settings (each while all of them still stand), then each is
+// unregistered and freed, last to first, then the main window. A step that
+// fails is shown and the others still run.
+TEST_F(MainWindowTest, ShutDownSavesEveryWindowBeforeAnyIsFreed)
 {
     main_->Free();
     delete window_;
     main_ = nullptr;
 
     std::vector<QString> events;
-    const auto form = [&events](const char* name) {
+    std::vector<QPointer<QObject>> made;
+    const auto form = [&](const char* name, bool failingSave = false) {
+        const QString n = QLatin1String(name);
         return TLumenoProgram::TLongLivedForm{
-            name, [&events, name] {
-                auto* object = new QObject;
-                QObject::connect(object, &QObject::destroyed, [&events, name] {
-                    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
-                    events.push_back(
-                        QLatin1String(name) +
-                        (ini.ReadString(QStringLiteral("Config"), QStringLiteral("FirstTime"), {}).isEmpty()
-                             ? QStringLiteral(" unsaved")
-                             : QStringLiteral(" saved")));
-                });
-                events.push_back(QStringLiteral("made ") + QLatin1String(name));
+            name,
+            [&events, &made, n] {
+                auto object = std::make_unique<QObject>();
+                QObject::connect(object.get(), &QObject::destroyed, [&events, n] { events.push_back(n + " freed"); });
+                made.emplace_back(object.get());
+                events.push_back(QStringLiteral("made ") + n);
                 return object;
-            }};
+            },
+            [&events, &made, n, failingSave](QObject&) {
+                const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+                const bool configSaved =
+                    !ini.ReadString(QStringLiteral("Config"), QStringLiteral("FirstTime"), {}).isEmpty();
+                const bool allStand = std::all_of(made.begin(), made.end(), [](const auto& o) { return !o.isNull(); });
+                events.push_back(n + (configSaved && allStand ? " saved" : " saved too early"));
+                if (failingSave)
+                    throw EOSError(QStringLiteral("%1 could not be saved").arg(n));
+            },
+            [&events, n](QObject&) { events.push_back(n + " unregistered"); }};
     };
+    ui_->QueueMessageResult(IDOK);
     {
-        TLumenoProgram program({form("align"), form("setup"), form("manager")});
+        TLumenoProgram program({form("align"), form("setup", true), form("manager")});
         program.Start({});
         ASSERT_NE(program.Main(), nullptr);
         EXPECT_EQ(LumMainForm(), program.Main());
@@ -465,8 +523,26 @@ TEST_F(MainWindowTest, ShutDownSavesThenFreesTheLongLivedWindowsInReverse)
         EXPECT_EQ(LumMainForm(), nullptr);
     }
     EXPECT_EQ(events,
-              (std::vector<QString>{"made align", "made setup", "made manager", "manager saved", "setup saved",
-                                    "align saved"}));
+              (std::vector<QString>{"made align", "made setup", "made manager", "align saved", "setup saved",
+                                    "manager saved", "manager unregistered", "manager freed", "setup unregistered",
+                                    "setup freed", "align unregistered", "align freed"}));
+    ASSERT_EQ(ui_->Messages().size(), 1);
+    EXPECT_EQ(ui_->Messages()[0].text, QStringLiteral("setup could not be saved"));
+}
+
+// The program's own table: the export settings window's holder stands from
+// start-up, and the window comes only when it is first shown.
+TEST_F(MainWindowTest, TheProgramKeepsTheExportSettingsHolderNotItsWindow)
+{
+    const auto& table = TLumenoProgram::LongLivedForms();
+    const auto entry = std::find_if(table.begin(), table.end(), [](const TLumenoProgram::TLongLivedForm& f) {
+        return QLatin1String(f.name) == QLatin1String("ExportSettings");
+    });
+    ASSERT_NE(entry, table.end());
+    std::unique_ptr<QObject> made = entry->create();
+    auto* holder = dynamic_cast<TExportSettingsHolder*>(made.get());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->Window(), nullptr);
 }
 
 // A command whose window is not built yet says so once and changes

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -286,6 +287,8 @@ std::optional<QString> TQtUiServices::InputBox(const QString& prompt, const QStr
         return std::nullopt;
     return dialog.textValue();
 }
+
+int TQtUiServices::RunQtDialog(QDialog& dialog) { return dialog.exec(); }
 
 void InstallQtSystemServices()
 {

@@ -1,6 +1,6 @@
 // The real user interaction on Qt Widgets: message boxes, beep, file, colour,
 // font and print dialogs, popup menus, input boxes, and the program's dialog
-// forms in their windows. The desktop facts come from the headless set.
+// forms in their windows and its Qt dialogs, shown modal. The desktop facts come from the headless set.
 #pragma once
 
 #include "framework/system/ui_services.h"
@@ -20,6 +20,7 @@ public:
     bool PrintDialog(TPrintDialogData& data) override;
     int PopupMenu(const QList<TPopupItem>& items, const QPoint& screenPoint) override;
     int RunDialog(TCustomForm& form) override;
+    int RunQtDialog(QDialog& dialog) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     void ShowHintAt(const QString& text, const QPoint& screenPoint, int maxWidth) override;
     void HideHint() override;

@@ -402,6 +402,39 @@ TEST(VirtualKeys, QtKeysTranslateToTheirVirtualKeys)
         EXPECT_EQ(VirtualKeyFromQt(c.qtKey, c.keypad), c.vk) << std::hex << c.qtKey << " keypad " << c.keypad;
 }
 
+// The keys the designer hands to the property panel come back as the key
+// presses a user would have made, typing what the key shows.
+TEST(VirtualKeys, KeysThatStartAValueBecomeTheirQtKeyPress)
+{
+    struct Case {
+        uint16_t vk;
+        bool shift;
+        int qtKey;
+        bool keypad;
+        const char* text;
+    } cases[] = {
+        {'A', false, Qt::Key_A, false, "a"},           {'A', true, Qt::Key_A, false, "A"},
+        {'Z', false, Qt::Key_Z, false, "z"},           {'0', false, Qt::Key_0, false, "0"},
+        {'7', true, Qt::Key_7, false, "7"},            {0x60, false, Qt::Key_0, true, "0"},
+        {0x69, false, Qt::Key_9, true, "9"},           {VK_MULTIPLY, false, Qt::Key_Asterisk, true, "*"},
+        {VK_SEPARATOR, false, Qt::Key_Comma, true, ","}, {VK_DECIMAL, false, Qt::Key_Period, true, "."},
+        {VK_DIVIDE, false, Qt::Key_Slash, true, "/"},  {VK_APPS, false, Qt::Key_Menu, false, ""},
+        {VK_LWIN, false, Qt::Key_Super_L, false, ""},  {0x3A, false, 0, false, ""},
+        {VK_ADD, false, 0, false, ""},                 {VK_LEFT, false, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const TQtKeyStroke stroke = QtKeyStrokeOf(c.vk, c.shift);
+        EXPECT_EQ(stroke.qtKey, c.qtKey) << std::hex << c.vk;
+        EXPECT_EQ(stroke.keypad, c.keypad) << std::hex << c.vk;
+        EXPECT_EQ(stroke.text, QLatin1String(c.text)) << std::hex << c.vk;
+        // Back through the designer's own translation, the same key (the
+        // separator shares the pad's comma with the decimal point).
+        if (stroke.qtKey != 0 && c.vk != VK_SEPARATOR) {
+            EXPECT_EQ(VirtualKeyFromQt(stroke.qtKey, stroke.keypad), c.vk) << std::hex << c.vk;
+        }
+    }
+}
+
 TEST_F(ControlTree, PostedMessagesArriveLaterAndOnlyWhileTheTargetLives)
 {
     PostMessage(a, kMsgProgress, 45);

@@ -2,6 +2,7 @@
 #include "framework/system/file_filter.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
+#include "framework/system/scripted_services.h"
 #include "framework/system/ui/qt_services.h"
 #include "framework/system/ui_services.h"
 #include "tests/support/test_support.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -220,6 +222,41 @@ TEST(QtPopupMenuTest, GivesTheIndexOfTheChosenItemSeparatorsCounted)
                             {QStringLiteral("Front"), true}},
                            {100, 100}),
               3);
+}
+
+// The program's Qt dialogs go through the service: shown application-modal
+// with the code they end with; nobody answers headless (rejected, never
+// shown); the scripted user answers in order and an unexpected one is a
+// script error.
+TEST(QtDialogRunnerTest, EachServiceEndsTheDialogItsOwnWay)
+{
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Setup"));
+    bool wasModal = false;
+    WhenModal([&](QWidget* w) {
+        wasModal = w == &dialog && dialog.isModal();
+        dialog.done(5);
+    });
+    EXPECT_EQ(TQtUiServices().RunQtDialog(dialog), 5);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(dialog.isVisible());
+
+    EXPECT_EQ(THeadlessUiServices().RunQtDialog(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+
+    TScriptedUiServices scripted;
+    QString seen;
+    scripted.QueueQtDialog([&](QDialog& d) {
+        seen = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(scripted.RunQtDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(seen, QStringLiteral("Setup"));
+    EXPECT_EQ(scripted.QtDialogCount(), 1);
+    EXPECT_TRUE(scripted.AllAnswersUsed());
+    EXPECT_THROW(scripted.RunQtDialog(dialog), EScriptedUiError);
+    scripted.QueueQtDialog([](QDialog&) { return 0; });
+    EXPECT_FALSE(scripted.AllAnswersUsed());
 }
 
 QLabel* ShownHint()
