@@ -56,7 +56,7 @@ void TQRAbstractExportFilter::EndPage()
 {
     // The run ends a page once before the first one; that call has nothing
     // to store, and a grid written for it would only be an empty table.
-    if (pageStarted_ || !entries_.empty())
+    if (pageStarted_ || PageHasTexts())
         ProcessPage();
     pageStarted_ = false;
     FreeEntries();

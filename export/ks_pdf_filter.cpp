@@ -144,12 +144,12 @@ QByteArray TKsQRPDFFilter::Rgb(TColor color) const
 
 QString TKsQRPDFFilter::PdfDate(const QDateTime& time)
 {
-    // The zone as its bias: minutes to add to local time to get UTC.
-    const int bias = -time.offsetFromUtc() / 60;
-    const int hours = bias / -60;
-    const int minutes = ((bias % 60) + 60) % 60;
-    return time.toString(QStringLiteral("yyyyMMddHHmmss")) + (hours < 0 ? QString() : QStringLiteral("+")) +
-        QString::asprintf("%.2d'%.2d'", hours, minutes);
+    // The zone is the actual offset from UTC: its sign, then hours and
+    // minutes of its size (+05'45', -00'30').
+    const int offset = time.offsetFromUtc() / 60;
+    const int size = offset < 0 ? -offset : offset;
+    return time.toString(QStringLiteral("yyyyMMddHHmmss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+        QString::asprintf("%.2d'%.2d'", size / 60, size % 60);
 }
 
 QByteArray TKsQRPDFFilter::InfoString(const QString& text)

@@ -4,6 +4,7 @@
 #include "document/report_form.h"
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
+#include "document/run_inputs.h"
 #include "framework/core/application.h"
 #include "framework/core/atomic_file.h"
 #include "framework/core/scoped_override.h"
@@ -14,7 +15,6 @@
 #include "tools/render_data.h"
 #include "tools/render_export_options.h"
 #include "tools/render_generate.h"
-#include "tools/render_output.h"
 #include "tools/render_png.h"
 
 #include <QElapsedTimer>
@@ -28,6 +28,13 @@
 namespace lum {
 
 namespace {
+
+// Nothing has been written when an output is one of the run's inputs.
+void CheckOutputIsNoInput(const QString& output, const std::vector<TRunInput>& inputs)
+{
+    if (const QString refusal = OutputIsInputRefusal(output, inputs); !refusal.isEmpty())
+        throw ERenderError(refusal);
+}
 
 // Nobody can answer a box here: the texts are kept for the caller, the
 // report script's errors apart, and the box gives the answer a closed box

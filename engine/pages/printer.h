@@ -152,12 +152,16 @@ public:
     bool PrinterSetup();
     // The fonts offered while designing for this printer.
     QStringList GetPrinterFonts() const;
+    // Why the pages may not be written to fileName (it is one of the run's
+    // inputs); empty when they may, and always without a report to ask.
+    QString CheckOutput(const QString& fileName) const;
 
     // Set by the report.
     TNotifyEvent OnAfterPreview;
     TNotifyEvent OnAfterPrint;
     TEvent<bool(TObject* sender)> OnPrintSetup;
     TEvent<void(TQRExportFilter* filter)> OnExportToFilter;
+    std::function<QString(const QString& fileName)> OnCheckOutput;
     TNotifyEvent OnPreview;
 
 private:

@@ -330,7 +330,13 @@ TEST(PdfDate, TheZoneIsTheOffsetFromUtcInHoursAndMinutes)
                           {-18000, "20240131235958-05'00'"},
                           {19800, "20240131235958+05'30'"},
                           {-12600, "20240131235958-03'30'"},
-                          {0, "20240131235958+00'00'"}};
+                          {0, "20240131235958+00'00'"},
+                          // Zones of 45 minutes and zones less than an hour west of UTC.
+                          {20700, "20240131235958+05'45'"},
+                          {49500, "20240131235958+13'45'"},
+                          {-20700, "20240131235958-05'45'"},
+                          {-1800, "20240131235958-00'30'"},
+                          {-34200, "20240131235958-09'30'"}};
     for (const Case& c : cases) {
         const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 58), Qt::OffsetFromUTC, c.offsetSeconds);
         EXPECT_EQ(TKsQRPDFFilter::PdfDate(t), QString::fromLatin1(c.text)) << c.offsetSeconds;
