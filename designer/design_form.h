@@ -142,6 +142,8 @@ public:
     void SetLink(TCustomLumLoadSave* link);
     TCustomLumLoadSave* Link() const { return link_.Get(); }
     void ClearParams() override;
+    QString ReportFileName() const override { return fileName_; }
+    TLumDataModule* NamedDataModule() const override { return DataModule(); }
     TLumParamInfoList& Params() { return params_; }
     // Asks the query parameters of the component's data sets when its Tag
     // has kTagAskParams; false when the user cancelled.

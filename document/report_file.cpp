@@ -1,6 +1,7 @@
 #include "document/report_file.h"
 
 #include "document/file_backup.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "document/load_save.h"
 #include "document/lum_reader.h"
 #include "engine/model/report.h"
@@ -231,7 +232,7 @@ bool SaveReportToFile(TComponent* form, const QString& fileName)
         form->SetTag(tag & ~kTagChanged);
         const TStreamForm kind = FormOfName(fileName);
         const QString name = PrepareSave(form, fileName, kind);
-        TAtomicFileStream file(name);
+        TAtomicFileStream file(name, WithBackup());
         TOwnershipScope ownership;
         WriteBody(file, form, name, kind, true);
         file.Commit();

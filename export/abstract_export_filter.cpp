@@ -1,6 +1,6 @@
 #include "export/abstract_export_filter.h"
 
-#include "export/export_file_stream.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "export/export_positions.h"
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
@@ -56,7 +56,7 @@ void TQRAbstractExportFilter::EndPage()
 {
     // The run ends a page once before the first one; that call has nothing
     // to store, and a grid written for it would only be an empty table.
-    if (pageStarted_ || !entries_.empty())
+    if (pageStarted_ || PageHasTexts())
         ProcessPage();
     pageStarted_ = false;
     FreeEntries();
@@ -115,7 +115,7 @@ QString TQRAbstractExportFilter::GetText(int column, int line, const TFont** fon
 
 void TQRAbstractExportFilter::CreateStream(const QString& fileName)
 {
-    ownedStream_ = std::make_unique<TExportFileStream>(fileName);
+    ownedStream_ = std::make_unique<TAtomicFileStream>(fileName);
     stream_ = ownedStream_.get();
 }
 
@@ -123,7 +123,7 @@ void TQRAbstractExportFilter::CloseStream()
 {
     std::unique_ptr<TStream> closing = std::move(ownedStream_);
     stream_ = nullptr;
-    if (auto* file = dynamic_cast<TExportFileStream*>(closing.get()))
+    if (auto* file = dynamic_cast<TAtomicFileStream*>(closing.get()))
         file->Commit();
 }
 

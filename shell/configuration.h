@@ -6,6 +6,8 @@
 // bars) it does through TConfigHost.
 #pragma once
 
+#include "document/program_settings.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,6 @@ namespace lum {
 class TRecentFiles;
 class TSettingsStore;
 
-inline constexpr char kConfigBaseKey[] = "Software\\Haldorn\\QrLumeno\\5.0";
 // The earlier version's settings, read on a first run.
 inline constexpr char kConfigOldBaseKey[] = "Software\\Haldorn\\QrLumeno\\3.0";
 // Stored component-bar entries read at most.

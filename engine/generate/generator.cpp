@@ -1,12 +1,12 @@
 #include "engine/generate/generator.h"
 
+#include "engine/errors.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/report_functions.h"
 #include "engine/generate/controller.h"
 #include "engine/generate/controller_run.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/errors.h"
 #include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"

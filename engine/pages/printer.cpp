@@ -475,6 +475,11 @@ void TQRPrinter::ExportToFilter(TQRExportFilter* filter)
         OnExportToFilter(filter);
 }
 
+QString TQRPrinter::CheckOutput(const QString& fileName) const
+{
+    return OnCheckOutput ? OnCheckOutput(fileName) : QString();
+}
+
 bool TQRPrinter::PrinterSetup() { return OnPrintSetup ? OnPrintSetup(this) : false; }
 
 QStringList TQRPrinter::GetPrinterFonts() const

@@ -18,7 +18,7 @@
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,7 +1,7 @@
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
-#include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
+#include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
@@ -61,7 +61,6 @@ void StartUpCore()
     RegisterTextExportFilters();
     // The enhanced filters follow the engine's text filters in the library.
     RegisterKsQRExportFilters();
-    RegisterHighlighters();
     // The script adapters, the classes scripts create and QRGLOBAL.
     RegisterScripting();
 
