@@ -109,6 +109,7 @@ public:
     // A run borrows these (TRunFormHost).
     void OpenDataSets() override;
     void CloseDataSets() override;
+    void RunEnded() override { UpdateCaption(); }
     virtual void SetStatusText(TComponent* component) {}
 
     // Non-virtual operations other parts of the designer use.

@@ -74,6 +74,9 @@ public:
     virtual void OpenDataSets() = 0;
     virtual void CloseDataSets() = 0;
     virtual void ClearParams() = 0;
+    // After the stop hook put back what the run's script changed: what shows
+    // the report's values (captions) follows them again.
+    virtual void RunEnded() {}
 };
 
 enum class TRunOutcome {
