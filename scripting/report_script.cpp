@@ -67,6 +67,17 @@ TReportScriptSettings& ReportScriptSettings()
     return settings;
 }
 
+std::optional<int> ParseScriptTimeLimit(const QString& seconds)
+{
+    bool ok = false;
+    const double value = seconds.trimmed().toDouble(&ok);
+    if (!ok || !(value >= 0) || value > 86400)
+        return std::nullopt;
+    if (value == 0)
+        return 0;
+    return std::max(1, static_cast<int>(std::nearbyint(value * 1000)));
+}
+
 TQRScript* ReportScriptHost(const TQReport* report)
 {
     if (!report)
