@@ -775,8 +775,9 @@ void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
     if (invalid == 1)
         Ui().ShowMessage(QStringLiteral("Invalid Field [%1] in %2").arg(firstInvalid, defFile));
     else if (invalid > 1)
-        Ui().ShowMessage(
-            QStringLiteral("Invalid Field [%1] in %2 and %3 more invalid fields").arg(firstInvalid, defFile).arg(invalid - 1));
+        Ui().ShowMessage(QStringLiteral("Invalid Field [%1] in %2 and %3 more invalid fields")
+                             .arg(firstInvalid, defFile)
+                             .arg(invalid - 1));
 }
 
 void TCustomLumDesignForm::GetFieldList(TStrings* list)

@@ -149,7 +149,7 @@ void TRecentFiles::Save(TRegIniFile& ini) const
     for (int kind = 0; kind < kRecentKinds; ++kind) {
         const QString key = ini.FileName() + u'\\' + RecentSection(kind);
         ini.Store().Merge([key, changes = std::exchange(changes_[kind], {})](const TSettingsStore::TValueRead& read,
-                                                          const TSettingsStore::TValueWrite& write) {
+                                                                             const TSettingsStore::TValueWrite& write) {
             QStringList list;
             for (int i = 0; i < kRecentMax; ++i) {
                 const QString name = CanonicalPath(read(key, ValueName(i)).value_or(QString()));

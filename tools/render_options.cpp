@@ -60,7 +60,8 @@ QString RenderUsage()
         {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
         {"--no-script", "run the report without its script"},
-        {"--script-time-limit SECONDS", "stop a routine of the report's script that runs longer (default 60, 0: never)"},
+        {"--script-time-limit SECONDS",
+         "stop a routine of the report's script that runs longer (default 60, 0: never)"},
     };
     qsizetype width = 0;
     for (const auto& [argument, text] : kArguments)

@@ -290,7 +290,10 @@ TVbsFlow TVbsInterp::ExecBlock(TVbsFrame& f, const TVbsBlock& block)
 
 class TVbsInterp::TFrameScope {
 public:
-    TFrameScope(TVbsInterp& in, const TVbsValue* locals, int count) : in_(in) { in.frames_.emplace_back(locals, count); }
+    TFrameScope(TVbsInterp& in, const TVbsValue* locals, int count) : in_(in)
+    {
+        in.frames_.emplace_back(locals, count);
+    }
     ~TFrameScope() { in_.frames_.pop_back(); }
     TFrameScope(const TFrameScope&) = delete;
     TFrameScope& operator=(const TFrameScope&) = delete;

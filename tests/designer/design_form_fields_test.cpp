@@ -13,8 +13,8 @@
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QStringEncoder>
 #include <QSqlQuery>
+#include <QStringEncoder>
 
 namespace lum::test {
 namespace {
@@ -157,25 +157,44 @@ TEST_F(DesignFormFields, FieldDefinitionLines)
          {"Stra\u00DFe|Customers.STREET"},
          0},
         {"an empty file is no file", "", {"Customers.CUSTNO", "Customers.NAME"}, 0},
-        {"CR alone ends a line", "-H\rCUSTNO|Number\rNAME|Name\r",
-         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME"}, 0},
-        {"line ends mixed", "-H\r\nCUSTNO|Number\rNAME|Name\n\nCITY|City",
-         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME", "City|Customers.CITY"}, 0},
-        {"UTF-8 with its mark", "\xEF\xBB\xBFSTREET|Stra\xC3\x9F" "e\n", {"Stra\u00DFe|Customers.STREET"}, 0},
-        {"UTF-16 LE by its mark", Marked(QStringConverter::Utf16LE, QStringLiteral("STREET|Stra\u00DFe \u20AC\r\n-H\r\n")),
-         {"Stra\u00DFe \u20AC|Customers.STREET", "-H"}, 0},
-        {"UTF-16 BE by its mark", Marked(QStringConverter::Utf16BE, QStringLiteral("STREET|Stra\u00DFe\n")),
-         {"Stra\u00DFe|Customers.STREET"}, 0},
-        {"UTF-32 LE by its mark", Marked(QStringConverter::Utf32LE, QStringLiteral("STREET|Stra\u00DFe\n")),
-         {"Stra\u00DFe|Customers.STREET"}, 0},
-        {"UTF-32 BE by its mark", Marked(QStringConverter::Utf32BE, QStringLiteral("STREET|Stra\u00DFe\n")),
-         {"Stra\u00DFe|Customers.STREET"}, 0},
-        {"many bad lines are reported once", "NAME|\nCITY|\nCUSTNO|Number\nZIP|\n",
-         {"Number|Customers.CUSTNO"}, 1},
+        {"CR alone ends a line",
+         "-H\rCUSTNO|Number\rNAME|Name\r",
+         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME"},
+         0},
+        {"line ends mixed",
+         "-H\r\nCUSTNO|Number\rNAME|Name\n\nCITY|City",
+         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME", "City|Customers.CITY"},
+         0},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBFSTREET|Stra\xC3\x9F"
+         "e\n",
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-16 LE by its mark",
+         Marked(QStringConverter::Utf16LE, QStringLiteral("STREET|Stra\u00DFe \u20AC\r\n-H\r\n")),
+         {"Stra\u00DFe \u20AC|Customers.STREET", "-H"},
+         0},
+        {"UTF-16 BE by its mark",
+         Marked(QStringConverter::Utf16BE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-32 LE by its mark",
+         Marked(QStringConverter::Utf32LE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-32 BE by its mark",
+         Marked(QStringConverter::Utf32BE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"many bad lines are reported once", "NAME|\nCITY|\nCUSTNO|Number\nZIP|\n", {"Number|Customers.CUSTNO"}, 1},
         {"NUL bytes without a mark are no text: the data set's fields instead",
-         QByteArray("C\0U\0S\0T\0|\0x\0", 12), {"Customers.CUSTNO", "Customers.NAME"}, 1},
+         QByteArray("C\0U\0S\0T\0|\0x\0", 12),
+         {"Customers.CUSTNO", "Customers.NAME"},
+         1},
         {"a file past the cap is not read: the data set's fields instead",
-         "CUSTNO|Number\n" + QByteArray(kFieldDefFileMax, '-'), {"Customers.CUSTNO", "Customers.NAME"}, 1},
+         "CUSTNO|Number\n" + QByteArray(kFieldDefFileMax, '-'),
+         {"Customers.CUSTNO", "Customers.NAME"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -206,7 +206,9 @@ TEST_F(DesignForm, CaptionsFollowTheTitlePutBackWhenARunEnds)
     });
     TScopedOverride<TReportStopHook> stop(ReportStopHook(),
                                           [](TQReport* r) { r->SetReportTitle(QStringLiteral("Designed")); });
-    EXPECT_EQ(RunFormReport(form, report, true, [](TQReport*) {}, form), TRunOutcome::Done);
+    EXPECT_EQ(RunFormReport(
+                  form, report, true, [](TQReport*) {}, form),
+              TRunOutcome::Done);
     EXPECT_EQ(form->Caption(), QStringLiteral("Designed"));
     EXPECT_TRUE(main_->Caption().startsWith(QStringLiteral("Designed - "))) << main_->Caption().toStdString();
 }

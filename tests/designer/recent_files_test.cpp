@@ -159,10 +159,12 @@ TEST_F(RecentFilesTest, ProgramsSavingOneAfterAnotherKeepEachOthersEntries)
     const QString base = QStringLiteral("Software\\Haldorn\\QrLumeno\\5.0");
     using Step = std::function<void(TRecentFiles&)>;
     const auto add = [this](const char* name) {
-        return Step([this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, false, Path(QString::fromLatin1(name))); });
+        return Step(
+            [this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, false, Path(QString::fromLatin1(name))); });
     };
     const auto drop = [this](const char* name) {
-        return Step([this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, true, Path(QString::fromLatin1(name))); });
+        return Step(
+            [this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, true, Path(QString::fromLatin1(name))); });
     };
     const auto top = [this](const char* name) {
         return Step([this, name](TRecentFiles& f) { f.MoveToTop(rkReports, Path(QString::fromLatin1(name))); });
@@ -172,19 +174,23 @@ TEST_F(RecentFilesTest, ProgramsSavingOneAfterAnotherKeepEachOthersEntries)
         std::array<Step, 3> programs;
         QStringList saved;
     } cases[] = {
-        {"each program's new file stays", {add("x.lmt"), add("y.lmt"), add("z.lmt")},
+        {"each program's new file stays",
+         {add("x.lmt"), add("y.lmt"), add("z.lmt")},
          Paths({"z.lmt", "y.lmt", "x.lmt", "a.lmt", "b.lmt"})},
-        {"a removal stays removed and a later addition goes first", {drop("a.lmt"), add("y.lmt"), Step()},
+        {"a removal stays removed and a later addition goes first",
+         {drop("a.lmt"), add("y.lmt"), Step()},
          Paths({"y.lmt", "b.lmt"})},
-        {"a file moved to the top keeps the others' additions below it", {add("x.lmt"), top("b.lmt"), Step()},
+        {"a file moved to the top keeps the others' additions below it",
+         {add("x.lmt"), top("b.lmt"), Step()},
          Paths({"b.lmt", "x.lmt", "a.lmt"})},
-        {"a program that changed nothing keeps what the others saved", {Step(), add("y.lmt"), Step()},
+        {"a program that changed nothing keeps what the others saved",
+         {Step(), add("y.lmt"), Step()},
          Paths({"y.lmt", "a.lmt", "b.lmt"})},
-        {"a list set anew adds its new names only", {add("x.lmt"),
-                                                    Step([this](TRecentFiles& f) {
-                                                        f.SetList(rkReports, Paths({"a.lmt", "w.lmt"}));
-                                                    }),
-                                                    Step()},
+        {"a list set anew adds its new names only",
+         {add("x.lmt"), Step([this](TRecentFiles& f) {
+              f.SetList(rkReports, Paths({"a.lmt", "w.lmt"}));
+          }),
+          Step()},
          Paths({"w.lmt", "x.lmt", "a.lmt"})},
     };
     for (const Case& c : cases) {

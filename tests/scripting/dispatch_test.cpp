@@ -500,12 +500,8 @@ TEST_F(DispatchTest, TheJournalPutsBackStoredLengthsNotLengthsRecomputedFromPixe
     const struct Case {
         const char* line;
     } cases[] = {
-        {"  QRLabel1.Height = 77"},
-        {"  QRLabel1.Left = QRLabel1.Left + 3"},
-        {"  QRLabel1.Size.Height = 9"},
-        {"  Detail1.Height = 90"},
-        {"  Detail1.Size.Height = 40"},
-        {"  QReport1.Page.TopMargin = 30"},
+        {"  QRLabel1.Height = 77"},    {"  QRLabel1.Left = QRLabel1.Left + 3"}, {"  QRLabel1.Size.Height = 9"},
+        {"  Detail1.Height = 90"},     {"  Detail1.Size.Height = 40"},          {"  QReport1.Page.TopMargin = 30"},
         {"  QRLabel1.Font.Size = 30"},
     };
     for (const Case& c : cases) {
