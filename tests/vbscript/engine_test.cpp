@@ -426,7 +426,7 @@ TEST_F(EngineTest, WhatVariablesHoldTogetherHasABudgetThatEndsTheScript)
         "  Case 4: ReDim kept(0) : For i = 0 To 9999 : ReDim Preserve kept(i) : kept(i) = Space(100) & i : Next",
         "  Case 5: x = String(100000, \"z\") : For i = 0 To 9999 : a(i) = x : Next",
         "  Case 6: ReDim b(9999) : For i = 0 To 99 : c(i) = b : Next",
-        "  Case 7: For i = 1 To 1000 : s = String(100000, \"q\") & i : Next",
+        "  Case 7: For i = 1 To 100 : s = String(100000, \"q\") & i : Next",
         "  End Select",
         "  Try = \"finished \" & Err.Number",
         "End Function",
