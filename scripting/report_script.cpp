@@ -134,6 +134,9 @@ bool StopReportScript(TQReport* report)
         // report; the handlers put the events back as the host goes.
         host->RestoreJournal();
         host->Free();
+        // The bands stand where their stored lengths put them, not where
+        // lengths put back through pixels did.
+        report->LayoutBands();
     }
     return true;
 }

@@ -495,6 +495,7 @@ TEST_F(ReportScriptTest, AScriptedRunKeepsStoredLengthsThatNoPixelGivesBack)
     }
     title_->Size()->SetNativeLength(150.0);
     title_->Size()->ApplyToParent();
+    report_->LayoutBands();
     Script({"Function InitializeReport()", "  TitleLabel.Caption = \"A much longer title than before\"",
             "  TitleBand1.Height = TitleBand1.Height + 10", "  DetailLabel.Left = DetailLabel.Left + 5",
             "  DetailLabel.Size.Top = 20", "End Function"});
