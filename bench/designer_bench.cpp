@@ -12,7 +12,7 @@
 #include "framework/controls/scroll_box.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -30,7 +30,8 @@
 //    release or a drag); dragStarted_ once the mouse moved the drag
 //    distance; gutterPressed_ for a press left of the text; dblClicked_
 //    after a double-click until the release. The auto-scroll timer runs
-//    while the left button is held outside the text area.
+//    while the left button is held outside the text area; autoScrollDue_ is
+//    when its next step is due by the clock (AutoScrollStep sets it).
 #pragma once
 
 #include "codeedit/cell_metrics.h"
@@ -43,6 +44,7 @@
 #include "codeedit/undo_list.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/form.h"
+#include "framework/core/date_time.h"
 
 #include <array>
 #include <memory>
@@ -182,6 +184,10 @@ public:
     TCursor DragCursor() const { return dragCursor_; }
     bool DragStarted() const { return dragStarted_; }
     bool AutoScrolling() const;
+    // What the auto-scroll timer does when it wakes: the next step once the
+    // clock has reached its time, else another wait for the rest. Tests call
+    // it in place of the wait, moving the clock themselves.
+    void AutoScrollWake();
     // Files dropped from another program at a client point: OnDropFiles
     // with the names in order, only with ceoDropFiles.
     void DropFiles(const QStringList& files, TPoint point);
@@ -448,6 +454,7 @@ private:
     // Mouse (edit_mouse).
     bool PointInSelection(TPoint p) const;
     void AutoScrollStep();
+    void StartAutoScrollTimer(int milliseconds);
     void StopAutoScroll();
 
     std::unique_ptr<TceEditList> lines_;
@@ -512,6 +519,7 @@ private:
     TPoint dragEnd_;
     int lastDownX_ = 0;
     TPoint autoScrollPixel_;
+    TDateTime autoScrollDue_ = 0;
     std::unique_ptr<QTimer> autoScrollTimer_;
     TCursor dragCursor_ = crDrag;
 

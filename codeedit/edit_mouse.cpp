@@ -32,6 +32,8 @@ constexpr int kNearOut = 9;
 TPoint TceCustomEdit::PixelsToRowColumn(int x, int y) const
 {
     const double cells = static_cast<double>(x + (leftChar_ - 1) * charWidth_ - GutterWidth() - 2) / charWidth_;
+    // Halves away from zero, not to even: a click half a cell right of a
+    // character edge belongs to the next column.
     return {static_cast<int>(std::round(cells)) + 1, topLine_ + y / lineHeight_};
 }
 
@@ -144,15 +146,31 @@ void TceCustomEdit::AutoScrollStep()
     }
     // Again after a while, at once when the mouse is far out.
     const int out = std::max({left - x, x - right + 1, -y, y - bottom + 1});
+    const int wait = out > kFarOut ? 0 : kAutoScrollMs;
+    autoScrollDue_ = Now() + wait / kMSecsPerDay;
+    StartAutoScrollTimer(wait);
+}
+
+void TceCustomEdit::AutoScrollWake()
+{
+    if (!leftDown_)
+        return;
+    // A clock set back counts as the time come, so the steps never stall.
+    const qint64 rest = MilliSecondsBetween(Now(), autoScrollDue_);
+    if (rest > 0 && rest <= kAutoScrollMs)
+        StartAutoScrollTimer(static_cast<int>(rest));
+    else
+        AutoScrollStep();
+}
+
+void TceCustomEdit::StartAutoScrollTimer(int milliseconds)
+{
     if (!autoScrollTimer_) {
         autoScrollTimer_ = std::make_unique<QTimer>();
         autoScrollTimer_->setSingleShot(true);
-        autoScrollTimer_->callOnTimeout([this] {
-            if (leftDown_)
-                AutoScrollStep();
-        });
+        autoScrollTimer_->callOnTimeout([this] { AutoScrollWake(); });
     }
-    autoScrollTimer_->start(out > kFarOut ? 0 : kAutoScrollMs);
+    autoScrollTimer_->start(milliseconds);
 }
 
 void TceCustomEdit::StopAutoScroll()

@@ -5,6 +5,7 @@
 #include "engine/generate/generator.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
+#include "framework/format/rounding.h"
 #include "scripting/msg_handlers.h"
 #include "scripting/qr_script.h"
 #include "scripting/vcl2_dispatch.h"
@@ -75,7 +76,7 @@ std::optional<int> ParseScriptTimeLimit(const QString& seconds)
         return std::nullopt;
     if (value == 0)
         return 0;
-    return std::max(1, static_cast<int>(std::nearbyint(value * 1000)));
+    return std::max(1, RoundClamped(value * 1000));
 }
 
 TQRScript* ReportScriptHost(const TQReport* report)

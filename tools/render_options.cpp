@@ -1,5 +1,7 @@
 #include "tools/render_options.h"
 
+#include "framework/format/rounding.h"
+
 #include <QFileInfo>
 
 #include <algorithm>

@@ -39,10 +39,10 @@
 #pragma once
 
 #include "engine/model/band_kinds.h"
+#include "framework/core/date_time.h"
 #include "framework/core/object.h"
 #include "framework/graphics/geometry.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <algorithm>
@@ -50,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lum {
@@ -172,8 +173,8 @@ private:
     class TBreakScope;
 
     TCustomQReport& report_;
-    // Since the last turn of messages; invalid before a run's first.
-    QElapsedTimer sinceMessages_;
+    // When messages last had a turn, by the clock; unset before a run's first.
+    std::optional<TDateTime> lastMessages_;
     int eventInterval_ = 50;
     bool available_ = true;
     bool cancelled_ = false;

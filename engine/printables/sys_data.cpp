@@ -2,24 +2,20 @@
 
 #include "engine/generate/controller_run.h"
 #include "engine/generate/generator.h"
-#include "engine/pages/printer.h"
 #include "engine/model/report.h"
+#include "engine/pages/printer.h"
 #include "framework/core/colors.h"
 #include "framework/data/data_set.h"
 #include "framework/format/date_time_format.h"
 
 namespace lum {
 
+// clang-format off
 LUM_REGISTER(TQRSysData,
     LUM_QR_TEXT_PROPS,
     Prop("Data", &Self::Data, &Self::SetData).Default(qrsTime),
     Prop("Text", &Self::Text, &Self::SetText))
-
-TQRClock& QRSysDataClock()
-{
-    static TQRClock clock;
-    return clock;
-}
+// clang-format on
 
 TQRSysData::TQRSysData(TComponent* owner) : TQRCustomLabel(owner) { UpdateCaption(); }
 
@@ -55,12 +51,11 @@ QString TQRSysData::ValueText() const
 {
     TCustomQReport* report = ParentReport();
     const TQRGenerator* generator = report ? &report->Generator() : nullptr;
-    const TQRClock& clock = QRSysDataClock();
     try {
         switch (data_) {
-        case qrsTime: return FormatDateTime(QStringLiteral("t"), clock ? clock() : Now());
-        case qrsDate: return FormatDateTime(QStringLiteral("c"), DateOf(clock ? clock() : Now()));
-        case qrsDateTime: return FormatDateTime(QStringLiteral("c"), clock ? clock() : Now());
+        case qrsTime: return FormatDateTime(QStringLiteral("t"), Now());
+        case qrsDate: return FormatDateTime(QStringLiteral("c"), Date());
+        case qrsDateTime: return FormatDateTime(QStringLiteral("c"), Now());
         case qrsPageNumber:
             if (generator)
                 return QString::number(generator->PageCount());

@@ -5,15 +5,9 @@
 #include "engine/printables/custom_label.h"
 #include "framework/core/date_time.h"
 
-#include <functional>
-
 namespace lum {
 
 LUM_ENUM(TQRSysDataType, qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle, qrsDetailCount, qrsDetailNo)
-
-// The clock the time and date kinds read; empty means Now(). Tests set one.
-using TQRClock = std::function<TDateTime()>;
-TQRClock& QRSysDataClock();
 
 class TQRSysData : public TQRCustomLabel {
     LUM_OBJECT(TQRSysData, TQRCustomLabel)

@@ -88,12 +88,14 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day)
     int64_t y400 = n / 146097;
     n %= 146097;
     int64_t y100 = n / 36524;
-    if (y100 == 4) y100 = 3;
+    if (y100 == 4)
+        y100 = 3;
     n -= y100 * 36524;
     int64_t y4 = n / 1461;
     n %= 1461;
     int64_t y1 = n / 365;
-    if (y1 == 4) y1 = 3;
+    if (y1 == 4)
+        y1 = 3;
     n -= y1 * 365;
     year = static_cast<int>(y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1);
     month = 1;
@@ -123,17 +125,15 @@ int DayOfWeek(TDateTime value)
     ToMillis(value, days, ms);
     // 1899-12-30 was a Saturday.
     int64_t d = (days + 6) % 7;
-    if (d < 0) d += 7;
+    if (d < 0)
+        d += 7;
     return static_cast<int>(d) + 1;
 }
 
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
 
-TDateTime FromQDate(const QDate& value)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(value));
-}
+TDateTime FromQDate(const QDate& value) { return static_cast<double>(QDate(1899, 12, 30).daysTo(value)); }
 
 TDateTime FromQDateTime(const QDateTime& value)
 {
@@ -152,8 +152,22 @@ QDateTime ToQDateTime(TDateTime value)
     return QDateTime(QDate(y, m, d), QTime(h, n, s, z));
 }
 
-TDateTime Now() { return FromQDateTime(QDateTime::currentDateTime()); }
-TDateTime Date() { return FromQDate(QDate::currentDate()); }
+TClock& ClockHook()
+{
+    static TClock clock;
+    return clock;
+}
+
+TDateTime Now()
+{
+    const TClock& clock = ClockHook();
+    return clock ? clock() : FromQDateTime(QDateTime::currentDateTime());
+}
+TDateTime Date() { return DateOf(Now()); }
 TDateTime Time() { return TimeOf(Now()); }
+
+// To the nearest, not down: a day's fraction rarely holds a millisecond
+// exactly; plain llround, as halves never decide an interval.
+qint64 MilliSecondsBetween(TDateTime from, TDateTime to) { return std::llround((to - from) * kMSecsPerDay); }
 
 }  // namespace lum

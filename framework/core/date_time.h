@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 
 namespace lum {
 
@@ -19,8 +20,8 @@ int DaysInMonth(int year, int month);
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
-TDateTime EncodeDate(int year, int month, int day);            // EConvertError on bad input
-TDateTime EncodeTime(int hour, int min, int sec, int msec);    // EConvertError on bad input
+TDateTime EncodeDate(int year, int month, int day);          // EConvertError on bad input
+TDateTime EncodeTime(int hour, int min, int sec, int msec);  // EConvertError on bad input
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec);
 int DayOfWeek(TDateTime value);  // 1 = Sunday .. 7 = Saturday
@@ -29,9 +30,17 @@ int DayOfWeek(TDateTime value);  // 1 = Sunday .. 7 = Saturday
 TDateTime DateOf(TDateTime value);
 TDateTime TimeOf(TDateTime value);
 
+// The clock Now(), Date() and Time() read, and the one intervals are measured
+// on (the generator's event turns, the editor's auto-scroll steps); empty
+// means the system's. Tests set their own and move it on by hand.
+using TClock = std::function<TDateTime()>;
+TClock& ClockHook();
+
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();
+// Whole milliseconds from one reading of the clock to a later one.
+qint64 MilliSecondsBetween(TDateTime from, TDateTime to);
 
 // Local, naive conversions (no zone arithmetic).
 QDateTime ToQDateTime(TDateTime value);

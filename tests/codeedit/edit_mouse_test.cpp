@@ -2,17 +2,22 @@
 // dragging the selection, auto-scroll, double-clicks, the gutter, dragging
 // a block inside the editor and files dropped on it.
 #include "codeedit_test_support.h"
+#include "framework/core/date_time.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/scripted_services.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace lum {
 namespace {
 
 using namespace test;
+
+constexpr int kAutoScrollMs = 100;
 
 // The desktop of these tests: a drag starts after 4 pixels, Ctrl as told.
 class TMouseDesktop : public TScriptedUiServices {
@@ -158,6 +163,9 @@ TEST_F(EditMouse, HoldingTheButtonOutsideScrollsInSteps)
         lines << QStringLiteral("line %1").arg(i);
     edit_->SetText(lines.join(QLatin1Char('\n')));
     ASSERT_EQ(edit_->LinesInWindow(), 9);
+    const TDateTime start = EncodeDate(2024, 3, 1);
+    TDateTime now = start;
+    const TScopedOverride<TClock> clock(ClockHook(), [&now] { return now; });
     Press(X(2), Y(1));
     // Just below the window: one line now.
     Move(X(2), 150 + 3);
@@ -165,23 +173,40 @@ TEST_F(EditMouse, HoldingTheButtonOutsideScrollsInSteps)
     EXPECT_EQ(edit_->CaretY(), 10);
     EXPECT_EQ(edit_->BlockEnd(), edit_->CaretXY());
     EXPECT_TRUE(edit_->AutoScrolling());
-    // Then every 100 ms while the mouse stays there.
-    QElapsedTimer timer;
-    timer.start();
-    while (edit_->TopLine() < 3 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(edit_->TopLine(), 3);
-    EXPECT_GE(timer.elapsed(), 60);
+    // Then every 100 ms by the clock while the mouse stays there: a wake
+    // before that waits on, one at the time steps.
+    for (const auto& [ms, topLine] : {std::pair{99, 2}, std::pair{100, 3}, std::pair{150, 3}, std::pair{200, 4}}) {
+        now = start + ms / kMSecsPerDay;
+        edit_->AutoScrollWake();
+        EXPECT_EQ(edit_->TopLine(), topLine) << ms << " ms after the first step";
+        EXPECT_TRUE(edit_->AutoScrolling());
+    }
+    // The timer wakes it by itself.
+    now += kAutoScrollMs / kMSecsPerDay;
+    for (int turn = 0; turn < 1000 && edit_->TopLine() < 5; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(edit_->TopLine(), 5);
+    // A clock set back does not stall the steps.
+    now -= 1;
+    edit_->AutoScrollWake();
+    EXPECT_EQ(edit_->TopLine(), 6);
     // More than 9 pixels out: a window at a time.
     Move(X(2), 150 + 20);
-    EXPECT_EQ(edit_->TopLine(), 12);
-    EXPECT_EQ(edit_->CaretY(), 20);
+    EXPECT_EQ(edit_->TopLine(), 15);
+    EXPECT_EQ(edit_->CaretY(), 23);
+    edit_->AutoScrollWake();
+    EXPECT_EQ(edit_->TopLine(), 15) << "the next step waits";
+    // Far out, the next step is due at once.
+    Move(X(2), 150 + 50);
+    EXPECT_EQ(edit_->TopLine(), 24);
+    edit_->AutoScrollWake();
+    EXPECT_EQ(edit_->TopLine(), 33);
     // Above the window.
     Move(X(2), -5);
-    EXPECT_EQ(edit_->TopLine(), 11);
+    EXPECT_EQ(edit_->TopLine(), 32);
     Move(X(2), -30);
-    EXPECT_EQ(edit_->TopLine(), 2);
-    EXPECT_EQ(edit_->CaretY(), 2);
+    EXPECT_EQ(edit_->TopLine(), 23);
+    EXPECT_EQ(edit_->CaretY(), 23);
     // Back inside, the steps stop.
     Move(X(2), Y(3));
     EXPECT_FALSE(edit_->AutoScrolling());
@@ -205,14 +230,13 @@ TEST_F(EditMouse, FarOutTheStepsFollowAtOnce)
     for (int i = 1; i <= 300; ++i)
         lines << QString::number(i);
     edit_->SetText(lines.join(QLatin1Char('\n')));
+    // The clock stands still: only steps due at once reach the end.
+    const TScopedOverride<TClock> clock(ClockHook(), [] { return EncodeDate(2024, 3, 1); });
     Press(X(1), Y(1));
     Move(X(1), 150 + 50);  // 50 pixels out: no waiting between steps
-    QElapsedTimer timer;
-    timer.start();
-    while (edit_->CaretY() < 300 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int turn = 0; turn < 1000 && edit_->CaretY() < 300; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(edit_->CaretY(), 300);
-    EXPECT_LT(timer.elapsed(), 1500);
     Release(X(1), 150 + 50);
 }
 

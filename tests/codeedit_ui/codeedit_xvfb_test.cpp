@@ -10,11 +10,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,43 +31,49 @@ void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p
 
 namespace {
 
-void Pump(int ms)
+// How long a wait for the program's state lasts before the test fails, as
+// for the xvfb scripts: a loaded machine is slow, never stuck.
+int PatienceMs()
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    bool given = false;
+    const int seconds = qEnvironmentVariableIntValue("LUM_XVFB_PATIENCE", &given);
+    return (given && seconds > 0 ? seconds : 120) * 1000;
 }
 
-// Waits up to two seconds for a condition, pumping events.
+// Pumps events until the condition holds; false when it never did.
 bool WaitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QDeadlineTimer deadline(PatienceMs());
+    QTimer look;  // wakes the loop to look again when no event comes
+    look.start(20);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
-// xdotool runs in the background so that Qt keeps pumping while it works.
-void Xdo(const QStringList& args)
+// A program run to its end while Qt keeps pumping (xdotool's events reach
+// this process's windows); its exit code, -1 when it did not end.
+int Run(const QString& program, const QStringList& args, QByteArray* output = nullptr)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
-        p.waitForFinished(10);
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    Pump(80);
+    p.start(program, args);
+    WaitFor([&p] { return p.state() == QProcess::NotRunning; });
+    if (output)
+        *output = p.readAllStandardOutput();
+    return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// xdotool runs in the background so that Qt keeps pumping while it works;
+// what its events do is waited for by the caller.
+void Xdo(const QStringList& args) { Run(QStringLiteral("xdotool"), args); }
+
+// The screen once every paint asked for has reached the X server.
 void Shot(const QString& name)
 {
     const QString dir = qEnvironmentVariable("LUM_SCREENSHOTS", QDir::tempPath() + QStringLiteral("/screenshots"));
     QDir().mkpath(dir);
-    Pump(150);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
     QProcess::execute(
         QStringLiteral("import"),
         {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name + QStringLiteral(".png")});
@@ -80,13 +87,18 @@ public:
     void SetUp() override
     {
         wm_.start(QStringLiteral("openbox"), {});
-        wm_.waitForStarted(3000);
-        Pump(800);
+        wm_.waitForStarted(30000);
+        // Once it has taken the screen it names itself on the root window.
+        WaitFor([] {
+            QByteArray root;
+            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &root);
+            return root.contains("window id");
+        });
     }
     void TearDown() override
     {
         wm_.terminate();
-        wm_.waitForFinished(3000);
+        wm_.waitForFinished(30000);
     }
 
 private:
@@ -116,9 +128,9 @@ protected:
         form_->Show();
         host_ = TFormHost::For(form_);
         EXPECT_TRUE(WaitFor([this] { return host_->isVisible(); }));
-        Pump(200);
         host_->activateWindow();
         Xdo({QStringLiteral("windowactivate"), Num(static_cast<int>(host_->winId()))});
+        EXPECT_TRUE(WaitFor([this] { return host_->isActiveWindow(); }));
         Focus(left_);
     }
     ~CodeEditXvfb() override { delete form_; }
@@ -179,8 +191,9 @@ TEST_F(CodeEditXvfb, TypesHighlightedTextWithTheCaretInTheFocusedEditor)
 
     // Overwrite mode shows the block caret.
     Key(QStringLiteral("Insert"));
-    EXPECT_FALSE(left_->InsertMode());
-    EXPECT_EQ(w->CaretRect().width(), left_->CharWidth());
+    EXPECT_TRUE(WaitFor([this] { return !left_->InsertMode(); }));
+    EXPECT_TRUE(WaitFor([this, w] { return w->CaretRect().width() == left_->CharWidth(); }))
+        << w->CaretRect().width() << " wide";
     Shot(QStringLiteral("2-overwrite-caret"));
 }
 
@@ -207,7 +220,6 @@ TEST_F(CodeEditXvfb, WheelAndThumbScrollWithTheTopLineHint)
     for (int i = 1; i <= 300; ++i)
         lines << QStringLiteral("' line %1").arg(i);
     left_->SetText(lines.join(QLatin1Char('\n')));
-    Pump(100);
     MoveTo(left_, 200, 200);
     Xdo({QStringLiteral("click"), QStringLiteral("5")});
     Xdo({QStringLiteral("click"), QStringLiteral("5")});
@@ -225,11 +237,11 @@ TEST_F(CodeEditXvfb, WheelAndThumbScrollWithTheTopLineHint)
     Xdo({QStringLiteral("mousemove"), Num(thumb.x()), Num(thumb.y())});
     Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
     Xdo({QStringLiteral("mousemove"), Num(thumb.x()), Num(thumb.y() + 120)});
+    EXPECT_TRUE(WaitFor([&] { return left_->TopLine() > 1 + 2 * lines_per_notch; })) << "the view follows the thumb";
     const int tracked = left_->TopLine();
-    EXPECT_GT(tracked, 1 + 2 * lines_per_notch) << "the view follows the thumb";
     QWidget* hint = TPaintedWindow::HintWindow();
     ASSERT_TRUE(hint);
-    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(WaitFor([hint] { return hint->isVisible(); }));
     EXPECT_EQ(static_cast<QLabel*>(hint)->text(), QStringLiteral("Top Line: %1").arg(tracked));
     const QRect editor(WindowOf(left_)->mapToGlobal(QPoint(0, 0)), QSize(left_->ClientWidth(), left_->ClientHeight()));
     EXPECT_EQ(hint->geometry().right() + 1, editor.right() + 1 - 4) << "right edge 4 pixels inside";
@@ -253,7 +265,8 @@ TEST_F(CodeEditXvfb, ColumnBlockGoesFromOneEditorToTheOther)
     Key(QStringLiteral("shift+Right"));
     Key(QStringLiteral("shift+Down"));
     Key(QStringLiteral("shift+Down"));
-    EXPECT_EQ(left_->SelText(), QStringLiteral("bc\r\nhi\r\nno"));
+    EXPECT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("bc\r\nhi\r\nno"); }))
+        << left_->SelText().toStdString();
     Shot(QStringLiteral("7-column-block"));
     Key(QStringLiteral("ctrl+c"));
     Focus(right_);
@@ -268,7 +281,6 @@ TEST_F(CodeEditXvfb, ColumnBlockGoesFromOneEditorToTheOther)
 TEST_F(CodeEditXvfb, DraggingTheSelectionMovesItInsideTheEditor)
 {
     left_->SetText(QStringLiteral("alpha beta gamma"));
-    Pump(100);
     const auto cell = [this](int column) {
         const TPoint p = left_->RowColumnToPixels({column, 1});
         return QPoint(p.X + left_->CharWidth() / 2, p.Y + left_->LineHeight() / 2);
@@ -276,18 +288,19 @@ TEST_F(CodeEditXvfb, DraggingTheSelectionMovesItInsideTheEditor)
     // Select "beta " with the keyboard, then drag it behind "gamma".
     left_->SetCaretXY({7, 1});
     Key(QStringLiteral("shift+ctrl+Right"));
-    ASSERT_EQ(left_->SelText(), QStringLiteral("beta "));
+    ASSERT_TRUE(WaitFor([this] { return left_->SelText() == QStringLiteral("beta "); }))
+        << left_->SelText().toStdString();
     Shot(QStringLiteral("9-selected"));
     // One gesture in one xdotool run: the drag's own event loop runs while
-    // the mouse moves.
+    // the mouse moves, and takes the moves in the order they came.
     const QPoint from = WindowOf(left_)->mapToGlobal(cell(8));
     const QPoint to = WindowOf(left_)->mapToGlobal(cell(17));
     QStringList gesture{QStringLiteral("mousemove"), Num(from.x()), Num(from.y()), QStringLiteral("mousedown"),
                         QStringLiteral("1")};
     for (int step = 1; step <= 8; ++step)
-        gesture << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+        gesture << QStringLiteral("mousemove") << QStringLiteral("--sync")
                 << Num(from.x() + (to.x() - from.x()) * step / 8) << Num(from.y());
-    gesture << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    gesture << QStringLiteral("mouseup") << QStringLiteral("1");
     Xdo(gesture);
     ASSERT_TRUE(WaitFor([this] { return left_->GetText() != QStringLiteral("alpha beta gamma\r\n"); }));
     // Dropped in the middle of the cell past the end: the column after it,

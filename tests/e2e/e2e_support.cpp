@@ -7,6 +7,7 @@
 #include "framework/graphics/metafile.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,6 +66,13 @@ TToolRun RunProgram(const QStringList& arguments, const QString& workingDir)
 }
 
 QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "/samples/") + name; }
+QStringList ListSampleReports()
+{
+    QStringList names = QDir(SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name);
+    names.removeAll(QStringLiteral("shapes_pictures.LMT"));
+    return names;
+}
+
 QString SampleDatabase() { return QStringLiteral(LUM_SAMPLE_DATABASE); }
 QString ExpectedPath(const QString& name) { return QStringLiteral(LUM_E2E_EXPECTED "/") + name; }
 bool UpdatingExpected() { return qEnvironmentVariable("LUM_E2E_UPDATE") == QLatin1String("1"); }
@@ -179,6 +187,55 @@ QString SavedReportSummary(const QString& fileName)
     }
     out += QStringLiteral("pages %1\n").arg(pages.PageCount());
     return out;
+}
+
+QList<QStringList> CsvRows(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool rowStarted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            rowStarted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << cell;
+            cell.clear();
+            rowStarted = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            if (rowStarted || !cell.isEmpty()) {
+                row << cell;
+                rows << row;
+            }
+            row.clear();
+            cell.clear();
+            rowStarted = false;
+        } else {
+            cell += c;
+            rowStarted = true;
+        }
+    }
+    if (rowStarted || !cell.isEmpty()) {
+        row << cell;
+        rows << row;
+    }
+    return rows;
 }
 
 }  // namespace lum::e2e

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ TToolRun RunTool(const QStringList& arguments, const QString& workingDir = QStri
 TToolRun RunProgram(const QStringList& arguments, const QString& workingDir = QString());
 
 QString SamplePath(const QString& name);
+// The sample reports that list rows (file names, sorted): every sample but
+// those that lay out a page.
+QStringList ListSampleReports();
 QString SampleDatabase();
 QString ExpectedPath(const QString& name);
 // Set LUM_E2E_UPDATE=1 to write the expected files from what the tool makes.
@@ -41,5 +45,9 @@ QStringList MetafileTexts(const QByteArray& emf);
 // "[bitmap l,t,r,b picture WxH]", "[clip l,t,r,b]" and fills that are not
 // white, "[fill l,t,r,b #RRGGBB]" (device pixels of the stored page).
 QString SavedReportSummary(const QString& fileName);
+
+// The rows of CSV text (quoted or bare cells, doubled quotes, line breaks
+// inside quotes, CRLF or LF row ends).
+QList<QStringList> CsvRows(const QString& text);
 
 }  // namespace lum::e2e

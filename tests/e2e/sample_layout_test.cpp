@@ -218,14 +218,20 @@ QStringList CsvCells(const QString& line)
     return cells;
 }
 
-// Samples that lay out a page rather than list rows: captions and pictures
-// stand where no field does, so the grid exports give them columns of their own.
-bool IsPageLayoutSample(const std::string& name) { return name == "shapes_pictures.LMT"; }
-
-TEST_P(SampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
+// Only the list samples: on a page layout captions and pictures stand where
+// no field does, so the grid exports give them columns of their own.
+std::vector<std::string> ListSamples()
 {
-    if (IsPageLayoutSample(GetParam()))
-        GTEST_SKIP() << "a page layout, not a list";
+    std::vector<std::string> names;
+    for (const QString& name : e2e::ListSampleReports())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+class ListSampleLayout : public SampleLayout {};
+
+TEST_P(ListSampleLayout, CsvHasOneColumnPerDetailFieldWithEachHeadingAboveItsData)
+{
     ASSERT_TRUE(QFileInfo(e2e::SampleDatabase()).isFile()) << "the sample database is not built";
     const QStringList lines =
         QString::fromUtf8(Export(QStringLiteral("CSV"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -301,11 +307,13 @@ TEST_P(SampleLayout, HtmlTableIsAsciiAndAnHtmlCheckerFindsNoFault)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleLayout, ::testing::ValuesIn(SampleReports()),
-                         [](const ::testing::TestParamInfo<std::string>& testInfo) {
-                             return test::CaseName(
-                                 QFileInfo(QString::fromStdString(testInfo.param)).completeBaseName());
-                         });
+std::string SampleName(const ::testing::TestParamInfo<std::string>& testInfo)
+{
+    return test::CaseName(QFileInfo(QString::fromStdString(testInfo.param)).completeBaseName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleLayout, ::testing::ValuesIn(SampleReports()), SampleName);
+INSTANTIATE_TEST_SUITE_P(Samples, ListSampleLayout, ::testing::ValuesIn(ListSamples()), SampleName);
 
 }  // namespace
 }  // namespace lum

@@ -31,8 +31,7 @@ focus_design() {
     xdotool getwindowname "$w" | grep -q '^Customer list - ' || wid=$w
   done
   [ -n "$wid" ] || fail "no design window"
-  xdotool windowactivate "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" || true
-  sleep 0.3
+  focus_window "$wid"
 }
 
 wait_line '^form .* zoom 100$' >/dev/null
@@ -40,13 +39,14 @@ wait_line '^control DetailBand1 ' >/dev/null
 shot 1-opened
 
 # The Text label button sits on one of the component bar's pages: each tab
-# is tried until the button shows.
+# is tried until the button shows (once the tab is the current one, the
+# journal lists its page's buttons).
 wait_line '^tab ' >/dev/null
-while read -r tx ty; do
+while read -r tx ty name; do
   grep -q '^widget VCL_TQRLabel ' "$design" && break
   click_at "$tx" "$ty"
-  sleep 0.3
-done < <(grep '^tab ' "$design" | awk '{print $2, $3}')
+  wait_line "^tab [0-9]+ [0-9]+ 1 $name\$" >/dev/null
+done < <(grep '^tab ' "$design" | awk '{name = $0; sub(/^tab [0-9]+ [0-9]+ [01] /, "", name); print $2, $3, name}')
 read -r bx by < <(wait_line '^widget VCL_TQRLabel ' | awk '{print $3, $4}')
 click_at "$bx" "$by"
 shot 2-label-button-down
@@ -58,9 +58,11 @@ read -r lx ly lw lh < <(control QRLabel)
 wait_line '^selected QRLabel$' >/dev/null
 [ "$lx" -eq $((dx + 30)) ] && [ "$ly" -eq $((dy + 1)) ] || fail "the new label is at $lx,$ly, not where the band was clicked"
 shot 3-label-inserted
-sleep 1  # a press this soon after the click would be a double click, which does nothing
 
-drag $((lx + 3)) $((ly + 3)) $((lx + 43)) $((ly + 3))
+# Pressed 10 pixels right of where the click inserted it: a press that near
+# the click, soon after it, would be a double click, which does nothing.
+[ "$lw" -gt 13 ] || fail "the new label is only $lw pixels wide"
+drag $((lx + 10)) $((ly + 3)) $((lx + 50)) $((ly + 3))
 wait_line "^control QRLabel TQRLabel $((lx + 40)) $ly " >/dev/null
 shot 4-label-dragged
 
@@ -93,14 +95,10 @@ wait_line '^control ContactHeading ' >/dev/null
 shot 9-deleted
 
 # Saved in place from the main window (its Save works on the active form).
-wid=$(main_window)
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+focus_window "$(main_window)"
 xdotool key --clearmodifiers ctrl+s
-for _ in $(seq 1 100); do
-  grep '^form ' "$design" | tail -n 1 | grep -q ' modified 0 ' && break
-  sleep 0.1
-done
-grep '^form ' "$design" | tail -n 1 | grep -q ' modified 0 ' || fail "Save left the report modified"
+saved() { grep '^form ' "$design" | tail -n 1 | grep -q ' modified 0 '; }
+wait_until "Save left the report modified" saved
 [ -s "$out" ] || fail "Save wrote nothing"
 shot 10-saved
 

@@ -5,29 +5,37 @@
 design=$work/design.txt
 export QRLUMENO_DESIGN_JOURNAL=$design
 
+# Whether a journal line matches the extended pattern.
+journal_has() { [ -f "$design" ] && grep -Eq "$1" "$design"; }
+journal_lacks() { [ -f "$design" ] && ! grep -Eq "$1" "$design"; }
+# Whether the journal shows the pattern, failing at once when the program
+# has ended (it never will then).
+journal_shows() {
+  journal_has "$1" && return 0
+  app_running || fail "the program ended early"
+  return 1
+}
+
 # Waits until a journal line matches the extended pattern, and prints it.
 wait_line() {
   local pattern=$1
-  for _ in $(seq 1 200); do
-    if [ -f "$design" ] && grep -Eq "$pattern" "$design"; then
-      grep -E "$pattern" "$design" | head -n 1
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
-    sleep 0.1
-  done
-  echo "--- design journal" >&2
-  cat "$design" >&2 || true
-  fail "the journal never showed /$pattern/"
+  if ! journal_shows "$pattern"; then
+    local deadline=$((SECONDS + patience))
+    until journal_shows "$pattern"; do
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "--- design journal" >&2
+        cat "$design" >&2 || true
+        fail "the journal never showed /$pattern/"
+      fi
+      sleep 0.1
+    done
+  fi
+  grep -E "$pattern" "$design" | head -n 1
 }
 
 # Waits until no journal line matches.
 wait_gone() {
-  for _ in $(seq 1 100); do
-    [ -f "$design" ] && grep -Eq "$1" "$design" || return 0
-    sleep 0.1
-  done
-  fail "the journal still shows /$1/"
+  wait_until "the journal still shows /$1/" journal_lacks "$1"
 }
 
 # "x y w h" of a report control on the screen.
@@ -39,7 +47,8 @@ click_at() {
   xdotool mousemove --sync "$1" "$2" click 1
 }
 
-# A left-button drag in small steps, with optional keys held.
+# A left-button drag in small steps, with optional keys held. The program
+# takes the events in the order they came, however late it gets to them.
 drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 keys=${5:-}
   xdotool mousemove --sync "$x0" "$y0"
@@ -48,7 +57,6 @@ drag() {
   local steps=10 i
   for i in $(seq 1 $steps); do
     xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.02
   done
   xdotool mouseup 1
   [ -n "$keys" ] && xdotool keyup "$keys"

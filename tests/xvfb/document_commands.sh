@@ -21,53 +21,34 @@ app_pid=$!
 
 # The main window takes the keys.
 focus_main() {
-  xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
-  sleep 0.3
+  focus_window "$(main_window)"
 }
-
-# File menu, then the item's key once the menu has had time to come up.
-file_menu() {
-  xdotool key alt+f
-  sleep 0.5
-  [ -f "$shots/6-file-menu.png" ] || shot 6-file-menu
-  xdotool key "$1"
-}
-
-focus_main
-shot 1-started
 
 # Whether a visible window has exactly this name.
 window_shown() {
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
+window_gone() { ! window_shown "$1"; }
 
-# Presses keys until the check holds: a key sent before a menu or dialog
-# has come up on a loaded machine goes elsewhere, so the step is tried again.
-keys_until() {
-  local check=$1
-  shift
-  for _ in 1 2 3 4 5; do
-    "$@"
-    for _ in $(seq 1 30); do
-      eval "$check" && return 0
-      sleep 0.1
-    done
-    xdotool key Escape Escape
-    focus_main
-  done
-  fail "no effect of: $*"
-}
+focus_main
+shot 1-started
 
 # File > Open: the dialog takes the file's name. Return is pressed again
-# while the dialog stays, since the first may only close the name completer.
-keys_until 'window_shown Open' xdotool key ctrl+o
+# while the dialog stays, since the first may only close the name completer
+# (a window of its own above the dialog).
+ctrl_o() {
+  focus_main
+  xdotool key --clearmodifiers ctrl+o
+}
+step_until "Ctrl+O opened no dialog" ctrl_o window_shown Open
+dialog_windows=$(program_windows)
 shot 2-open-dialog
 xdotool type --delay 20 "$report"
-sleep 0.3
-for _ in 1 2 3 4 5; do
+answered() { window_gone Open || windows_at_most "$dialog_windows"; }
+for _ in 1 2 3; do
   window_shown Open || break
   xdotool key Return
-  sleep 1
+  wait_until "Return neither closed the completer nor the dialog" answered
 done
 wait_line '^control ContactHeading ' >/dev/null
 wait_line '^form .* modified 0 ' >/dev/null
@@ -79,28 +60,40 @@ wait_line "^control ContactHeading TQRLabel $((hx + 40)) $hy " >/dev/null
 wait_line '^form .* modified 1 ' >/dev/null
 shot 4-dragged
 
-focus_main
-keys_until "grep -Eq '^form .* modified 0 ' '$design'" xdotool key ctrl+s
+ctrl_s() {
+  focus_main
+  xdotool key --clearmodifiers ctrl+s
+}
+step_until "Ctrl+S did not save" ctrl_s journal_has '^form .* modified 0 '
 shot 5-saved
 
 # File > Close.
-focus_main
-keys_until "! grep -Eq '^form ' '$design'" file_menu c
+file_close() {
+  focus_main
+  open_menu alt+f || return 0
+  [ -f "$shots/6-file-menu.png" ] || shot 6-file-menu
+  xdotool key c
+}
+step_until "File > Close left the form open" file_close journal_lacks '^form '
 shot 7-closed
 
 # File > Reopen lists the file again.
-focus_main
-xdotool key alt+f
-sleep 0.5
-xdotool key r
-sleep 0.7
+base_windows=$(program_windows)
+file_reopen() {
+  focus_main
+  open_menu alt+f && open_menu r
+}
+step_until "File > Reopen showed no list" file_reopen windows_above $((base_windows + 1))
 shot 8-reopen-menu
 xdotool key Escape Escape
-sleep 0.3
+wait_until "the menus stayed open" windows_at_most "$base_windows"
 
 # File > Exit: the recent list is kept in the settings.
-focus_main
-keys_until '! kill -0 "$app_pid" 2>/dev/null' file_menu x
+file_exit() {
+  focus_main
+  open_menu alt+f && xdotool key x
+}
+step_until "File > Exit did not end the program" file_exit app_ended
 wait "$app_pid" || true
 app_pid=
 grep -rq "customer_list.LMT" "$XDG_CONFIG_HOME" || fail "the recent report list does not hold the file"

@@ -8,51 +8,46 @@
 set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
 
-cp "$samples/customer_list.LMT" "$work/"
+cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
 cd "$work"
 "$program" "$work/customer_list.LMT" >"$work/out.txt" 2>&1 &
 app_pid=$!
 
-xdotool search --sync --name "QReport Lumeno" >/dev/null
 wid=$(main_window)
-info=$(xwininfo -id "$wid")
-absx=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
-absy=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
-relx=$(awk '/Relative upper-left X/{print $4}' <<<"$info")
-rely=$(awk '/Relative upper-left Y/{print $4}' <<<"$info")
+# The frame the window manager put around it starts at the screen's corner
+# (once the manager has framed and placed it).
+frame_at_corner() {
+  info=$(xwininfo -id "$wid" 2>/dev/null)
+  absx=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
+  absy=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
+  relx=$(awk '/Relative upper-left X/{print $4}' <<<"$info")
+  rely=$(awk '/Relative upper-left Y/{print $4}' <<<"$info")
+  [ $((absx - relx)) -eq 0 ] && [ $((absy - rely)) -eq 0 ]
+}
+wait_until "the main window's frame does not start at the screen's corner" frame_at_corner
+frame_at_corner
 width=$(awk '/Width:/{print $2}' <<<"$info")
-# The frame the window manager put around it starts at the screen's corner.
-[ $((absx - relx)) -eq 0 ] || fail "the main window's frame starts at x $((absx - relx))"
-[ $((absy - rely)) -eq 0 ] || fail "the main window's frame starts at y $((absy - rely))"
 [ "$width" -eq 1280 ] || fail "the main window is $width wide"
 
 # The report in its design form, below the main window.
 design=$(xdotool search --sync --onlyvisible --name '^Customer list' | tail -n 1)
 [ -n "$design" ] || fail "no design form"
 height=$(awk '/Height:/{print $2}' <<<"$info")
-below=0
-for _ in $(seq 1 50); do
-  dy=$(xwininfo -id "$design" | awk '/Absolute upper-left Y/{print $4}')
-  [ "$dy" -ge $((absy + height)) ] && { below=1; break; }
-  sleep 0.1
-done
-[ "$below" -eq 1 ] || fail "the design form (y $dy) is not below the main window (bottom $((absy + height)))"
-sleep 1
+form_top() { xwininfo -id "$design" 2>/dev/null | awk '/Absolute upper-left Y/{print $4}'; }
+below_main() { [ "$(form_top)" -ge $((absy + height)) ] 2>/dev/null; }
+wait_until "the design form is not below the main window (bottom $((absy + height)))" below_main
 shot 1-started
 
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+f
 # The open menu is a window of its own on top of the main window.
-for _ in $(seq 1 50); do
-  menus=$(xdotool search --onlyvisible --classname 'qrlumeno' 2>/dev/null | wc -l)
-  [ "$menus" -ge 2 ] && break
-  sleep 0.1
-done
-sleep 0.3
+windows=$(program_windows)
+file_menu() {
+  focus_window "$wid"
+  open_menu alt+f
+}
+step_until "Alt+F opened no menu" file_menu windows_above "$windows"
 shot 2-file-menu
 xdotool key Escape
-sleep 0.5
-[ "$menus" -ge 2 ] || fail "Alt+F opened no menu"
+wait_until "Escape left the menu open" windows_at_most "$windows"
 
 wait_for_exit
 ini=$XDG_CONFIG_HOME/QReportLumeno/registry.ini
@@ -64,12 +59,8 @@ grep -q '^AutoHide=True' "$ini" || fail "no AutoHide value was saved"
 "$program" >"$work/out2.txt" 2>&1 &
 app_pid=$!
 wid=$(main_window)
-above=0
-for _ in $(seq 1 50); do
-  xprop -id "$wid" _NET_WM_STATE | grep -q ABOVE && { above=1; break; }
-  sleep 0.1
-done
-[ "$above" -eq 1 ] || fail "AutoHide on, but the main window is not on top"
+on_top() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q ABOVE; }
+wait_until "AutoHide on, but the main window is not on top" on_top
 shot 3-auto-hide
 wait_for_exit
 echo "main window: at 0,0, 1280 wide, the design form below, the File menu opened, on top with AutoHide; screenshots in $shots"

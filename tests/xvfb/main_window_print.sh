@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 cp "$samples/customer_list.LMT" "$work/a.LMT"
 cp "$samples/customer_list.LMT" "$work/b.LMT"
+# Their data module beside them: nothing of them is left out on reading.
+cp "$samples/lumeno_demo.LMD" "$work/"
 # No printer dialog: the runs go straight to the printer.
 mkdir -p "$XDG_CONFIG_HOME/QReportLumeno"
 cat >"$XDG_CONFIG_HOME/QReportLumeno/registry.ini" <<'INI'
@@ -19,17 +21,17 @@ cd "$work"
 "$program" "$work/a.LMT" "$work/b.LMT" /print >"$work/out.txt" 2>&1 &
 app_pid=$!
 
-for _ in $(seq 1 300); do
-  [ "$(grep -c '^Printed to' "$work/out.txt" || true)" -ge 2 ] && break
-  kill -0 "$app_pid" 2>/dev/null || { cat "$work/out.txt" >&2; fail "the program ended"; }
-  sleep 0.1
-done
-[ "$(grep -c '^Printed to' "$work/out.txt" || true)" -eq 2 ] || { cat "$work/out.txt" >&2; fail "not two prints"; }
-sleep 2
+prints() { grep -c '^Printed to' "$work/out.txt" || true; }
+two_printed() {
+  app_running || { cat "$work/out.txt" >&2; fail "the program ended"; }
+  [ "$(prints)" -ge 2 ]
+}
+wait_until "the two reports did not print" two_printed
 shot 1-printed
-[ "$(grep -c '^Printed to' "$work/out.txt" || true)" -eq 2 ] || fail "a report printed more than once"
-kill -0 "$app_pid" 2>/dev/null || fail "the main window did not stay"
+app_running || fail "the main window did not stay"
 main_window >/dev/null
 ls "$XDG_DATA_HOME/qrlumeno/printed/"*.pdf >/dev/null 2>&1 || fail "no PDF was written"
 wait_for_exit
+# Counted once the program has ended, so a late third print is counted too.
+[ "$(prints)" -eq 2 ] || fail "a report printed more than once: $(cat "$work/out.txt")"
 echo "main window print: two reports printed once each, the main window stayed; screenshots in $shots"

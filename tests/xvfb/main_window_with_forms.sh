@@ -27,17 +27,19 @@ fail() {
 }
 cp "$samples/customer_list.LMT" "$work/first.LMT"
 cp "$samples/customer_list.LMT" "$work/second.LMT"
+# Their data module beside them: nothing of them is left out on reading.
+cp "$samples/lumeno_demo.LMD" "$work/"
 
-# Waits (up to 20 s) until a check on the journal holds.
+# Waits (up to the patience) until a check on the journal holds.
 wait_until() {
   local what=$1
   shift
-  for _ in $(seq 1 200); do
-    [ -f "$design" ] && "$@" && return 0
+  local deadline=$((SECONDS + patience))
+  until [ -f "$design" ] && "$@"; do
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
     sleep 0.1
   done
-  fail "$what"
 }
 # The main window's frame: "x y w h".
 main_frame() { awk '$1 == "window" && $2 == "frmLumeno" {print $3, $4, $5, $6; exit}' "$design"; }

@@ -48,15 +48,11 @@ click Zoom100
 wait_for "page 1 of $pages zoom 100"
 shot 4-zoom-100
 click ZoomToWidth
-for _ in $(seq 1 50); do
-  zoom=$(grep '^page ' "$journal" | tail -n 1 | awk '{print $6}')
-  [ "$zoom" != 100 ] && break
-  sleep 0.1
-done
-[ "$zoom" != 100 ] || fail "zoom to width left the zoom at 100"
+zoom_not_100() { ! page_shown "page 1 of $pages zoom 100\$"; }
+wait_until "zoom to width left the zoom at 100" zoom_not_100
 shot 5-zoom-to-width
 last_texts | grep -qx "Customer list" || fail "zooming changed the page shown"
 
-press Escape
+close_preview "Customer list"
 wait_for_exit
 echo "preview sample: $pages pages, paged and zoomed; screenshots in $shots"

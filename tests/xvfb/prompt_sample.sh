@@ -13,12 +13,10 @@ app_pid=$!
 
 activate "Parameter initialization"
 [ ! -f "$journal" ] || ! grep -q '^page ' "$journal" || fail "the preview came before the prompt was answered"
-sleep 0.5
 shot 1-prompt
 # The first row has the focus, its stored value shown: replace it.
 xdotool key ctrl+a
 xdotool type --delay 50 "Spain"
-sleep 0.3
 shot 2-prompt-answered
 xdotool key Return
 
@@ -27,10 +25,8 @@ texts=$(last_texts)
 echo "$texts" | grep -qx "Spain" || fail "the preview does not show Spain"
 echo "$texts" | grep -qx "Denmark" && fail "the preview still shows Denmark"
 echo "$texts" | grep -qx "Madrid" || fail "no Spanish order on the first page"
-sleep 0.5
 shot 3-preview-spain
 
-activate "Orders of a country"
-xdotool key Escape
+close_preview "Orders of a country"
 wait_for_exit
 echo "prompt sample: answered Spain, the preview shows Spanish orders; screenshots in $shots"

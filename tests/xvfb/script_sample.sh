@@ -24,10 +24,11 @@ grep -qx "20 customers printed, 4 in Germany left out" <<<"$texts" || fail "the 
 # The whole page, the summary at its foot.
 read -r x y < <(awk '$1 == "button" && $2 == "ZoomFit" {print $3, $4}' "$journal" | tail -n 1)
 [ -n "$x" ] || fail "no tool-bar button ZoomFit"
+zoom=$(grep '^page ' "$journal" | tail -n 1 | awk '{print $6}')
 xdotool mousemove --sync "$x" "$y" click 1
-sleep 1
+zoomed() { ! page_shown "page 1 of [0-9]* zoom $zoom\$"; }
+wait_until "ZoomFit left the zoom at $zoom" zoomed
 shot 2-whole-page
 
-activate "Customers"
-xdotool key Escape
+close_preview "Customers"
 wait_for_exit

@@ -1,18 +1,18 @@
 // Whole runs: clean-up after a veto or an exception, cancelling, export
 // passes, rounds of unfinished controls, and the report's jobs.
 #include "engine/generate/report_jobs.h"
+#include "framework/core/date_time.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
 #include "framework/system/ui_services.h"
 #include "tests/engine/generate/generator_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <utility>
 
 namespace lum::gentest {
 namespace {
@@ -158,32 +158,55 @@ TEST_P(ProgressTest, ProgressFollowsTheReportsRecordsWhenShown)
 INSTANTIATE_TEST_SUITE_P(Generator, ProgressTest, ::testing::Bool(),
                          [](const auto& testInfo) { return testInfo.param ? "shown" : "notShown"; });
 
-// Progress and message turns come a few times a second, not per record: a
-// run of 150 records at a millisecond each moves its progress only as often
-// as the interval allows, and ends at 100.
-TEST_F(GeneratorTest, ProgressIsReportedOnATimerNotPerRecord)
+// Progress and message turns come once the event interval has passed on the
+// clock, not per record: the test moves the clock on as each record prints.
+struct TTurnCase {
+    const char* name;
+    double msPerRecord;
+    int jumpAfter;  // the record after which the clock jumps, 0 for none
+    double jumpMs;
+    // (record, progress) where the progress a record sees changed
+    std::vector<std::pair<int, int>> changes;
+};
+
+class EventTurnTest : public GeneratorTest, public ::testing::WithParamInterface<TTurnCase> {};
+
+TEST_P(EventTurnTest, ProgressIsReportedOnTheClockNotPerRecord)
 {
+    const TTurnCase& c = GetParam();
     ASSERT_EQ(report_->Generator().EventInterval(), 50);
+    TDateTime now = EncodeDate(2024, 3, 1);
+    const TScopedOverride<TClock> clock(ClockHook(), [&now] { return now; });
     QObject client;
     printer_->SetClient(&client);
     report_->SetDataSet(PeopleTable(Rows(150)));
-    std::vector<int> seen;
+    std::vector<std::pair<int, int>> changes;
+    int record = 0;
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 100, false);
     detail->BeforePrint = TQRBandBeforePrintEvent::FromFunction([&](TObject*, bool&) {
-        if (seen.empty() || seen.back() != printer_->Progress())
-            seen.push_back(printer_->Progress());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++record;
+        if (changes.empty() || changes.back().second != printer_->Progress())
+            changes.emplace_back(record, printer_->Progress());
+        now += c.msPerRecord / kMSecsPerDay;
+        if (record == c.jumpAfter)
+            now += c.jumpMs / kMSecsPerDay;
     });
-    QElapsedTimer clock;
-    clock.start();
     Generate();
-    const qint64 elapsed = clock.elapsed();
-    ASSERT_GE(elapsed, 150);
-    EXPECT_GE(seen.size(), 2u) << "progress moved while the run went on";
-    EXPECT_LE(static_cast<qint64>(seen.size()), elapsed / 50 + 2) << "at most one report per interval";
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(record, 150);
+    EXPECT_EQ(changes, c.changes);
     EXPECT_EQ(printer_->Progress(), 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Generator, EventTurnTest,
+                         ::testing::Values(
+                             // A millisecond a record: a turn before records 51 and 101.
+                             TTurnCase{"everyFiftyMilliseconds", 1, 0, 0, {{1, 0}, {51, 33}, {101, 66}}},
+                             // Records that take no time get no turn after the run's first.
+                             TTurnCase{"noTimeNoTurn", 0, 0, 0, {{1, 0}}},
+                             // A clock set back an hour counts as the interval gone, so the
+                             // turns go on from there instead of stopping for the hour.
+                             TTurnCase{"clockSetBack", 1, 10, -3600000, {{1, 0}, {11, 6}, {61, 40}, {111, 73}}}),
+                         test::NamedBy(&TTurnCase::name));
 
 // Counts the pixels of page n of printer that have the colour.
 int PixelsOf(TQRPrinter& printer, int n, QRgb colour)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace lum {
 namespace {
 
@@ -98,9 +100,22 @@ TEST(ExportFilterLibrary, AFilterAddedTwiceIsListedTwiceAndRemoveTakesTheFirst)
     EXPECT_EQ(library.Count(), 2);
 }
 
-TEST(ExportFilterLibrary, TheProgramHasOneLibrary)
+// A filter registered once is what every later reach for the program's
+// library lists in the save dialog and makes for an export, until removed.
+TEST(ExportFilterLibrary, TheProgramsLibraryKeepsWhatWasRegistered)
 {
-    EXPECT_EQ(&QRExportFilterLibrary(), &QRExportFilterLibrary());
+    const int before = QRExportFilterLibrary().Count();
+    QRExportFilterLibrary().Add<TCsvTestFilter>();
+    EXPECT_EQ(QRExportFilterLibrary().Count(), before + 1);
+    EXPECT_TRUE(
+        QRExportFilterLibrary().GetSaveDialogFilter().endsWith(QStringLiteral("|Comma separated (*.CSV)|*.CSV")))
+        << QRExportFilterLibrary().GetSaveDialogFilter().toStdString();
+    const std::unique_ptr<TQRExportFilter> made =
+        QRExportFilterLibrary().CreateFilter(before, QStringLiteral("out.CSV"));
+    EXPECT_NE(dynamic_cast<TCsvTestFilter*>(made.get()), nullptr);
+    QRExportFilterLibrary().Remove<TCsvTestFilter>();
+    EXPECT_EQ(QRExportFilterLibrary().Count(), before);
+    EXPECT_FALSE(QRExportFilterLibrary().GetSaveDialogFilter().contains(QStringLiteral("Comma separated")));
 }
 
 TEST(ExportFilter, TheBaseAnswersAsAnAbstractFilter)
@@ -147,11 +162,12 @@ TEST(ExportFilter, ARecordingFilterReceivesTheRunInOrder)
     }
     filter.Finish();
     EXPECT_FALSE(filter.Active());
-    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("Start 2100x2970 Arial"), QStringLiteral("EndPage"),
-                                           QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Title"),
-                                           QStringLiteral("TextOut 150,150 0 Row 1"), QStringLiteral("EndPage"),
-                                           QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Row 2"),
-                                           QStringLiteral("EndPage"), QStringLiteral("Finish")}));
+    EXPECT_EQ(
+        recorder.calls,
+        (QStringList{QStringLiteral("Start 2100x2970 Arial"), QStringLiteral("EndPage"), QStringLiteral("NewPage"),
+                     QStringLiteral("TextOut 150,100 0 Title"), QStringLiteral("TextOut 150,150 0 Row 1"),
+                     QStringLiteral("EndPage"), QStringLiteral("NewPage"), QStringLiteral("TextOut 150,100 0 Row 2"),
+                     QStringLiteral("EndPage"), QStringLiteral("Finish")}));
 }
 
 }  // namespace

@@ -25,10 +25,21 @@ TEST_F(TextRunTest, DataTextsPrintEachRecordThroughTheirMasks)
     Field(detail, QStringLiteral("Day"), 500, QStringLiteral("yyyy-mm-dd"));
 
     const QStringList expected = {"Sales by day",
-                                  "1", "North", "1,234.50", "2024-02-29",
-                                  "2", "North", "20.00", "2023-12-31",
-                                  "3", "South", "2024-01-05",  // no amount prints nothing
-                                  "4", "West", "0.13", "2024-03-01"};
+                                  "1",
+                                  "North",
+                                  "1,234.50",
+                                  "2024-02-29",
+                                  "2",
+                                  "North",
+                                  "20.00",
+                                  "2023-12-31",
+                                  "3",
+                                  "South",
+                                  "2024-01-05",  // no amount prints nothing
+                                  "4",
+                                  "West",
+                                  "0.13",
+                                  "2024-03-01"};
     EXPECT_EQ(Texts(Run()), expected) << Texts(Run()).join(QLatin1Char('|')).toStdString();
 
     TTextOutFilter filter;
@@ -41,23 +52,29 @@ TEST_F(TextRunTest, DataTextsPrintEachRecordThroughTheirMasks)
 
 TEST_F(TextRunTest, ExpressionsSumAndCountPerGroupAndPerReport)
 {
-    SalesTable({{1, "North", 10, "", ""}, {2, "North", 20, "", ""}, {3, "South", 5, "", ""},
-                {4, "West", 1, "", ""}, {5, "West", 2.5, "", ""}, {6, "West", 3, "", ""}});
+    SalesTable({{1, "North", 10, "", ""},
+                {2, "North", 20, "", ""},
+                {3, "South", 5, "", ""},
+                {4, "West", 1, "", ""},
+                {5, "West", 2.5, "", ""},
+                {6, "West", 3, "", ""}});
     auto* group = AddBand<TQRGroup>(QStringLiteral("ByRegion"), rbGroupHeader, 50, false);
     group->SetExpression(QStringLiteral("Sales.Region"));
     Field(group, QStringLiteral("Region"), 0);
     AddBand(QStringLiteral("Detail"), rbDetail, 40, false);
     TQRBand* footer = AddBand(QStringLiteral("RegionFooter"), rbGroupFooter, 50, false);
     group->SetFooterBand(footer);
-    Expr(footer, QStringLiteral("GroupSum"), QStringLiteral("SUM(Sales.Amount)"), 0, true)->SetMask(QStringLiteral("0.0"));
+    Expr(footer, QStringLiteral("GroupSum"), QStringLiteral("SUM(Sales.Amount)"), 0, true)
+        ->SetMask(QStringLiteral("0.0"));
     Expr(footer, QStringLiteral("GroupCount"), QStringLiteral("'n=' + STR(COUNT)"), 300, true);
     TQRBand* summary = AddBand(QStringLiteral("Summary"), rbSummary, 50, false);
-    Expr(summary, QStringLiteral("TotalSum"), QStringLiteral("SUM(Sales.Amount)"), 0, false)->SetMask(QStringLiteral("0.00"));
+    Expr(summary, QStringLiteral("TotalSum"), QStringLiteral("SUM(Sales.Amount)"), 0, false)
+        ->SetMask(QStringLiteral("0.00"));
     Expr(summary, QStringLiteral("TotalCount"), QStringLiteral("COUNT"), 300, false);
     Expr(summary, QStringLiteral("Plain"), QStringLiteral("2 > 1"), 500, false);
 
-    EXPECT_EQ(Texts(Run()), (QStringList{"North", "30.0", "n=2", "South", "5.0", "n=1", "West", "6.5", "n=3",
-                                          "41.50", "6", "True"}));
+    EXPECT_EQ(Texts(Run()),
+              (QStringList{"North", "30.0", "n=2", "South", "5.0", "n=1", "West", "6.5", "n=3", "41.50", "6", "True"}));
     // A second run starts from nothing again.
     EXPECT_EQ(Texts(Run()).mid(9), (QStringList{"41.50", "6", "True"}));
 }
@@ -84,10 +101,16 @@ TEST_F(TextRunTest, AnExpressionMasteredBySubDetailAddsUpItsRecords)
 
 TEST_F(TextRunTest, SystemDataShowsPagesDetailsDatesAndTheTitle)
 {
-    SalesTable({{1, "A", 1, "", ""}, {2, "B", 2, "", ""}, {3, "C", 3, "", ""}, {4, "D", 4, "", ""},
-                {5, "E", 5, "", ""}, {6, "F", 6, "", ""}, {7, "G", 7, "", ""}, {8, "H", 8, "", ""}});
+    SalesTable({{1, "A", 1, "", ""},
+                {2, "B", 2, "", ""},
+                {3, "C", 3, "", ""},
+                {4, "D", 4, "", ""},
+                {5, "E", 5, "", ""},
+                {6, "F", 6, "", ""},
+                {7, "G", 7, "", ""},
+                {8, "H", 8, "", ""}});
     report_->SetReportTitle(QStringLiteral("Quarterly"));
-    QRSysDataClock() = [] { return EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 7, 0); };
+    ClockHook() = [] { return EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 7, 0); };
     TQRBand* title = AddBand(QStringLiteral("Title"), rbTitle, 200, false);
     const struct {
         TQRSysDataType kind;
@@ -115,10 +138,12 @@ TEST_F(TextRunTest, SystemDataShowsPagesDetailsDatesAndTheTitle)
     const std::vector<TPageText> texts = Run();
     ASSERT_EQ(printer_->PageCount(), 2);
     // Title 200 and footer 50 leave 550 on page 1: three details of 150.
-    EXPECT_EQ(Texts(texts, 1), (QStringList{"Quarterly", "On 02/29/2024", "at 13:45", "02/29/2024 13:45:07",
-                                            "No. 1", "of 8", "No. 2", "of 8", "No. 3", "of 8", "Page 1"}));
-    EXPECT_EQ(Texts(texts, 2), (QStringList{"No. 4", "of 8", "No. 5", "of 8", "No. 6", "of 8", "No. 7", "of 8",
-                                            "No. 8", "of 8", "Page 2"}));
+    EXPECT_EQ(Texts(texts, 1),
+              (QStringList{"Quarterly", "On 02/29/2024", "at 13:45", "02/29/2024 13:45:07", "No. 1", "of 8", "No. 2",
+                           "of 8", "No. 3", "of 8", "Page 1"}));
+    EXPECT_EQ(
+        Texts(texts, 2),
+        (QStringList{"No. 4", "of 8", "No. 5", "of 8", "No. 6", "of 8", "No. 7", "of 8", "No. 8", "of 8", "Page 2"}));
 }
 
 // An AutoStretch memo of 40 lines in a band 50 high: the band grows line by
@@ -361,11 +386,12 @@ TEST_F(TextRunTest, ExpressionMemoLinesTakeTheirValuesPerRecord)
     TQRBand* detail = AddBand(QStringLiteral("Detail"), rbDetail, 200, false);
     auto* memo = Put<TQRExprMemo>(detail, QStringLiteral("Letter"), 0, 0, 600);
     memo->SetAutoStretch(true);
-    memo->Lines()->SetStringList({"Dear {Sales.Region},", "{NOSUCHFIELD}", "you owe {Sales.Amount * 2} now.",
-                                  "{ unmatched"});
+    memo->Lines()->SetStringList(
+        {"Dear {Sales.Region},", "{NOSUCHFIELD}", "you owe {Sales.Amount * 2} now.", "{ unmatched"});
     const QStringList source = memo->Lines()->ToStringList();
-    EXPECT_EQ(Texts(Run()), (QStringList{"Dear North,", "you owe 20 now.", "{ unmatched", "Dear South,",
-                                          "you owe 5 now.", "{ unmatched"}))
+    EXPECT_EQ(
+        Texts(Run()),
+        (QStringList{"Dear North,", "you owe 20 now.", "{ unmatched", "Dear South,", "you owe 5 now.", "{ unmatched"}))
         << "the failing expression leaves an empty line, which takes room but prints nothing";
     memo->SetRemoveBlankLines(true);
     const std::vector<TPageText> texts = Run();

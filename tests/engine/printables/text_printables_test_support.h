@@ -6,13 +6,13 @@
 
 #include "engine/pages/export_filter.h"
 #include "engine/printables/db_text.h"
-#include "engine/printables/expr_text.h"
 #include "engine/printables/expr_memo.h"
+#include "engine/printables/expr_text.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
 #include "framework/format/format_settings.h"
 #include "framework/graphics/metafile.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/engine/generate/generator_test_support.h"
 
 #include <optional>
@@ -35,7 +35,8 @@ struct TPageText {
 // Plays pages and keeps their text records.
 class TTextCapture : public TMeasureCanvas {
 public:
-    TTextCapture(int page, std::vector<TPageText>& out) : TMeasureCanvas(254, 254, 1000, 1000), page_(page), out_(out) {}
+    TTextCapture(int page, std::vector<TPageText>& out) : TMeasureCanvas(254, 254, 1000, 1000), page_(page), out_(out)
+    {}
 
 protected:
     void DoExtTextOut(int x, int y, uint32_t, const TRect*, const QString& text) override
@@ -120,7 +121,7 @@ protected:
     }
     // Fixed number formats and the real clock, whatever a test installs.
     TScopedOverride<TFormatSettings> format_{FormatSettings(), TFormatSettings::Invariant()};
-    TScopedOverride<TQRClock> clock_{QRSysDataClock(), nullptr};
+    TScopedOverride<TClock> clock_{ClockHook(), nullptr};
 
     // Sales(Id, Region, Amount, Day, Notes) in a fresh SQLite file, opened
     // as the report's data set. Notes is a memo (CLOB; TEXT would be a string).

@@ -228,10 +228,10 @@ TEST_P(BlockCursor, AClosedConnectionEndsReadingWithAMessage)
 
 // SQLite gives the first row through the driver and the later ones straight
 // from the statement: every kind of cell reads the same on either road.
-TEST_P(BlockCursor, LaterRowsReadAsTheFirst)
+class SQLiteBlockCursor : public BlockCursor {};
+
+TEST_P(SQLiteBlockCursor, LaterRowsReadAsTheFirst)
 {
-    if (!sqlite_)
-        GTEST_SKIP() << "SQLite reads its rows two ways";
     TQuery* q = Query(
         QStringLiteral("WITH v(k) AS (VALUES (1), (2), (3)) SELECT k, 9007199254740993 AS big, -42 AS negative, "
                        "'Gr\u00fc\u00dfe \u2603' AS word, 'plain' AS ascii, '' AS empty, NULL AS missing, 2.5 AS half, "
@@ -257,6 +257,7 @@ TEST_P(BlockCursor, LaterRowsReadAsTheFirst)
 
 INSTANTIATE_TEST_SUITE_P(Backends, BlockCursor, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                          test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SQLiteBlockCursor, ::testing::Values(TBackendKind::SQLite), test::BackendName);
 
 }  // namespace
 }  // namespace lum

@@ -25,13 +25,24 @@ enum class TBackendKind { SQLite, PostgreSQL };
 // Built on first use, once per process.
 const TBackend& Backend(TBackendKind kind);
 
-// A test run once per backend, skipped where the backend is missing, with
-// data sets made on a form of its own.
-class BackendTest : public ::testing::TestWithParam<TBackendKind> {
+// The backend a test's parameter names: the kind itself, or the `backend` of
+// a case that applies to one backend.
+inline TBackendKind BackendOf(TBackendKind kind) { return kind; }
+template <class TParam>
+requires requires(const TParam& p) { p.backend; }
+TBackendKind BackendOf(const TParam& param) { return param.backend; }
+
+// A test run once per backend (or per case and the backend it applies to),
+// skipped where the backend is missing, with data sets made on a form of its
+// own.
+template <class TParam>
+class BackendTestOf : public ::testing::TestWithParam<TParam> {
 protected:
+    TBackendKind Kind() const { return BackendOf(this->GetParam()); }
+
     void SetUp() override
     {
-        const TBackend& b = Backend(GetParam());
+        const TBackend& b = Backend(Kind());
         if (!b.skipReason.isEmpty())
             GTEST_SKIP() << b.name.toStdString() << " tests skipped: " << b.skipReason.toStdString();
         database_ = b.databaseName;
@@ -72,6 +83,7 @@ protected:
     bool sqlite_ = false;
     TOwned<TComponent> form_;
 };
+using BackendTest = BackendTestOf<TBackendKind>;
 
 // The test name suffix of a backend: "SQLite" or "PostgreSQL".
 inline std::string BackendName(const ::testing::TestParamInfo<TBackendKind>& info)

@@ -5,6 +5,7 @@
 #include "framework/data/query.h"
 #include "framework/data/session.h"
 #include "tests/framework/data/data_backends.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,31 +13,35 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace lum {
 namespace {
 
 using test::TBackendKind;
 
-class ReadOnlyData : public test::BackendTest {
+template <class TParam>
+class ReadOnlyFixture : public test::BackendTestOf<TParam> {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        if (IsSkipped())
+        test::BackendTestOf<TParam>::SetUp();
+        if (this->IsSkipped())
             return;
         // Files a statement might write land beside the SQLite file, where
         // the fingerprint sees them.
-        folder_ = sqlite_ ? QFileInfo(database_).absolutePath() : QDir::tempPath();
+        folder_ = this->sqlite_ ? QFileInfo(this->database_).absolutePath() : QDir::tempPath();
         // A sequence, whose next value is a write a SELECT can ask for.
-        if (!sqlite_)
-            test::ExecOn(GetParam(), QStringLiteral("CREATE SEQUENCE IF NOT EXISTS lum_counter"));
+        if (!this->sqlite_)
+            test::ExecOn(this->Kind(), QStringLiteral("CREATE SEQUENCE IF NOT EXISTS lum_counter"));
     }
 
     // Opens a query on the text; the error message when it is refused.
     QString Refusal(const QString& sql, bool describe = false)
     {
         TQuery q(nullptr);
-        q.SetDatabaseName(database_);
+        q.SetDatabaseName(this->database_);
         q.SQL()->SetText(QString(sql).replace(QStringLiteral("{DIR}"), folder_));
         try {
             if (describe) {
@@ -53,6 +58,11 @@ protected:
 
     QString folder_;
 };
+
+// Once per backend.
+class ReadOnlyData : public ReadOnlyFixture<TBackendKind> {};
+// PostgreSQL alone: its settings.
+class PostgreSQLReadOnlyData : public ReadOnlyData {};
 
 constexpr const char* kRefused = "Report data is read-only";
 
@@ -97,38 +107,56 @@ const WriteCase kWriteCases[] = {
     {"SELECT load_extension('{DIR}/no_such_extension')", "Report data is read-only: ...", true, false},
 };
 
-TEST_P(ReadOnlyData, EveryWritingStatementIsRefusedAndNothingChanges)
+// A statement on a backend it applies to.
+struct TWriteRow {
+    TBackendKind backend;
+    WriteCase c;
+};
+
+std::vector<TWriteRow> WriteRows()
 {
-    const QString before = test::Fingerprint(GetParam());
-    ASSERT_FALSE(before.isEmpty());
-    for (const WriteCase& c : kWriteCases) {
-        if (!(sqlite_ ? c.sqlite : c.postgres))
-            continue;
-        const QString sql = QString::fromUtf8(c.sql);
-        const QString expected = QString::fromUtf8(c.message);
-        // Asking a closed query for its fields runs it for no rows; the
-        // text check refuses it there too, what only running shows may pass.
-        for (const bool describe : {false, true}) {
-            const QString message = Refusal(sql, describe);
-            if (!c.message)
-                continue;
-            if (!expected.endsWith(QLatin1String("..."))) {
-                EXPECT_EQ(message.toStdString(), expected.toStdString())
-                    << c.sql << (describe ? " (asking for its fields)" : "");
-            } else if (!describe) {
-                EXPECT_TRUE(message.startsWith(expected.chopped(3))) << c.sql << ": " << message.toStdString();
-            }
-        }
-        EXPECT_EQ(test::Fingerprint(GetParam()).toStdString(), before.toStdString()) << "changed by " << c.sql;
-    }
+    std::vector<TWriteRow> rows;
+    for (const TBackendKind kind : {TBackendKind::SQLite, TBackendKind::PostgreSQL})
+        for (const WriteCase& c : kWriteCases)
+            if (kind == TBackendKind::SQLite ? c.sqlite : c.postgres)
+                rows.push_back({kind, c});
+    return rows;
 }
+
+class WritingStatement : public ReadOnlyFixture<TWriteRow> {};
+
+TEST_P(WritingStatement, IsRefusedAndChangesNothing)
+{
+    const WriteCase& c = GetParam().c;
+    const QString before = test::Fingerprint(Kind());
+    ASSERT_FALSE(before.isEmpty());
+    const QString sql = QString::fromUtf8(c.sql);
+    const QString expected = QString::fromUtf8(c.message);
+    // Asking a closed query for its fields runs it for no rows; the
+    // text check refuses it there too, what only running shows may pass.
+    for (const bool describe : {false, true}) {
+        const QString message = Refusal(sql, describe);
+        if (!c.message)
+            continue;
+        if (!expected.endsWith(QLatin1String("..."))) {
+            EXPECT_EQ(message.toStdString(), expected.toStdString()) << (describe ? "asking for its fields" : "");
+        } else if (!describe) {
+            EXPECT_TRUE(message.startsWith(expected.chopped(3))) << message.toStdString();
+        }
+    }
+    EXPECT_EQ(test::Fingerprint(Kind()).toStdString(), before.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WritingStatement, ::testing::ValuesIn(WriteRows()),
+                         [](const ::testing::TestParamInfo<TWriteRow>& row) {
+                             return std::string(row.param.backend == TBackendKind::SQLite ? "SQLite_" : "PostgreSQL_") +
+                                 test::CaseName(row.param.c.sql);
+                         });
 
 // A function that changes a setting cannot open the way for a later write:
 // every statement runs in a transaction that is read-only from its start.
-TEST_P(ReadOnlyData, ASettingChangedByAQueryDoesNotReachTheNextOne)
+TEST_P(PostgreSQLReadOnlyData, ASettingChangedByAQueryDoesNotReachTheNextOne)
 {
-    if (sqlite_)
-        GTEST_SKIP() << "PostgreSQL settings";
     const QString before = test::Fingerprint(GetParam());
     for (const char* sql : {"SELECT set_config('default_transaction_read_only', 'off', false) AS s",
                             "SELECT set_config('transaction_read_only', 'off', false) AS s"}) {
@@ -186,6 +214,8 @@ TEST_P(ReadOnlyData, QueriesStillRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlyData, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
+                         test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, PostgreSQLReadOnlyData, ::testing::Values(TBackendKind::PostgreSQL),
                          test::BackendName);
 
 }  // namespace

@@ -33,13 +33,13 @@ TEST_F(SettingsStoreTest, KeysAndValueNamesMatchWithoutRegardToCase)
 {
     TSettingsStore store(Path());
     store.WriteInteger(kConfig, QStringLiteral("GridX"), 10);
-    EXPECT_EQ(store.ReadInteger(QStringLiteral("SOFTWARE\\haldorn\\qrlumeno\\5.0\\config"), QStringLiteral("gridx"), 0), 10);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("SOFTWARE\\haldorn\\qrlumeno\\5.0\\config"), QStringLiteral("gridx"), 0),
+              10);
 
     store.WriteInteger(kConfig.toUpper(), QStringLiteral("GRIDX"), 11);
     EXPECT_EQ(store.ValueNames(kConfig), QStringList{QStringLiteral("GridX")});  // first spelling kept
     EXPECT_EQ(store.ReadInteger(kConfig, QStringLiteral("GridX"), 0), 11);
-    EXPECT_EQ(QString::fromUtf8(FileBytes()),
-              QStringLiteral("[Software\\Haldorn\\QrLumeno\\5.0\\Config]\nGridX=11\n"));
+    EXPECT_EQ(QString::fromUtf8(FileBytes()), QStringLiteral("[Software\\Haldorn\\QrLumeno\\5.0\\Config]\nGridX=11\n"));
 }
 
 TEST_F(SettingsStoreTest, KeyPathsIgnoreLeadingAndDoubledSeparators)
@@ -72,25 +72,17 @@ TEST_P(SettingsStoreTypedRead, MalformedValuesGiveTheDefault)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreTypedRead,
-                         ::testing::Values(TypedCase{"number", "10", 10, 1},
-                                           TypedCase{"blanks around", " 42 ", 42, 1},
-                                           TypedCase{"zero", "0", 0, 0},
-                                           TypedCase{"negative", "-5", -5, 1},
-                                           TypedCase{"dollar hexadecimal", "$1F", 31, 1},
-                                           TypedCase{"C hexadecimal", "0x10", 16, 1},
-                                           TypedCase{"hexadecimal all ones", "$FFFFFFFF", -1, 1},
-                                           TypedCase{"largest", "2147483647", INT_MAX, 1},
-                                           TypedCase{"smallest", "-2147483648", INT_MIN, 1},
-                                           TypedCase{"beyond the largest", "2147483648", 7, -1},
-                                           TypedCase{"letters after digits", "12abc", 7, -1},
-                                           TypedCase{"empty", "", 7, -1},
-                                           TypedCase{"blank after the sign", "- 5", 7, -1},
-                                           TypedCase{"true", "true", 7, 1},
-                                           TypedCase{"true in capitals", "TRUE", 7, 1},
-                                           TypedCase{"false", "False", 7, 0},
-                                           TypedCase{"yes", "yes", 7, -1}),
-                         test::NamedBy(&TypedCase::why));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsStoreTypedRead,
+    ::testing::Values(
+        TypedCase{"number", "10", 10, 1}, TypedCase{"blanks around", " 42 ", 42, 1}, TypedCase{"zero", "0", 0, 0},
+        TypedCase{"negative", "-5", -5, 1}, TypedCase{"dollar hexadecimal", "$1F", 31, 1},
+        TypedCase{"C hexadecimal", "0x10", 16, 1}, TypedCase{"hexadecimal all ones", "$FFFFFFFF", -1, 1},
+        TypedCase{"largest", "2147483647", INT_MAX, 1}, TypedCase{"smallest", "-2147483648", INT_MIN, 1},
+        TypedCase{"beyond the largest", "2147483648", 7, -1}, TypedCase{"letters after digits", "12abc", 7, -1},
+        TypedCase{"empty", "", 7, -1}, TypedCase{"blank after the sign", "- 5", 7, -1}, TypedCase{"true", "true", 7, 1},
+        TypedCase{"true in capitals", "TRUE", 7, 1}, TypedCase{"false", "False", 7, 0}, TypedCase{"yes", "yes", 7, -1}),
+    test::NamedBy(&TypedCase::why));
 
 TEST_F(SettingsStoreTest, MissingValuesGiveTheDefault)
 {
@@ -131,22 +123,20 @@ TEST_P(SettingsStoreValueRoundTrip, ValuesReadBackVerbatimFromTheFile)
     EXPECT_EQ(reader.ReadString(QStringLiteral("K"), QStringLiteral("after")), QStringLiteral("still here"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreValueRoundTrip,
-                         ::testing::Values(TRoundTripCase{"backslashes", "C:\\DATA\\X.LMD"},
-                                           TRoundTripCase{"equals signs", "a=b=c"},
-                                           TRoundTripCase{"leading blanks", "  leading blanks"},
-                                           TRoundTripCase{"trailing blanks", "trailing blanks  "},
-                                           TRoundTripCase{"quotes", "\"quoted\""},
-                                           TRoundTripCase{"line break", "two\nlines"},
-                                           TRoundTripCase{"CR LF", "cr\r\nlf"},
-                                           TRoundTripCase{"empty", ""},
-                                           TRoundTripCase{"backslash n", "back\\nslash n"},
-                                           TRoundTripCase{"backslash quote", "\\\""},
-                                           TRoundTripCase{"non ASCII", "Stra\xc3\x9f" "e \xe2\x82\xac"},
-                                           TRoundTripCase{"bracket", "[not a section"},
-                                           TRoundTripCase{"semicolon", ";not a comment"},
-                                           TRoundTripCase{"tab", "tab\tinside"}),
-                         test::NamedBy(&TRoundTripCase::why));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsStoreValueRoundTrip,
+    ::testing::Values(TRoundTripCase{"backslashes", "C:\\DATA\\X.LMD"}, TRoundTripCase{"equals signs", "a=b=c"},
+                      TRoundTripCase{"leading blanks", "  leading blanks"},
+                      TRoundTripCase{"trailing blanks", "trailing blanks  "}, TRoundTripCase{"quotes", "\"quoted\""},
+                      TRoundTripCase{"line break", "two\nlines"}, TRoundTripCase{"CR LF", "cr\r\nlf"},
+                      TRoundTripCase{"empty", ""}, TRoundTripCase{"backslash n", "back\\nslash n"},
+                      TRoundTripCase{"backslash quote", "\\\""},
+                      TRoundTripCase{"non ASCII",
+                                     "Stra\xc3\x9f"
+                                     "e \xe2\x82\xac"},
+                      TRoundTripCase{"bracket", "[not a section"}, TRoundTripCase{"semicolon", ";not a comment"},
+                      TRoundTripCase{"tab", "tab\tinside"}),
+    test::NamedBy(&TRoundTripCase::why));
 
 TEST_F(SettingsStoreTest, NamesTheFileCannotHoldAreRefused)
 {
@@ -345,7 +335,8 @@ TEST_F(SettingsStoreTest, ABusyFileKeepsTheValueForTheNextWrite)
     store.SetLockWait(50);
     {
         // Another process in the middle of its write.
-        const int held = ::open(QFile::encodeName(Path() + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+        const int held =
+            ::open(QFile::encodeName(Path() + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
         store.WriteInteger(kConfig, QStringLiteral("GridX"), 2);
@@ -474,7 +465,18 @@ TEST_F(SettingsStoreTest, TheProcessStoreLivesUnderXdgConfigHome)
     const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/QReportLumeno/registry.ini");
     EXPECT_EQ(TSettingsStore::DefaultPath(), expected);
     EXPECT_EQ(TSettingsStore::Instance().FilePath(), expected);
-    EXPECT_EQ(&TSettingsStore::Instance(), &TSettingsStore::Instance());
+
+    // Every part of the process reaches the same store: a change still held
+    // in an open update is read back by the next caller, and reaches the
+    // file, for the next run, when the update ends.
+    const QString name = QStringLiteral("ProcessStoreProbe");
+    TSettingsStore::Instance().BeginUpdate();
+    TSettingsStore::Instance().WriteInteger(kConfig, name, 41);
+    EXPECT_EQ(TSettingsStore::Instance().ReadInteger(kConfig, name, 0), 41);
+    EXPECT_FALSE(TSettingsStore(expected).ValueExists(kConfig, name)) << "written before the update ended";
+    TSettingsStore::Instance().EndUpdate();
+    EXPECT_EQ(TSettingsStore(expected).ReadInteger(kConfig, name, 0), 41);
+    EXPECT_TRUE(TSettingsStore::Instance().DeleteValue(kConfig, name));
 }
 
 }  // namespace

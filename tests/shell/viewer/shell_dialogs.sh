@@ -17,11 +17,7 @@ show() {
 # The viewer ends by itself once its dialog is answered: it has no main
 # window to close.
 wait_for_end() {
-  for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the viewer did not end when its dialog was answered"
+  wait_until "the viewer did not end when its dialog was answered" app_ended
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
@@ -34,25 +30,21 @@ answered() {
 
 show ync
 activate "Question"
-sleep 0.5
 shot 1-save-changes
 xdotool key alt+n
 answered "result=7"
 
 show module
 activate "Question"
-sleep 0.5
 shot 2-module-changed
 xdotool key Escape
 answered "result=2"
 
 show dfm
 activate "SaveAs Delphi"
-sleep 0.5
 shot 3-form-file
 xdotool key ctrl+a
 xdotool type --delay 30 "/tmp/frmOther.DFM"
-sleep 0.3
 shot 4-form-file-named
 xdotool key Return
 answered "result=1"
