@@ -61,8 +61,9 @@ struct TLanguageMenuEntry {
 };
 
 // The entries of the index file "<prefix>.LNG", in file order, at most
-// kMaxLanguageEntries; a trailing odd line is ignored. When the file is there, prefix and base id are kept
-// for SelectLanguage. No file, no entries.
+// kMaxLanguageEntries; a trailing odd line is ignored. When the file is
+// there, prefix and base id are kept for SelectLanguage. No file, no
+// entries.
 QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix);
 
 // A language code: letters, digits, "_" and "-" only, since it names a file.
