@@ -71,10 +71,11 @@ QString CutText(const QString& text, int max)
 }
 
 // The lines of a field-definition file and, per field name (any case), the
-// description its first line gives.
+// description its first line gives; or why the file is not read.
 struct TFieldDefLines {
     QStringList lines;
     std::map<QString, QString> descriptions;
+    QString error;
 };
 
 TFieldDefLines ReadFieldDefFile(const QString& fileName)
@@ -83,11 +84,21 @@ TFieldDefLines ReadFieldDefFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    const QString text = DecodeTextBytes(file.readAll());
+    // Read one byte past the cap: a file growing meanwhile is caught too.
+    const QByteArray bytes = file.read(kFieldDefFileMax + 1);
+    if (bytes.size() > kFieldDefFileMax) {
+        result.error = QStringLiteral("The field description file %1 is too large to be one").arg(fileName);
+        return result;
+    }
+    QString text = DecodeTextBytesByBom(bytes);
+    if (text.contains(QChar(0))) {
+        result.error = QStringLiteral("The field description file %1 is not a text file").arg(fileName);
+        return result;
+    }
+    // Every line end: CR LF, LF and CR alone.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     result.lines = text.split(QLatin1Char('\n'));
-    for (QString& line : result.lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
     // A final line break ends the last line; it starts no empty one.
     if (!result.lines.isEmpty() && result.lines.last().isEmpty())
         result.lines.removeLast();
@@ -744,6 +755,8 @@ void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
         : dataSet->Name();
     const QString defFile = FieldDefFileOf(dataSet);
     const TFieldDefLines defs = defFile.isEmpty() ? TFieldDefLines() : ReadFieldDefFile(defFile);
+    if (!defs.error.isEmpty())
+        Ui().ShowMessage(defs.error);
     if (defs.lines.isEmpty()) {
         TStringList names;
         try {
@@ -756,6 +769,8 @@ void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
             fieldList_.AddObject(path + QLatin1Char('.') + names[i], dataSet);
         return;
     }
+    QString firstInvalid;
+    int invalid = 0;
     for (const QString& line : defs.lines) {
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
         if (line.startsWith(QLatin1Char('-'))) {
@@ -770,11 +785,19 @@ void TCustomLumDesignForm::CollectDataSetFields(TDataSet* dataSet)
         const QString description =
             CutText(found == defs.descriptions.end() ? QString() : found->second, kFieldDescriptionMax);
         if (description.isEmpty()) {
-            Ui().ShowMessage(QStringLiteral("Invalid Field [%1] in %2").arg(CutText(field, 255), defFile));
+            if (invalid++ == 0)
+                firstInvalid = CutText(field, 255);
             continue;
         }
         fieldList_.AddObject(description + QLatin1Char('|') + path + QLatin1Char('.') + field, dataSet);
     }
+    // Once for the file, however many lines are bad.
+    if (invalid == 1)
+        Ui().ShowMessage(QStringLiteral("Invalid Field [%1] in %2").arg(firstInvalid, defFile));
+    else if (invalid > 1)
+        Ui().ShowMessage(QStringLiteral("Invalid Field [%1] in %2 and %3 more invalid fields")
+                             .arg(firstInvalid, defFile)
+                             .arg(invalid - 1));
 }
 
 void TCustomLumDesignForm::GetFieldList(TStrings* list)

@@ -47,6 +47,8 @@ inline constexpr int kDesignFormHelpContext = 1004;
 inline constexpr const char* kFieldDefFileName = "QRLumeno.FDX";
 // A field description is cut to this many characters.
 inline constexpr int kFieldDescriptionMax = 120;
+// A field-description file past this is not one (as language files).
+inline constexpr qint64 kFieldDefFileMax = 4 * 1024 * 1024;
 
 // Edit states for the main window's Edit menu: with a selection every bit
 // of kEditStateSelection but copy and cut while the component clipboard is
@@ -115,6 +117,7 @@ public:
     // A run borrows these (TRunFormHost).
     void OpenDataSets() override;
     void CloseDataSets() override;
+    void RunEnded() override { UpdateCaption(); }
     virtual void SetStatusText(TComponent* component) {}
 
     // Non-virtual operations other parts of the designer use.

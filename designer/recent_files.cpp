@@ -2,6 +2,9 @@
 
 #include "framework/system/paths.h"
 #include "framework/system/registry.h"
+#include "framework/system/settings_store.h"
+
+#include <utility>
 
 namespace lum {
 
@@ -10,6 +13,35 @@ namespace {
 bool ValidKind(int kind) { return kind >= 0 && kind < kRecentKinds; }
 
 QString ValueName(int index) { return QStringLiteral("File%1").arg(index + 1); }
+
+// The list rule on one list; false when nothing changed.
+bool AddTo(QStringList& list, const QString& name, bool remove)
+{
+    const qsizetype at = list.lastIndexOf(name);
+    if (at >= 0) {
+        if (!remove)
+            return false;
+        list.removeAt(at);
+        return true;
+    }
+    if (remove)
+        return false;
+    list.prepend(name);
+    while (list.size() > kRecentMax)
+        list.removeLast();
+    return true;
+}
+
+bool MoveFirst(QStringList& list, const QString& name)
+{
+    if (!list.isEmpty() && list.first() == name)
+        return false;
+    list.removeAll(name);
+    list.prepend(name);
+    while (list.size() > kRecentMax)
+        list.removeLast();
+    return true;
+}
 
 }  // namespace
 
@@ -34,19 +66,9 @@ void TRecentFiles::AddRecentFile(int kind, bool remove, const QString& path)
     if (path.isEmpty() || !ValidKind(kind))
         return;
     const QString name = CanonicalPath(path);
-    QStringList& list = lists_[kind];
-    const qsizetype at = list.lastIndexOf(name);
-    if (at >= 0) {
-        if (!remove)
-            return;
-        list.removeAt(at);
-    } else {
-        if (remove)
-            return;
-        list.prepend(name);
-        while (list.size() > kRecentMax)
-            list.removeLast();
-    }
+    if (!AddTo(lists_[kind], name, remove))
+        return;
+    changes_[kind].push_back({remove ? TChange::kRemove : TChange::kAdd, name});
     Changed();
 }
 
@@ -55,13 +77,9 @@ void TRecentFiles::MoveToTop(int kind, const QString& path)
     if (path.isEmpty() || !ValidKind(kind))
         return;
     const QString name = CanonicalPath(path);
-    QStringList& list = lists_[kind];
-    if (!list.isEmpty() && list.first() == name)
+    if (!MoveFirst(lists_[kind], name))
         return;
-    list.removeAll(name);
-    list.prepend(name);
-    while (list.size() > kRecentMax)
-        list.removeLast();
+    changes_[kind].push_back({TChange::kTop, name});
     Changed();
 }
 
@@ -75,12 +93,22 @@ void TRecentFiles::SetList(int kind, const QStringList& paths)
     if (!ValidKind(kind))
         return;
     QStringList& list = lists_[kind];
+    const QStringList before = list;
     list.clear();
     for (const QString& path : paths) {
         const QString name = CanonicalPath(path);
         if (!name.isEmpty() && !list.contains(name) && list.size() < kRecentMax)
             list.append(name);
     }
+    // Kept as the removals and additions it makes, so that a merge keeps
+    // what other programs listed.
+    std::vector<TChange>& changes = changes_[kind];
+    for (const QString& name : before)
+        if (!list.contains(name))
+            changes.push_back({TChange::kRemove, name});
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (!before.contains(list[i]))
+            changes.push_back({TChange::kAdd, list[i]});
     Changed();
 }
 
@@ -92,8 +120,10 @@ const QStringList& TRecentFiles::List(int kind) const
 
 void TRecentFiles::Clear()
 {
-    for (QStringList& list : lists_)
-        list.clear();
+    for (int kind = 0; kind < kRecentKinds; ++kind) {
+        lists_[kind].clear();
+        changes_[kind].push_back({TChange::kClear, {}});
+    }
     Changed();
 }
 
@@ -102,6 +132,7 @@ void TRecentFiles::Load(const TRegIniFile& ini)
     for (int kind = 0; kind < kRecentKinds; ++kind) {
         QStringList& list = lists_[kind];
         list.clear();
+        changes_[kind].clear();
         for (int i = 0; i < kRecentMax; ++i) {
             const QString value = ini.ReadString(RecentSection(kind), ValueName(i), QString());
             // A value edited by hand may name a file twice or in another spelling.
@@ -115,9 +146,28 @@ void TRecentFiles::Load(const TRegIniFile& ini)
 
 void TRecentFiles::Save(TRegIniFile& ini) const
 {
-    for (int kind = 0; kind < kRecentKinds; ++kind)
-        for (int i = 0; i < kRecentMax; ++i)
-            ini.WriteString(RecentSection(kind), ValueName(i), lists_[kind].value(i));
+    for (int kind = 0; kind < kRecentKinds; ++kind) {
+        const QString key = ini.FileName() + u'\\' + RecentSection(kind);
+        ini.Store().Merge([key, changes = std::exchange(changes_[kind], {})](const TSettingsStore::TValueRead& read,
+                                                                             const TSettingsStore::TValueWrite& write) {
+            QStringList list;
+            for (int i = 0; i < kRecentMax; ++i) {
+                const QString name = CanonicalPath(read(key, ValueName(i)).value_or(QString()));
+                if (!name.isEmpty() && !list.contains(name))
+                    list.append(name);
+            }
+            for (const TChange& change : changes) {
+                switch (change.what) {
+                case TChange::kAdd: AddTo(list, change.name, false); break;
+                case TChange::kRemove: AddTo(list, change.name, true); break;
+                case TChange::kTop: MoveFirst(list, change.name); break;
+                case TChange::kClear: list.clear(); break;
+                }
+            }
+            for (int i = 0; i < kRecentMax; ++i)
+                write(key, ValueName(i), list.value(i));
+        });
+    }
 }
 
 QList<TReopenItem> BuildReopenMenu(const TRecentFiles& files, const std::function<bool(const QString&)>& isOpen)

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace lum {
 
@@ -45,15 +46,26 @@ public:
     // repeats skipped. Replaces what the lists held.
     void Load(const TRegIniFile& ini);
     // "File1" to "File5" of each section, an empty string past a list's end.
+    // The lists are merged with the store's as they are at that moment,
+    // under its lock: this program's changes since Load (or the last Save)
+    // are replayed on them, so entries other programs saved meanwhile stay.
     void Save(TRegIniFile& ini) const;
 
     // After every change (the Reopen menu is rebuilt).
     std::function<void()> OnChange;
 
 private:
+    // One change of a list since Load, replayed on the stored list when saving.
+    struct TChange {
+        enum Kind { kAdd, kRemove, kTop, kClear } what;
+        QString name;
+    };
+
     void Changed() const;
 
     std::array<QStringList, kRecentKinds> lists_;
+    // Handed to the store by Save, which then owns them.
+    mutable std::array<std::vector<TChange>, kRecentKinds> changes_;
 };
 
 // The section a kind's list is kept in.

@@ -156,6 +156,7 @@ public:
         if (host_ && form_.Get()) {
             Quietly([this] { host_->ClearParams(); });
             Quietly([this] { host_->CloseDataSets(); });
+            Quietly([this] { host_->RunEnded(); });
         } else if (TComponent* form = form_.Get()) {
             CloseAllDataSets(form);
         }

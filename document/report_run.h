@@ -79,6 +79,9 @@ public:
     // read from (empty for a new one) and the data module the form names.
     virtual QString ReportFileName() const { return {}; }
     virtual TLumDataModule* NamedDataModule() const { return nullptr; }
+    // After the stop hook put back what the run's script changed: what shows
+    // the report's values (captions) follows them again.
+    virtual void RunEnded() {}
 };
 
 enum class TRunOutcome {

@@ -151,6 +151,11 @@ QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix)
     s.prefix = prefix;
     s.baseId = baseId;
     for (qsizetype i = 0; i + 1 < lines->size(); i += 2) {
+        if (entries.size() >= kMaxLanguageEntries) {
+            qWarning("language index %s: only the first %d languages are offered", qPrintable(prefix),
+                     kMaxLanguageEntries);
+            break;
+        }
         const QString code = lines->at(i).trimmed();
         const QString name = lines->at(i + 1).trimmed();
         const qsizetype n = entries.size();

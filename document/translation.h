@@ -31,6 +31,8 @@ inline constexpr int kLanguageBaseId = 33000;
 inline constexpr char kLanguagePrefix[] = "Layout";
 // A text file larger than this is no language file.
 inline constexpr qint64 kMaxLanguageFileSize = 4 * 1024 * 1024;
+// The language menu shows at most this many entries of the index file.
+inline constexpr int kMaxLanguageEntries = 100;
 
 // A form's translator: OnInit sets the form's captions and hints by text
 // number. It runs once when the form has been loaded (not while the form is
@@ -58,9 +60,10 @@ struct TLanguageMenuEntry {
     QString code;
 };
 
-// The entries of the index file "<prefix>.LNG", in file order; a trailing
-// odd line is ignored. When the file is there, prefix and base id are kept
-// for SelectLanguage. No file, no entries.
+// The entries of the index file "<prefix>.LNG", in file order, at most
+// kMaxLanguageEntries; a trailing odd line is ignored. When the file is
+// there, prefix and base id are kept for SelectLanguage. No file, no
+// entries.
 QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix);
 
 // A language code: letters, digits, "_" and "-" only, since it names a file.

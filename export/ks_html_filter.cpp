@@ -100,10 +100,11 @@ void TKsQRHTMLFilter::StartDocument()
     singleFile_ = s.SingleFile();
     if (s.UseTextLinks()) {
         navFont_ = QStringLiteral("arial");
-        links_[0] = s.FirstLinkText();
-        links_[1] = s.PrevLinkText();
-        links_[2] = s.NextLinkText();
-        links_[3] = s.LastLinkText();
+        // Texts of a report or of the options: shown as text, never markup.
+        links_[0] = EscapeString(s.FirstLinkText());
+        links_[1] = EscapeString(s.PrevLinkText());
+        links_[2] = EscapeString(s.NextLinkText());
+        links_[3] = EscapeString(s.LastLinkText());
     } else if (s.GraphicNavUseWebdings()) {
         navFont_ = QStringLiteral("webdings");
         links_[0] = QStringLiteral("9");

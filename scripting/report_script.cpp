@@ -5,6 +5,7 @@
 #include "engine/generate/generator.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
+#include "framework/format/rounding.h"
 #include "scripting/msg_handlers.h"
 #include "scripting/qr_script.h"
 #include "scripting/vcl2_dispatch.h"
@@ -67,6 +68,17 @@ TReportScriptSettings& ReportScriptSettings()
     return settings;
 }
 
+std::optional<int> ParseScriptTimeLimit(const QString& seconds)
+{
+    bool ok = false;
+    const double value = seconds.trimmed().toDouble(&ok);
+    if (!ok || !(value >= 0) || value > 86400)
+        return std::nullopt;
+    if (value == 0)
+        return 0;
+    return std::max(1, RoundClamped(value * 1000));
+}
+
 TQRScript* ReportScriptHost(const TQReport* report)
 {
     if (!report)
@@ -123,6 +135,9 @@ bool StopReportScript(TQReport* report)
         // report; the handlers put the events back as the host goes.
         host->RestoreJournal();
         host->Free();
+        // The bands stand where their stored lengths put them, not where
+        // lengths put back through pixels did.
+        report->LayoutBands();
     }
     return true;
 }

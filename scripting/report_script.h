@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lum {
 
 class TQRScript;
@@ -35,6 +37,17 @@ struct TReportScriptSettings {
     int timeLimitMs = 0;
 };
 TReportScriptSettings& ReportScriptSettings();
+
+// The limit of runs nobody can cancel (the render tool, the program
+// without a display): a minute; the designer's runs have none.
+inline constexpr int kHeadlessScriptTimeLimitMs = 60 * 1000;
+
+// "--script-time-limit SECONDS": fractions allowed, 0 for no limit, at
+// most a day; in milliseconds (at least one when not 0). nullopt for any
+// other text; kScriptTimeLimitError says what is expected.
+std::optional<int> ParseScriptTimeLimit(const QString& seconds);
+inline constexpr const char* kScriptTimeLimitError =
+    "--script-time-limit expects a number of seconds, 0 for none (at most 86400), got \"%1\"";
 
 // Puts the two as the program-wide start and stop hooks.
 void InstallReportScriptHooks();

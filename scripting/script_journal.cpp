@@ -1,7 +1,11 @@
 #include "scripting/script_journal.h"
 
+#include "engine/model/paper.h"
+#include "engine/model/units.h"
 #include "framework/core/component.h"
 #include "framework/core/properties.h"
+
+#include <memory>
 
 namespace lum {
 
@@ -12,6 +16,36 @@ namespace {
 bool IsOwnedSubObject(const TObject* value) { return value && !value->Is<TComponent>(); }
 
 constexpr int kMaxSubObjectDepth = 4;
+
+TQRUnitBase* LengthsOf(TObject* object)
+{
+    if (auto* lengths = dynamic_cast<TQRUnitBase*>(object))
+        return lengths;
+    for (const TPropInfo* p : object->ClassType()->Properties())
+        if (p->Kind() == TTypeKind::Class && !p->ReadOnly())
+            if (auto* lengths = dynamic_cast<TQRUnitBase*>(GetPropValue(object, *p).AsObject()))
+                return lengths;
+    return nullptr;
+}
+
+template <class T>
+std::shared_ptr<TQRUnitBase> CopyAs(const TQRUnitBase* from)
+{
+    if (!dynamic_cast<const T*>(from))
+        return nullptr;
+    auto copy = std::make_shared<T>();
+    copy->Assign(from);
+    return copy;
+}
+
+std::shared_ptr<TQRUnitBase> CopyOfLengths(const TQRUnitBase* from)
+{
+    if (auto copy = CopyAs<TQRPrintableSize>(from))
+        return copy;
+    if (auto copy = CopyAs<TQRBandSize>(from))
+        return copy;
+    return CopyAs<TQRPage>(from);
+}
 
 }  // namespace
 
@@ -30,10 +64,28 @@ void TScriptJournal::Record(TObject* object, const QString& key, const TRestore&
     entries_.push_back({TWeak<TObject>(object), restore});
 }
 
+void TScriptJournal::RecordStoredLengths(TObject* object)
+{
+    static const QString kLengthsKey = QStringLiteral(" lengths");
+    if (Contains(object, kLengthsKey))
+        return;
+    const TQRUnitBase* lengths = LengthsOf(object);
+    std::shared_ptr<TQRUnitBase> copy = lengths ? CopyOfLengths(lengths) : nullptr;
+    if (!copy) {
+        Record(object, kLengthsKey, [](TObject*) {});
+        return;
+    }
+    Record(object, kLengthsKey, [copy](TObject* o) {
+        if (TQRUnitBase* now = LengthsOf(o))
+            now->Assign(copy.get());
+    });
+}
+
 void TScriptJournal::RecordProperty(TObject* object, const TPropInfo& prop)
 {
     if (!object || Contains(object, prop.name))
         return;
+    RecordStoredLengths(object);
     switch (prop.Kind()) {
     case TTypeKind::Method:
     case TTypeKind::Unknown: return;

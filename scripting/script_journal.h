@@ -41,6 +41,11 @@ public:
 
 private:
     void RecordSubObject(TObject* object, int depth);
+    // The lengths object keeps (its own when it is a holder of lengths, else
+    // the one it owns), as stored: written back through pixels they would
+    // come back rounded. Taken before any other value of object, so it goes
+    // back after them.
+    void RecordStoredLengths(TObject* object);
 
     struct TEntry {
         TWeak<TObject> object;

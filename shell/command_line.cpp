@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "scripting/report_script.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -23,11 +25,27 @@ bool LooksLikeSwitch(const QString& argument)
 
 }  // namespace
 
+int TCommandLine::ScriptTimeLimitMs(bool interactive) const
+{
+    return scriptTimeLimitMs.value_or(interactive ? 0 : kHeadlessScriptTimeLimitMs);
+}
+
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
+    static const QString kTimeLimit = QStringLiteral("--script-time-limit");
     TCommandLine line;
-    for (const QString& argument : arguments) {
-        if (argument.compare(QLatin1String("/PREVIEW"), Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == kTimeLimit || argument.startsWith(kTimeLimit + u'=')) {
+            QString value;
+            if (argument != kTimeLimit)
+                value = argument.mid(kTimeLimit.size() + 1);
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            line.scriptTimeLimitMs = ParseScriptTimeLimit(value);
+            if (!line.scriptTimeLimitMs)
+                line.invalid << QString::fromLatin1(kScriptTimeLimitError).arg(value);
+        } else if (argument.compare(QLatin1String("/PREVIEW"), Qt::CaseInsensitive) == 0)
             line.preview = true;
         else if (argument.compare(QLatin1String("/PRINT"), Qt::CaseInsensitive) == 0)
             line.print = true;
@@ -55,11 +73,14 @@ QString NotAFileMessage(const QString& argument)
 
 QString CommandLineUsage()
 {
-    return QStringLiteral("usage: qrlumeno [FILE...] [/PREVIEW | /PRINT]\n"
+    return QStringLiteral("usage: qrlumeno [FILE...] [/PREVIEW | /PRINT] [--script-time-limit SECONDS]\n"
                           "Opens report files (LMT, LMR, QR, DFM) and saved reports (QRP).\n"
                           "  /PREVIEW  previews each file (also when no switch is given)\n"
                           "  /PRINT    prints each file; without a printer the pages go to a PDF file\n"
                           "            under $XDG_DATA_HOME/qrlumeno/printed, whose name is printed\n"
+                          "  --script-time-limit SECONDS\n"
+                          "            stops a routine of a report's script that runs longer; without\n"
+                          "            a display the limit is 60 seconds unless given (0: none)\n"
                           "  --help    shows this text\n"
                           "Without a display the program runs headless: /PRINT works, a preview cannot.\n");
 }

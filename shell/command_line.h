@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lum {
 
 struct TCommandLine {
@@ -15,6 +17,14 @@ struct TCommandLine {
     QStringList files;     // arguments naming an existing regular file, in order
     QStringList missing;   // other arguments that are not switches
     QStringList unknown;   // switches the program does not know ("-x", "/PRINTER")
+    QStringList invalid;   // what is wrong with a switch's value
+    // "--script-time-limit SECONDS" (or "=SECONDS"), in milliseconds.
+    std::optional<int> scriptTimeLimitMs;
+
+    // The limit of the report scripts' routines: the one given, else none
+    // with a display (the progress window's Cancel stops a run) and
+    // kHeadlessScriptTimeLimitMs without one.
+    int ScriptTimeLimitMs(bool interactive) const;
 
     // What each file gets: the preview wins when both switches are given,
     // and a file named without a switch is previewed.
@@ -24,7 +34,8 @@ struct TCommandLine {
 // The switches are recognised in any position and any case; an argument
 // equal to a switch is never a file. An argument that names no existing
 // file and starts with "-", or is "/" and letters only, is an unknown
-// switch. arguments excludes the program name.
+// switch. arguments excludes the program name. "--script-time-limit" takes
+// the next argument, or its value after "=".
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Why an argument is not a file the program can open: "NAME: no such

@@ -356,6 +356,12 @@ void TellNotAvailable(const QString& what)
 int TCommandScheme::BuildLanguageItems()
 {
     TMenuItem* language = Item(QStringLiteral("miLanguage"));
+    // Filled apart from its menu, which then hears of one change instead of
+    // one per entry (each makes the shown menu anew).
+    TMenuItem* parent = language->Parent();
+    const int at = parent ? parent->IndexOf(language) : -1;
+    if (parent)
+        parent->Remove(language);
     language->Clear();
     const QList<TLanguageMenuEntry> entries = BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
     for (const TLanguageMenuEntry& entry : entries) {
@@ -370,6 +376,8 @@ int TCommandScheme::BuildLanguageItems()
                 Ui().MessageBox(error, LngText(33000), MB_OK | MB_ICONERROR);
         });
     }
+    if (parent)
+        parent->Insert(at, language);
     return static_cast<int>(entries.size());
 }
 

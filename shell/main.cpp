@@ -7,6 +7,7 @@
 #include "framework/core/application.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
+#include "scripting/report_script.h"
 #include "shell/command_line.h"
 #include "shell/console_ui.h"
 #include "shell/run_queue.h"
@@ -63,9 +64,11 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(lum::CommandLineUsage()), stdout);
         return 0;
     }
-    if (!line.unknown.isEmpty()) {
+    if (!line.unknown.isEmpty() || !line.invalid.isEmpty()) {
         for (const QString& unknown : line.unknown)
             PrintError(QStringLiteral("unknown switch %1").arg(unknown));
+        for (const QString& invalid : line.invalid)
+            PrintError(invalid);
         std::fputs(qPrintable(lum::CommandLineUsage()), stderr);
         return 2;
     }
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
         return line.preview || line.print ? 2 : 0;
     }
     lum::StartUpDesktop();
+    lum::ReportScriptSettings().timeLimitMs = line.ScriptTimeLimitMs(interactive);
     lum::StartPreviewJournal(qEnvironmentVariable("QRLUMENO_PREVIEW_JOURNAL"));
     if (interactive) {
         // Each print says where it went ("Printed to <file>").

@@ -34,17 +34,12 @@ void SetOutput(TRenderOptions& options, TRenderOutput kind, const QString& optio
     options.outputFile = file;
 }
 
-// Seconds, fractions allowed, to milliseconds; at least one millisecond and
-// at most a day.
 int ParseTimeLimit(const QString& text)
 {
-    bool ok = false;
-    const double seconds = text.trimmed().toDouble(&ok);
-    if (!ok || !(seconds > 0) || seconds > 86400)
-        throw ERenderUsage(
-            QStringLiteral("--script-time-limit expects a number of seconds above 0 (at most 86400), got \"%1\"")
-                .arg(text));
-    return std::max(1, RoundClamped(seconds * 1000));
+    const std::optional<int> ms = ParseScriptTimeLimit(text);
+    if (!ms)
+        throw ERenderUsage(QString::fromLatin1(kScriptTimeLimitError).arg(text));
+    return *ms;
 }
 
 }  // namespace
@@ -67,7 +62,8 @@ QString RenderUsage()
         {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
         {"--no-script", "run the report without its script"},
-        {"--script-time-limit SECONDS", "stop a routine of the report's script that runs longer"},
+        {"--script-time-limit SECONDS",
+         "stop a routine of the report's script that runs longer (default 60, 0: never)"},
     };
     qsizetype width = 0;
     for (const auto& [argument, text] : kArguments)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/core/exceptions.h"
+#include "scripting/report_script.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,8 +43,8 @@ struct TRenderOptions {
     // Runs the report without its script.
     bool noScript = false;
     // A routine of the report's script that runs longer is stopped (0: no
-    // limit).
-    int scriptTimeLimitMs = 0;
+    // limit); nobody is there to cancel one.
+    int scriptTimeLimitMs = kHeadlessScriptTimeLimitMs;
     bool help = false;
 };
 
@@ -52,8 +53,8 @@ struct TRenderOptions {
 // no report, a second report, no output or more than one, --filter or
 // --export-option without --export, --print to a file that is not PDF, --save
 // to a file that is not LMT or LMR, --dpi without --png or outside
-// 1..kMaxPngDpi, and a script time limit that is not a positive number of
-// seconds.
+// 1..kMaxPngDpi, and a script time limit that is not a number of seconds
+// (0 for none).
 TRenderOptions ParseRenderArguments(const QStringList& arguments);
 
 // The usage text printed with --help and after a usage error.

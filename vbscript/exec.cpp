@@ -75,6 +75,7 @@ TVbsFlow TVbsAppendStmt::Exec(TVbsFrame& f) const
         if (s.size() + text.size() > limit)
             ThrowVbs(kVbsOutOfMemory);
         s += text;
+        vbsMadeBytes += text.size() * int64_t(sizeof(QChar));
     }
     return TVbsFlow::Normal;
 }

@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <QSet>
+
 #include <algorithm>
 #include <exception>
 
@@ -286,12 +288,85 @@ TVbsFlow TVbsInterp::ExecBlock(TVbsFrame& f, const TVbsBlock& block)
     return TVbsFlow::Normal;
 }
 
+class TVbsInterp::TFrameScope {
+public:
+    TFrameScope(TVbsInterp& in, const TVbsValue* locals, int count) : in_(in)
+    {
+        in.frames_.emplace_back(locals, count);
+    }
+    ~TFrameScope() { in_.frames_.pop_back(); }
+    TFrameScope(const TFrameScope&) = delete;
+    TFrameScope& operator=(const TFrameScope&) = delete;
+
+private:
+    TVbsInterp& in_;
+};
+
+namespace {
+
+// What values hold: a string or array held by one value alone is counted
+// as it is met, a shared one once.
+class TMemoryMeasure {
+public:
+    void Add(const TVbsValue& v)
+    {
+        if (v.IsString()) {
+            const QString& s = v.AsString();
+            const int64_t size = std::max<int64_t>(s.size(), s.capacity()) * int64_t(sizeof(QChar));
+            if (size > 0 && (s.isDetached() || First(s.constData())))
+                bytes += size;
+        } else if (v.IsArray()) {
+            const TVbsArray* a = v.AsArray();
+            if (a->Shared() && !First(a))
+                return;
+            bytes += int64_t(a->Count() * sizeof(TVbsValue));
+            for (const TVbsValue& item : a->Items())
+                Add(item);
+        }
+    }
+    int64_t bytes = 0;
+
+private:
+    bool First(const void* p)
+    {
+        const qsizetype before = seen_.size();
+        seen_.insert(p);
+        return seen_.size() != before;
+    }
+    QSet<const void*> seen_;
+};
+
+}  // namespace
+
+int64_t TVbsInterp::CheckMemory()
+{
+    vbsMadeBytes = 0;
+    TMemoryMeasure measure;
+    for (const TVbsGlobal& g : globals_)
+        measure.Add(g.value);
+    for (const auto& [locals, count] : frames_)
+        for (int i = 0; i < count; ++i)
+            measure.Add(locals[i]);
+    // Measured again after a quarter of what is held is made anew, so that
+    // measuring costs a constant share of the work; at the latest after an
+    // eighth of the budget, so that no run passes it by much.
+    const int64_t most = std::max<int64_t>(1, limits_.maxTotalBytes / 8);
+    nextMemoryCheck_ = std::min(std::max<int64_t>(measure.bytes / 4, 1ll << 20), most);
+    if (measure.bytes > limits_.maxTotalBytes) {
+        TVbsError e = VbsRuntimeError(kVbsOutOfMemory);
+        e.fatal = true;
+        throw e;
+    }
+    return measure.bytes;
+}
+
 void TVbsInterp::RunUnit(TVbsUnit& unit)
 {
     if (unit.ran)
         return;
     unit.ran = true;
     TLocals locals(unit.frameSize);
+    TFrameScope frame(*this, locals.Data(), unit.frameSize);
     TVbsFrame f;
     f.in = this;
     f.locals = locals.Data();
@@ -310,6 +385,7 @@ void TVbsInterp::InitFrame(TVbsValue* locals, const TVbsRoutine& r)
 
 TVbsValue TVbsInterp::RunRoutine(const TVbsRoutine& r, TVbsValue* locals)
 {
+    TFrameScope frame(*this, locals, r.frameSize);
     TVbsFrame f;
     f.in = this;
     f.locals = locals;

@@ -30,12 +30,15 @@ class TVbsErrObject;
 struct TVbsBuiltin;
 
 // Bounds that keep any text from exhausting the machine: deeper recursion
-// gives error 28, longer strings and bigger arrays error 7.
+// gives error 28, longer strings and bigger arrays error 7, and so do
+// strings and arrays that the variables hold together past maxTotalBytes
+// (that error ends the script: On Error Resume Next does not pass over it).
 struct TVbsLimits {
     int maxCallDepth = 1000;
     size_t maxStackBytes = 4u << 20;
     int64_t maxStringLength = 32ll << 20;  // characters
     int64_t maxArrayElements = 8ll << 20;
+    int64_t maxTotalBytes = 1ll << 30;
 };
 
 struct TVbsGlobal {
@@ -123,7 +126,13 @@ public:
     {
         if (interrupt_ && interrupt_())
             Stop();
+        if (vbsMadeBytes > nextMemoryCheck_)
+            CheckMemory();
     }
+    // Measures what the script's variables hold (strings and arrays, each
+    // shared one once); past the total budget the script ends with error 7.
+    // Returns the bytes measured.
+    int64_t CheckMemory();
     [[noreturn]] void Stop();
     void SetInterrupt(std::function<bool()> callback) { interrupt_ = std::move(callback); }
     TVbsLimits& Limits() { return limits_; }
@@ -152,6 +161,8 @@ public:
 
 private:
     void EnterCall();
+    // The frames running now, whose variables CheckMemory measures.
+    class TFrameScope;
     void InitFrame(TVbsValue* locals, const TVbsRoutine& r);
     TVbsValue RunRoutine(const TVbsRoutine& r, TVbsValue* locals);
 
@@ -164,6 +175,8 @@ private:
     uint32_t generation_ = 1;
 
     TVbsLimits limits_;
+    std::vector<std::pair<const TVbsValue*, int>> frames_;
+    int64_t nextMemoryCheck_ = 0;
     std::function<bool()> interrupt_;
     IVbsSite* site_ = nullptr;
     int depth_ = 0;

@@ -4,6 +4,14 @@
 
 namespace lum {
 
+thread_local int64_t vbsMadeBytes = 0;
+
+namespace {
+
+void CountSlots(size_t count) { vbsMadeBytes += int64_t(count * sizeof(TVbsValue)); }
+
+}  // namespace
+
 void TVbsValue::CopyHeap(const TVbsValue& o)
 {
     switch (o.type_) {
@@ -109,6 +117,7 @@ TVbsArray* TVbsArray::Create(std::vector<int32_t> upper)
     const int64_t count = VbsArrayCount(upper, INT64_MAX / 4);
     a->upper_ = std::move(upper);
     a->items_.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    CountSlots(a->items_.size());
     return a;
 }
 
@@ -120,6 +129,7 @@ TVbsArray* TVbsArray::FromValues(std::vector<TVbsValue> values)
         if (v.IsArray())
             a->depth_ = std::max(a->depth_, v.AsArray()->Depth() + 1);
     a->items_ = std::move(values);
+    CountSlots(a->items_.size());
     return a;
 }
 
@@ -129,6 +139,7 @@ TVbsArray* TVbsArray::Clone() const
     a->depth_ = depth_;
     a->upper_ = upper_;
     a->items_ = items_;
+    CountSlots(a->items_.size());
     return a;
 }
 
@@ -163,7 +174,10 @@ void TVbsArray::ResizeLast(int32_t upper)
 {
     upper_.back() = upper;
     const int64_t count = VbsArrayCount(upper_, INT64_MAX / 4);
+    const size_t before = items_.size();
     items_.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    if (items_.size() > before)
+        CountSlots(items_.size() - before);
 }
 
 void TVbsArray::ClearItems()

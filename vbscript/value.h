@@ -17,6 +17,11 @@ namespace lum {
 
 class TVbsArray;
 
+// Bytes of strings and array slots made on this thread since the script
+// engine last measured what its values hold (TVbsInterp::CheckMemory): a
+// cheap count that says when measuring is due.
+extern thread_local int64_t vbsMadeBytes;
+
 // The internal tags; the heap kinds come last so one compare tells whether
 // a value owns anything. `Ref` only ever sits in the slot of a ByRef
 // parameter and points at the caller's variable.
@@ -108,6 +113,7 @@ public:
     static TVbsValue String(QString v)
     {
         TVbsValue r(TVbsType::String);
+        vbsMadeBytes += v.size() * int64_t(sizeof(QChar));
         new (r.u_.s) QString(std::move(v));
         return r;
     }

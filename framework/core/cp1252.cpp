@@ -80,4 +80,26 @@ QString DecodeTextBytes(QByteArrayView bytes)
     return DecodeCp1252(bytes);
 }
 
+QString DecodeTextBytesByBom(QByteArrayView bytes)
+{
+    // UTF-32 LE first: its mark begins with UTF-16 LE's.
+    const struct {
+        const char* mark;
+        qsizetype size;
+        QStringDecoder::Encoding encoding;
+    } marks[] = {
+        {"\xFF\xFE\x00\x00", 4, QStringDecoder::Utf32LE},
+        {"\x00\x00\xFE\xFF", 4, QStringDecoder::Utf32BE},
+        {"\xFF\xFE", 2, QStringDecoder::Utf16LE},
+        {"\xFE\xFF", 2, QStringDecoder::Utf16BE},
+    };
+    for (const auto& m : marks) {
+        if (bytes.startsWith(QByteArrayView(m.mark, m.size))) {
+            QStringDecoder decoder(m.encoding, QStringDecoder::Flag::Stateless);
+            return decoder.decode(bytes.sliced(m.size));
+        }
+    }
+    return DecodeTextBytes(bytes);
+}
+
 }  // namespace lum

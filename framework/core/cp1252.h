@@ -21,4 +21,8 @@ bool FitsCp1252(QStringView text);
 // Text of a file we read: UTF-8 (a leading BOM dropped) when valid, else 1252.
 QString DecodeTextBytes(QByteArrayView bytes);
 
+// Text of a file that may also be UTF-16 or UTF-32: by its byte order mark
+// (dropped), else as DecodeTextBytes.
+QString DecodeTextBytesByBom(QByteArrayView bytes);
+
 }  // namespace lum

@@ -310,6 +310,22 @@ void TSettingsStore::Apply(KeyMap& keys, const Op& op)
             it = keys.erase(it);
         return;
     }
+    case Op::kMerge: {
+        const TValueRead read = [&keys](const QString& key, const QString& name) -> std::optional<QString> {
+            const auto it = keys.find(Fold(NormalizeKey(key)));
+            if (it != keys.end())
+                for (const Entry& e : it->second.values)
+                    if (QString::compare(e.name, name, Qt::CaseInsensitive) == 0)
+                        return e.value;
+            return std::nullopt;
+        };
+        const TValueWrite write = [&keys](const QString& key, const QString& name, const QString& value) {
+            CheckValueName(name);
+            Apply(keys, {Op::kSet, NormalizeKey(key), name, value});
+        };
+        op.merge(read, write);
+        return;
+    }
     }
 }
 
@@ -407,6 +423,12 @@ bool TSettingsStore::DeleteValue(const QString& key, const QString& name)
         return false;
     Record({Op::kDeleteValue, canonical, name, {}});
     return true;
+}
+
+void TSettingsStore::Merge(TMergeChange change)
+{
+    if (change)
+        Record({Op::kMerge, {}, {}, {}, std::move(change)});
 }
 
 QString TSettingsStore::ReadString(const QString& key, const QString& name, const QString& def) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -49,6 +50,16 @@ public:
     // blanks at either end).
     void SetValue(const QString& key, const QString& name, const QString& value);
     bool DeleteValue(const QString& key, const QString& name);
+
+    // A change worked out from the values as the file holds them when it is
+    // written, under the lock (so what other processes wrote in between is
+    // seen): read gives a value (nullopt when missing), write sets one. It
+    // runs at once on what is in memory and again at every write while it is
+    // pending, so it must give the same result when run twice.
+    using TValueRead = std::function<std::optional<QString>(const QString& key, const QString& name)>;
+    using TValueWrite = std::function<void(const QString& key, const QString& name, const QString& value)>;
+    using TMergeChange = std::function<void(const TValueRead& read, const TValueWrite& write)>;
+    void Merge(TMergeChange change);
 
     // Typed access with defaults for a missing or malformed value. Integers are
     // decimal (or "$"/"0x" hexadecimal) within 32 bits; Booleans are written 1/0
@@ -97,10 +108,11 @@ private:
     using KeyMap = std::map<QString, Key>;  // by case-folded path
 
     struct Op {
-        enum Kind { kSet, kDeleteValue, kCreateKey, kDeleteKey } kind;
+        enum Kind { kSet, kDeleteValue, kCreateKey, kDeleteKey, kMerge } kind;
         QString key;
         QString name;
         QString value;
+        TMergeChange merge = {};
     };
 
     void EnsureLoaded() const;

@@ -14,9 +14,17 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 
 namespace lum::test {
 namespace {
+
+// Text in an encoding with its byte order mark.
+QByteArray Marked(QStringConverter::Encoding encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
 
 class DesignFormFields : public DesignerTest {
 protected:
@@ -149,6 +157,44 @@ TEST_F(DesignFormFields, FieldDefinitionLines)
          {"Stra\u00DFe|Customers.STREET"},
          0},
         {"an empty file is no file", "", {"Customers.CUSTNO", "Customers.NAME"}, 0},
+        {"CR alone ends a line",
+         "-H\rCUSTNO|Number\rNAME|Name\r",
+         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME"},
+         0},
+        {"line ends mixed",
+         "-H\r\nCUSTNO|Number\rNAME|Name\n\nCITY|City",
+         {"-H", "Number|Customers.CUSTNO", "Name|Customers.NAME", "City|Customers.CITY"},
+         0},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBFSTREET|Stra\xC3\x9F"
+         "e\n",
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-16 LE by its mark",
+         Marked(QStringConverter::Utf16LE, QStringLiteral("STREET|Stra\u00DFe \u20AC\r\n-H\r\n")),
+         {"Stra\u00DFe \u20AC|Customers.STREET", "-H"},
+         0},
+        {"UTF-16 BE by its mark",
+         Marked(QStringConverter::Utf16BE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-32 LE by its mark",
+         Marked(QStringConverter::Utf32LE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"UTF-32 BE by its mark",
+         Marked(QStringConverter::Utf32BE, QStringLiteral("STREET|Stra\u00DFe\n")),
+         {"Stra\u00DFe|Customers.STREET"},
+         0},
+        {"many bad lines are reported once", "NAME|\nCITY|\nCUSTNO|Number\nZIP|\n", {"Number|Customers.CUSTNO"}, 1},
+        {"NUL bytes without a mark are no text: the data set's fields instead",
+         QByteArray("C\0U\0S\0T\0|\0x\0", 12),
+         {"Customers.CUSTNO", "Customers.NAME"},
+         1},
+        {"a file past the cap is not read: the data set's fields instead",
+         "CUSTNO|Number\n" + QByteArray(kFieldDefFileMax, '-'),
+         {"Customers.CUSTNO", "Customers.NAME"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,21 +214,36 @@ TEST_F(DesignFormFields, FieldDefinitionLines)
     }
 }
 
-TEST_F(DesignFormFields, InvalidFieldNamesTheFieldAndTheFile)
+TEST_F(DesignFormFields, InvalidFieldsAreReportedOnceNamingTheFirstAndTheFile)
 {
-    WriteFdx("NAME|\n");
-    Ui().QueueMessageResult(IDOK);
-    Fields();
-    ASSERT_EQ(Ui().Messages().size(), 1);
-    EXPECT_EQ(Ui().Messages()[0].text,
-              QStringLiteral("Invalid Field [NAME] in ") + Path(QStringLiteral("QRLumeno.FDX")));
+    const QString file = Path(QStringLiteral("QRLumeno.FDX"));
+    const struct Case {
+        QByteArray fdx;
+        QString message;
+    } cases[] = {
+        {"NAME|\n", QStringLiteral("Invalid Field [NAME] in ") + file},
+        {"NAME|\nCUSTNO|Number\nCITY|\nZIP|\n",
+         QStringLiteral("Invalid Field [NAME] in ") + file + QStringLiteral(" and 2 more invalid fields")},
+        {QByteArray("NAME|\n").repeated(100000),
+         QStringLiteral("Invalid Field [NAME] in ") + file + QStringLiteral(" and 99999 more invalid fields")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        WriteFdx(c.fdx);
+        Ui().QueueMessageResult(IDOK);
+        const int before = Ui().Messages().size();
+        form_->ForgetFields();
+        Fields();
+        ASSERT_EQ(Ui().Messages().size(), before + 1);
+        EXPECT_EQ(Ui().Messages().back().text, c.message);
+    }
 }
 
-// Ten megabytes on one line: the description is cut to 120 characters, the
-// message about a field name that long to 255.
+// Three megabytes on one line: the description is cut to 120 characters,
+// the message about a field name that long to 255.
 TEST_F(DesignFormFields, HugeLinesAreCut)
 {
-    const QByteArray huge(10 * 1024 * 1024, 'x');
+    const QByteArray huge(1536 * 1024, 'x');
     WriteFdx("LONG|" + huge + "\n" + huge + "|\n");
     Ui().QueueMessageResult(IDOK);
     const std::vector<TEntry> fields = Fields();

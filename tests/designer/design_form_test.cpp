@@ -10,10 +10,13 @@
 
 #include "document/data_module.h"
 #include "document/report_file.h"
+#include "document/report_hooks.h"
+#include "document/report_run.h"
 #include "document/save_question.h"
 #include "engine/printables/qr_name.h"
 #include "framework/controls/label.h"
 #include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +191,28 @@ TEST_F(DesignForm, CaptionAndTheModifiedMark)
         EXPECT_EQ(form->Caption(), QString::fromUtf8(c.caption));
         form->Free();
     }
+}
+
+TEST_F(DesignForm, CaptionsFollowTheTitlePutBackWhenARunEnds)
+{
+    auto* form = new TCustomLumDesignForm(Application());
+    TQReport* report = form->Report();
+    report->SetReportTitle(QStringLiteral("Designed"));
+    form->UpdateCaption();
+    // As a script does: the title changes for the run and the form, shown
+    // again meanwhile, takes it; the stop hook puts the stored title back.
+    TScopedOverride<TReportStartHook> start(ReportStartHook(), [form](TQReport* r) {
+        r->SetReportTitle(QStringLiteral("Scripted"));
+        form->UpdateCaption();
+        return true;
+    });
+    TScopedOverride<TReportStopHook> stop(ReportStopHook(),
+                                          [](TQReport* r) { r->SetReportTitle(QStringLiteral("Designed")); });
+    EXPECT_EQ(RunFormReport(
+                  form, report, true, [](TQReport*) {}, form),
+              TRunOutcome::Done);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Designed"));
+    EXPECT_TRUE(main_->Caption().startsWith(QStringLiteral("Designed - "))) << main_->Caption().toStdString();
 }
 
 TEST_F(DesignForm, ModifiedSetsTheTagBitAndTheMark)

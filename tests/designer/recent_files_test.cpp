@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+
 namespace lum {
 namespace {
 
@@ -145,6 +149,79 @@ TEST_F(RecentFilesTest, TheListsGoToTheStoreAndComeBack)
     store.WriteString(modules, QStringLiteral("File6"), Path("past-the-end.lmd"));
     loaded.Load(ini);
     EXPECT_EQ(loaded.List(rkDataModules), Paths({"m.lmd", "n.lmd"}));
+}
+
+TEST_F(RecentFilesTest, ProgramsSavingOneAfterAnotherKeepEachOthersEntries)
+{
+    // Three programs started on the same stored list each change their own
+    // copy, then save in turn: each saves through a store of its own on the
+    // one file, as separate processes do.
+    const QString base = QStringLiteral("Software\\Haldorn\\QrLumeno\\5.0");
+    using Step = std::function<void(TRecentFiles&)>;
+    const auto add = [this](const char* name) {
+        return Step(
+            [this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, false, Path(QString::fromLatin1(name))); });
+    };
+    const auto drop = [this](const char* name) {
+        return Step(
+            [this, name](TRecentFiles& f) { f.AddRecentFile(rkReports, true, Path(QString::fromLatin1(name))); });
+    };
+    const auto top = [this](const char* name) {
+        return Step([this, name](TRecentFiles& f) { f.MoveToTop(rkReports, Path(QString::fromLatin1(name))); });
+    };
+    const struct Case {
+        const char* sentence;
+        std::array<Step, 3> programs;
+        QStringList saved;
+    } cases[] = {
+        {"each program's new file stays",
+         {add("x.lmt"), add("y.lmt"), add("z.lmt")},
+         Paths({"z.lmt", "y.lmt", "x.lmt", "a.lmt", "b.lmt"})},
+        {"a removal stays removed and a later addition goes first",
+         {drop("a.lmt"), add("y.lmt"), Step()},
+         Paths({"y.lmt", "b.lmt"})},
+        {"a file moved to the top keeps the others' additions below it",
+         {add("x.lmt"), top("b.lmt"), Step()},
+         Paths({"b.lmt", "x.lmt", "a.lmt"})},
+        {"a program that changed nothing keeps what the others saved",
+         {Step(), add("y.lmt"), Step()},
+         Paths({"y.lmt", "a.lmt", "b.lmt"})},
+        {"a list set anew adds its new names only",
+         {add("x.lmt"), Step([this](TRecentFiles& f) {
+              f.SetList(rkReports, Paths({"a.lmt", "w.lmt"}));
+          }),
+          Step()},
+         Paths({"w.lmt", "x.lmt", "a.lmt"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QString file = Path(QStringLiteral("merge-%1.ini").arg(&c - cases));
+        {
+            TSettingsStore seed(file);
+            TRegIniFile ini(base, &seed);
+            TRecentFiles first;
+            first.SetList(rkReports, Paths({"a.lmt", "b.lmt"}));
+            first.Save(ini);
+        }
+        std::array<std::unique_ptr<TSettingsStore>, 3> stores;
+        std::array<TRecentFiles, 3> programs;
+        for (int i = 0; i < 3; ++i) {
+            stores[i] = std::make_unique<TSettingsStore>(file);
+            programs[i].Load(TRegIniFile(base, stores[i].get()));
+        }
+        for (int i = 0; i < 3; ++i)
+            if (c.programs[i])
+                c.programs[i](programs[i]);
+        for (int i = 0; i < 3; ++i) {
+            TRegIniFile ini(base, stores[i].get());
+            programs[i].Save(ini);
+            EXPECT_FALSE(stores[i]->HasPendingChanges());
+        }
+        TSettingsStore after(file);
+        TRecentFiles read;
+        read.Load(TRegIniFile(base, &after));
+        EXPECT_EQ(read.List(rkReports), c.saved);
+    }
 }
 
 TEST_F(RecentFilesTest, TheReopenMenuLettersEveryFileNotOpenWithSeparatorsBetweenLists)

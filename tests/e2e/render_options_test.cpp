@@ -75,6 +75,25 @@ TEST(RenderOptions, PngTakesItsResolutionOr96)
     EXPECT_EQ(fine.dpi, 600);
 }
 
+TEST(RenderOptions, ScriptsStopAfterAMinuteUnlessToldOtherwise)
+{
+    const struct Case {
+        QStringList arguments;
+        int ms;
+    } cases[] = {
+        {{}, 60000},
+        {{"--script-time-limit", "0"}, 0},
+        {{"--script-time-limit=0.3"}, 300},
+        {{"--script-time-limit", "0.0001"}, 1},
+        {{"--script-time-limit", "86400"}, 86400000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const TRenderOptions o = ParseRenderArguments(QStringList{"r.LMT", "--qrp", "o.QRP"} + c.arguments);
+        EXPECT_EQ(o.scriptTimeLimitMs, c.ms);
+    }
+}
+
 TEST(RenderOptions, HelpNeedsNothingElse) { EXPECT_TRUE(ParseRenderArguments(Args({"--help"})).help); }
 
 // The help a person reads: every argument's description starts in one

@@ -191,17 +191,32 @@ TEST_F(HtmlFilter, TheNavigatorLinksThePagesInEachLinkStyle)
         bool textLinks, webdings;
         const char* font;
         const char* links[4];
+        const char* texts[4] = {};  // the link texts set, when not the defaults
     };
     const Case cases[] = {
         {"text links", true, false, "arial", {"First", "Previous", "Next", "Last"}},
         {"webdings", false, true, "webdings", {"9", "3", "4", ":"}},
         {"wingdings", false, false, "wingdings", {"&#217;", "&#215;", "&#216;", "&#218;"}},
+        {"text links holding markup are text",
+         true,
+         false,
+         "arial",
+         {"&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;b&nbsp;onclick=&quot;x()&quot;&gt;", "&amp;lt;",
+          "Weiter&nbsp;&#187;"},
+         {"<script>alert(1)</script>", "<b onclick=\"x()\">", "&lt;", "Weiter \u00bb"}},
     };
     const char* titles[4] = {"First Page", "Previous Page", "Next Page", "Last Page"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Settings().Assign(&defaults_);
         Settings().SetUseTextLinks(c.textLinks);
         Settings().SetGraphicNavUseWebdings(c.webdings);
+        if (c.texts[0]) {
+            Settings().SetFirstLinkText(QString::fromUtf8(c.texts[0]));
+            Settings().SetPrevLinkText(QString::fromUtf8(c.texts[1]));
+            Settings().SetNextLinkText(QString::fromUtf8(c.texts[2]));
+            Settings().SetLastLinkText(QString::fromUtf8(c.texts[3]));
+        }
         TKsQRHTMLFilter f(Path());
         Run(f, 3);
         for (int page = 1; page <= 3; ++page) {

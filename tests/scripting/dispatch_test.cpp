@@ -486,6 +486,36 @@ TEST_F(DispatchTest, TheJournalPutsBackTheFirstValueOfEveryWrite)
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
+TEST_F(DispatchTest, TheJournalPutsBackStoredLengthsNotLengthsRecomputedFromPixels)
+{
+    // Stored lengths that no whole number of pixels gives back: 50.0 and
+    // 33.3 tenths of a millimetre, and a page margin of 12.5.
+    label_->Size()->SetNative(TQRPrintableSize::kHeight, 50.0);
+    label_->Size()->SetNative(TQRPrintableSize::kLeft, 33.3);
+    label_->Size()->ApplyToParent();
+    detail_->Size()->SetNativeLength(123.4);
+    detail_->Size()->ApplyToParent();
+    report_->Page()->SetValue(TQRPage::kTopMargin, report_->Page()->FromNative(report_->Page()->Units(), false, 12.5));
+    const double topMargin = report_->Page()->Value(TQRPage::kTopMargin);
+    const struct Case {
+        const char* line;
+    } cases[] = {
+        {"  QRLabel1.Height = 77"},    {"  QRLabel1.Left = QRLabel1.Left + 3"}, {"  QRLabel1.Size.Height = 9"},
+        {"  Detail1.Height = 90"},     {"  Detail1.Size.Height = 40"},          {"  QReport1.Page.TopMargin = 30"},
+        {"  QRLabel1.Font.Size = 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Host({"Sub Go()", c.line, "End Sub"});
+        Call(QStringLiteral("Go"));
+        host_->RestoreJournal();
+        EXPECT_EQ(label_->Size()->Native(TQRPrintableSize::kHeight), 50.0);
+        EXPECT_EQ(label_->Size()->Native(TQRPrintableSize::kLeft), 33.3);
+        EXPECT_EQ(detail_->Size()->NativeLength(), 123.4);
+        EXPECT_EQ(report_->Page()->Value(TQRPage::kTopMargin), topMargin);
+    }
+}
+
 // ---- values between the program and scripts
 
 TEST_F(DispatchTest, VariantsBecomeScriptValuesAndBack)

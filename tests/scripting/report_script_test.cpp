@@ -473,6 +473,50 @@ TEST_F(ReportScriptTest, AScriptedRunLeavesTheReportFileByteIdentical)
     }
 }
 
+// Lengths as a file stores them, which no whole number of pixels gives
+// back (50.0 tenths of a millimetre is 18.9 pixels): a run whose script
+// moves, sizes and re-captions them leaves them as stored.
+TEST_F(ReportScriptTest, AScriptedRunKeepsStoredLengthsThatNoPixelGivesBack)
+{
+    titleLabel_->SetAutoSize(true);
+    const struct Length {
+        TQRPrintableSize* size;
+        int index;
+        double value;
+    } lengths[] = {
+        {titleLabel_->Size(), TQRPrintableSize::kHeight, 50.0},
+        {titleLabel_->Size(), TQRPrintableSize::kWidth, 123.4},
+        {detailLabel_->Size(), TQRPrintableSize::kLeft, 33.3},
+        {detailLabel_->Size(), TQRPrintableSize::kTop, 7.7},
+    };
+    for (const Length& l : lengths) {
+        l.size->SetNative(l.index, l.value);
+        l.size->ApplyToParent();
+    }
+    title_->Size()->SetNativeLength(150.0);
+    title_->Size()->ApplyToParent();
+    report_->LayoutBands();
+    Script({"Function InitializeReport()", "  TitleLabel.Caption = \"A much longer title than before\"",
+            "  TitleBand1.Height = TitleBand1.Height + 10", "  DetailLabel.Left = DetailLabel.Left + 5",
+            "  DetailLabel.Size.Top = 20", "End Function"});
+    FeedRows(1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("lengths.LMT"));
+    ASSERT_TRUE(SaveReportToFile(form_, file));
+    const QByteArray before = ReadFileBytes(file);
+    const QStringList texts = Run();
+    EXPECT_TRUE(texts.contains(QStringLiteral("A much longer title than before")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    for (const Length& l : lengths)
+        EXPECT_EQ(l.size->Native(l.index), l.value) << l.index;
+    EXPECT_EQ(title_->Size()->NativeLength(), 150.0);
+    ASSERT_TRUE(SaveReportToFile(form_, file));
+    const QByteArray after = ReadFileBytes(file);
+    EXPECT_TRUE(after.contains("50.0")) << after.toStdString();
+    EXPECT_EQ(std::string(before.constData(), before.size()), std::string(after.constData(), after.size()));
+}
+
 // ---- errors and runaway routines
 
 // A form saved while its report runs (the preview is open) carries neither

@@ -74,6 +74,41 @@ TEST_F(CommandLineTest, SortsArgumentsIntoSwitchesFilesAndTheRest)
     }
 }
 
+TEST_F(CommandLineTest, ScriptsHaveATimeLimitWithoutADisplayUnlessTurnedOff)
+{
+    const struct Case {
+        const char* sentence;
+        QStringList arguments;
+        int interactiveMs;
+        int headlessMs;
+        QStringList files;
+        QStringList invalid = {};
+    } cases[] = {
+        {"none given: a minute without a display, none with one", {"@a.LMT", "/PRINT"}, 0, 60000, {"@a.LMT"}},
+        {"0 turns it off", {"--script-time-limit", "0", "@a.LMT"}, 0, 0, {"@a.LMT"}},
+        {"seconds with a fraction", {"@a.LMT", "--script-time-limit=2.5"}, 2500, 2500, {"@a.LMT"}},
+        {"the value is no file", {"--script-time-limit", "@a.LMT"}, 0, 60000, {},
+         {"--script-time-limit expects a number of seconds, 0 for none (at most 86400), got \"@a.LMT\""}},
+        {"a negative value", {"--script-time-limit=-3"}, 0, 60000, {},
+         {"--script-time-limit expects a number of seconds, 0 for none (at most 86400), got \"-3\""}},
+        {"no value at the end", {"@a.LMT", "--script-time-limit"}, 0, 60000, {"@a.LMT"},
+         {"--script-time-limit expects a number of seconds, 0 for none (at most 86400), got \"\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const TCommandLine line = ParseCommandLine(Expand(c.arguments));
+        EXPECT_EQ(line.ScriptTimeLimitMs(true), c.interactiveMs);
+        EXPECT_EQ(line.ScriptTimeLimitMs(false), c.headlessMs);
+        EXPECT_EQ(line.files, Expand(c.files));
+        QStringList invalid;
+        for (const QString& message : c.invalid)
+            invalid << QString(message).replace(QLatin1String("@a.LMT"), Path(QStringLiteral("a.LMT")));
+        EXPECT_EQ(line.invalid, invalid);
+        EXPECT_TRUE(line.unknown.isEmpty());
+        EXPECT_TRUE(line.missing.isEmpty());
+    }
+}
+
 TEST_F(CommandLineTest, SaysWhyAnArgumentIsNoFile)
 {
     EXPECT_EQ(NotAFileMessage(Path(QStringLiteral("gone.LMT"))), Path(QStringLiteral("gone.LMT")) + ": no such file");

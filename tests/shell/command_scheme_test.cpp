@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace lum {
 namespace {
@@ -306,6 +307,45 @@ TEST_F(CommandSchemeTest, TheLanguageItemOffersTheInstalledLanguagesAndKeepsTheC
     EXPECT_EQ(scheme_.BuildLanguageItems(), 2);
     EXPECT_EQ(language->Count(), 2) << "rebuilding replaces the entries";
     UseBuiltInTexts();
+    SetExecutablePath({});
+}
+
+TEST_F(CommandSchemeTest, ALongLanguageIndexIsCutAndTheMenuHearsOfItOnce)
+{
+    QTemporaryDir dir;
+    SetExecutablePath(dir.filePath(QStringLiteral("qrlumeno")));
+    int changes = 0;
+    const int listener = scheme_.MainMenu()->AddChangeListener([&changes](TMenuItem*, bool structure) {
+        if (structure)
+            ++changes;
+    });
+    const struct Case {
+        int languages;
+        int offered;
+    } cases[] = {{2, 2}, {kMaxLanguageEntries, kMaxLanguageEntries}, {3000, kMaxLanguageEntries}};
+    std::vector<int> changesPerCase;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languages);
+        QByteArray index;
+        for (int i = 0; i < c.languages; ++i)
+            index += "L" + QByteArray::number(i) + "\nLanguage " + QByteArray::number(i) + "\n";
+        QFile file(dir.filePath(QStringLiteral("Layout.LNG")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(index);
+        file.close();
+        changes = 0;
+        EXPECT_EQ(scheme_.BuildLanguageItems(), c.offered);
+        TMenuItem* language = Item("miLanguage");
+        ASSERT_EQ(language->Count(), c.offered);
+        EXPECT_EQ(language->Items(c.offered - 1)->Hint(), QStringLiteral("L%1").arg(c.offered - 1));
+        EXPECT_EQ(language->Parent(), Item("miExtra"));
+        EXPECT_EQ(Item("miExtra")->IndexOf(language), 0) << "back where it stood";
+        changesPerCase.push_back(changes);
+    }
+    EXPECT_EQ(changesPerCase, std::vector<int>(std::size(cases), changesPerCase.front()))
+        << "the shown menu is made anew as often for two languages as for a hundred";
+    EXPECT_LE(changesPerCase.front(), 2);
+    scheme_.MainMenu()->RemoveChangeListener(listener);
     SetExecutablePath({});
 }
 

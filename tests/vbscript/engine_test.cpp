@@ -427,6 +427,58 @@ TEST_F(EngineTest, LimitsGiveErrorsInsteadOfExhaustingTheMachine)
     EXPECT_TRUE(s_.site.errors.empty());
 }
 
+TEST_F(EngineTest, WhatVariablesHoldTogetherHasABudgetThatEndsTheScript)
+{
+    // Every string and array below is well within the single limits.
+    s_.engine.Limits().maxTotalBytes = 1 << 20;
+    ASSERT_TRUE(s_.Load(Lines({
+        "Dim kept",
+        "Function Try(what)",
+        "  On Error Resume Next",
+        "  Dim a(9999), b, c(99), i, s, x",
+        "  Select Case what",
+        "  Case 0: kept = Empty",
+        "  Case 1: For i = 0 To 999 : ReDim b(1000) : a(i) = b : Next",
+        "  Case 2: For i = 0 To 9999 : a(i) = String(200, \"x\") & i : Next",
+        "  Case 3: For i = 0 To 9999 : s = \"v\" & i : s = s & String(100, \"y\") : a(i) = s : Next",
+        "  Case 4: ReDim kept(0) : For i = 0 To 9999 : ReDim Preserve kept(i) : kept(i) = Space(100) & i : Next",
+        "  Case 5: x = String(100000, \"z\") : For i = 0 To 9999 : a(i) = x : Next",
+        "  Case 6: ReDim b(9999) : For i = 0 To 99 : c(i) = b : Next",
+        "  Case 7: For i = 1 To 100 : s = String(100000, \"q\") & i : Next",
+        "  End Select",
+        "  Try = \"finished \" & Err.Number",
+        "End Function",
+    })));
+    const struct Case {
+        int what;
+        const char* sentence;
+        bool ends;
+    } cases[] = {
+        {1, "arrays kept in an array", true},
+        {2, "distinct strings kept in an array", true},
+        {3, "strings grown in place and kept", true},
+        {4, "a script-level array growing", true},
+        {5, "one string in many items is held once", false},
+        {6, "one array in many items is held once", false},
+        {7, "strings made and dropped again", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        EXPECT_EQ(Show(s_.Call(QStringLiteral("Try"), {I(0)})), QStringLiteral("finished 0"));
+        s_.site.errors.clear();
+        const QString shown = Show(s_.Call(QStringLiteral("Try"), {I(c.what)}));
+        if (c.ends) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+            ASSERT_EQ(s_.site.errors.size(), 1u);
+            EXPECT_EQ(s_.site.errors[0].number, 7);
+            EXPECT_EQ(s_.site.errors[0].description, QStringLiteral("Out of memory"));
+        } else {
+            EXPECT_EQ(shown, QStringLiteral("finished 0"));
+            EXPECT_TRUE(s_.site.errors.empty());
+        }
+    }
+}
+
 TEST(EngineStack, RecursionStopsBeforeASmallThreadStackRunsOut)
 {
     TPinnedSettings pin;

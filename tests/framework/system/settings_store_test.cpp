@@ -352,6 +352,47 @@ TEST_F(SettingsStoreTest, ABusyFileKeepsTheValueForTheNextWrite)
     EXPECT_EQ(reread.ReadInteger(kConfig, QStringLiteral("GridY"), 0), 3);
 }
 
+// A merge works on the file as it is when written: while another process
+// holds the file it stays pending, and what that process wrote meanwhile is
+// what it then merges with.
+TEST_F(SettingsStoreTest, AMergeIsWorkedOutOnTheFileAsItIsWhenWritten)
+{
+    const QString list = kConfig + QStringLiteral("\\List");
+    // Adds "mine" to the comma-separated list, once.
+    const auto addMine = [list](const TSettingsStore::TValueRead& read, const TSettingsStore::TValueWrite& write) {
+        QStringList items = read(list, QStringLiteral("Items")).value_or(QString()).split(u',', Qt::SkipEmptyParts);
+        if (!items.contains(QStringLiteral("mine")))
+            items << QStringLiteral("mine");
+        write(list, QStringLiteral("Items"), items.join(u','));
+    };
+    TSettingsStore store(Path());
+    store.WriteString(list, QStringLiteral("Items"), QStringLiteral("first"));
+    store.SetLockWait(50);
+    {
+        const int held =
+            ::open(QFile::encodeName(Path() + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        store.Merge(addMine);
+        EXPECT_TRUE(store.HasPendingChanges());
+        EXPECT_EQ(store.ReadString(list, QStringLiteral("Items")), QStringLiteral("first,mine"))
+            << "read back from memory meanwhile";
+        ::close(held);
+    }
+    // Another process's write, after ours was made and before it is written.
+    {
+        TSettingsStore other(Path());
+        other.WriteString(list, QStringLiteral("Items"), QStringLiteral("first,theirs"));
+    }
+    EXPECT_TRUE(store.Flush());
+    TSettingsStore reread(Path());
+    EXPECT_EQ(reread.ReadString(list, QStringLiteral("Items")), QStringLiteral("first,theirs,mine"));
+    EXPECT_THROW(store.Merge([](const TSettingsStore::TValueRead&, const TSettingsStore::TValueWrite& write) {
+        write(QStringLiteral("K"), QStringLiteral("bad=name"), QStringLiteral("v"));
+    }),
+                 ERegistryException);
+}
+
 // A full disk would cut the file short and lose every setting after the
 // cut: the write fails with the reason, the file stays, the value stays
 // pending and goes with the next write that has room.
