@@ -6,7 +6,7 @@
 #include "document/program_settings.h"
 #include "framework/system/settings_store.h"
 #include "shell/configuration.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

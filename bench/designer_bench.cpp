@@ -14,7 +14,7 @@
 #include "framework/controls/ui/form_host.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/core/application.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -5,7 +5,7 @@
 #include "framework/core/application.h"
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,7 +17,8 @@ using namespace lum;
 TLumReportForm* BuildForm(int pairs)
 {
     auto* form = new TLumReportForm(Application());
-    form->EnsureScriptMemo()->Memo()->Add(QStringLiteral("Function InitializeReport : InitializeReport = True : End Function"));
+    form->EnsureScriptMemo()->Memo()->Add(
+        QStringLiteral("Function InitializeReport : InitializeReport = True : End Function"));
     for (int i = 0; i < pairs; ++i) {
         auto* table = new TTable(form);
         table->SetName(QStringLiteral("Table%1").arg(i));

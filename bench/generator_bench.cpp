@@ -1,17 +1,17 @@
 // Generating a list report of 100,000 rows from SQLite into the page store:
 // a title, a page header and footer, and a detail band with one text per
 // row, on A4. Counters: rows/s, pages/s and the process's peak memory.
-#include "engine/model/bands.h"
+#include "bench/bench_support.h"
 #include "engine/generate/generator.h"
-#include "engine/printables/printable.h"
-#include "engine/pages/printer.h"
+#include "engine/model/bands.h"
 #include "engine/model/report.h"
+#include "engine/pages/printer.h"
+#include "engine/printables/printable.h"
 #include "framework/controls/form.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
-#include "bench/bench_support.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QFile>
 #include <QGuiApplication>

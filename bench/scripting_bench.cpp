@@ -12,7 +12,7 @@
 #include "framework/data/table.h"
 #include "scripting/qr_script.h"
 #include "scripting/vcl2_dispatch.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QGuiApplication>
 

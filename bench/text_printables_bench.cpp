@@ -4,16 +4,16 @@
 // fitted complexity should read N: each page goes on with the lines laid
 // out, it does not lay them out again), and a caption far wider than any
 // page. Counters: words/s, rows/s, lines/s and pages/s.
+#include "bench/bench_support.h"
 #include "engine/model/bands.h"
+#include "engine/model/report.h"
+#include "engine/pages/printer.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
-#include "engine/pages/printer.h"
 #include "engine/printables/text_controls.h"
-#include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/data/table.h"
-#include "bench/bench_support.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -31,8 +31,8 @@ constexpr int kRows = 10000;
 
 QString Words(int count)
 {
-    static const char* const words[] = {"report", "band", "detail", "expression", "a", "of", "summary", "page-break",
-                                        "column", "total"};
+    static const char* const words[] = {"report", "band",    "detail",     "expression", "a",
+                                        "of",     "summary", "page-break", "column",     "total"};
     QString text;
     for (int i = 0; i < count; ++i)
         text += QLatin1String(words[i % 10]) + QLatin1Char(' ');

@@ -32,6 +32,8 @@ constexpr int kNearOut = 9;
 TPoint TceCustomEdit::PixelsToRowColumn(int x, int y) const
 {
     const double cells = static_cast<double>(x + (leftChar_ - 1) * charWidth_ - GutterWidth() - 2) / charWidth_;
+    // Halves away from zero, not to even: a click half a cell right of a
+    // character edge belongs to the next column.
     return {static_cast<int>(std::round(cells)) + 1, topLine_ + y / lineHeight_};
 }
 

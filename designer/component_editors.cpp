@@ -2,10 +2,9 @@
 
 #include "document/translation.h"
 #include "engine/model/report.h"
+#include "framework/core/per_class_registry.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
-
-#include <vector>
 
 namespace lum {
 
@@ -15,13 +14,16 @@ LUM_REGISTER(TQReportCompEditor)
 namespace {
 
 struct TEditorPair {
-    const TMetaClass* componentClass;
+    const TMetaClass* objectClass;
     const TMetaClass* editorClass;
 };
 
-std::vector<TEditorPair>& Editors()
+// Of two registrations of one class the newer one answers.
+using TEditorRegistry = TPerClassRegistry<TEditorPair, TClassPlacement::MostDerivedFirst, TSameClass::NewestWins>;
+
+TEditorRegistry& Editors()
 {
-    static std::vector<TEditorPair> editors;
+    static TEditorRegistry editors;
     return editors;
 }
 
@@ -31,43 +33,25 @@ TLabelSheetManagerHook& SheetHook()
     return hook;
 }
 
-// How far a class stands below the root of the class tree.
-int Depth(const TMetaClass* meta)
-{
-    int depth = 0;
-    for (; meta; meta = meta->ClassParent())
-        ++depth;
-    return depth;
-}
-
 }  // namespace
 
 TLumComponentEditor::TLumComponentEditor(TComponent* owner) : TComponent(owner) {}
 
 void RegisterComponentEditor(const TMetaClass* componentClass, const TMetaClass* editorClass)
 {
-    if (!componentClass || !editorClass || !editorClass->InheritsFrom(TLumComponentEditor::StaticClass()))
+    // Every component is a persistent: an editor for the persistent or its
+    // ancestors would answer for everything, and none is taken.
+    if (!componentClass || !editorClass || !editorClass->InheritsFrom(TLumComponentEditor::StaticClass()) ||
+        !componentClass->InheritsFrom(TPersistent::StaticClass()) || componentClass == TPersistent::StaticClass())
         return;
-    Editors().insert(Editors().begin(), {componentClass, editorClass});
+    Editors().Add({componentClass, editorClass});
 }
 
 std::unique_ptr<TLumComponentEditor> CreateComponentEditor(TComponent* component)
 {
     if (!component)
         return nullptr;
-    // Of equal classes the newest registration, which stands first, wins:
-    // a later one must be strictly more derived.
-    const TEditorPair* best = nullptr;
-    int bestDepth = Depth(TPersistent::StaticClass());
-    for (const TEditorPair& pair : Editors()) {
-        if (!component->InheritsFrom(pair.componentClass))
-            continue;
-        const int depth = Depth(pair.componentClass);
-        if (depth > bestDepth) {
-            best = &pair;
-            bestDepth = depth;
-        }
-    }
+    const TEditorPair* best = Editors().Find(component);
     if (!best || !best->editorClass->CanCreate())
         return nullptr;
     return std::unique_ptr<TLumComponentEditor>(static_cast<TLumComponentEditor*>(best->editorClass->Create(nullptr)));
@@ -84,7 +68,7 @@ QStringList ComponentEditorMenuItems(TLumComponentEditor& editor)
     return items;
 }
 
-void ResetComponentEditors() { Editors().clear(); }
+void ResetComponentEditors() { Editors().Clear(); }
 
 QString TQReportCompEditor::GetVerb(int index) { return index == 1 ? LngText(33634) : QString(); }
 

@@ -1,7 +1,7 @@
 // Component editors: per component class, the verbs that head the
-// designer's right-click menu. The registry keeps the newest registration
-// first; the editor of a control is the one of its most derived registered
-// class.
+// designer's right-click menu. The editor of a control is the one of its
+// most derived registered class; of two registrations of one class, the
+// newer.
 #pragma once
 
 #include "framework/core/component.h"
@@ -33,7 +33,8 @@ private:
     TWeak<TComponent> component_;
 };
 
-// Inserts (componentClass, editorClass) at the front of the registry.
+// Adds (componentClass, editorClass); a class listed already takes the new
+// editor.
 void RegisterComponentEditor(const TMetaClass* componentClass, const TMetaClass* editorClass);
 // The editor for the component, without owner, or nullptr when no registered
 // class fits. Its component is not set yet.

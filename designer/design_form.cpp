@@ -268,12 +268,13 @@ void TCustomLumDesignForm::FitWidthToReport()
 
 void TCustomLumDesignForm::Modified()
 {
-    modified_ = true;
-    SetTag(Tag() | kTagChanged);
+    SetChangedMark(this, true);
     UpdateCaption();
 }
 
-bool TCustomLumDesignForm::IsModified() const { return modified_ || (Tag() & kTagChanged) != 0; }
+bool TCustomLumDesignForm::IsModified() const { return HasChangedMark(this); }
+
+void TCustomLumDesignForm::SetModifiedFlag(bool modified) { SetChangedMark(this, modified); }
 
 QString TCustomLumDesignForm::DocumentName() const
 {
@@ -414,8 +415,20 @@ bool TCustomLumDesignForm::Detach()
     return WriteReport(link->FileName(), [&] { return SaveReport(this, link); });
 }
 
+bool TCustomLumDesignForm::MayOverwriteSkipped(const QString& name) const
+{
+    if (skippedFile_.isEmpty() || CanonicalPath(name) != skippedFile_)
+        return true;
+    const QString text = QStringLiteral("Parts of %1 could not be read when it was opened. Saving over it loses "
+                                        "them for good.\nSave it anyway?")
+                             .arg(QFileInfo(name).fileName());
+    return Ui().MessageBox(text, QString(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<bool()>& write)
 {
+    if (!MayOverwriteSkipped(name))
+        return false;
     // 1. Nothing moves or repaints while the window's own parts are out of
     // the way; the report leaves design state.
     IncLockCount();
@@ -443,9 +456,10 @@ bool TCustomLumDesignForm::WriteReport(const QString& name, const std::function<
     } catch (const std::exception&) {
         ShowCurrentException();
     }
+    // A successful write cleared the mark.
     if (saved) {
-        modified_ = false;
         fileName_ = name;
+        skippedFile_.clear();
     }
     // 5. Everything comes back whether the write worked or not.
     SetupReportHost();
@@ -568,6 +582,7 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
 
     bool loaded = false;
     std::exception_ptr other;
+    TSkippedOnLoad skipped;
     {
         TSetAside aside(this, [this](const TComponent* c) { return KeptOnLoad(c); });
         try {
@@ -619,11 +634,16 @@ bool TCustomLumDesignForm::ReadReport(const QString& name, const std::function<b
         FitWidthToReport();
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(rkReports, true, name);
-    modified_ = false;
     fieldsCollected_ = false;
     fieldList_.Clear();
     UpdateCaption();
     ShowForm();
+    // Said once, now; a save over the file would lose those parts for good.
+    skippedFile_.clear();
+    if (!skipped.IsEmpty()) {
+        skippedFile_ = CanonicalPath(name);
+        Ui().ShowMessage(skipped.Message(QFileInfo(name).fileName()));
+    }
     return true;
 }
 

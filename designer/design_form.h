@@ -15,8 +15,8 @@
 //     count and say so.
 //   - dragging_ is set from StartMove to Drop; dragOffset_ is the offset the
 //     outlines were last drawn at.
-//   - modified_ follows every designer change; Tag bit kTagChanged is its
-//     persistent mark (the designer sets it, a save or load clears both).
+//   - Tag bit kTagChanged is the modified mark: every designer change sets
+//     it, a save or load clears it.
 #pragma once
 
 #include "designer/lum_form.h"
@@ -48,10 +48,16 @@ inline constexpr const char* kFieldDefFileName = "QRLumeno.FDX";
 // A field description is cut to this many characters.
 inline constexpr int kFieldDescriptionMax = 120;
 
-// Edit states for the main window's Edit menu.
+// Edit states for the main window's Edit menu: with a selection every bit
+// of kEditStateSelection but copy and cut while the component clipboard is
+// not there (a cut would only delete); paste when the clipboard holds
+// components.
 inline constexpr int kEditStateNone = 0;
 inline constexpr int kEditStateSelection = 0x3D;
+inline constexpr int kEditStateCopy = 0x01;
 inline constexpr int kEditStatePaste = 0x02;
+inline constexpr int kEditStateCut = 0x08;
+inline constexpr bool kComponentClipboardBuilt = false;
 
 class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm, public TRunFormHost {
     LUM_OBJECT(TCustomLumDesignForm, TLumReportForm)
@@ -118,8 +124,9 @@ public:
     void RefreshHandles();
     void DeleteSelection();
     void Zoom(bool in);
-    // 0 with nothing selected, else 0x3D, plus 0x02 when the clipboard holds
-    // components to paste.
+    // 0 with nothing selected, else 0x3D (without the copy and cut bits
+    // until the component clipboard is built), plus 0x02 when the clipboard
+    // holds components to paste.
     int GetEditState() const;
     // The move gesture of the selection (offsets in pixels from where the
     // press was); StartMove refuses while the update lock is held.
@@ -135,6 +142,8 @@ public:
     void SetLink(TCustomLumLoadSave* link);
     TCustomLumLoadSave* Link() const { return link_.Get(); }
     void ClearParams() override;
+    QString ReportFileName() const override { return fileName_; }
+    TLumDataModule* NamedDataModule() const override { return DataModule(); }
     TLumParamInfoList& Params() { return params_; }
     // Asks the query parameters of the component's data sets when its Tag
     // has kTagAskParams; false when the user cancelled.
@@ -154,9 +163,9 @@ public:
     TQReport* Report() const { return report_.Get(); }
     TLumSelList& SelList() { return selList_; }
     const TLumSelList& SelList() const { return selList_; }
-    // The modified flag, or Tag bit kTagChanged.
+    // Tag bit kTagChanged.
     bool IsModified() const;
-    void SetModifiedFlag(bool modified) { modified_ = modified; }
+    void SetModifiedFlag(bool modified);
     bool Closing() const { return closing_; }
     bool IsActiveDesignForm() const { return active_; }
     bool DataSetsOpen() const { return dataSetsOpen_; }
@@ -165,6 +174,9 @@ public:
     // Whether the last file read held a report of its own (FindReport
     // makes an empty one when it did not).
     bool ReportRead() const { return reportRead_; }
+    // Whether the file read last lost parts on the way that a save over it
+    // would lose for good (cleared by a save).
+    bool SkippedOnLoad() const { return !skippedFile_.isEmpty(); }
     bool FieldsCollected() const { return fieldsCollected_; }
     // Drops the collected fields; the next GetFieldList collects again.
     void ForgetFields();
@@ -205,11 +217,13 @@ private:
     void CollectDataSetFields(TDataSet* dataSet);
     // Saving and loading without the surrounding steps.
     bool WriteReport(const QString& name, const std::function<bool()>& write);
+    // True unless name is the file the last read left parts of out and the
+    // user, asked, keeps it.
+    bool MayOverwriteSkipped(const QString& name) const;
     bool ReadReport(const QString& name, const std::function<bool()>& read);
 
     TWeak<TQReport> report_;
     TLumSelList selList_;
-    bool modified_ = false;
     bool closing_ = false;
     bool active_ = false;
     bool dataSetsOpen_ = false;
@@ -221,6 +235,8 @@ private:
     TStringList fieldList_;
     bool fieldsCollected_ = false;
     bool reportRead_ = false;
+    // The file (canonical path) whose read skipped parts, until a save.
+    QString skippedFile_;
 };
 
 // The design form that owns component (directly or through its owners);

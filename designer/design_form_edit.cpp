@@ -17,6 +17,8 @@
 
 #include <QGuiApplication>
 
+#include <limits>
+
 namespace lum {
 
 namespace {
@@ -41,19 +43,6 @@ private:
     TCustomLumDesignForm* form_;
 };
 
-// The offset a control may move by: with KeepInParent it stays inside its
-// parent. The clamped offset goes on to the next control.
-void ClampToParent(const TControl* c, int& dx, int& dy)
-{
-    const TWinControl* parent = c->Parent();
-    if (!parent || !DesignSettings().KeepInParent())
-        return;
-    dx = std::max(dx, -c->Left());
-    dx = std::min(dx, parent->Width() - c->Width() - c->Left());
-    dy = std::max(dy, -c->Top());
-    dy = std::min(dy, parent->Height() - c->Height() - c->Top());
-}
-
 // Runs fn(index, control) for the selected controls from the last to the
 // first, stopping at the report and skipping those with a lock bit of skip
 // (and, with needParent, those without a parent).
@@ -70,6 +59,28 @@ void ForEachEntry(const TLumSelList& list, int skip, bool needParent, F&& fn)
             continue;
         fn(i, c);
     }
+}
+
+// The offset the selection moves by as a group: every control that moves
+// takes the same one, cut to what keeps all of them inside their parents
+// (clamping one after the other would move an early one less than the rest
+// and change the group's layout).
+TPoint GroupOffset(const TLumSelList& list, int dx, int dy)
+{
+    if (!DesignSettings().KeepInParent())
+        return {dx, dy};
+    int loX = std::numeric_limits<int>::min(), hiX = std::numeric_limits<int>::max();
+    int loY = loX, hiY = hiX;
+    ForEachEntry(list, kLockMove, true, [&](int, const TControl* c) {
+        const TWinControl* parent = c->Parent();
+        loX = std::max(loX, -c->Left());
+        hiX = std::min(hiX, parent->Width() - c->Width() - c->Left());
+        loY = std::max(loY, -c->Top());
+        hiY = std::min(hiY, parent->Height() - c->Height() - c->Top());
+    });
+    // In the order one control's clamp takes: the far edge wins when the
+    // control does not fit its parent.
+    return {std::min(std::max(dx, loX), hiX), std::min(std::max(dy, loY), hiY)};
 }
 
 bool ClipboardHoldsFormText()
@@ -173,7 +184,10 @@ int TCustomLumDesignForm::GetEditState() const
 {
     if (selList_.Count() == 0)
         return kEditStateNone;
-    return kEditStateSelection | (ClipboardHoldsFormText() ? kEditStatePaste : 0);
+    int state = kEditStateSelection | (ClipboardHoldsFormText() ? kEditStatePaste : 0);
+    if (!kComponentClipboardBuilt)
+        state &= ~(kEditStateCopy | kEditStateCut);
+    return state;
 }
 
 // ---- the update lock
@@ -265,6 +279,7 @@ bool TCustomLumDesignForm::StartMove(int dx, int dy)
     BeginFormDrag(this);
     dragging_ = true;
     dragOffset_ = {dx, dy};
+    const TPoint offset = GroupOffset(selList_, dx, dy);
     for (int i = 0; i < selList_.Count(); ++i) {
         TControl* c = selList_.Controls(i);
         if (!c)
@@ -277,8 +292,7 @@ bool TCustomLumDesignForm::StartMove(int dx, int dy)
             Ui().Beep();
             continue;
         }
-        ClampToParent(c, dx, dy);
-        selList_.Items(i)->SetMoveRect(Bounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height()));
+        selList_.Items(i)->SetMoveRect(Bounds(c->Left() + offset.X, c->Top() + offset.Y, c->Width(), c->Height()));
     }
     if (TQReport* report = Report())
         report->Invalidate();
@@ -293,14 +307,15 @@ void TCustomLumDesignForm::DragMove(int dx, int dy)
     dragOffset_ = {dx, dy};
     QString hint;
     TPoint hintPoint;
+    const TPoint offset = GroupOffset(selList_, dx, dy);
     ForEachEntry(selList_, kLockMove, true, [&](int i, TControl* c) {
-        ClampToParent(c, dx, dy);
-        const TRect outline = Bounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+        const TRect outline = Bounds(c->Left() + offset.X, c->Top() + offset.Y, c->Width(), c->Height());
         selList_.Items(i)->SetMoveRect(outline);
-        // The last printable in selection order names the position.
+        // The last printable in selection order names the position, beside
+        // its outline so the outline stays in sight.
         if (const auto* printable = dynamic_cast<const TQRPrintable*>(c); printable && hint.isEmpty()) {
-            hint = PositionHintText(printable, dx, dy);
-            hintPoint = c->Parent()->ClientToScreen({outline.Left, outline.Top});
+            hint = PositionHintText(printable, offset.X, offset.Y);
+            hintPoint = c->Parent()->ClientToScreen({outline.Right + kPositionHintGap, outline.Top});
         }
     });
     if (TQReport* report = Report())
@@ -316,11 +331,11 @@ void TCustomLumDesignForm::Drop(int dx, int dy)
         report->Invalidate();
     EndFormDrag(this, false);
     const TDesignSettings& settings = DesignSettings();
-    // The same clamped offsets the outlines showed, in the same order.
+    // The same group offset the outlines showed.
+    const TPoint offset = GroupOffset(selList_, dx, dy);
     ForEachEntry(selList_, kLockMove, true, [&](int, TControl* c) {
-        ClampToParent(c, dx, dy);
-        int left = c->Left() + dx;
-        int top = c->Top() + dy;
+        int left = c->Left() + offset.X;
+        int top = c->Top() + offset.Y;
         // Division truncates toward zero; a grid of 0 or less does not snap.
         if (settings.GridOn()) {
             if (settings.GridX() > 0)

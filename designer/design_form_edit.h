@@ -44,7 +44,8 @@ void EndFormDrag(TCustomLumDesignForm* form, bool showHandles);
 // The position hint of a printable moved by (dx, dy) pixels: its Left and
 // Top in the report's unit, e.g. "12.5 MM -- 40.0 MM".
 QString PositionHintText(const TQRPrintable* printable, int dx, int dy);
-// The widest the hint window gets.
+// The widest the hint window gets, and its distance right of the outline.
 inline constexpr int kPositionHintWidth = 200;
+inline constexpr int kPositionHintGap = 8;
 
 }  // namespace lum

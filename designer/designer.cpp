@@ -29,7 +29,6 @@ namespace lum {
 
 namespace {
 
-constexpr int kTagModified = 0x10;
 // How far the mouse moves from the press before a press becomes a move.
 constexpr int kMoveThreshold = 2;
 
@@ -37,6 +36,15 @@ bool IsReport(const TControl* c) { return dynamic_cast<const TCustomQReport*>(c)
 bool IsBand(const TControl* c) { return dynamic_cast<const TQRCustomBand*>(c) != nullptr; }
 
 QPoint ScreenPoint(const TMessage& m) { return {m.ScreenPos.X, m.ScreenPos.Y}; }
+
+// The report a control lies on (itself when it is one).
+TCustomQReport* ReportOf(TControl* control)
+{
+    for (; control; control = control->Parent())
+        if (auto* report = dynamic_cast<TCustomQReport*>(control))
+            return report;
+    return nullptr;
+}
 
 // A control's rectangle in the report's client coordinates.
 TRect RectInReport(const TControl* control, const TCustomQReport* report)
@@ -122,17 +130,9 @@ void TCustomLumDesigner::SetRoot(TComponent* root)
     isControl_ = dynamic_cast<TControl*>(root) != nullptr;
 }
 
-void TCustomLumDesigner::Modified()
-{
-    if (TComponent* root = Root())
-        root->SetTag(root->Tag() | kTagModified);
-}
+void TCustomLumDesigner::Modified() { SetChangedMark(Root(), true); }
 
-void TCustomLumDesigner::ClearModified()
-{
-    if (TComponent* root = Root())
-        root->SetTag(root->Tag() & ~kTagModified);
-}
+void TCustomLumDesigner::ClearModified() { SetChangedMark(Root(), false); }
 
 QString TCustomLumDesigner::UniqueName(const QString& baseName) { return MakeUniqueName(Root(), baseName); }
 
@@ -429,12 +429,26 @@ void TLumDesigner::Insert(TCustomLumDesignForm* form, TControl* control, const T
     const TPoint p = parent->ScreenToClient(message.ScreenPos);
     TComponent* created = main->DropPaletteComponent(form, parent, p.X, p.Y);
     TWeak<TComponent> weak(created);
-    if (auto* band = dynamic_cast<TQRCustomBand*>(created); band && DesignSettings().ShowBandNames()) {
-        auto* name = new TQRName(band);
-        name->SetParent(band);
+    if (auto* band = dynamic_cast<TQRCustomBand*>(created)) {
+        // A band belongs to the report, also when dropped onto another band,
+        // and its place is the report's layout, not the click: it takes it
+        // at once, on the screen and in what a save writes.
+        if (!band->ParentReport())
+            if (TCustomQReport* report = ReportOf(parent))
+                band->SetParent(report);
+        if (TCustomQReport* report = band->ParentReport())
+            report->LayoutBands();
+        if (DesignSettings().ShowBandNames()) {
+            auto* name = new TQRName(band);
+            name->SetParent(band);
+        }
     }
     NotifyModified();
     if (TComponent* c = weak.Get()) {
+        // In design state before it is named: a text control without text
+        // shows its name, which gives it its size.
+        if (auto* made = dynamic_cast<TControl*>(c))
+            TCustomLumDesignForm::SetDesigning(made);
         c->SetName(MakeUniqueName(form, c->ClassName().mid(1)));
         form->Notify(c, kNotifyInsert, QString());
         // The new control takes design input like the rest of the report.

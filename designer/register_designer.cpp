@@ -1,6 +1,7 @@
 #include "designer/register_designer.h"
 
 #include "designer/component_editors.h"
+#include "designer/design_form.h"
 #include "designer/palette_registry.h"
 #include "document/data_module.h"
 #include "document/translation.h"
@@ -15,11 +16,14 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "framework/core/application.h"
 #include "framework/core/object.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
+
+#include <vector>
 
 namespace lum {
 
@@ -87,6 +91,12 @@ void RegisterDesigner()
 
     RegisterDesignerPalette();
     AddLanguageNotify(&UpdatePaletteHints);
+    // An untitled report's form is named in the language in force.
+    AddLanguageNotify([] {
+        for (TComponent* c : std::vector<TComponent*>(Application()->ComponentList()))
+            if (auto* form = dynamic_cast<TCustomLumDesignForm*>(c))
+                form->UpdateCaption();
+    });
     RegisterClasses({TLumDataModuleLink::StaticClass(), TLumDataModule::StaticClass()});
     RegisterFieldClasses();
     // The engine's text filters are in the filter library already (the

@@ -460,12 +460,18 @@ void TLumSelList::PaintOverlay(TCanvas& canvas, const TWinControl* root) const
 
 void TLumSelList::InvalidateOverlay() const
 {
-    for (const auto& e : entries_)
-        if (TControl* c = e->Control())
-            if (TWinControl* root = c->Root()) {
-                root->Invalidate();
-                return;
-            }
+    // The handles lie on the report, which a scroll box may show on a
+    // surface of its own: invalidating the form alone would not reach it.
+    std::vector<const TControl*> done;
+    for (const auto& e : entries_) {
+        TControl* area = e->Control();
+        while (area && area->Parent() && !IsReport(area))
+            area = area->Parent();
+        if (area && std::find(done.begin(), done.end(), area) == done.end()) {
+            done.push_back(area);
+            area->Invalidate();
+        }
+    }
 }
 
 void DrawDesignOutline(TCanvas& canvas, const TRect& r)

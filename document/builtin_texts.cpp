@@ -2,20 +2,14 @@
 // finds its line (line n of a language file is text 33000 + n).
 #include "document/builtin_texts.h"
 
-#include <algorithm>
-#include <iterator>
+#include "engine/model/engine_texts.h"
 
 namespace lum {
 
 namespace {
 
-struct TBuiltinText {
-    int id;
-    const char16_t* text;
-};
-
 // clang-format off
-constexpr TBuiltinText kTexts[] = {
+constexpr TNumberedText kTexts[] = {
     // The program and its shared texts.
     {33000, u"QReport Lumeno"},
     {33001, u"5.0"},
@@ -355,10 +349,9 @@ constexpr TBuiltinText kTexts[] = {
 
 QString BuiltinText(int id)
 {
-    const auto* end = std::end(kTexts);
-    const auto* it =
-        std::lower_bound(std::begin(kTexts), end, id, [](const TBuiltinText& t, int wanted) { return t.id < wanted; });
-    return it != end && it->id == id ? QString::fromUtf16(it->text) : QString();
+    // The engine's windows number their texts in the same table.
+    const QString text = FindNumberedText(kTexts, id);
+    return text.isEmpty() ? QRBuiltinText(id) : text;
 }
 
 }  // namespace lum

@@ -13,8 +13,16 @@ namespace lum {
 LUM_EXCEPTION(EDataModuleError, Exception);
 
 // Tag bit of forms and data modules: changed since saved (for a report also:
-// read from an older format).
+// read from an older format). It is the one modified mark of a design form
+// or module: the designer sets it, a save or load clears it, and it is
+// written to the file as part of the Tag (cleared).
 inline constexpr int kTagChanged = 0x10;
+inline bool HasChangedMark(const TComponent* component) { return component && (component->Tag() & kTagChanged) != 0; }
+inline void SetChangedMark(TComponent* component, bool changed)
+{
+    if (component)
+        component->SetTag(changed ? component->Tag() | kTagChanged : component->Tag() & ~kTagChanged);
+}
 
 class TLumDataModule : public TComponent {
     LUM_OBJECT(TLumDataModule, TComponent)

@@ -1,6 +1,7 @@
 #include "document/dataset_adapters.h"
 
 #include "document/param_rows.h"
+#include "document/param_text.h"
 #include "framework/controls/check_box.h"
 #include "framework/controls/date_time_picker.h"
 #include "framework/controls/edit.h"
@@ -8,56 +9,15 @@
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
-#include "framework/format/conversions.h"
 #include "framework/format/number_format.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
-
-#include <limits>
 
 namespace lum {
 
 namespace {
 
-[[noreturn]] void NotConverted(const TParam* param, const QString& text, const QString& expected)
-{
-    throw EConvertError(QStringLiteral("Parameter %1: \"%2\" is not %3").arg(param->Name(), text, expected));
-}
-
-// A whole number of the parameter's type; a number outside it is refused,
-// never wrapped.
-int64_t WholeNumber(const TParam* param, const QString& text, int64_t low, int64_t high)
-{
-    const QString expected = QStringLiteral("a whole number from %1 to %2").arg(low).arg(high);
-    int64_t value = 0;
-    if (!TryStrToInt64(text, value) || value < low || value > high)
-        NotConverted(param, text.trimmed(), expected);
-    return value;
-}
-
-double Number(const TParam* param, const QString& text)
-{
-    double value = 0;
-    if (!TryStrToFloat(text.trimmed(), value))
-        NotConverted(param, text.trimmed(), QStringLiteral("a number"));
-    return value;
-}
-
-bool IsNumericType(TFieldType type)
-{
-    switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD: return true;
-    default: return false;
-    }
-}
-
-// Shown and read in the settings' notation, as the user types them.
+// Shown in the settings' notation, as the user types them.
 bool IsFloatType(TFieldType type) { return type == ftFloat || type == ftCurrency || type == ftBCD; }
 
 }  // namespace
@@ -66,12 +26,15 @@ bool IsFloatType(TFieldType type) { return type == ftFloat || type == ftCurrency
 
 TCustomLumDSInfo::TCustomLumDSInfo(const TMetaClass* dataSetClass) : dataSetClass_(dataSetClass) {}
 
-TCustomLumDSInfo::~TCustomLumDSInfo()
+TCustomLumDSInfo::~TCustomLumDSInfo() = default;
+
+TCustomLumDSInfo* TCustomLumDSInfo::Next() const
 {
-    // A long chain goes one by one, not by recursion.
-    std::unique_ptr<TCustomLumDSInfo> next = std::move(next_);
-    while (next)
-        next = std::move(next->next_);
+    const std::vector<TDataSetAdapterEntry>& chain = DataSetAdapters().Entries();
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i].adapter.get() == this)
+            return chain[i + 1].adapter.get();
+    return nullptr;
 }
 
 void TCustomLumDSInfo::GetFieldDefFile(TDataSet*, QString& fileName)
@@ -176,33 +139,8 @@ void TLumParamDataSetInfo::ApplyParamRow(TLumParamInfo* row, TParam* target)
     auto* edit = dynamic_cast<TCustomEdit*>(control);
     if (!edit)
         return;
-    const QString text = edit->Text();
-    // A number left empty stays without a value rather than stopping the run.
-    if (IsNumericType(type) && text.trimmed().isEmpty()) {
-        target->SetValue(Variant::Null());
-        return;
-    }
-    switch (type) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-    case ftMemo: target->SetValue(Variant(text)); break;
-    case ftUnknown: target->SetAsString(text); break;
-    case ftSmallint: target->SetAsSmallInt(static_cast<int16_t>(WholeNumber(target, text, -32768, 32767))); break;
-    case ftInteger:
-        target->SetAsInteger(static_cast<int32_t>(
-            WholeNumber(target, text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
-        break;
-    case ftWord: target->SetAsWord(static_cast<uint16_t>(WholeNumber(target, text, 0, 65535))); break;
-    case ftLargeint:
-        target->SetAsLargeInt(
-            WholeNumber(target, text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
-        break;
-    case ftFloat: target->SetAsFloat(Number(target, text)); break;
-    case ftCurrency: target->SetAsCurrency(Number(target, text)); break;
-    case ftBCD: target->SetAsBCD(Number(target, text)); break;
-    default: break;
-    }
+    // A type no text gives keeps its value.
+    SetParamFromText(*target, edit->Text(), FormatSettings());
 }
 
 // ---- TLumBDEDataSetInfo
@@ -230,30 +168,24 @@ TParams* TLumBDEDataSetInfo::GetParams(TDataSet* dataSet)
 
 // ---- the chain
 
-std::unique_ptr<TCustomLumDSInfo>& DataSetAdapters()
+TDataSetAdapterChain& DataSetAdapters()
 {
-    static std::unique_ptr<TCustomLumDSInfo> head;
-    return head;
+    static TDataSetAdapterChain chain;
+    return chain;
 }
 
 void AddDataSetAdapter(std::unique_ptr<TCustomLumDSInfo> adapter)
 {
-    if (!adapter)
-        return;
-    adapter->next_ = std::move(DataSetAdapters());
-    DataSetAdapters() = std::move(adapter);
+    if (adapter)
+        DataSetAdapters().Add({adapter->DataSetClass(), std::move(adapter)});
 }
 
-void FreeDataSetAdapters() { DataSetAdapters().reset(); }
+void FreeDataSetAdapters() { DataSetAdapters().Clear(); }
 
 TCustomLumDSInfo* FindDataSetAdapter(const TDataSet* dataSet)
 {
-    if (!dataSet)
-        return nullptr;
-    for (TCustomLumDSInfo* a = DataSetAdapters().get(); a; a = a->Next())
-        if (a->DataSetClass() && dataSet->InheritsFrom(a->DataSetClass()))
-            return a;
-    return nullptr;
+    const TDataSetAdapterEntry* entry = DataSetAdapters().Find(dataSet);
+    return entry ? entry->adapter.get() : nullptr;
 }
 
 bool GetMasterDataSet(TDataSet* dataSet, TDataSet*& master)

@@ -8,6 +8,8 @@
 // shut-down.
 #pragma once
 
+#include "framework/core/per_class_registry.h"
+
 #include <QString>
 
 #include <memory>
@@ -30,8 +32,9 @@ public:
     TCustomLumDSInfo& operator=(const TCustomLumDSInfo&) = delete;
 
     const TMetaClass* DataSetClass() const { return dataSetClass_; }
-    // The adapter asked after this one.
-    TCustomLumDSInfo* Next() const { return next_.get(); }
+    // The adapter asked after this one in the program's chain; null at its
+    // end or when this one is not in it.
+    TCustomLumDSInfo* Next() const;
 
     // The data set that drives dataSet as master, and whether there is one.
     virtual bool GetMaster(TDataSet* dataSet, TDataSet*& master) = 0;
@@ -45,9 +48,7 @@ public:
     virtual bool ShowBeforeRun(TDataSet* dataSet);
 
 private:
-    friend void AddDataSetAdapter(std::unique_ptr<TCustomLumDSInfo> adapter);
     const TMetaClass* dataSetClass_;
-    std::unique_ptr<TCustomLumDSInfo> next_;
 };
 
 // An adapter of data sets that take parameters: one prompt row per bound
@@ -63,10 +64,9 @@ public:
     // The row's control shows the parameter's value (a null one as empty,
     // unchecked or now); a value the control cannot show beeps.
     static void InitParamRow(TLumParamInfo* row);
-    // The control's value into target, converted to target's type;
-    // EConvertError naming the parameter when the text does not convert
-    // (target is then unchanged). An empty text makes a parameter that is
-    // not a string null.
+    // The control's value into target, converted to target's type (an
+    // edit's text by SetParamFromText); EConvertError naming the parameter
+    // when the text does not convert (target is then unchanged).
     static void ApplyParamRow(TLumParamInfo* row, TParam* target);
 };
 
@@ -80,10 +80,16 @@ public:
     TParams* GetParams(TDataSet* dataSet) override;
 };
 
-// The chain: the newest adapter first. Adding puts an adapter in front;
-// freeing drops them all. Tests replace the whole chain through a
-// TScopedOverride on DataSetAdapters().
-std::unique_ptr<TCustomLumDSInfo>& DataSetAdapters();
+struct TDataSetAdapterEntry {
+    const TMetaClass* objectClass;
+    std::unique_ptr<TCustomLumDSInfo> adapter;
+};
+// The chain: the newest adapter first, whatever its class. Adding puts an
+// adapter in front; freeing drops them all. Tests replace the whole chain
+// through a TScopedOverride on DataSetAdapters().
+using TDataSetAdapterChain =
+    TPerClassRegistry<TDataSetAdapterEntry, TClassPlacement::NewestFirst, TSameClass::NewestWins>;
+TDataSetAdapterChain& DataSetAdapters();
 void AddDataSetAdapter(std::unique_ptr<TCustomLumDSInfo> adapter);
 void FreeDataSetAdapters();
 // The first adapter whose class dataSet belongs to; nullptr when none.

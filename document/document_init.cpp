@@ -5,12 +5,27 @@
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
+#include "document/run_inputs.h"
 #include "document/shared_texts.h"
 #include "document/translation.h"
+#include "engine/generate/report_jobs.h"
+#include "engine/model/engine_texts.h"
 #include "engine/model/report_helpers.h"
 #include "framework/core/application.h"
 
+#include <utility>
+
 namespace lum {
+
+namespace {
+
+int& EngineTextsNotify()
+{
+    static int number = 0;
+    return number;
+}
+
+}  // namespace
 
 void InitializeDocuments()
 {
@@ -25,14 +40,23 @@ void InitializeDocuments()
                 modules.push_back(c);
         return modules;
     };
-    if (!DataSetAdapters())
+    if (DataSetAdapters().Empty())
         AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
     InstallSharedTexts();
+    // The preview's Save never writes over what the report's run reads.
+    InstallReportOutputCheck();
+    // The engine's windows take their texts from the language in force.
+    QRTextLookup() = [](int id) { return LngText(id); };
+    if (!EngineTextsNotify())
+        EngineTextsNotify() = AddLanguageNotify(&QRTextsChanged);
 }
 
 void FinalizeDocuments()
 {
     UninstallSharedTexts();
+    RemoveLanguageNotify(std::exchange(EngineTextsNotify(), 0));
+    QRTextLookup() = nullptr;
+    QROutputCheck() = nullptr;
     FreeDataSetAdapters();
     QRDataModuleSource() = nullptr;
     UninstallFindAppComponent();

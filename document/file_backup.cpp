@@ -34,17 +34,16 @@ bool BackupFile(const QString& fileName)
     return false;
 }
 
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes)
+TAtomicFile::Options WithBackup()
 {
     TAtomicFile::Options options;
     options.beforeReplace = [](const QString& target) { BackupFile(target); };
-    WriteFileAtomically(fileName, bytes, std::move(options));
+    return options;
 }
 
-void TAtomicFileStream::Commit()
+void SaveFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
-    SaveFileAtomically(fileName_, Bytes());
-    committed_ = true;
+    WriteFileAtomically(fileName, bytes, WithBackup());
 }
 
 }  // namespace lum

@@ -1,11 +1,11 @@
 // The backup made before a file is overwritten (report.LMR becomes
-// report.~LM) and the atomic save around it: the new contents go to a
-// temporary file in the same folder, then the backup is made (a hard link or
-// a copy, so the old file keeps its name), then one rename puts the new file
-// in place. On failure the old file stays.
+// report.~LM), as an option of the atomic-file road: the new contents go to
+// a temporary file in the same folder, then the backup is made (a hard link
+// or a copy, so the old file keeps its name), then one rename puts the new
+// file in place. On failure the old file stays.
 #pragma once
 
-#include "framework/streams/stream.h"
+#include "framework/core/atomic_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,22 +21,13 @@ QString BackupFileName(const QString& fileName);
 // told to the user and saving goes on; nothing is raised. True when made.
 bool BackupFile(const QString& fileName);
 
+// The atomic-file option that backs the old file up just before the new one
+// takes its name (for TAtomicFile and TAtomicFileStream).
+TAtomicFile::Options WithBackup();
+
 // Writes bytes to a temporary file beside fileName, backs fileName up, then
 // renames the new file into place. EFCreateError / EWriteError leave
 // fileName as it was.
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes);
-
-// A stream whose bytes reach its file only by Commit; dropped without it.
-class TAtomicFileStream : public TMemoryStream {
-public:
-    explicit TAtomicFileStream(QString fileName) : fileName_(std::move(fileName)) {}
-    const QString& FileName() const { return fileName_; }
-    bool Committed() const { return committed_; }
-    void Commit();
-
-private:
-    QString fileName_;
-    bool committed_ = false;
-};
 
 }  // namespace lum

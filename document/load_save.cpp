@@ -1,6 +1,7 @@
 #include "document/load_save.h"
 
 #include "document/file_backup.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
 
@@ -89,7 +90,7 @@ TStream* TLumLoadSave::OpenWrite()
     CloseStream();
     if (FileName().isEmpty())
         return nullptr;
-    return SetStream(std::make_unique<TAtomicFileStream>(FileName()));
+    return SetStream(std::make_unique<TAtomicFileStream>(FileName(), WithBackup()));
 }
 
 bool TLumLoadSave::Execute()

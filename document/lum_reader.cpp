@@ -64,15 +64,7 @@ void TLumReader::SetName(TComponent* component, QString& name)
     name = UniqueComponentName(owner, component);
 }
 
-TSkippedOnLoad::TSkippedOnLoad() : previous_(OpenScope())
-{
-    OpenScope() = this;
-}
-
-TSkippedOnLoad::~TSkippedOnLoad()
-{
-    OpenScope() = previous_;
-}
+TSkippedOnLoad::TSkippedOnLoad() : open_(OpenScope(), this) {}
 
 void TSkippedOnLoad::Report(const QStringList& skipped, const QString& from)
 {

@@ -3,6 +3,7 @@
 // data modules while they are read.
 #pragma once
 
+#include "framework/core/scoped_override.h"
 #include "framework/streams/component_reader.h"
 
 #include <QStringList>
@@ -38,7 +39,6 @@ private:
 class TSkippedOnLoad {
 public:
     TSkippedOnLoad();
-    ~TSkippedOnLoad();
     TSkippedOnLoad(const TSkippedOnLoad&) = delete;
     TSkippedOnLoad& operator=(const TSkippedOnLoad&) = delete;
 
@@ -53,7 +53,8 @@ public:
 
 private:
     QStringList items_;
-    TSkippedOnLoad* previous_;
+    // This scope is the open one while it lives.
+    TScopedOverride<TSkippedOnLoad*> open_;
 };
 
 // What a root held before a read, so a failed read can be undone: the

@@ -8,6 +8,10 @@
 
 namespace lum {
 
+// Where the program keeps its settings in the store, and its "Config" key.
+inline constexpr char kConfigBaseKey[] = "Software\\Haldorn\\QrLumeno\\5.0";
+inline constexpr char kConfigKey[] = "Software\\Haldorn\\QrLumeno\\5.0\\Config";
+
 // How runs go: the printer dialog before a preview and before printing (the
 // configuration sets them once loaded), and whether a data set that does not
 // open ends the run with ERunError (no one could read a box: the batch road

@@ -1,6 +1,7 @@
 #include "document/report_file.h"
 
 #include "document/file_backup.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "document/load_save.h"
 #include "document/lum_reader.h"
 #include "engine/model/report.h"
@@ -50,7 +51,10 @@ void WriteBody(TStream& stream, TComponent* form, const QString& fileName, TStre
         return;
     }
     const bool text = kind == TStreamForm::Text;
-    WriteReportHeader(stream, text, ReportTitleOf(form, lastReport), DataModulePairsOf(form));
+    std::vector<TDataModulePair> pairs = DataModulePairsOf(form);
+    for (TDataModulePair& pair : pairs)
+        pair.fileName = ModuleFileForReport(pair.fileName, fileName);
+    WriteReportHeader(stream, text, ReportTitleOf(form, lastReport), pairs);
     if (text)
         stream.WriteBytes(ComponentToText(form));
     else
@@ -182,6 +186,25 @@ std::vector<TDataModulePair> DataModulePairsOf(const TComponent* form)
     return pairs;
 }
 
+QString ModuleFileForReport(const QString& moduleFile, const QString& reportFile)
+{
+    if (moduleFile.isEmpty() || reportFile.isEmpty() || QDir::isRelativePath(moduleFile))
+        return moduleFile;
+    const auto canonical = [](const QFileInfo& info) {
+        const QString path = info.canonicalFilePath();
+        return path.isEmpty() ? info.absoluteFilePath() : path;
+    };
+    const QFileInfo report(reportFile);
+    const QString folder = canonical(QFileInfo(report.absolutePath()));
+    const QString module = canonical(QFileInfo(moduleFile));
+    const QString relative = QDir(folder).relativeFilePath(module);
+    // Only a module in the report's folder or below moves with it.
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..") ||
+        relative.startsWith(QLatin1String("../")))
+        return moduleFile;
+    return relative;
+}
+
 void PrepareFormExport(TComponent* form, QString& fileName)
 {
     QString base = ExtractFileName(fileName);
@@ -209,7 +232,7 @@ bool SaveReportToFile(TComponent* form, const QString& fileName)
         form->SetTag(tag & ~kTagChanged);
         const TStreamForm kind = FormOfName(fileName);
         const QString name = PrepareSave(form, fileName, kind);
-        TAtomicFileStream file(name);
+        TAtomicFileStream file(name, WithBackup());
         TOwnershipScope ownership;
         WriteBody(file, form, name, kind, true);
         file.Commit();

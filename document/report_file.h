@@ -45,6 +45,11 @@ QString ReportTitleOf(const TComponent* form, bool lastReport);
 // whose module has a name.
 std::vector<TDataModulePair> DataModulePairsOf(const TComponent* form);
 
+// The module file name a report at reportFile stores: relative to the
+// report's folder when the module lies in it or below it (so the folder can
+// move or be shared), else moduleFile as it is. Reading takes both.
+QString ModuleFileForReport(const QString& moduleFile, const QString& reportFile);
+
 // Loads the module a report names: (owner, folder to search, module made,
 // file name) -> success. The default is FindDataModuleFile.
 using TDataModuleLoader =

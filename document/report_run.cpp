@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
 
 namespace lum {
 
@@ -66,9 +67,9 @@ public:
     {
         for (TComponent* c : form->ComponentList()) {
             if (auto* report = dynamic_cast<TQReport*>(c)) {
-                reports_.push_back({report, report->BeforePrint});
-                report->BeforePrint =
-                    TQRReportBeforePrintEvent::FromFunction([report](TObject*, bool&) { RepBeforePrint(report); });
+                reports_.emplace_back(
+                    report, report->BeforePrint,
+                    TQRReportBeforePrintEvent::FromFunction([report](TObject*, bool&) { RepBeforePrint(report); }));
             }
             if (auto* control = dynamic_cast<TControl*>(c)) {
                 if (control->IsDesigning()) {
@@ -82,9 +83,9 @@ public:
                 // The band's own handler gives way to its condition.
                 if (band->BeforePrint)
                     Ui().Beep();
-                bands_.push_back({band, band->BeforePrint});
-                band->BeforePrint = TQRBandBeforePrintEvent::FromFunction(
-                    [band](TObject*, bool& printBand) { BandHintBeforePrint(band, printBand); });
+                bands_.emplace_back(band, band->BeforePrint,
+                                    TQRBandBeforePrintEvent::FromFunction(
+                                        [band](TObject*, bool& printBand) { BandHintBeforePrint(band, printBand); }));
             }
         }
     }
@@ -94,12 +95,10 @@ public:
         for (const auto& [control, enabled] : enabled_)
             if (TControl* c = control.Get())
                 c->SetEnabled(enabled);
-        for (const auto& [report, handler] : reports_)
-            if (TQReport* r = report.Get())
-                r->BeforePrint = handler;
-        for (const auto& [band, handler] : bands_)
-            if (TQRCustomBand* b = band.Get())
-                b->BeforePrint = handler;
+        for (TScopedOverride<TQRReportBeforePrintEvent>& handler : reports_)
+            handler.Restore();
+        for (TScopedOverride<TQRBandBeforePrintEvent>& handler : bands_)
+            handler.Restore();
         for (const TWeak<TComponent>& weak : designing_)
             if (TComponent* c = weak.Get())
                 c->SetDesigning(true);
@@ -115,8 +114,8 @@ private:
     TWeak<TComponent> form_;
     int tag_;
     std::vector<std::pair<TWeak<TControl>, bool>> enabled_;
-    std::vector<std::pair<TWeak<TQReport>, TQRReportBeforePrintEvent>> reports_;
-    std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandBeforePrintEvent>> bands_;
+    std::deque<TScopedOverride<TQRReportBeforePrintEvent>> reports_;
+    std::deque<TScopedOverride<TQRBandBeforePrintEvent>> bands_;
     std::vector<TWeak<TComponent>> designing_;
 };
 

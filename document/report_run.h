@@ -26,6 +26,7 @@ namespace lum {
 
 class TComponent;
 class TDataSet;
+class TLumDataModule;
 class TLumReportForm;
 class TQReport;
 
@@ -74,6 +75,10 @@ public:
     virtual void OpenDataSets() = 0;
     virtual void CloseDataSets() = 0;
     virtual void ClearParams() = 0;
+    // What the run reads besides the form's links: the file the report was
+    // read from (empty for a new one) and the data module the form names.
+    virtual QString ReportFileName() const { return {}; }
+    virtual TLumDataModule* NamedDataModule() const { return nullptr; }
 };
 
 enum class TRunOutcome {

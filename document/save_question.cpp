@@ -107,7 +107,7 @@ int TfrmYNC::AskSaveDataModule(TLumDataModule* module, const TModuleLinked& link
     if (!module)
         return IDCANCEL;
     int result = IDYES;
-    if (module->Tag() & kTagChanged) {
+    if (HasChangedMark(module)) {
         QString text = LngFormat(kTextModuleChanged, {Variant(module->Name())});
         if (const qsizetype bar = text.indexOf(u'|'); bar >= 0)
             text.replace(bar, 1, u'\n');

@@ -5,6 +5,7 @@
 #include "framework/core/cp1252.h"
 #include "framework/format/text_format.h"
 #include "framework/system/paths.h"
+#include "framework/system/registry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,12 +76,6 @@ std::optional<QStringList> ReadTextLines(const QString& name, QString* error)
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();  // the end of the last line, not a line of its own
     return lines;
-}
-
-bool ValidLanguageCode(const QString& code)
-{
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return valid.match(code).hasMatch();
 }
 
 // A listener that fails must not keep the others from their texts.
@@ -164,6 +159,18 @@ QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix)
         entries.push_back({caption, code, code});
     }
     return entries;
+}
+
+bool ValidLanguageCode(const QString& code)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return valid.match(code).hasMatch();
+}
+
+QString ConfiguredLanguage(const TRegIniFile& ini, const QString& section)
+{
+    const QString code = ini.ReadString(section, QStringLiteral("Language"), {}).trimmed();
+    return ValidLanguageCode(code) ? code : QString();
 }
 
 bool SelectLanguage(const QString& code, int baseId, QString* error)

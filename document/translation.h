@@ -25,6 +25,7 @@
 namespace lum {
 
 class TControl;
+class TRegIniFile;
 
 inline constexpr int kLanguageBaseId = 33000;
 inline constexpr char kLanguagePrefix[] = "Layout";
@@ -61,6 +62,13 @@ struct TLanguageMenuEntry {
 // odd line is ignored. When the file is there, prefix and base id are kept
 // for SelectLanguage. No file, no entries.
 QList<TLanguageMenuEntry> BuildLanguageMenu(int baseId, const QString& prefix);
+
+// A language code: letters, digits, "_" and "-" only, since it names a file.
+bool ValidLanguageCode(const QString& code);
+// The language a configuration names: the value "Language" of the section,
+// trimmed; empty when none is named or the value is no language code (the
+// store is input).
+QString ConfiguredLanguage(const TRegIniFile& ini, const QString& section);
 
 // Loads the text file of the language and makes it the one in force, then
 // runs the callbacks (in registration order) and the OnInit of every live

@@ -1,10 +1,11 @@
 #include "export/abstract_export_filter.h"
 
-#include "export/export_file_stream.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "export/export_positions.h"
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
+#include "framework/format/rounding.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ void TQRAbstractExportFilter::Start(int paperWidth, int paperHeight, TFont* font
     charWidth_ = charHeight_;
     paperWidth_ = paperWidth;
     paperHeight_ = paperHeight;
-    lineCount_ = static_cast<int>(std::nearbyint(std::max(0.0, paperHeight_) / charHeight_));
+    lineCount_ = RoundClamped(std::max(0.0, paperHeight_) / charHeight_);
     columnCount_ = 0;
     pageProcessed_ = false;
     pageStarted_ = false;
@@ -55,7 +56,7 @@ void TQRAbstractExportFilter::EndPage()
 {
     // The run ends a page once before the first one; that call has nothing
     // to store, and a grid written for it would only be an empty table.
-    if (pageStarted_ || !entries_.empty())
+    if (pageStarted_ || PageHasTexts())
         ProcessPage();
     pageStarted_ = false;
     FreeEntries();
@@ -114,7 +115,7 @@ QString TQRAbstractExportFilter::GetText(int column, int line, const TFont** fon
 
 void TQRAbstractExportFilter::CreateStream(const QString& fileName)
 {
-    ownedStream_ = std::make_unique<TExportFileStream>(fileName);
+    ownedStream_ = std::make_unique<TAtomicFileStream>(fileName);
     stream_ = ownedStream_.get();
 }
 
@@ -122,7 +123,7 @@ void TQRAbstractExportFilter::CloseStream()
 {
     std::unique_ptr<TStream> closing = std::move(ownedStream_);
     stream_ = nullptr;
-    if (auto* file = dynamic_cast<TExportFileStream*>(closing.get()))
+    if (auto* file = dynamic_cast<TAtomicFileStream*>(closing.get()))
         file->Commit();
 }
 

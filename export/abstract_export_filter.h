@@ -83,6 +83,9 @@ protected:
     // Opens the output file, replacing one that is there.
     virtual void CreateStream(const QString& fileName);
     virtual void CloseStream();
+    // Whether texts came since the page began; a filter that keeps its texts
+    // itself answers for them.
+    virtual bool PageHasTexts() const { return !entries_.empty(); }
     // Numbers columns and lines, then stores the page.
     virtual void ProcessPage();
     virtual void StorePage() {}

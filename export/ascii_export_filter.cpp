@@ -1,9 +1,10 @@
 #include "export/ascii_export_filter.h"
 
-#include "export/export_file_stream.h"
 #include "export/text_export_common.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
+#include "framework/format/rounding.h"
+#include "framework/streams/atomic_file_stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,10 @@ QString TQRAsciiExportFilter::GetFilterName() const { return QStringLiteral("Tex
 
 void TQRAsciiExportFilter::Start(int paperWidth, int paperHeight, TFont* font)
 {
-    file_ = std::make_unique<TExportFileStream>(FileName());
+    file_ = std::make_unique<TAtomicFileStream>(FileName());
     charHeight_ = CharCellSize(font);
     charWidth_ = charHeight_;
-    lineCount_ =
-        static_cast<int>(std::nearbyint(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1))));
+    lineCount_ = RoundClamped(std::clamp(paperHeight / charHeight_, 0.0, double(kMaxLineIndex + 1)));
     lines_.clear();
     usedLines_ = 0;
     Inherited::Start(paperWidth, paperHeight, font);
@@ -92,7 +92,7 @@ void TQRAsciiExportFilter::Finish()
     usedLines_ = 0;
     page_.clear();
     pageBytes_.clear();
-    std::unique_ptr<TExportFileStream> closing = std::move(file_);
+    std::unique_ptr<TAtomicFileStream> closing = std::move(file_);
     if (closing)
         closing->Commit();
     Inherited::Finish();

@@ -11,7 +11,7 @@
 
 namespace lum {
 
-class TExportFileStream;
+class TAtomicFileStream;
 
 class TQRAsciiExportFilter : public TQRExportFilter {
     LUM_OBJECT(TQRAsciiExportFilter, TQRExportFilter)
@@ -60,7 +60,7 @@ private:
 
     void ClearLines();
 
-    std::unique_ptr<TExportFileStream> file_;
+    std::unique_ptr<TAtomicFileStream> file_;
     // The current page's lines: the first usedLines_ reach down to the lowest
     // line a text reached; the rest are kept empty for later pages.
     std::vector<TLine> lines_;

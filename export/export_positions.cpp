@@ -11,17 +11,10 @@ namespace lum {
 LUM_REGISTER(TQRPositionEntry)
 LUM_REGISTER(TQRPositions)
 
-namespace {
-
-constexpr double kLastPosition = 9999999;
-
 // Halves go to the even neighbour; -0 and +0 are the same key.
-double RoundedKey(double position)
-{
-    return std::nearbyint(position) + 0.0;
-}
+double PositionKey(double position) { return std::nearbyint(position) + 0.0; }
 
-}  // namespace
+bool NumberedPosition(double position) { return position > 0 && std::isfinite(position); }
 
 TQRPositions::~TQRPositions() = default;
 
@@ -29,7 +22,7 @@ void TQRPositions::AddPosition(double position)
 {
     if (!updating_)
         return;
-    const double key = RoundedKey(position);
+    const double key = PositionKey(position);
     if (!std::isnan(key)) {
         const auto found = byRounded_.find(key);
         if (found != byRounded_.end()) {
@@ -48,7 +41,7 @@ void TQRPositions::EndUpdate()
     // eligible entries once gives the same numbers on pages with many texts.
     std::vector<TQRPositionEntry*> eligible;
     for (const auto& e : entries_) {
-        if (!e->numbered_ && e->position_ > 0 && e->position_ < kLastPosition)
+        if (!e->numbered_ && NumberedPosition(e->position_))
             eligible.push_back(e.get());
     }
     std::stable_sort(eligible.begin(), eligible.end(),
@@ -61,7 +54,7 @@ void TQRPositions::EndUpdate()
 
 int TQRPositions::NumberOf(double position) const
 {
-    const auto found = byRounded_.find(RoundedKey(position));
+    const auto found = byRounded_.find(PositionKey(position));
     return found == byRounded_.end() ? 0 : entries_[static_cast<size_t>(found->second)]->number_;
 }
 

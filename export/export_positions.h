@@ -9,6 +9,14 @@
 
 namespace lum {
 
+// Positions that round to the same integer (halves to even) are one: the
+// key they meet under.
+double PositionKey(double position);
+// Whether a position, as the first text seen there gives it, gets a number:
+// above 0 and finite. A continuous page has no other bound, so a table of a
+// long report keeps its last lines.
+bool NumberedPosition(double position);
+
 class TQRPositionEntry : public TObject {
     LUM_OBJECT(TQRPositionEntry, TObject)
 public:
@@ -40,7 +48,7 @@ public:
     // Ignored unless the list is open.
     void AddPosition(double position);
     // Closes the list and numbers its positions from the smallest up; only
-    // positions above 0 and below 9999999 get a number.
+    // those NumberedPosition accepts get a number.
     void EndUpdate();
 
     // The number of the position that rounds as this one does; 0 when none.

@@ -1,5 +1,6 @@
 #include "export/html_document_filter.h"
 
+#include "export/export_positions.h"
 #include "export/text_export_common.h"
 #include "framework/core/properties.h"
 #include "framework/streams/stream.h"
@@ -57,45 +58,98 @@ void TQRHTMLDocumentFilter::CloseStream()
 
 QByteArray TQRHTMLDocumentFilter::EncodeText(QStringView text) const { return HtmlExportBytes(text); }
 
+void TQRHTMLDocumentFilter::Start(int paperWidth, int paperHeight, TFont* font)
+{
+    ClearPage();
+    Inherited::Start(paperWidth, paperHeight, font);
+}
+
+void TQRHTMLDocumentFilter::NewPage()
+{
+    ClearPage();  // the texts of a page that was not ended are dropped
+    Inherited::NewPage();
+}
+
+void TQRHTMLDocumentFilter::TextOut(double x, double y, TFont* font, TColor, TAlignment, const QString& text)
+{
+    if (!columns_) {
+        columns_ = std::make_unique<TQRPositions>();
+        columns_->BeginUpdate();
+    }
+    // Every text counts for the columns, also one on no line.
+    columns_->AddPosition(x);
+    if (font) {
+        lines_.Add(y, x, CellMarkup(text, *font));
+    } else {
+        const TFont none;  // what a text without a font shows in
+        lines_.Add(y, x, CellMarkup(text, none));
+    }
+}
+
+void TQRHTMLDocumentFilter::ClearPage()
+{
+    lines_.Clear();
+    columns_.reset();
+}
+
+QByteArray TQRHTMLDocumentFilter::CellMarkup(const QString& text, const TFont& font) const
+{
+    if (text.isEmpty())
+        return {};
+    const TFont& base = BaseFont();
+    QString markup = HtmlEscape(text);
+    QString attributes;
+    // Colours are compared as they show, so the window text colour and black
+    // are the same.
+    const TColor color = ColorToRGB(font.Color());
+    if (color != ColorToRGB(base.Color())) {
+        attributes = QStringLiteral("COLOR=\"#%1%2%3\"")
+                         .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
+                         .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                         .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+                         .toUpper();
+    }
+    // Two sizes of one class would give SIZE=+0, which changes nothing.
+    const int relative = SizeClass(font.Size()) - SizeClass(base.Size());
+    if (font.Size() != base.Size() && relative != 0)
+        attributes += QStringLiteral(" SIZE=%1%2").arg(relative >= 0 ? QStringLiteral("+") : QString()).arg(relative);
+    if (!attributes.isEmpty())
+        markup = QStringLiteral("<FONT ") + attributes + QLatin1Char('>') + markup + QStringLiteral("</FONT>");
+    return EncodeText(markup);
+}
+
 void TQRHTMLDocumentFilter::StorePage()
 {
-    const TFont& base = BaseFont();
-    const TColor baseColor = ColorToRGB(base.Color());
     WriteToStream(u"<TABLE WIDTH=100% CELLPADDING=2 BORDER=0>");
-    QString row;
-    for (int line = 1; line <= LineCount(); ++line) {
-        row = QStringLiteral("<TR>");
-        for (int column = 1; column <= ColumnCount(); ++column) {
-            const TFont* font = nullptr;
-            QString text = GetText(column, line, &font);
-            if (!text.isEmpty() && font) {
-                text = HtmlEscape(text);
-                QString attributes;
-                // Colours are compared as they show, so the window text
-                // colour and black are the same.
-                const TColor color = ColorToRGB(font->Color());
-                if (color != baseColor) {
-                    attributes = QStringLiteral("COLOR=\"#%1%2%3\"")
-                                     .arg(color & 0xFF, 2, 16, QLatin1Char('0'))
-                                     .arg((color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                                     .arg((color >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-                                     .toUpper();
-                }
-                // Two sizes of one class would give SIZE=+0, which changes nothing.
-                const int relative = SizeClass(font->Size()) - SizeClass(base.Size());
-                if (font->Size() != base.Size() && relative != 0)
-                    attributes += QStringLiteral(" SIZE=%1%2").arg(relative >= 0 ? QStringLiteral("+") : QString()).arg(relative);
-                if (!attributes.isEmpty())
-                    text = QStringLiteral("<FONT ") + attributes + QLatin1Char('>') + text + QStringLiteral("</FONT>");
-            }
-            row += QStringLiteral("<TD>");
-            row += text;
-            row += QStringLiteral("</TD>");
-        }
-        row += QStringLiteral("</TR>");
-        WriteLnToStream(row);
+    int columnCount = 0;
+    if (columns_) {
+        columns_->EndUpdate();
+        columnCount = columns_->MaxNumber();
     }
+    std::vector<const QByteArray*> cells;
+    QByteArray row;
+    lines_.TakeLines([&](double firstY, const std::vector<THtmlTableCell>& line) {
+        if (!NumberedPosition(firstY))
+            return;  // above the page: no line of the table
+        // The first text that falls into a cell is the one it shows.
+        cells.assign(static_cast<size_t>(columnCount), nullptr);
+        for (const THtmlTableCell& cell : line) {
+            const int column = columns_->NumberOf(cell.x);
+            if (column >= 1 && !cells[static_cast<size_t>(column - 1)])
+                cells[static_cast<size_t>(column - 1)] = &cell.markup;
+        }
+        row = "<TR>";
+        for (const QByteArray* cell : cells) {
+            row += "<TD>";
+            if (cell)
+                row += *cell;
+            row += "</TD>";
+        }
+        row += "</TR>\r\n";
+        Stream()->WriteBytes(row);
+    });
     WriteToStream(u"</TABLE>");
+    ClearPage();
 }
 
 QString HtmlEscape(QStringView text)

@@ -1,12 +1,17 @@
 // The HTML export: one table per page, a cell per grid position, with font
-// tags where a cell's colour or size differs from the report's font.
+// tags where a cell's colour or size differs from the report's font. The
+// whole report comes as one page, so the filter keeps no text entries: each
+// text becomes its cell's markup at once and its line goes to a spill file
+// once the next line starts (html_table_lines.h).
 #pragma once
 
 #include "export/abstract_export_filter.h"
+#include "export/html_table_lines.h"
 
 namespace lum {
 
 class TMemoryStream;
+class TQRPositions;
 
 class TQRHTMLDocumentFilter : public TQRAbstractExportFilter {
     LUM_OBJECT(TQRHTMLDocumentFilter, TQRAbstractExportFilter)
@@ -29,15 +34,28 @@ public:
     // 18 is 4, 24 is 5, above is 7.
     static int SizeClass(int pointSize);
 
+    void Start(int paperWidth, int paperHeight, TFont* font) override;
+    void NewPage() override;
+    void TextOut(double x, double y, TFont* font, TColor backgroundColor, TAlignment alignment,
+                 const QString& text) override;
+
 protected:
     void CreateStream(const QString& fileName) override;
     void CloseStream() override;
+    bool PageHasTexts() const override { return columns_ != nullptr; }
     void StorePage() override;
     QByteArray EncodeText(QStringView text) const override;
 
 private:
+    // The cell's content: the text escaped, in a font tag when its colour or
+    // size class differs from the report's font.
+    QByteArray CellMarkup(const QString& text, const TFont& font) const;
+    void ClearPage();
+
     std::unique_ptr<TMemoryStream> memoryStream_;
     bool ownsStream_ = false;
+    THtmlTableLines lines_;
+    std::unique_ptr<TQRPositions> columns_;
 };
 
 // Text for markup: & < > " become entities and every character outside

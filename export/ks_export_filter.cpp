@@ -3,7 +3,7 @@
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
-#include "framework/core/atomic_file.h"
+#include "framework/core/atomic_file_set.h"
 #include "framework/core/properties.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/graphic.h"
@@ -71,8 +71,8 @@ QByteArray TKsQRExportFilter::JpegBytes(const QImage& image, int quality)
     return EncodeJpeg(image.convertToFormat(QImage::Format_RGB888), std::clamp(quality, 1, 100), false);
 }
 
-QString TKsQRExportFilter::WriteImageFile(const QImage& image, const QString& fileName, TKsImageFormat format,
-                                          int quality)
+QString TKsQRExportFilter::WriteImageFile(TAtomicFileSet& files, const QImage& image, const QString& fileName,
+                                          TKsImageFormat format, int quality)
 {
     QString target;
     QByteArray bytes;
@@ -87,7 +87,7 @@ QString TKsQRExportFilter::WriteImageFile(const QImage& image, const QString& fi
         // The GIF choice has always been JPEG data at the encoder's default quality.
         bytes = JpegBytes(image, format == ifJPG ? quality : 75);
     }
-    WriteFileAtomically(target, bytes);
+    files.Write(target, bytes);
     AddWrittenFile(target);
     return target;
 }
@@ -126,10 +126,13 @@ QImage TKsQRExportFilter::PrintablePicture(const TQRPrintable& printable, TPixel
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
-void TKsQRExportFilter::CreateFailed()
+void TKsQRExportFilter::CreateFailed(const QString& reason)
 {
     failed_ = true;
-    Ui().MessageBox(QString::fromLatin1(kKsQRCreateFailedMessage), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    QString text = QString::fromLatin1(kKsQRCreateFailedMessage);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    Ui().MessageBox(text, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
 }
 
 void TKsQRExportFilter::EncodeGraphic(TObject* object, bool& uniqueImage, int& reuseImageIndex)

@@ -11,6 +11,7 @@
 
 namespace lum {
 
+class TAtomicFileSet;
 class TQRPrintable;
 
 // The message of a filter whose file cannot be created.
@@ -47,9 +48,11 @@ public:
     static QByteArray JpegBytes(const QImage& image, int quality);
     // Writes image beside fileName (without extension): ifGIF and ifJPG as
     // JPEG to ".jpg" (ifJPG with quality, ifGIF with the encoder's default),
-    // ifBMP to ".bmp"; a file of that name is replaced. Returns the name
-    // written and adds it to the settings' list. EFCreateError / EWriteError.
-    QString WriteImageFile(const QImage& image, const QString& fileName, TKsImageFormat format, int quality);
+    // ifBMP to ".bmp"; a file of that name is replaced when files commits.
+    // Returns the name written and adds it to the settings' list.
+    // EFCreateError / EWriteError.
+    QString WriteImageFile(TAtomicFileSet& files, const QImage& image, const QString& fileName, TKsImageFormat format,
+                           int quality);
     // The printable's picture in a bitmap of its size: an image printable's
     // picture stretched over it or placed on its colour, any other printable
     // painted onto it; reduced to pixelFormat.
@@ -58,9 +61,10 @@ public:
 protected:
     // Called for each new page, after it was counted.
     virtual void PageBegin() {}
-    // Shows the message of a file that cannot be created and marks the
-    // filter failed; nothing leaves the filter.
-    void CreateFailed();
+    // Shows the message of a file that cannot be created, with the reason
+    // (the system's, naming the file), and marks the filter failed; nothing
+    // leaves the filter.
+    void CreateFailed(const QString& reason);
     void SetFailed(bool v) { failed_ = v; }
     // OnEncodeGraphic: whether the printable's picture must be new, or the
     // index of an earlier image to reuse (-1 for none).

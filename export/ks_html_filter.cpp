@@ -3,13 +3,14 @@
 #include "engine/model/frame.h"
 #include "engine/pages/printer.h"
 #include "engine/printables/printable.h"
-#include "export/export_file_stream.h"
 #include "framework/core/exceptions.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace lum {
 
@@ -40,11 +41,11 @@ void TKsQRHTMLFilter::Guarded(F step)
         return;
     try {
         step();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         single_.reset();
         if (files_)
-            files_->Discard();
-        CreateFailed();
+            files_->Cancel();
+        CreateFailed(e.Message());
     }
 }
 
@@ -89,7 +90,7 @@ double TKsQRHTMLFilter::YUnit(double y) const { return Inherited::YUnit(y) + yOf
 void TKsQRHTMLFilter::StartDocument()
 {
     const TKsQRHTMLSettings& s = Settings();
-    files_ = std::make_unique<TExportFileSet>();
+    files_.reset();
     single_.reset();
     pageNames_.clear();
     images_.clear();
@@ -120,7 +121,7 @@ void TKsQRHTMLFilter::StartDocument()
     // report's settings must not send files elsewhere.
     imageFolder_.clear();
     if (!QFileInfo(QFileInfo(FileName()).absolutePath()).isDir()) {
-        CreateFailed();
+        CreateFailed(CreateFileMessage(FileName(), SystemReason(ENOENT)));
         return;
     }
     QString dir = s.ImageDir().trimmed();
@@ -139,13 +140,19 @@ void TKsQRHTMLFilter::StartDocument()
     }
     if (singleFile_) {
         try {
-            single_ = std::make_unique<TExportFileStream>(FileName());
-        } catch (const Exception&) {
-            CreateFailed();
+            single_ = std::make_unique<TAtomicFileStream>(FileName());
+        } catch (const Exception& e) {
+            CreateFailed(e.Message());
             return;
         }
         pageNames_ << FileName();
         AddWrittenFile(FileName());
+        return;
+    }
+    try {
+        files_ = std::make_unique<TAtomicFileSet>(FileName());
+    } catch (const Exception& e) {
+        CreateFailed(e.Message());
         return;
     }
     // The names of all pages are known when the pages were stored before.
@@ -291,11 +298,13 @@ void TKsQRHTMLFilter::WritePicture(TQRPrintable* printable, const TKsRect& posit
             event(this, name, alt, PageNo());
         QString written;
         Guarded([&] {
+            // The pictures beside a single file are a set made with the first.
+            if (!files_)
+                files_ = std::make_unique<TAtomicFileSet>(FileName());
             // The folder is made with the first picture that goes there.
             if (!imageFolder_.isEmpty())
                 files_->MakeFolder(imageFolder_);
-            written = WriteImageFile(image, name, s.ExportImageFormat(), s.JPEGQuality());
-            files_->Added(written);
+            written = WriteImageFile(*files_, image, name, s.ExportImageFormat(), s.JPEGQuality());
         });
         if (Failed())
             return;
@@ -370,8 +379,9 @@ void TKsQRHTMLFilter::FinishDocument()
             if (PageNo() == 0)
                 single_->WriteBytes(Header());
             single_->WriteBytes(closing);
+            if (files_)
+                files_->Commit();
             single_->Commit();
-            files_->Added(FileName());
             return;
         }
         // Pages that were named but never came (the report ran shorter) are
@@ -382,27 +392,16 @@ void TKsQRHTMLFilter::FinishDocument()
             pageNames_.removeLast();
         }
         const bool navigator = Settings().ShowNavigator() && count > 1;
-        for (int page = 1; page <= count; ++page) {
-            QFile file(pageNames_.at(page - 1));
-            if (!file.open(QIODevice::Append))
-                throw EFCreateError(file.fileName());
-            const QByteArray tail = (navigator ? Navigator(page, count) : QByteArray()) + closing;
-            if (file.write(tail) != tail.size())
-                throw EWriteError(file.fileName());
-        }
+        for (int page = 1; page <= count; ++page)
+            files_->Append(pageNames_.at(page - 1), (navigator ? Navigator(page, count) : QByteArray()) + closing);
+        files_->Commit();
     });
 }
 
 void TKsQRHTMLFilter::Finish()
 {
     Inherited::Finish();
-    if (files_) {
-        if (Failed())
-            files_->Discard();
-        else
-            files_->Keep();
-    }
-    files_.reset();
+    files_.reset();  // what a failed run wrote goes with it
     single_.reset();
 }
 

@@ -4,20 +4,22 @@
 // file, each page's blocks one page height below the last. Pictures become
 // image files beside the export file or in its ImageDir.
 //
-// A page file is written when its page ends; the navigator and the closing
-// tags are added when the report finishes, once the last page is known.
-// Every file the run wrote goes again when it fails or is cancelled.
+// The files of a run are one set (TAtomicFileSet): a page file is written
+// under a temporary name when its page ends, the navigator and the closing
+// tags are added there when the report finishes, once the last page is
+// known, and only then do all of them take their names. A run that fails or
+// is cancelled leaves every old file as it was.
 #pragma once
 
-#include "export/export_file_set.h"
 #include "export/ks_document_filter.h"
+#include "framework/core/atomic_file_set.h"
 
 #include <memory>
 #include <vector>
 
 namespace lum {
 
-class TExportFileStream;
+class TAtomicFileStream;
 class TKsQRHTMLSettings;
 
 class TKsQRHTMLFilter : public TKsQRDocumentFilter {
@@ -62,8 +64,8 @@ private:
     QByteArray Num(double value) const { return NumberText(value).toLatin1(); }
     QString PageName(int page);
     QString LinkTo(const QString& path) const;
-    // Runs a step that writes; a failure shows the create message, marks
-    // the filter failed and removes what the run wrote.
+    // Runs a step that writes; a failure shows the create message with its
+    // reason, marks the filter failed and drops what the run wrote.
     template <class F>
     void Guarded(F step);
     void WritePageContent(const QByteArray& piece) override { page_ += piece; }
@@ -74,8 +76,8 @@ private:
         QString alt;
     };
 
-    std::unique_ptr<TExportFileSet> files_;
-    std::unique_ptr<TExportFileStream> single_;
+    std::unique_ptr<TAtomicFileSet> files_;
+    std::unique_ptr<TAtomicFileStream> single_;
     QStringList pageNames_;
     QString navFont_;
     QString links_[4];

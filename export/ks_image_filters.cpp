@@ -1,6 +1,6 @@
 #include "export/ks_image_filters.h"
 
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/exceptions.h"
@@ -67,8 +67,14 @@ void TKsQRPagePictureFilter::Start(int paperWidth, int paperHeight, TFont* font)
 {
     // The inherited start clears the list of written files.
     Inherited::Start(paperWidth, paperHeight, font);
-    files_ = std::make_unique<TExportFileSet>();
     pageFile_.clear();
+    try {
+        files_ = std::make_unique<TAtomicFileSet>(FileName());
+    } catch (const Exception& e) {
+        files_.reset();
+        SetFailed(true);
+        Ui().MessageBox(e.Message(), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    }
 }
 
 void TKsQRPagePictureFilter::PageBegin()
@@ -86,8 +92,7 @@ void TKsQRPagePictureFilter::EndPage()
         WritePage();
     } catch (const Exception& e) {
         SetFailed(true);
-        if (files_)
-            files_->Discard();
+        files_.reset();
         Ui().MessageBox(e.Message(), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
     }
     pageFile_.clear();
@@ -107,13 +112,15 @@ void TKsQRPagePictureFilter::WritePage()
 
 void TKsQRPagePictureFilter::Finish()
 {
-    if (files_) {
-        if (Failed())
-            files_->Discard();
-        else
-            files_->Keep();
+    if (files_ && !Failed()) {
+        try {
+            files_->Commit();
+        } catch (const Exception& e) {
+            SetFailed(true);
+            Ui().MessageBox(e.Message(), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        }
     }
-    files_.reset();
+    files_.reset();  // what a failed run wrote goes with it
     Inherited::Finish();
 }
 

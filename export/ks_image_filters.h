@@ -7,8 +7,8 @@
 // TKsQRJPEGFilter and TKsQRBMPFilter encode.
 #pragma once
 
-#include "export/export_file_set.h"
 #include "export/ks_export_filter.h"
+#include "framework/core/atomic_file_set.h"
 
 #include <memory>
 
@@ -19,8 +19,8 @@ class TMetafile;
 class TKsQRImageSettings;
 
 // The page files' side of a page-picture filter: the names, the stored
-// page, the units switched for drawing, and removal of every file on
-// failure or cancel.
+// page, the units switched for drawing, and the pages written as one set
+// that takes their names only when the run finishes well.
 class TKsQRPagePictureFilter : public TKsQRExportFilter {
     LUM_OBJECT(TKsQRPagePictureFilter, TKsQRExportFilter)
 public:
@@ -46,7 +46,7 @@ private:
 
     QString fileBaseName_;
     QString pageFile_;
-    std::unique_ptr<TExportFileSet> files_;
+    std::unique_ptr<TAtomicFileSet> files_;
 };
 
 class TKsQRImageFilter : public TKsQRPagePictureFilter {

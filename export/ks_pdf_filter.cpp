@@ -2,11 +2,12 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "export/export_file_stream.h"
 #include "export/pdf_font_file.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/text_metrics.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QFontMetricsF>
@@ -143,12 +144,12 @@ QByteArray TKsQRPDFFilter::Rgb(TColor color) const
 
 QString TKsQRPDFFilter::PdfDate(const QDateTime& time)
 {
-    // The zone as its bias: minutes to add to local time to get UTC.
-    const int bias = -time.offsetFromUtc() / 60;
-    const int hours = bias / -60;
-    const int minutes = ((bias % 60) + 60) % 60;
-    return time.toString(QStringLiteral("yyyyMMddHHmmss")) + (hours < 0 ? QString() : QStringLiteral("+")) +
-        QString::asprintf("%.2d'%.2d'", hours, minutes);
+    // The zone is the actual offset from UTC: its sign, then hours and
+    // minutes of its size (+05'45', -00'30').
+    const int offset = time.offsetFromUtc() / 60;
+    const int size = offset < 0 ? -offset : offset;
+    return time.toString(QStringLiteral("yyyyMMddHHmmss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+        QString::asprintf("%.2d'%.2d'", size / 60, size % 60);
 }
 
 QByteArray TKsQRPDFFilter::InfoString(const QString& text)
@@ -215,9 +216,9 @@ void TKsQRPDFFilter::StartDocument()
     pages_ = 0;
     pageOpen_ = false;
     try {
-        file_ = std::make_unique<TExportFileStream>(FileName());
-    } catch (const Exception&) {
-        CreateFailed();
+        file_ = std::make_unique<TAtomicFileStream>(FileName());
+    } catch (const Exception& e) {
+        CreateFailed(e.Message());
         return;
     }
     Guarded([&] {
@@ -454,7 +455,7 @@ void TKsQRPDFFilter::WriteFonts(std::vector<int>& extra)
                     qfont.setPixelSize(1000);
                     qfont.setBold(font.bold);
                     qfont.setItalic(font.italic);
-                    width = static_cast<int>(std::nearbyint(QFontMetricsF(qfont).horizontalAdvance(c)));
+                    width = RoundClamped(QFontMetricsF(qfont).horizontalAdvance(c));
                 }
                 widths += QByteArray::number(width);
                 widths += (code - 31) % 16 == 0 && code < 255 ? "\r\n" : (code < 255 ? " " : "");

@@ -22,7 +22,7 @@
 
 namespace lum {
 
-class TExportFileStream;
+class TAtomicFileStream;
 class TPdfFontFile;
 class TKsQRPDFSettings;
 
@@ -103,7 +103,7 @@ private:
 
     const TKsQRPDFSettings& Settings() const;
 
-    std::unique_ptr<TExportFileStream> file_;
+    std::unique_ptr<TAtomicFileStream> file_;
     QByteArray content_;
     QByteArray imageData_;
     std::vector<TPdfFont> fonts_;

@@ -2,9 +2,9 @@
 
 #include "engine/model/frame.h"
 #include "engine/printables/printable.h"
-#include "export/export_file_stream.h"
 #include "framework/core/cp1252.h"
 #include "framework/core/exceptions.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/system/ui_services.h"
 
 #include <QTemporaryFile>
@@ -452,7 +452,7 @@ void TKsQRRTFFilter::FinishDocument()
             Append("}" + kCrLf);
         pageToClose_ = false;
         const QByteArray header = Header();
-        TExportFileStream file(FileName());
+        TAtomicFileStream file(FileName());
         file.WriteBytes(header);
         if (spill_) {
             spill_->flush();
@@ -465,8 +465,8 @@ void TKsQRRTFFilter::FinishDocument()
         file.WriteBytes("}");
         file.Commit();
         AddWrittenFile(FileName());
-    } catch (const EFCreateError&) {
-        CreateFailed();
+    } catch (const EFCreateError& e) {
+        CreateFailed(e.Message());
     } catch (const Exception& e) {
         SetFailed(true);
         Ui().MessageBox(e.Message(), QStringLiteral("Error"), MB_OK | MB_ICONERROR);

@@ -1,5 +1,6 @@
 #include "export/pdf_font_file.h"
 
+#include "framework/format/rounding.h"
 #include "framework/graphics/text_metrics.h"
 
 #include <fontconfig/fontconfig.h>
@@ -140,7 +141,7 @@ int TPdfFontFile::GlyphWidth(unsigned glyph) const
     if (!font_)
         return 0;
     const double advance = hb_font_get_glyph_h_advance(font_, glyph);
-    return static_cast<int>(std::nearbyint(advance * 1000.0 / upem_));
+    return RoundClamped(advance * 1000.0 / upem_);
 }
 
 int TPdfFontFile::CharWidth(char32_t codePoint) const
@@ -154,14 +155,14 @@ TPdfFontMetrics TPdfFontFile::Metrics() const
     TPdfFontMetrics m;
     if (!font_)
         return m;
-    const auto scaled = [this](double v) { return static_cast<int>(std::nearbyint(v * 1000.0 / upem_)); };
+    const auto scaled = [this](double v) { return RoundClamped(v * 1000.0 / upem_); };
     const TTable head(face_, HB_TAG('h', 'e', 'a', 'd'));
     m.bboxLeft = scaled(head.Int16(36));
     m.bboxBottom = scaled(head.Int16(38));
     m.bboxRight = scaled(head.Int16(40));
     m.bboxTop = scaled(head.Int16(42));
     const TTable post(face_, HB_TAG('p', 'o', 's', 't'));
-    m.italicAngle = static_cast<int>(std::nearbyint(post.Int32(4) / 65536.0));
+    m.italicAngle = RoundClamped(post.Int32(4) / 65536.0);
     if (post.Int32(12) != 0)
         m.flags |= 1;
     if (m.italicAngle != 0)

@@ -52,8 +52,8 @@ void JournalProperty(TObject* object, const char* name)
 TControlInvoke::TControlInvoke(TObject* object) : TInvoke(object)
 {
     if (auto* control = dynamic_cast<TControl*>(object)) {
-        click_.Install(control, &control->OnClick, TNotifyEvent(this, &TControlInvoke::DoClick));
-        dblClick_.Install(control, &control->OnDblClick, TNotifyEvent(this, &TControlInvoke::DoDblClick));
+        click_.Install(control, control->OnClick, TNotifyEvent(this, &TControlInvoke::DoClick));
+        dblClick_.Install(control, control->OnDblClick, TNotifyEvent(this, &TControlInvoke::DoDblClick));
     }
 }
 
@@ -131,8 +131,8 @@ void TControlInvoke::DoDblClick(TObject*) { RunEvent(onDblClick_); }
 TWinControlInvoke::TWinControlInvoke(TObject* object) : TControlInvoke(object)
 {
     if (auto* control = dynamic_cast<TWinControl*>(object)) {
-        enter_.Install(control, &control->OnEnter, TNotifyEvent(this, &TWinControlInvoke::DoEnter));
-        exit_.Install(control, &control->OnExit, TNotifyEvent(this, &TWinControlInvoke::DoExit));
+        enter_.Install(control, control->OnEnter, TNotifyEvent(this, &TWinControlInvoke::DoEnter));
+        exit_.Install(control, control->OnExit, TNotifyEvent(this, &TWinControlInvoke::DoExit));
     }
 }
 

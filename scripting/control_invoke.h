@@ -4,7 +4,7 @@
 // puts them back when it goes.
 #pragma once
 
-#include "scripting/event_swap.h"
+#include "framework/core/scoped_override.h"
 #include "scripting/invoke.h"
 
 namespace lum {
@@ -44,8 +44,8 @@ private:
 
     QString onClick_;
     QString onDblClick_;
-    TEventSwap click_;
-    TEventSwap dblClick_;
+    TScopedOverride<TNotifyEvent> click_;
+    TScopedOverride<TNotifyEvent> dblClick_;
 };
 
 // OnEnterEvent, OnExitEvent: routines run when the control gets or loses
@@ -67,8 +67,8 @@ private:
 
     QString onEnter_;
     QString onExit_;
-    TEventSwap enter_;
-    TEventSwap exit_;
+    TScopedOverride<TNotifyEvent> enter_;
+    TScopedOverride<TNotifyEvent> exit_;
 };
 
 // showmodal: shows the form modally through the user-interaction services

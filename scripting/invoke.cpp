@@ -2,7 +2,6 @@
 
 #include "framework/core/component.h"
 #include "framework/core/properties.h"
-#include "scripting/class_order.h"
 #include "scripting/qr_script.h"
 #include "scripting/script_values.h"
 #include "scripting/vcl2_dispatch.h"
@@ -113,13 +112,10 @@ TVbsValue TInvoke::GetInstance(const QString& className)
 void TInvokeRegistry::Register(const TMetaClass* objectClass, const TMetaClass* adapterClass, TInvokeFactory factory)
 {
     RegisterClass(objectClass);
-    InsertInClassOrder(entries_, TInvokeRegistration{objectClass, adapterClass, factory});
+    entries_.Add(TInvokeRegistration{objectClass, adapterClass, factory});
 }
 
-const TInvokeRegistration* TInvokeRegistry::Find(const TObject* object) const
-{
-    return FindInClassOrder(entries_, object);
-}
+const TInvokeRegistration* TInvokeRegistry::Find(const TObject* object) const { return entries_.Find(object); }
 
 TInvokeRegistry& InvokeRegistry()
 {

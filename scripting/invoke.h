@@ -14,6 +14,7 @@
 // class it is an instance of.
 #pragma once
 
+#include "framework/core/per_class_registry.h"
 #include "framework/core/persistent.h"
 #include "scripting/qr_script.h"
 #include "vbscript/value.h"
@@ -94,10 +95,10 @@ public:
     }
     // The first pair whose class the object is an instance of; null when none.
     const TInvokeRegistration* Find(const TObject* object) const;
-    const std::vector<TInvokeRegistration>& Entries() const { return entries_; }
+    const std::vector<TInvokeRegistration>& Entries() const { return entries_.Entries(); }
 
 private:
-    std::vector<TInvokeRegistration> entries_;
+    TPerClassRegistry<TInvokeRegistration> entries_;
 };
 
 // The program's registry, filled at start-up.

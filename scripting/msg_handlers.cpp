@@ -3,7 +3,6 @@
 #include "engine/model/controller_bands.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
-#include "scripting/class_order.h"
 #include "scripting/qr_script.h"
 
 namespace lum {
@@ -80,24 +79,14 @@ void TReportMsgHandler::Hook()
     TCustomQReport* report = Report();
     if (!report)
         return;
-    saveBeforePrint_ = report->BeforePrint;
-    saveAfterPrint_ = report->AfterPrint;
-    saveNeedData_ = report->OnNeedData;
-    saveStartPage_ = report->OnStartPage;
-    saveEndPage_ = report->OnEndPage;
     SetHooked();
-    if (Exists(kBeforePrint)) {
-        report->BeforePrint = TQRReportBeforePrintEvent(this, &TReportMsgHandler::DoBeforePrint);
-        beforePrint_ = true;
-    }
-    if (Exists(kAfterPrint)) {
-        report->AfterPrint = TNotifyEvent(this, &TReportMsgHandler::DoAfterPrint);
-        afterPrint_ = true;
-    }
-    if (Exists(kOnNeedData)) {
-        report->OnNeedData = TQRNeedDataEvent(this, &TReportMsgHandler::DoNeedData);
-        needData_ = true;
-    }
+    if (Exists(kBeforePrint))
+        beforePrint_.Install(report, report->BeforePrint,
+                             TQRReportBeforePrintEvent(this, &TReportMsgHandler::DoBeforePrint));
+    if (Exists(kAfterPrint))
+        afterPrint_.Install(report, report->AfterPrint, TNotifyEvent(this, &TReportMsgHandler::DoAfterPrint));
+    if (Exists(kOnNeedData))
+        needData_.Install(report, report->OnNeedData, TQRNeedDataEvent(this, &TReportMsgHandler::DoNeedData));
     // Looked up, and left to the report's own handlers: reports written
     // for the page events never had them called.
     Exists(kOnStartPage);
@@ -106,37 +95,30 @@ void TReportMsgHandler::Hook()
 
 void TReportMsgHandler::Unhook()
 {
-    TCustomQReport* report = Report();
-    if (!report)
-        return;
-    if (beforePrint_)
-        report->BeforePrint = saveBeforePrint_;
-    if (afterPrint_)
-        report->AfterPrint = saveAfterPrint_;
-    if (needData_)
-        report->OnNeedData = saveNeedData_;
-    beforePrint_ = afterPrint_ = needData_ = false;
+    beforePrint_.Restore();
+    afterPrint_.Restore();
+    needData_.Restore();
 }
 
 void TReportMsgHandler::DoBeforePrint(TObject* sender, bool& printReport)
 {
-    if (saveBeforePrint_)
-        saveBeforePrint_(sender, printReport);
+    if (beforePrint_.Previous())
+        beforePrint_.Previous()(sender, printReport);
     if (printReport)
         TakeFlag(Call(kBeforePrint), printReport);
 }
 
 void TReportMsgHandler::DoAfterPrint(TObject* sender)
 {
-    if (saveAfterPrint_)
-        saveAfterPrint_(sender);
+    if (afterPrint_.Previous())
+        afterPrint_.Previous()(sender);
     Call(kAfterPrint);
 }
 
 void TReportMsgHandler::DoNeedData(TObject* sender, bool& moreData)
 {
-    if (saveNeedData_)
-        saveNeedData_(sender, moreData);
+    if (needData_.Previous())
+        needData_.Previous()(sender, moreData);
     TakeFlag(Call(kOnNeedData), moreData);
 }
 
@@ -153,46 +135,34 @@ void TBandMsgHandler::Hook()
         return;
     beforeName_ = band->Name() + QStringLiteral("_BeforePrint");
     afterName_ = band->Name() + QStringLiteral("_AfterPrint");
-    saveBeforePrint_ = band->BeforePrint;
-    saveAfterPrint_ = band->AfterPrint;
     SetHooked();
     // A band without a name has no routines of its own.
     if (band->Name().isEmpty())
         return;
-    if (Exists(beforeName_)) {
-        band->BeforePrint = TQRBandBeforePrintEvent(this, &TBandMsgHandler::DoBeforePrint);
-        beforePrint_ = true;
-    }
-    if (Exists(afterName_)) {
-        band->AfterPrint = TQRBandAfterPrintEvent(this, &TBandMsgHandler::DoAfterPrint);
-        afterPrint_ = true;
-    }
+    if (Exists(beforeName_))
+        beforePrint_.Install(band, band->BeforePrint, TQRBandBeforePrintEvent(this, &TBandMsgHandler::DoBeforePrint));
+    if (Exists(afterName_))
+        afterPrint_.Install(band, band->AfterPrint, TQRBandAfterPrintEvent(this, &TBandMsgHandler::DoAfterPrint));
 }
 
 void TBandMsgHandler::Unhook()
 {
-    TQRCustomBand* band = Band();
-    if (!band)
-        return;
-    if (beforePrint_)
-        band->BeforePrint = saveBeforePrint_;
-    if (afterPrint_)
-        band->AfterPrint = saveAfterPrint_;
-    beforePrint_ = afterPrint_ = false;
+    beforePrint_.Restore();
+    afterPrint_.Restore();
 }
 
 void TBandMsgHandler::DoBeforePrint(TObject* sender, bool& printBand)
 {
-    if (saveBeforePrint_)
-        saveBeforePrint_(sender, printBand);
+    if (beforePrint_.Previous())
+        beforePrint_.Previous()(sender, printBand);
     if (printBand)
         TakeFlag(Call(beforeName_), printBand);
 }
 
 void TBandMsgHandler::DoAfterPrint(TObject* sender, bool bandPrinted)
 {
-    if (saveAfterPrint_)
-        saveAfterPrint_(sender, bandPrinted);
+    if (afterPrint_.Previous())
+        afterPrint_.Previous()(sender, bandPrinted);
     Call(afterName_, TVbsValue::Boolean(bandPrinted));
 }
 
@@ -209,25 +179,20 @@ void TSubBandMsgHandler::Hook()
     if (!band || band->Name().isEmpty())
         return;
     needDataName_ = band->Name() + QStringLiteral("_OnNeedData");
-    saveNeedData_ = band->OnNeedData;
-    if (Exists(needDataName_)) {
-        band->OnNeedData = TQRNeedDataEvent(this, &TSubBandMsgHandler::DoNeedData);
-        needData_ = true;
-    }
+    if (Exists(needDataName_))
+        needData_.Install(band, band->OnNeedData, TQRNeedDataEvent(this, &TSubBandMsgHandler::DoNeedData));
 }
 
 void TSubBandMsgHandler::Unhook()
 {
-    if (TQRSubDetail* band = SubDetail(); band && needData_)
-        band->OnNeedData = saveNeedData_;
-    needData_ = false;
+    needData_.Restore();
     TBandMsgHandler::Unhook();
 }
 
 void TSubBandMsgHandler::DoNeedData(TObject* sender, bool& moreData)
 {
-    if (saveNeedData_)
-        saveNeedData_(sender, moreData);
+    if (needData_.Previous())
+        needData_.Previous()(sender, moreData);
     TakeFlag(Call(needDataName_), moreData);
 }
 
@@ -236,12 +201,12 @@ void TSubBandMsgHandler::DoNeedData(TObject* sender, bool& moreData)
 void TMsgHandlerRegistry::Register(const TMetaClass* objectClass, const TMetaClass* handlerClass,
                                    TMsgHandlerFactory factory)
 {
-    InsertInClassOrder(entries_, TMsgHandlerRegistration{objectClass, handlerClass, factory});
+    entries_.Add(TMsgHandlerRegistration{objectClass, handlerClass, factory});
 }
 
 const TMsgHandlerRegistration* TMsgHandlerRegistry::Find(const TObject* control) const
 {
-    return FindInClassOrder(entries_, control);
+    return entries_.Find(control);
 }
 
 TMsgHandlerRegistry& MsgHandlerRegistry()

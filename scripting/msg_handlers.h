@@ -1,13 +1,13 @@
 // The handlers that tie a report's and its bands' events to routines of the
 // report's script. One handler per hooked control, owned by the script host:
-// Hook (made by CreateMsgHandler) saves the control's handlers and puts its
-// own on the events whose routine the script has; Unhook (when the host
-// frees it) puts the saved ones back on a control that still lives.
+// Hook (made by CreateMsgHandler) puts its own handlers on the events whose
+// routine the script has, each through a scoped override; Unhook (when the
+// host frees it) puts the previous ones back on a control that still lives.
 //
 // Routine names: the report's "BeforePrint", "AfterPrint", "OnNeedData"
 // ("OnStartPage" and "OnEndPage" are looked up and never called); a band's
 // "<band name>_BeforePrint" and "_AfterPrint"; a sub-detail's also
-// "_OnNeedData". A hooked event runs the saved handler first; the routine
+// "_OnNeedData". A hooked event runs the previous handler first; the routine
 // then runs (BeforePrint only while the flag is still true) and a Boolean
 // result becomes the flag; any other result leaves it. Errors are shown by
 // the host and the run goes on.
@@ -16,6 +16,8 @@
 #include "engine/model/bands.h"
 #include "engine/model/report.h"
 #include "framework/core/component.h"
+#include "framework/core/per_class_registry.h"
+#include "framework/core/scoped_override.h"
 #include "vbscript/value.h"
 
 #include <QString>
@@ -71,14 +73,9 @@ private:
     void DoAfterPrint(TObject* sender);
     void DoNeedData(TObject* sender, bool& moreData);
 
-    TQRReportBeforePrintEvent saveBeforePrint_;
-    TNotifyEvent saveAfterPrint_;
-    TQRNeedDataEvent saveNeedData_;
-    TNotifyEvent saveStartPage_;
-    TNotifyEvent saveEndPage_;
-    bool beforePrint_ = false;
-    bool afterPrint_ = false;
-    bool needData_ = false;
+    TScopedOverride<TQRReportBeforePrintEvent> beforePrint_;
+    TScopedOverride<TNotifyEvent> afterPrint_;
+    TScopedOverride<TQRNeedDataEvent> needData_;
 };
 
 class TBandMsgHandler : public TMsgHandler {
@@ -102,10 +99,8 @@ private:
     // keeps its routines.
     QString beforeName_;
     QString afterName_;
-    TQRBandBeforePrintEvent saveBeforePrint_;
-    TQRBandAfterPrintEvent saveAfterPrint_;
-    bool beforePrint_ = false;
-    bool afterPrint_ = false;
+    TScopedOverride<TQRBandBeforePrintEvent> beforePrint_;
+    TScopedOverride<TQRBandAfterPrintEvent> afterPrint_;
 };
 
 class TSubBandMsgHandler : public TBandMsgHandler {
@@ -120,8 +115,7 @@ private:
     void DoNeedData(TObject* sender, bool& moreData);
 
     QString needDataName_;
-    TQRNeedDataEvent saveNeedData_;
-    bool needData_ = false;
+    TScopedOverride<TQRNeedDataEvent> needData_;
 };
 
 using TMsgHandlerFactory = TMsgHandler* (*)(TComponent* control, TQRScript* host);
@@ -145,10 +139,10 @@ public:
     }
     // The first pair whose class the control is an instance of.
     const TMsgHandlerRegistration* Find(const TObject* control) const;
-    const std::vector<TMsgHandlerRegistration>& Entries() const { return entries_; }
+    const std::vector<TMsgHandlerRegistration>& Entries() const { return entries_.Entries(); }
 
 private:
-    std::vector<TMsgHandlerRegistration> entries_;
+    TPerClassRegistry<TMsgHandlerRegistration> entries_;
 };
 
 // The program's registry, with the three handlers of the report, the bands

@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -112,12 +111,6 @@ struct TPanelUpdate {
 
 }  // namespace
 
-bool IsValidLanguageCode(const QString& code)
-{
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return valid.match(code).hasMatch();
-}
-
 bool TConfigHost::ApplyLanguage(const QString& code, QString* error)
 {
     BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
@@ -171,8 +164,7 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store)
 
     ReadComponentBar(ini, host);
 
-    const QString language = ini.ReadString(kConfig, QStringLiteral("Language"), {}).trimmed();
-    p.language = IsValidLanguageCode(language) ? language : QString();
+    p.language = ConfiguredLanguage(ini, kConfig);
     p.speedHints = ini.ReadBool(kConfig, QStringLiteral("SpeedHints"), true);
     p.shortCuts = ini.ReadBool(kConfig, QStringLiteral("ShortCuts"), true);
     bool built = false;

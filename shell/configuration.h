@@ -6,6 +6,8 @@
 // bars) it does through TConfigHost.
 #pragma once
 
+#include "document/program_settings.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,6 @@ namespace lum {
 class TRecentFiles;
 class TSettingsStore;
 
-inline constexpr char kConfigBaseKey[] = "Software\\Haldorn\\QrLumeno\\5.0";
 // The earlier version's settings, read on a first run.
 inline constexpr char kConfigOldBaseKey[] = "Software\\Haldorn\\QrLumeno\\3.0";
 // Stored component-bar entries read at most.
@@ -66,8 +67,5 @@ void LoadConfig(TConfigHost& host, TSettingsStore* store = nullptr);
 // False when the file could not be written, with *error saying why; the
 // changes stay pending in the store, which tries once more when it goes.
 bool SaveConfig(TConfigHost& host, QString* error = nullptr, TSettingsStore* store = nullptr);
-
-// A language code as the store may hold it: letters, digits, "_" and "-".
-bool IsValidLanguageCode(const QString& code);
 
 }  // namespace lum

@@ -422,7 +422,7 @@ bool FormCloseQuery(TCustomLumForm& main)
     for (const TWeak<TLumDataModule>& module : LastToFirst<TLumDataModule>()) {
         if (!module)
             continue;
-        if (module->Tag() & kTagChanged)
+        if (HasChangedMark(module.Get()))
             ShowInManager(main, module.Get());
         if (TfrmYNC::AskSaveDataModule(module.Get()) == IDCANCEL)
             return false;

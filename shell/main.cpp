@@ -10,11 +10,11 @@
 #include "shell/command_line.h"
 #include "shell/console_ui.h"
 #include "shell/run_queue.h"
-#include "shell/start_up.h"
 #include "shell/ui/desktop_start_up.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/open_report.h"
 #include "shell/ui/preview_journal.h"
+#include "startup/start_up.h"
 
 #include <QApplication>
 #include <QGuiApplication>

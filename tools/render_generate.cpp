@@ -8,14 +8,22 @@
 #include "export/ks_export_filter.h"
 #include "export/ks_image_filters.h"
 #include "framework/core/atomic_file.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/pdf_printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lum {
 
@@ -29,21 +37,15 @@ public:
         for (TQRCustomBand* band : report->BandList()) {
             if (band->BandType() != rbDetail)
                 continue;
-            hooked_.emplace_back(TWeak<TQRCustomBand>(band), band->AfterPrint);
             const TQRBandAfterPrintEvent previous = band->AfterPrint;
-            band->AfterPrint = TQRBandAfterPrintEvent::FromFunction([this, previous](TObject* sender, bool printed) {
-                if (printed)
-                    ++count_;
-                if (previous)
-                    previous(sender, printed);
-            });
+            hooked_.emplace_back(band, band->AfterPrint,
+                                 TQRBandAfterPrintEvent::FromFunction([this, previous](TObject* sender, bool printed) {
+                                     if (printed)
+                                         ++count_;
+                                     if (previous)
+                                         previous(sender, printed);
+                                 }));
         }
-    }
-    ~TDetailCounter()
-    {
-        for (auto& [band, previous] : hooked_)
-            if (TQRCustomBand* b = band.Get())
-                b->AfterPrint = previous;
     }
     TDetailCounter(const TDetailCounter&) = delete;
     TDetailCounter& operator=(const TDetailCounter&) = delete;
@@ -51,8 +53,32 @@ public:
     int64_t Count() const { return count_; }
 
 private:
-    std::vector<std::pair<TWeak<TQRCustomBand>, TQRBandAfterPrintEvent>> hooked_;
+    std::deque<TScopedOverride<TQRBandAfterPrintEvent>> hooked_;
     int64_t count_ = 0;
+};
+
+// The print folders beside an output: ".qrlumeno-print-" and six characters.
+const QString kPrintFolderPrefix = QStringLiteral(".qrlumeno-print-");
+
+// Holds a lock on a print folder while the run uses it.
+class TFolderHold {
+public:
+    explicit TFolderHold(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    ~TFolderHold()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolderHold(const TFolderHold&) = delete;
+    TFolderHold& operator=(const TFolderHold&) = delete;
+
+private:
+    int fd_;
 };
 
 // Puts the finished file from under the name to by the atomic road: taken
@@ -134,10 +160,13 @@ void GeneratePrint(TQReport* report, const QString& outputFile, TRenderStats& st
 {
     // The file printer names its file after the report's title, in a folder
     // of its own beside the output; the finished file then takes the name.
-    QTemporaryDir folder(QFileInfo(ResolveSymLinks(outputFile)).absolutePath() +
-                         QStringLiteral("/.qrlumeno-print-XXXXXX"));
+    const QString beside = QFileInfo(ResolveSymLinks(outputFile)).absolutePath();
+    // Those a killed run left go first.
+    RemoveLeftovers(beside, kPrintFolderPrefix, TLeftoverKind::Folder, IsTemporaryTag);
+    QTemporaryDir folder(beside + u'/' + kPrintFolderPrefix + QStringLiteral("XXXXXX"));
     if (!folder.isValid())
         throw ERenderError(QStringLiteral("cannot make a folder beside %1: %2").arg(outputFile, folder.errorString()));
+    const TFolderHold hold(folder.path());
     TPrinters printers;
     printers.SetFallback(std::make_unique<TPdfPrinterBackend>(folder.path()));
     TQRPrinter printer(&printers);

@@ -4,16 +4,17 @@
 #include "document/report_form.h"
 #include "document/report_run.h"
 #include "document/run_data_sets.h"
+#include "document/run_inputs.h"
 #include "framework/core/application.h"
+#include "framework/core/atomic_file.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
 #include "scripting/report_script.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tools/render_data.h"
 #include "tools/render_export_options.h"
 #include "tools/render_generate.h"
-#include "tools/render_output.h"
 #include "tools/render_png.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,13 @@
 namespace lum {
 
 namespace {
+
+// Nothing has been written when an output is one of the run's inputs.
+void CheckOutputIsNoInput(const QString& output, const std::vector<TRunInput>& inputs)
+{
+    if (const QString refusal = OutputIsInputRefusal(output, inputs); !refusal.isEmpty())
+        throw ERenderError(refusal);
+}
 
 // Nobody can answer a box here: the texts are kept for the caller, the
 // report script's errors apart, and the box gives the answer a closed box
@@ -136,9 +144,7 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
-            CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
-                                                                      : options.outputFile,
-                                 RunInputs(form, options.report));
+            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
             stats.files << options.outputFile;
@@ -146,9 +152,13 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)
                 RegisterDatabaseName(FormDataSets(form), name, path);
+            // Every file the run writes (page files, picture folders, --png
+            // pages) is refused when it is one the run reads.
+            const std::vector<TRunInput> inputs = RunInputs(form, options.report);
             CheckOutputIsNoInput(options.output == TRenderOutput::Png ? PageImageFileName(options.outputFile, 1)
                                                                       : options.outputFile,
-                                 RunInputs(form, options.report));
+                                 inputs);
+            const TOutputCheckScope outputs([&inputs](const QString& name) { CheckOutputIsNoInput(name, inputs); });
             // The values the command line gives take the place of the prompt.
             TScopedOverride prompt(ReportParamsPrompt(), [&options](TComponent* asking) {
                 const std::vector<TDataSet*> dataSets = FormDataSets(asking);

@@ -1,5 +1,7 @@
 #include "tools/render_options.h"
 
+#include "framework/format/rounding.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ int ParseTimeLimit(const QString& text)
         throw ERenderUsage(
             QStringLiteral("--script-time-limit expects a number of seconds above 0 (at most 86400), got \"%1\"")
                 .arg(text));
-    return std::max(1, static_cast<int>(std::nearbyint(seconds * 1000)));
+    return std::max(1, RoundClamped(seconds * 1000));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include "engine/generate/generator.h"
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
-#include "framework/core/atomic_file.h"
+#include "framework/core/atomic_file_set.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/painter_canvas.h"
 #include "tools/render_generate.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -32,8 +32,8 @@ namespace {
 // A page's pixels at dpi: its frame (hundredths of a millimetre) at that resolution.
 QImage DrawPage(const TMetafile& page, int dpi)
 {
-    const int width = std::max(1, static_cast<int>(std::nearbyint(page.MMWidth() / 2540.0 * dpi)));
-    const int height = std::max(1, static_cast<int>(std::nearbyint(page.MMHeight() / 2540.0 * dpi)));
+    const int width = std::max(1, RoundClamped(page.MMWidth() / 2540.0 * dpi));
+    const int height = std::max(1, RoundClamped(page.MMHeight() / 2540.0 * dpi));
     TImageCanvas canvas(width, height, dpi);
     page.Draw(canvas, Rect(0, 0, width, height));
     return canvas.Image();
@@ -57,25 +57,21 @@ void GeneratePng(TQReport* report, const TRenderOptions& options, TRenderStats& 
     TQRPrinter printer;
     printer.SetDestination(qrdMetafile);
     GenerateInto(report, printer, stats);
-    QStringList written;
-    try {
-        for (int n = 1; n <= printer.PageCount(); ++n) {
-            const std::unique_ptr<TMetafile> page = printer.GetPage(n);
-            if (!page)
-                throw ERenderError(QStringLiteral("page %1 of the run is missing").arg(n));
-            QImage image = DrawPage(*page, options.dpi);
-            const int dotsPerMeter = static_cast<int>(std::nearbyint(options.dpi / 0.0254));
-            image.setDotsPerMeterX(dotsPerMeter);
-            image.setDotsPerMeterY(dotsPerMeter);
-            const QString file = PageImageFileName(options.outputFile, n);
-            WriteFileAtomically(file, PngBytes(image));
-            written << file;
-        }
-    } catch (...) {
-        for (const QString& file : written)
-            QFile::remove(file);
-        throw;
+    // The pages take their names together, once all are drawn and safe.
+    TAtomicFileSet files(options.outputFile);
+    for (int n = 1; n <= printer.PageCount(); ++n) {
+        const std::unique_ptr<TMetafile> page = printer.GetPage(n);
+        if (!page)
+            throw ERenderError(QStringLiteral("page %1 of the run is missing").arg(n));
+        QImage image = DrawPage(*page, options.dpi);
+        const int dotsPerMeter = RoundClamped(options.dpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        const QString file = PageImageFileName(options.outputFile, n);
+        files.Write(file, PngBytes(image));
+        stats.files << file;
     }
+    files.Commit();
     stats.pages = printer.PageCount();
 }
 

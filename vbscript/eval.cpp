@@ -78,8 +78,9 @@ void Store(TVbsFrame& f, TVbsValue& variable, const TVbsExprList& args, TVbsValu
             ThrowVbs(kVbsTypeMismatch, name);  // the indices changed it
         TVbsArray* a = variable.MutableArray();
         const int64_t flat = a->FlatIndex(indices.Span());
+        // Writing and reading outside the bounds say the same plain text.
         if (flat < 0)
-            ThrowVbs(kVbsSubscript, name);
+            ThrowVbs(kVbsSubscript);
         if (!a->Set(static_cast<size_t>(flat), std::move(value)))
             ThrowVbs(kVbsOutOfMemory, name);
         return;

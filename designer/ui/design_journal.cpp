@@ -5,13 +5,18 @@
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
 #include "engine/model/report.h"
+#include "framework/core/atomic_file.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QWidget>
 
@@ -47,6 +52,22 @@ private:
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
                 continue;
+            // The texts a language change puts on every window: its title,
+            // its menu bar, its named tool-bar commands and its status bar.
+            if (!top->windowTitle().isEmpty())
+                out += QStringLiteral("window %1\n").arg(top->windowTitle());
+            for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && !a->isSeparator())
+                        out += QStringLiteral("menu %1\n").arg(a->text());
+            for (QToolBar* bar : top->findChildren<QToolBar*>())
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && !a->objectName().isEmpty())
+                        out += QStringLiteral("action %1 %2 %3\n").arg(a->objectName(), a->text(), a->toolTip());
+            for (QStatusBar* bar : top->findChildren<QStatusBar*>())
+                for (QLabel* label : bar->findChildren<QLabel*>())
+                    if (label->isVisible() && !label->text().isEmpty())
+                        out += QStringLiteral("status %1\n").arg(label->text());
             for (QTabBar* bar : top->findChildren<QTabBar*>())
                 if (bar->isVisible())
                     for (int i = 0; i < bar->count(); ++i)
@@ -187,12 +208,12 @@ private:
         }
         if (text == written_)
             return;
-        QSaveFile file(fileName_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        file.write(text.toUtf8());
-        if (file.commit())
+        try {
+            WriteFileAtomically(fileName_, text.toUtf8());
             written_ = text;
+        } catch (const Exception&) {
+            // the next look tries again
+        }
     }
 
     QString fileName_;

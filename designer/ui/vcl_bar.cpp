@@ -1,6 +1,8 @@
 #include "designer/ui/vcl_bar.h"
 
 #include "designer/palette_registry.h"
+#include "document/builtin_texts.h"
+#include "document/translation.h"
 
 #include <QPainter>
 #include <QTabWidget>
@@ -13,6 +15,18 @@ constexpr int kButtonSide = 28;
 constexpr int kSeparatorWidth = 5;
 constexpr int kPaletteGroup = 255;
 const QString kButtonPrefix = QStringLiteral("VCL_");
+
+// A page the program registers under its built-in name ("Bands",
+// "Controls", "Extra") shows that name in the language in force; the
+// registry keeps the name it was registered by, which the palette's
+// settings are stored under.
+QString PageCaption(const QString& name)
+{
+    for (const int id : {33035, 33034, 33036})
+        if (name == BuiltinText(id))
+            return LngText(id);
+    return name;
+}
 
 // A bevel showing only its left line, sunken: the separator between groups.
 class TLeftLineBevel : public QWidget {
@@ -204,7 +218,7 @@ void BuildComponentBar(QTabWidget* pages)
             b->setToolTip(info.hint);
             b->SetImageIndex(info.imageIndex);
         }
-        const int index = pages->addTab(bar, LumComponentPageName(i));
+        const int index = pages->addTab(bar, PageCaption(LumComponentPageName(i)));
         if (firstMade < 0)
             firstMade = index;
     }

@@ -3,8 +3,8 @@
 // pass per detail record for the aggregate functions.
 #pragma once
 
+#include "engine/errors.h"
 #include "engine/expr/elements.h"
-#include "engine/model/errors.h"
 #include "framework/core/exceptions.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "engine/generate/generator.h"
 
+#include "engine/errors.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/report_functions.h"
 #include "engine/generate/controller.h"
 #include "engine/generate/controller_run.h"
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
-#include "engine/model/errors.h"
 #include "engine/model/report.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
@@ -256,7 +256,8 @@ void TQRGenerator::Run(bool forDesign)
         OnDocBegun();
 
     if (TQRExportFilter* filter = Filter(); filter && !filter->Active())
-        filter->Start(QRRound(page.Native(TQRPage::kWidth)), QRRound(page.Native(TQRPage::kLength)), report_.Font());
+        filter->Start(RoundClamped(page.Native(TQRPage::kWidth)), RoundClamped(page.Native(TQRPage::kLength)),
+                      report_.Font());
 
     pageFooterSize_ = 0;
     for (TQRCustomBand* band : report_.BandList()) {
@@ -300,8 +301,8 @@ void TQRGenerator::PassSettingsToPrinter()
     printer.SetPrinterIndex(settings.PrinterIndex());
     printer.SetPaperSize(page.PaperSize());
     if (page.PaperSize() == TQRPaperSize::Custom) {
-        printer.Settings().SetPaperWidth(QRRound(page.Native(TQRPage::kWidth)));
-        printer.Settings().SetPaperLength(QRRound(page.Native(TQRPage::kLength)));
+        printer.Settings().SetPaperWidth(RoundClamped(page.Native(TQRPage::kWidth)));
+        printer.Settings().SetPaperLength(RoundClamped(page.Native(TQRPage::kLength)));
     }
     printer.SetOrientation(page.Orientation());
     printer.Settings().SetCopies(settings.Copies());
@@ -464,9 +465,9 @@ void TQRGenerator::NewColumn()
         else
             columnWidth = std::trunc((page.Native(TQRPage::kWidth) -
                                       (page.Native(TQRPage::kLeftMargin) + page.Native(TQRPage::kRightMargin)) -
-                                      QRRound(page.Native(TQRPage::kColumnSpace)) * (page.Columns() - 1)) /
+                                      RoundClamped(page.Native(TQRPage::kColumnSpace)) * (page.Columns() - 1)) /
                                      page.Columns());
-        currentX_ += QRRound(page.Native(TQRPage::kColumnSpace)) + columnWidth;
+        currentX_ += RoundClamped(page.Native(TQRPage::kColumnSpace)) + columnWidth;
         currentY_ = columnTop_;
         ++currentColumn_;
     }
@@ -515,8 +516,8 @@ int TQRGenerator::AvailableSpace() const
     if (available_ || currentY_ == -1)
         return 0;
     if (TQRExportFilter* filter = Filter(); filter && filter->QueryFlag(0))
-        return QRRound(PaperLength());
-    return QRRound(PaperLength() - report_.Page()->Native(TQRPage::kBottomMargin) - pageFooterSize_ - currentY_);
+        return RoundClamped(PaperLength());
+    return RoundClamped(PaperLength() - report_.Page()->Native(TQRPage::kBottomMargin) - pageFooterSize_ - currentY_);
 }
 
 void TQRGenerator::ForcedPageStep()
@@ -567,7 +568,7 @@ void TQRGenerator::CheckSpace(TQRCustomBand* band, TQRBandType kind)
         return;
     // A band that does not fit a fresh column fits no other: it prints
     // there, clipped, instead of turning column after column.
-    if (kind != rbPageFooter && !columnFresh_ && QRRound(NeededSpace(band)) > AvailableSpace())
+    if (kind != rbPageFooter && !columnFresh_ && RoundClamped(NeededSpace(band)) > AvailableSpace())
         NewColumn();
 }
 
@@ -591,8 +592,8 @@ void TQRGenerator::PrintBandAs(TQRCustomBand* band, TQRBandType kind)
             if (kind == rbSummary && !report_.Options().Contains(LastPageFooter))
                 pageFooterSize_ = 0;
             currentY_ = std::max<double>(currentY_,
-                                         QRRound(PaperLength() - page.Native(TQRPage::kBottomMargin) -
-                                                 band->Size()->NativeLength() - pageFooterSize_));
+                                         RoundClamped(PaperLength() - page.Native(TQRPage::kBottomMargin) -
+                                                      band->Size()->NativeLength() - pageFooterSize_));
         }
         const bool designing = report_.IsDesigning();
         bool print = band->Enabled();
@@ -745,7 +746,7 @@ bool TQRGenerator::CanExpand(TQRCustomBand* band, double extra) const
 {
     if (!band)
         return false;
-    return AvailableSpace() >= QRRound(band->Size()->NativeLength() + Expanded(band) + extra);
+    return AvailableSpace() >= RoundClamped(band->Size()->NativeLength() + Expanded(band) + extra);
 }
 
 bool TQRGenerator::ExpandBand(TQRCustomBand* band, double& newExtent, bool& hasExpanded, double extra)

@@ -48,6 +48,12 @@ TQRProgressInterface& QRProgressInterface()
     return progress;
 }
 
+TQROutputCheck& QROutputCheck()
+{
+    static TQROutputCheck check;
+    return check;
+}
+
 TQRReportJobs::TQRReportJobs(TCustomQReport& report, TQRGenerator& generator)
     : report_(report), generator_(generator)
 {
@@ -73,6 +79,9 @@ std::unique_ptr<TQRPrinter> TQRReportJobs::MakePrinter(TQRPrinter* previous)
         if (report_.AfterPrint)
             report_.AfterPrint(&report_);
     });
+    printer->OnCheckOutput = [this](const QString& fileName) {
+        return QROutputCheck() ? QROutputCheck()(&report_, fileName) : QString();
+    };
     printer->OnPrintSetup = TEvent<bool(TObject*)>::FromFunction([this](TObject*) { return PrinterSetup(); });
     printer->OnExportToFilter =
         TEvent<void(TQRExportFilter*)>::FromFunction([this](TQRExportFilter* filter) { ExportToFilter(filter); });

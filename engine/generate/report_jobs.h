@@ -22,6 +22,12 @@ class TQRPrinter;
 using TQRProgressInterface = std::function<std::function<void()>(TQRPrinter& printer, const QString& title)>;
 TQRProgressInterface& QRProgressInterface();
 
+// Why a report's pages may not be written to fileName: the program refuses
+// an output that is one of the files the report's run reads. The document
+// layer installs it; unset, every name may be written.
+using TQROutputCheck = std::function<QString(TCustomQReport* report, const QString& fileName)>;
+TQROutputCheck& QROutputCheck();
+
 class TQRReportJobs : public QObject {
 public:
     TQRReportJobs(TCustomQReport& report, TQRGenerator& generator);

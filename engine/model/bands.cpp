@@ -202,6 +202,7 @@ void TQRCustomBand::SetZoom(int zoom)
     for (TControl* c : ControlList())
         if (auto* panel = dynamic_cast<TQRBasePanel*>(c))
             panel->SetZoom(zoom);
+    QRNamesFollowParent(this);  // the name label's size follows the zoom
 }
 
 void TQRCustomBand::Loaded()

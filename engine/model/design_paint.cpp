@@ -2,6 +2,7 @@
 
 #include "engine/model/bands.h"
 #include "framework/graphics/canvas.h"
+#include "framework/controls/win_control.h"
 #include "framework/graphics/graphic.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ void RulerLines(TCanvas& canvas, int width, int height, double stepX, double ste
     if (!(stepX > 0) || !(stepY > 0))
         return;
     for (int i = 1; i < kMaxRulerLines; ++i) {
-        const int x = QRRound(i * stepX);
+        const int x = RoundClamped(i * stepX);
         if (x >= width)
             break;
         const bool major = i % majorEvery == 0;
@@ -53,7 +54,7 @@ void RulerLines(TCanvas& canvas, int width, int height, double stepX, double ste
             RulerNumber(canvas, x + 2, 2, i / majorEvery, look);
     }
     for (int i = 1; i < kMaxRulerLines; ++i) {
-        const int y = QRRound(i * stepY);
+        const int y = RoundClamped(i * stepY);
         if (y >= height)
             break;
         const bool major = i % majorEvery == 0;
@@ -101,7 +102,7 @@ void QRPaintRulers(TQRBasePanel& panel, const TQRUnitBase& units, TCanvas& canva
         if (!(charWidth > 0) || !(charHeight > 0))
             return;
         for (int i = 1; i < kMaxRulerLines; ++i) {
-            const int x = QRRound(i * 10 * charWidth);
+            const int x = RoundClamped(i * 10 * charWidth);
             if (x >= width)
                 break;
             SetPen(canvas, psDot, look.majorColor);
@@ -111,7 +112,7 @@ void QRPaintRulers(TQRBasePanel& panel, const TQRUnitBase& units, TCanvas& canva
                 RulerNumber(canvas, x + 2, 2, i * 10, look);
         }
         for (int i = 1; i < kMaxRulerLines; ++i) {
-            const int y = QRRound(i * charHeight);
+            const int y = RoundClamped(i * charHeight);
             if (y >= height)
                 break;
             SetPen(canvas, look.majorStyle, look.majorColor);
@@ -133,7 +134,7 @@ TRect MarginRect(TCustomQReport& report)
 {
     const TQRPage& page = *report.Page();
     auto px = [&](int index) {
-        return QRRound(page.FromNative(TQRUnit::Pixels, TQRPage::IsHorizontal(index), page.Native(index)));
+        return RoundClamped(page.FromNative(TQRUnit::Pixels, TQRPage::IsHorizontal(index), page.Native(index)));
     };
     return Rect(px(TQRPage::kLeftMargin), px(TQRPage::kTopMargin), report.Width() - px(TQRPage::kRightMargin),
                 report.Height() - px(TQRPage::kBottomMargin));
@@ -159,8 +160,8 @@ void QRPaintColumnMarks(TCustomQReport& report, TCanvas& canvas)
     const double left = page.Native(TQRPage::kLeftMargin);
     const double columnWidth = page.ColumnWidth();
     const double space = page.Native(TQRPage::kColumnSpace);
-    const int top = QRRound(page.FromNative(TQRUnit::Pixels, false, page.Native(TQRPage::kTopMargin)));
-    auto px = [&](double native) { return QRRound(page.FromNative(TQRUnit::Pixels, true, native)); };
+    const int top = RoundClamped(page.FromNative(TQRUnit::Pixels, false, page.Native(TQRPage::kTopMargin)));
+    auto px = [&](double native) { return RoundClamped(page.FromNative(TQRUnit::Pixels, true, native)); };
     for (int c = 1; c < columns && c < kMaxRulerLines; ++c) {
         // The end of column c and the start of column c + 1.
         const int end = px(left + c * columnWidth + (c - 1) * space);
@@ -206,9 +207,47 @@ void QRPaintBandDesign(TQRCustomBand& band, TCanvas& canvas)
     canvas.Rectangle(band.ClientRect());
     const double f = PixelsPerNative(band, band.Size()->Resolution());
     band.Frame()->PaintIt(canvas, band.ClientRect(), f, f);
-    canvas.SetFont(band.Font());
+    // The caption takes the report's zoom and gives way to the controls it
+    // would run into.
+    TFont font;
+    font.Assign(band.Font());
+    QRZoomFont(font, band.Zoom());
+    canvas.SetFont(&font);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.TextOut(2, band.Height() - canvas.TextHeight(QStringLiteral("W")) - 4, band.GetBandName());
+    const QString caption = band.GetBandName();
+    const int y = band.Height() - canvas.TextHeight(QStringLiteral("W")) - 4;
+    const TRect free =
+        QRFreeNameRect(band, Bounds(2, y, canvas.TextWidth(caption) + 1, canvas.TextHeight(QStringLiteral("Wg"))));
+    if (free.IsEmpty())
+        return;
+    canvas.SaveDC();
+    canvas.IntersectClipRect(free);
+    canvas.TextOut(2, y, caption);
+    canvas.RestoreDC();
+}
+
+TRect QRFreeNameRect(const TWinControl& band, const TRect& textRect, const TControl* except)
+{
+    TRect free = textRect;
+    for (const TControl* c : band.ControlList()) {
+        if (c == except || !c->Visible())
+            continue;
+        const TRect r = c->BoundsRect();
+        if (r.Bottom <= free.Top || r.Top >= free.Bottom || r.Right <= free.Left || r.Left >= free.Right)
+            continue;
+        if (r.Left <= free.Left)
+            return {};
+        free.Right = r.Left;
+    }
+    return free;
+}
+
+void QRZoomFont(TFont& font, int zoom)
+{
+    if (zoom == 100 || zoom <= 0)
+        return;
+    const int height = static_cast<int>(std::nearbyint(static_cast<double>(font.Height()) * zoom / 100));
+    font.SetHeight(height == 0 ? (font.Height() < 0 ? -1 : 1) : height);
 }
 
 }  // namespace lum

@@ -4,12 +4,16 @@
 
 #include "engine/model/units.h"
 #include "framework/core/colors.h"
+#include "framework/graphics/geometry.h"
 #include "framework/graphics/graphics_objects.h"
 
 namespace lum {
 
 class TCanvas;
+class TControl;
 class TCustomQReport;
+class TFont;
+class TWinControl;
 class TQRBasePanel;
 class TQRCustomBand;
 
@@ -37,5 +41,13 @@ void QRPaintColumnMarks(TCustomQReport& report, TCanvas& canvas);
 void QRPaintReportFrame(TCustomQReport& report, TCanvas& canvas);
 void QRPaintReportDesign(TCustomQReport& report, TCanvas& canvas);
 void QRPaintBandDesign(TQRCustomBand& band, TCanvas& canvas);
+
+// Where a band's name may be written in textRect (the band's client
+// coordinates) without overprinting its controls: cut at the first control
+// to the right of its start, empty when a control lies over its start.
+// `except` (the name label itself) does not count.
+TRect QRFreeNameRect(const TWinControl& band, const TRect& textRect, const TControl* except = nullptr);
+// font's height at the panel's zoom, so names grow and shrink with the report.
+void QRZoomFont(TFont& font, int zoom);
 
 }  // namespace lum

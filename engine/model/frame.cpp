@@ -56,7 +56,7 @@ int TQRFrame::Thickness(double pixelsPerNative) const
         return 0;
     if (width_ == -1)
         return 1;
-    const int t = QRRound(pixelsPerNative / 72 * 254 * width_);
+    const int t = RoundClamped(pixelsPerNative / 72 * 254 * width_);
     if (t <= 0 && width_ > 0)
         return 1;
     return t;

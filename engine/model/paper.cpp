@@ -193,8 +193,8 @@ void TQRPage::ApplyToParent()
     if (ParentUpdating() || !report)
         return;
     TUpdating updating(*this);
-    report->SetBounds(report->Left(), report->Top(), QRRound(FromNative(TQRUnit::Pixels, true, values_[kWidth])),
-                      QRRound(FromNative(TQRUnit::Pixels, false, values_[kLength])));
+    report->SetBounds(report->Left(), report->Top(), RoundClamped(FromNative(TQRUnit::Pixels, true, values_[kWidth])),
+                      RoundClamped(FromNative(TQRUnit::Pixels, false, values_[kLength])));
 }
 
 void TQRPage::Assign(const TPersistent* source)

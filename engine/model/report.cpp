@@ -381,7 +381,9 @@ void TCustomQReport::LayoutBands()
     const double fullWidth = page_->PrintableWidth();
     const double columnWidth = page_->ColumnWidth();
     double top = page_->Native(TQRPage::kTopMargin);
-    auto px = [this](bool horizontal, double v) { return QRRound(page_->FromNative(TQRUnit::Pixels, horizontal, v)); };
+    auto px = [this](bool horizontal, double v) {
+        return RoundClamped(page_->FromNative(TQRUnit::Pixels, horizontal, v));
+    };
     try {
         for (TQRCustomBand* band : bandList_) {
             const double width = QRBandKindSpansPage(band->EffectiveKind(), rowByRow) ? fullWidth : columnWidth;

@@ -25,18 +25,6 @@ LUM_REGISTER(TQRPrintableSize,
              PropIndexed("Top", 2, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false),
              PropIndexed("Width", 3, &Self::Value, &Self::SetValue).Type(ExtendedType()).Stored(false))
 
-int QRRound(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double r = std::nearbyint(value);
-    if (r >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(r);
-}
-
 double QRCharWidth(double fontSize) { return (80.0 / fontSize) / 2.54; }
 double QRCharHeight(double fontSize) { return (145.3 / fontSize) / 2.54; }
 
@@ -168,8 +156,8 @@ void TQRBandSize::ApplyToParent()
     if (!band_ || ParentUpdating())
         return;
     TUpdating updating(*this);
-    band_->SetBounds(band_->Left(), band_->Top(), QRRound(FromNative(TQRUnit::Pixels, true, width_)),
-                     QRRound(FromNative(TQRUnit::Pixels, false, length_)));
+    band_->SetBounds(band_->Left(), band_->Top(), RoundClamped(FromNative(TQRUnit::Pixels, true, width_)),
+                     RoundClamped(FromNative(TQRUnit::Pixels, false, length_)));
 }
 
 void TQRBandSize::Assign(const TPersistent* source)
@@ -213,10 +201,10 @@ void TQRPrintableSize::ApplyToParent()
     if (!control_ || ParentUpdating())
         return;
     TUpdating updating(*this);
-    control_->SetBounds(QRRound(FromNative(TQRUnit::Pixels, true, values_[kLeft])),
-                        QRRound(FromNative(TQRUnit::Pixels, false, values_[kTop])),
-                        QRRound(FromNative(TQRUnit::Pixels, true, values_[kWidth])),
-                        QRRound(FromNative(TQRUnit::Pixels, false, values_[kHeight])));
+    control_->SetBounds(RoundClamped(FromNative(TQRUnit::Pixels, true, values_[kLeft])),
+                        RoundClamped(FromNative(TQRUnit::Pixels, false, values_[kTop])),
+                        RoundClamped(FromNative(TQRUnit::Pixels, true, values_[kWidth])),
+                        RoundClamped(FromNative(TQRUnit::Pixels, false, values_[kHeight])));
 }
 
 void TQRPrintableSize::Assign(const TPersistent* source)

@@ -5,6 +5,7 @@
 
 #include "framework/core/filer.h"
 #include "framework/core/persistent.h"
+#include "framework/format/rounding.h"
 
 namespace lum {
 
@@ -13,10 +14,6 @@ class TCustomQReport;
 
 // Stored in report files by position.
 LUM_ENUM_CLASS(TQRUnit, MM, Inches, Pixels, Characters, Native)
-
-// Round to nearest, ties to even, clamped into int (NaN gives 0): pixel
-// bounds come from lengths a file may carry at any size.
-int QRRound(double value);
 
 // Character cell of a font size for the Characters unit, in millimetres.
 double QRCharWidth(double fontSize);

@@ -1,5 +1,6 @@
 #include "engine/pages/printer.h"
 
+#include "framework/format/rounding.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/metafile_canvas.h"
@@ -26,14 +27,6 @@ constexpr int64_t kPageStreamMemoryLimit = 100000;
 
 // How often printing stored pages lets events through, in milliseconds.
 constexpr qint64 kEventInterval = 50;
-
-int RoundToInt(double v)
-{
-    const double r = std::nearbyint(v);
-    if (!(r >= INT32_MIN && r <= INT32_MAX))
-        throw ERangeError(QStringLiteral("Position %1 is out of range").arg(v));
-    return static_cast<int>(r);
-}
 
 }  // namespace
 
@@ -116,21 +109,21 @@ void TQRPrinter::UsePrinterFactors()
     yFactor_ = ppi.height() / 254.0;
 }
 
-int TQRPrinter::XPos(double x) const { return RoundToInt((x - leftWaste_) * xFactor_); }
-int TQRPrinter::YPos(double y) const { return RoundToInt((y - topWaste_) * yFactor_); }
-int TQRPrinter::XSize(double w) const { return RoundToInt(w * xFactor_); }
-int TQRPrinter::YSize(double h) const { return RoundToInt(h * yFactor_); }
+int TQRPrinter::XPos(double x) const { return RoundToInt32((x - leftWaste_) * xFactor_); }
+int TQRPrinter::YPos(double y) const { return RoundToInt32((y - topWaste_) * yFactor_); }
+int TQRPrinter::XSize(double w) const { return RoundToInt32(w * xFactor_); }
+int TQRPrinter::YSize(double h) const { return RoundToInt32(h * yFactor_); }
 
 int TQRPrinter::GetPaperWidth() const
 {
     const TQRPaperSize size = settings_.PaperSize();
-    return IsTablePaperSize(size) ? RoundToInt(QRPaperWidthMM(size) * 10) : settings_.PaperWidth();
+    return IsTablePaperSize(size) ? RoundToInt32(QRPaperWidthMM(size) * 10) : settings_.PaperWidth();
 }
 
 int TQRPrinter::GetPaperLength() const
 {
     const TQRPaperSize size = settings_.PaperSize();
-    return IsTablePaperSize(size) ? RoundToInt(QRPaperLengthMM(size) * 10) : settings_.PaperLength();
+    return IsTablePaperSize(size) ? RoundToInt32(QRPaperLengthMM(size) * 10) : settings_.PaperLength();
 }
 
 int TQRPrinter::VisibleWidth() const
@@ -480,6 +473,11 @@ void TQRPrinter::ExportToFilter(TQRExportFilter* filter)
 {
     if (OnExportToFilter)
         OnExportToFilter(filter);
+}
+
+QString TQRPrinter::CheckOutput(const QString& fileName) const
+{
+    return OnCheckOutput ? OnCheckOutput(fileName) : QString();
 }
 
 bool TQRPrinter::PrinterSetup() { return OnPrintSetup ? OnPrintSetup(this) : false; }

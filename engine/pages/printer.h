@@ -4,7 +4,7 @@
 // they are previewed, saved, loaded and printed later.
 #pragma once
 
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/pages/page_list.h"
 #include "engine/pages/printer_settings.h"
 #include "framework/core/events.h"
@@ -152,12 +152,16 @@ public:
     bool PrinterSetup();
     // The fonts offered while designing for this printer.
     QStringList GetPrinterFonts() const;
+    // Why the pages may not be written to fileName (it is one of the run's
+    // inputs); empty when they may, and always without a report to ask.
+    QString CheckOutput(const QString& fileName) const;
 
     // Set by the report.
     TNotifyEvent OnAfterPreview;
     TNotifyEvent OnAfterPrint;
     TEvent<bool(TObject* sender)> OnPrintSetup;
     TEvent<void(TQRExportFilter* filter)> OnExportToFilter;
+    std::function<QString(const QString& fileName)> OnCheckOutput;
     TNotifyEvent OnPreview;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/pages/printer_settings.h"
 
+#include "framework/format/rounding.h"
 #include "framework/system/paper_sizes.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ constexpr int kBinCodes[kQRBinCount] = {
 
 int Tenths(double pixels, int pixelsPerInch)
 {
-    return pixelsPerInch > 0 ? static_cast<int>(std::nearbyint(pixels / pixelsPerInch * 254)) : 0;
+    return pixelsPerInch > 0 ? RoundClamped(pixels / pixelsPerInch * 254) : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/pages/printer.h"
 #include "engine/printables/text_box.h"
 #include "framework/core/filer.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/canvas.h"
 
 #include <algorithm>
@@ -635,12 +636,12 @@ void TQRCustomLabel::Paint(TCanvas& canvas)
     const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
     const double pixelsPerNative = Size()->Zoom() / 100.0 * Size()->Resolution() / 254.0;
     canvas.SetFont(Font());
-    canvas.Font()->SetHeight(static_cast<int>(std::lround(static_cast<double>(canvas.Font()->Height()) * zoom / 100)));
+    canvas.Font()->SetHeight(RoundClamped(static_cast<double>(canvas.Font()->Height()) * zoom / 100));
     const int lineHeight = canvas.TextHeight(WText());
     int x = 0;
     int y = 0;
     if (Frame()->AnyFrame()) {
-        const int offset = std::max(0, QRRound(Frame()->Width() / 72.0 * 254 * pixelsPerNative));
+        const int offset = std::max(0, RoundClamped(Frame()->Width() / 72.0 * 254 * pixelsPerNative));
         if (Frame()->DrawTop())
             y += offset;
         if (Frame()->DrawLeft())

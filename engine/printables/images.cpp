@@ -3,6 +3,7 @@
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/data/field_types.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 
@@ -37,8 +38,8 @@ TQRPicturePlacement QRPlacePicture(const TRect& rect, int pictureWidth, int pict
         return p;
     }
     const double ppi = screenPpi > 0 ? screenPpi : 96;
-    const int width = static_cast<int>(std::nearbyint(pictureWidth / ppi * 254 * xFactor));
-    const int height = static_cast<int>(std::nearbyint(pictureHeight / ppi * 254 * yFactor));
+    const int width = RoundClamped(pictureWidth / ppi * 254 * xFactor);
+    const int height = RoundClamped(pictureHeight / ppi * 254 * yFactor);
     int left = rect.Left;
     int top = rect.Top;
     if (center) {

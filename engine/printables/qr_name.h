@@ -1,6 +1,7 @@
 // TQRName: the label a band carries on the design surface with the band's
 // name. Report files hold it, so it streams like any label, but it is no
-// printable: the generator never prints it and no export sees it.
+// printable: the generator never prints it and no export sees it. It lies
+// behind the band's controls and grows with the report's zoom.
 #pragma once
 
 #include "framework/controls/label.h"
@@ -19,7 +20,11 @@ public:
 
     void SetParent(TWinControl* parent) override;
     void Loaded() override;
+    // Written at the band's zoom, up to the first control in its way.
     void Paint(TCanvas& canvas) override;
+
+private:
+    int Zoom() const;
 };
 
 // The colour the name is written in on a band of background colour:

@@ -5,6 +5,7 @@
 #include "engine/pages/export_filter.h"
 #include "engine/pages/printer.h"
 #include "framework/data/field_types.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/painter_canvas.h"
 #include "framework/richedit/rich_layout.h"
@@ -114,9 +115,8 @@ void TQRCustomRichText::Print(double ofsX, double ofsY)
     TCanvas* canvas = printer->Canvas();
     std::unique_ptr<TMeasureCanvas> stand;
     if (!canvas)
-        stand =
-            std::make_unique<TMeasureCanvas>(std::max(1, static_cast<int>(std::nearbyint(printer->XFactor() * 254))),
-                                             std::max(1, static_cast<int>(std::nearbyint(printer->YFactor() * 254))));
+        stand = std::make_unique<TMeasureCanvas>(std::max(1, RoundClamped(printer->XFactor() * 254)),
+                                                 std::max(1, RoundClamped(printer->YFactor() * 254)));
     TCanvasMeasurer measurer(canvas ? *canvas : *stand);
 
     auto* band = dynamic_cast<TQRCustomBand*>(Parent());
@@ -208,10 +208,8 @@ void TQRCustomRichText::PaintOntoBitmap(QImage& image) const
     // where they broke on the page.
     const double width = Size()->Native(TQRPrintableSize::kWidth);
     const double height = PrintedHeight();
-    const int ppiX =
-        width > 0 ? std::max(1, static_cast<int>(std::nearbyint(image.width() * 254 / width))) : ScreenPixelsPerInch();
-    const int ppiY = height > 0 ? std::max(1, static_cast<int>(std::nearbyint(image.height() * 254 / height)))
-                                : ScreenPixelsPerInch();
+    const int ppiX = width > 0 ? std::max(1, RoundClamped(image.width() * 254 / width)) : ScreenPixelsPerInch();
+    const int ppiY = height > 0 ? std::max(1, RoundClamped(image.height() * 254 / height)) : ScreenPixelsPerInch();
     TPainterCanvas canvas(&image, ppiX, ppiY);
     TCanvasMeasurer measurer(canvas);
     const TRichLayout layout = LayoutRich(document, measurer, image.width(), start, image.height());

@@ -10,7 +10,7 @@ namespace lum {
 
 double QRFrameTextOffset(const TQRPrintable& control)
 {
-    return std::max(0, QRRound(control.Frame()->Width() / 72.0 * 254));
+    return std::max(0, RoundClamped(control.Frame()->Width() / 72.0 * 254));
 }
 
 }  // namespace lum

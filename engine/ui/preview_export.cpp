@@ -1,6 +1,6 @@
 #include "engine/ui/preview_export.h"
 
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/pages/export_filter.h"
 #include "engine/pages/page_list.h"
 #include "engine/pages/printer.h"

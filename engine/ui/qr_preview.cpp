@@ -1,6 +1,7 @@
 #include "engine/ui/qr_preview.h"
 
 #include "engine/ui/qr_ui_errors.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/painter_canvas.h"
 
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ int RoundZoom(double value)
     // A window too small or too large for any page still gets a usable zoom.
     if (!std::isfinite(value))
         return kQRMaxZoom;
-    return static_cast<int>(std::clamp(std::nearbyint(value), double(kQRMinZoom), double(kQRMaxZoom)));
+    return RoundClamped(value, kQRMinZoom, kQRMaxZoom);
 }
 
 }  // namespace
@@ -215,8 +216,8 @@ void TQRPreview::Layout()
         w = printer->XSize(printer->VisibleWidth() / 100.0 * zoom_) + 4;
         h = printer->YSize(printer->VisibleLength() / 100.0 * zoom_) + 4;
     } else {
-        w = static_cast<int>(std::nearbyint(kNoPrinterWidth / 100 * zoom_)) + 4;
-        h = static_cast<int>(std::nearbyint(kNoPrinterLength / 100 * zoom_)) + 4;
+        w = RoundClamped(kNoPrinterWidth / 100 * zoom_) + 4;
+        h = RoundClamped(kNoPrinterLength / 100 * zoom_) + 4;
     }
     // The scroll area centres the picture while it is smaller than the view.
     image_->resize(w, h);

@@ -1,5 +1,6 @@
 #include "engine/ui/qr_standard_preview.h"
 
+#include "engine/model/engine_texts.h"
 #include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_ui_errors.h"
@@ -41,43 +42,38 @@ TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
       printListener_([this](const QString& notice) { Printed(notice); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(printer && !printer->Title().isEmpty() ? printer->Title() : QStringLiteral("Print Preview"));
-
     auto* zoomGroup = new QActionGroup(this);
-    zoomFit_ = AddCommand(QStringLiteral("ZoomFit"), QStringLiteral("Fit"), QStringLiteral("Zoom to fit"),
-                          &TQRStandardPreview::ZoomToFitClick);
-    zoom100_ = AddCommand(QStringLiteral("Zoom100"), QStringLiteral("100%"), QStringLiteral("100%"),
-                          &TQRStandardPreview::Zoom100Click);
-    zoomToWidth_ = AddCommand(QStringLiteral("ZoomToWidth"), QStringLiteral("Width"), QStringLiteral("Zoom to width"),
-                              &TQRStandardPreview::ZoomToWidthClick);
+    zoomFit_ = AddCommand(QStringLiteral("ZoomFit"), &TQRStandardPreview::ZoomToFitClick);
+    zoom100_ = AddCommand(QStringLiteral("Zoom100"), &TQRStandardPreview::Zoom100Click);
+    zoomToWidth_ = AddCommand(QStringLiteral("ZoomToWidth"), &TQRStandardPreview::ZoomToWidthClick);
     for (QAction* zoom : {zoomFit_, zoom100_, zoomToWidth_}) {
         zoom->setCheckable(true);
         zoomGroup->addAction(zoom);
     }
     zoomToWidth_->setChecked(true);
     toolBar_->addSeparator();
-    firstPage_ = AddCommand(QStringLiteral("FirstPage"), QStringLiteral("|<"), QStringLiteral("First page"),
-                            &TQRStandardPreview::FirstPageClick);
-    previousPage_ = AddCommand(QStringLiteral("PreviousPage"), QStringLiteral("<"), QStringLiteral("Previous page"),
-                               &TQRStandardPreview::PreviousPageClick);
-    nextPage_ = AddCommand(QStringLiteral("NextPage"), QStringLiteral(">"), QStringLiteral("Next page"),
-                           &TQRStandardPreview::NextPageClick);
-    lastPage_ = AddCommand(QStringLiteral("LastPage"), QStringLiteral(">|"), QStringLiteral("Last page"),
-                           &TQRStandardPreview::LastPageClick);
+    firstPage_ = AddCommand(QStringLiteral("FirstPage"), &TQRStandardPreview::FirstPageClick);
+    previousPage_ = AddCommand(QStringLiteral("PreviousPage"), &TQRStandardPreview::PreviousPageClick);
+    nextPage_ = AddCommand(QStringLiteral("NextPage"), &TQRStandardPreview::NextPageClick);
+    lastPage_ = AddCommand(QStringLiteral("LastPage"), &TQRStandardPreview::LastPageClick);
     toolBar_->addSeparator();
-    printSetup_ = AddCommand(QStringLiteral("PrintSetup"), QStringLiteral("Setup"), QStringLiteral("Printer setup"),
-                             &TQRStandardPreview::PrintSetupClick);
-    print_ = AddCommand(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print"),
-                        &TQRStandardPreview::PrintClick);
+    printSetup_ = AddCommand(QStringLiteral("PrintSetup"), &TQRStandardPreview::PrintSetupClick);
+    print_ = AddCommand(QStringLiteral("Print"), &TQRStandardPreview::PrintClick);
     toolBar_->addSeparator();
-    saveReport_ = AddCommand(QStringLiteral("SaveReport"), QStringLiteral("Save"), QStringLiteral("Save Report"),
-                             &TQRStandardPreview::SaveReportClick);
-    loadReport_ = AddCommand(QStringLiteral("LoadReport"), QStringLiteral("Load"), QStringLiteral("Load Report"),
-                             &TQRStandardPreview::LoadReportClick);
+    saveReport_ = AddCommand(QStringLiteral("SaveReport"), &TQRStandardPreview::SaveReportClick);
+    loadReport_ = AddCommand(QStringLiteral("LoadReport"), &TQRStandardPreview::LoadReportClick);
     toolBar_->addSeparator();
-    exit_ = toolBar_->addAction(QStringLiteral("&Close"));
+    exit_ = toolBar_->addAction(QString());
     exit_->setObjectName(QStringLiteral("Exit"));
     connect(exit_, &QAction::triggered, this, &QWidget::close);
+    untitled_ = !printer || printer->Title().isEmpty();
+    if (!untitled_)
+        setWindowTitle(printer->Title());
+    SetTexts();
+    textsListener_ = AddQRTextsListener([this] {
+        SetTexts();
+        UpdateInfo();
+    });
 
     statusBar_->addWidget(progressPanel_, 1);
     statusBar_->addWidget(pagePanel_, 1);
@@ -106,15 +102,31 @@ TQRStandardPreview::TQRStandardPreview(TQRPrinter* printer, QWidget* parent)
     UpdateInfo();
 }
 
-TQRStandardPreview::~TQRStandardPreview() = default;
+TQRStandardPreview::~TQRStandardPreview() { RemoveQRTextsListener(textsListener_); }
 
-QAction* TQRStandardPreview::AddCommand(const QString& name, const QString& text, const QString& hint,
-                                         void (TQRStandardPreview::*command)())
+void TQRStandardPreview::SetTexts()
 {
-    QAction* action = toolBar_->addAction(text);
+    // A command's caption is text n, its hint text n + 1.
+    const std::pair<QAction*, int> commands[] = {
+        {zoomFit_, kTextZoomFit},       {zoom100_, kTextZoom100},       {zoomToWidth_, kTextZoomToWidth},
+        {firstPage_, kTextFirstPage},   {previousPage_, kTextPreviousPage}, {nextPage_, kTextNextPage},
+        {lastPage_, kTextLastPage},     {printSetup_, kTextPrintSetup}, {print_, kTextPrint},
+        {saveReport_, kTextSaveReport}, {loadReport_, kTextLoadReport},
+    };
+    for (const auto& [action, id] : commands) {
+        action->setText(QRText(id));
+        action->setToolTip(QRText(id + 1));
+        action->setStatusTip(QRText(id + 1));
+    }
+    exit_->setText(QRText(kTextPreviewClose));
+    if (untitled_)
+        setWindowTitle(QRText(kTextPreviewTitle));
+}
+
+QAction* TQRStandardPreview::AddCommand(const QString& name, void (TQRStandardPreview::*command)())
+{
+    QAction* action = toolBar_->addAction(QString());
     action->setObjectName(name);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
     connect(action, &QAction::triggered, this, [this, command] { GuardQRUi([&] { (this->*command)(); }); });
     return action;
 }
@@ -138,8 +150,8 @@ void TQRStandardPreview::EnableStoredPageCommands(bool finished)
 void TQRStandardPreview::UpdateInfo()
 {
     const int count = QRPrinter() ? QRPrinter()->PageCount() : 0;
-    pagePanel_->setText(QStringLiteral("Page") + QLatin1Char(' ') + QString::number(preview_->PageNumber())
-                        + QLatin1Char(' ') + QStringLiteral("of") + QLatin1Char(' ') + QString::number(count));
+    pagePanel_->setText(QRText(kTextPage) + QLatin1Char(' ') + QString::number(preview_->PageNumber()) + QLatin1Char(' ') +
+                        QRText(kTextPageOf) + QLatin1Char(' ') + QString::number(count));
 }
 
 // ---------------------------------------------------------------- zoom and paging
@@ -238,7 +250,7 @@ void TQRStandardPreview::SaveReportClick()
     if (!printer || printer->Status() != mpFinished)
         return;
     TFileDialogOptions options;
-    options.title = QStringLiteral("Save report");
+    options.title = QRText(kTextSaveReportTitle);
     // A loaded report has only its pages: no run to export from.
     options.filter = printer->ReportLoaded() ? QRSavedReportDialogFilter() : QRPreviewExporter().SaveDialogFilter();
     options.defaultExt = QString::fromLatin1(qrp::kDefaultExtension);
@@ -246,13 +258,18 @@ void TQRStandardPreview::SaveReportClick()
     const TFileDialogResult chosen = Ui().SaveFileDialog(options);
     if (!chosen.accepted || chosen.fileName.isEmpty())
         return;
+    // Never over what the run reads, neither the pages nor an export.
+    if (const QString refusal = printer->CheckOutput(chosen.fileName); !refusal.isEmpty()) {
+        Ui().ShowMessage(refusal);
+        return;
+    }
     noticePanel_->clear();
     if (chosen.filterIndex <= 1 || printer->ReportLoaded())
         printer->Save(chosen.fileName);
     else
         QRPreviewExporter().Export(chosen.filterIndex - 2, chosen.fileName, *printer);
     // Reached only when it was written: the user learns where it went.
-    const QString notice = QStringLiteral("Saved to ") + chosen.fileName;
+    const QString notice = QRText(kTextSavedTo) + QLatin1Char(' ') + chosen.fileName;
     noticePanel_->setText(notice);
     noticePanel_->setToolTip(notice);
 }
@@ -263,19 +280,20 @@ void TQRStandardPreview::LoadReportClick()
     if (!printer || printer->Status() != mpFinished)
         return;
     TFileDialogOptions options;
-    options.title = QStringLiteral("Load report");
+    options.title = QRText(kTextLoadReportTitle);
     options.filter = QRLoadDialogFilter();
     const TFileDialogResult chosen = Ui().OpenFileDialog(options);
     if (!chosen.accepted)
         return;
     if (!QFileInfo(chosen.fileName).isFile()) {
-        Ui().ShowMessage(QStringLiteral("File does not exist"));
+        Ui().ShowMessage(QRText(kTextFileDoesNotExist));
         return;
     }
     printer->Load(chosen.fileName);
     // The pages are the file's now: its name is their title, also for a print.
     printer->SetTitle(QFileInfo(chosen.fileName).completeBaseName());
-    setWindowTitle(printer->Title());
+    untitled_ = printer->Title().isEmpty();
+    setWindowTitle(untitled_ ? QRText(kTextPreviewTitle) : printer->Title());
     preview_->ReloadPage(1);
     UpdateInfo();
     printSetup_->setEnabled(false);

@@ -69,7 +69,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* AddCommand(const QString& name, const QString& text, const QString& hint, void (TQRStandardPreview::*command)());
+    QAction* AddCommand(const QString& name, void (TQRStandardPreview::*command)());
+    // The captions, hints and titles in the language in force.
+    void SetTexts();
     void ShowPage(int n);
     void PageAvailable(TQRPreview* sender, int pageCount);
     void ProgressUpdate(TQRPreview* sender, int progress);
@@ -99,6 +101,9 @@ private:
     // Print was asked for here and its job has not finished yet.
     bool printAsked_ = false;
     TPrintListener printListener_;
+    // Without a title of its own the window has the preview's.
+    bool untitled_ = true;
+    int textsListener_ = 0;
 };
 
 // The filter of the load dialog: "QReport file (*.QRP)|*.QRP".

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,9 +31,6 @@ constexpr qint64 kBufferSize = 64 * 1024;
 // stays within the file system's 255 bytes.
 constexpr int kTagLength = 6;
 constexpr qsizetype kMaxBaseBytes = 200;
-// A temporary file nobody holds and nobody touched for this long was left by
-// a run that was killed; a younger one may be a run that just made it.
-constexpr time_t kLeftoverAgeSeconds = 2;
 
 TFileFaultHook& FaultHook()
 {
@@ -40,25 +38,21 @@ TFileFaultHook& FaultHook()
     return hook;
 }
 
-int Injected(TFileStep step, const QString& target, qint64 bytes = 0)
+int Injected(TFileStep step, const QString& target, qint64 bytes = 0) { return FileFault(step, target, bytes); }
+
+TOutputCheck& OutputCheck()
 {
-    const TFileFaultHook& hook = FaultHook();
-    return hook ? hook(step, target, bytes) : 0;
+    static TOutputCheck check;
+    return check;
 }
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString Reason(int error) { return SystemReason(error); }
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
-QString CreateMessage(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
-}
+QString CreateMessage(const QString& fileName, const QString& reason) { return CreateFileMessage(fileName, reason); }
 
-QString WriteMessage(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason);
-}
+QString WriteMessage(const QString& fileName, const QString& reason) { return WriteFileMessage(fileName, reason); }
 
 QString FolderOf(const QString& path)
 {
@@ -68,78 +62,28 @@ QString FolderOf(const QString& path)
 
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
-QString TempBase(const QString& target)
+// Removes every entry of a leftover work folder (plain files only).
+void EmptyFolder(int folderFd)
 {
-    QString base = NameOf(target);
-    while (Encoded(base).size() > kMaxBaseBytes)
-        base.chop(1);
-    return base;
-}
-
-// Unique enough that two writers rarely meet (the exclusive create settles
-// it when they do); nothing global is used, so a save at exit works after
-// the rest of the program has gone.
-QString RandomTag()
-{
-    static std::atomic<quint64> counter{0};
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20) ^
-        (++counter * 0x9E3779B97F4A7C15ull);
-    v ^= v >> 29;
-    v *= 0xBF58476D1CE4E5B9ull;
-    v ^= v >> 32;
-    QString tag;
-    for (int i = 0; i < kTagLength; ++i, v /= sizeof kChars - 1)
-        tag += QLatin1Char(kChars[v % (sizeof kChars - 1)]);
-    return tag;
-}
-
-bool IsTag(QStringView s)
-{
-    if (s.size() != kTagLength)
-        return false;
-    for (QChar c : s)
-        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
-            return false;
-    return true;
-}
-
-// Removes temporary files of this target that a killed run left behind: a
-// file of the pattern that no live writer holds locked and that is not
-// brand new. What another process is still writing stays.
-void RemoveLeftovers(const QString& folder, const QString& base)
-{
-    const QString prefix = u'.' + base + u'.';
-    const QString suffix = QStringLiteral(".tmp");
-    DIR* dir = ::opendir(Encoded(folder).constData());
-    if (!dir)
+    const int fd = ::dup(folderFd);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         return;
-    const time_t now = std::time(nullptr);
-    // A leftover's name starts with the prefix as it was encoded: the other
-    // names of a full folder are passed by without decoding them.
-    const QByteArray encodedPrefix = Encoded(prefix);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix) || !name.endsWith(suffix) ||
-            !IsTag(QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size())))
-            continue;
-        const QByteArray path = Encoded(folder + u'/' + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_mtime + kLeftoverAgeSeconds <= now &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
     }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
     ::closedir(dir);
+    for (const QByteArray& name : names)
+        ::unlinkat(folderFd, name.constData(), 0);
+}
+
+bool IsTemporaryRest(QStringView rest)
+{
+    return rest.endsWith(QLatin1String(".tmp")) && IsTemporaryTag(rest.chopped(4));
 }
 
 // The file as a QIODevice; what fails is kept by the file for Commit.
@@ -179,6 +123,112 @@ private:
 
 }  // namespace
 
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString CreateFileMessage(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason);
+}
+
+QString WriteFileMessage(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason);
+}
+
+QString TemporaryBase(const QString& target)
+{
+    QString base = NameOf(target);
+    while (Encoded(base).size() > kMaxBaseBytes)
+        base.chop(1);
+    return base;
+}
+
+bool IsTemporaryTag(QStringView s)
+{
+    if (s.size() != kTagLength)
+        return false;
+    for (QChar c : s)
+        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
+            return false;
+    return true;
+}
+
+int FileFault(TFileStep step, const QString& target, qint64 bytes)
+{
+    const TFileFaultHook& hook = FaultHook();
+    return hook ? hook(step, target, bytes) : 0;
+}
+
+// Nothing global is used, so a save at exit works after the rest of the
+// program has gone.
+QString TemporaryTag()
+{
+    static std::atomic<quint64> counter{0};
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    quint64 v = (quint64(::getpid()) << 40) ^ quint64(now.tv_nsec) ^ (quint64(now.tv_sec) << 20) ^
+        (++counter * 0x9E3779B97F4A7C15ull);
+    v ^= v >> 29;
+    v *= 0xBF58476D1CE4E5B9ull;
+    v ^= v >> 32;
+    QString tag;
+    for (int i = 0; i < kTagLength; ++i, v /= sizeof kChars - 1)
+        tag += QLatin1Char(kChars[v % (sizeof kChars - 1)]);
+    return tag;
+}
+
+TOutputCheckScope::TOutputCheckScope(TOutputCheck check) : previous_(std::exchange(OutputCheck(), std::move(check))) {}
+
+TOutputCheckScope::~TOutputCheckScope() { OutputCheck() = std::move(previous_); }
+
+void CheckOutputName(const QString& fileName)
+{
+    if (const TOutputCheck& check = OutputCheck())
+        check(fileName);
+}
+
+void RemoveLeftovers(const QString& folder, const QString& prefix, TLeftoverKind kind,
+                     const std::function<bool(QStringView rest)>& matches)
+{
+    DIR* dir = ::opendir(Encoded(folder).constData());
+    if (!dir)
+        return;
+    Injected(TFileStep::Scan, folder);
+    const int dirFd = ::dirfd(dir);
+    const time_t now = std::time(nullptr);
+    // A leftover's name starts with the prefix as it was encoded: the other
+    // names of a full folder are passed by without decoding them.
+    const QByteArray encodedPrefix = Encoded(prefix);
+    std::vector<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, encodedPrefix.constData(), static_cast<size_t>(encodedPrefix.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.startsWith(prefix) && matches(QStringView(name).mid(prefix.size())))
+            found.emplace_back(entry->d_name);
+    }
+    const bool folders = kind == TLeftoverKind::Folder;
+    for (const QByteArray& name : found) {
+        const int fd = ::openat(dirFd, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folders ? O_DIRECTORY : 0));
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && (folders ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode)) &&
+            held.st_mtime + kLeftoverAgeSeconds <= now && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            if (folders)
+                EmptyFolder(fd);
+            ::unlinkat(dirFd, name.constData(), folders ? AT_REMOVEDIR : 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 QString ResolveSymLinks(const QString& path)
 {
     QString p = QFileInfo(path).absoluteFilePath();
@@ -200,6 +250,11 @@ TAtomicFile::TAtomicFile(const QString& fileName, Options options) : fileName_(f
 {
     if (fileName.isEmpty())
         throw EFCreateError(CreateMessage(fileName, QStringLiteral("No file name")));
+    try {
+        CheckOutputName(fileName);
+    } catch (const Exception& e) {
+        throw EFCreateError(CreateMessage(fileName, e.Message()));
+    }
     target_ = ResolveSymLinks(fileName);
     struct stat st {};
     if (::stat(Encoded(target_).constData(), &st) == 0) {
@@ -238,10 +293,10 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::OpenTemporary()
 {
     const QString folder = FolderOf(target_);
-    const QString base = TempBase(target_);
-    RemoveLeftovers(folder, base);
+    const QString base = TemporaryBase(target_);
+    RemoveLeftovers(folder, u'.' + base + u'.', TLeftoverKind::File, IsTemporaryRest);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + RandomTag() + QStringLiteral(".tmp");
+        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         int fd = -1;
         if (const int injected = Injected(TFileStep::Create, target_))
             errno = injected;
@@ -366,9 +421,9 @@ bool TAtomicFile::TakeFile(const QString& source)
     if (through_ || fd_ < 0 || temp_.isEmpty() || size_ != 0 || !buffer_.isEmpty() || !error_.isEmpty())
         return false;
     const QString folder = FolderOf(target_);
-    const QString base = TempBase(target_);
+    const QString base = TemporaryBase(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + RandomTag() + QStringLiteral(".tmp");
+        const QString candidate = folder + QStringLiteral("/.") + base + u'.' + TemporaryTag() + QStringLiteral(".tmp");
         if (::link(Encoded(source).constData(), Encoded(candidate).constData()) != 0) {
             if (errno == EEXIST)
                 continue;

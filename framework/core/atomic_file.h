@@ -20,6 +20,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <functional>
 #include <memory>
 
@@ -38,7 +40,8 @@ public:
     };
 
     // Opens the output. EFCreateError (naming the file and the reason) when
-    // it cannot be written: a folder, no such folder, no permission...
+    // it cannot be written: a folder, no such folder, no permission, a name
+    // the output check refuses...
     explicit TAtomicFile(const QString& fileName);
     TAtomicFile(const QString& fileName, Options options);
     // Without Commit the temporary file goes and the old file stays.
@@ -112,6 +115,50 @@ private:
 // Writes the whole file through TAtomicFile.
 void WriteFileAtomically(const QString& fileName, QByteArrayView bytes, TAtomicFile::Options options = {});
 
+// A check every output name passes before anything is written under it; it
+// throws an Exception naming why to refuse the name. The render tool refuses
+// the files a run reads. Installed for its lifetime, the previous one put
+// back after.
+using TOutputCheck = std::function<void(const QString& fileName)>;
+
+class TOutputCheckScope {
+public:
+    explicit TOutputCheckScope(TOutputCheck check);
+    ~TOutputCheckScope();
+    TOutputCheckScope(const TOutputCheckScope&) = delete;
+    TOutputCheckScope& operator=(const TOutputCheckScope&) = delete;
+
+private:
+    TOutputCheck previous_;
+};
+
+// Runs the installed output check on fileName.
+void CheckOutputName(const QString& fileName);
+
+// Names and messages the file roads share. A temporary name is
+// ".<base>.<tag>.tmp": base is the target's name cut to fit the file
+// system, tag a short random text, unique enough that two writers rarely
+// meet (an exclusive create settles it when they do).
+QString TemporaryTag();
+bool IsTemporaryTag(QStringView text);
+QString TemporaryBase(const QString& target);
+// A temporary file nobody holds and nobody touched for this long was left
+// by a run that was killed; a younger one may be a run that just made it.
+constexpr time_t kLeftoverAgeSeconds = 2;
+// What a killed run leaves: a temporary file, or a work folder of files.
+enum class TLeftoverKind { File, Folder };
+// Removes, in one scan of folder, the leftovers of that kind whose names
+// start with prefix and whose rest matches: those no live run holds locked
+// (a run holds its temporary file or work folder with flock) and nobody
+// touched for kLeftoverAgeSeconds. What another process still writes stays.
+void RemoveLeftovers(const QString& folder, const QString& prefix, TLeftoverKind kind,
+                     const std::function<bool(QStringView rest)>& matches);
+// strerror's text for an errno value.
+QString SystemReason(int error);
+// "Cannot create file "NAME". REASON" and "Cannot write file ...".
+QString CreateFileMessage(const QString& fileName, const QString& reason);
+QString WriteFileMessage(const QString& fileName, const QString& reason);
+
 // Keeps a copy of from under the name to: an existing "to" is removed, then
 // a hard link is made, or a copy where the file system has no hard links.
 // Returns the reason when it fails, empty on success.
@@ -121,8 +168,10 @@ QString LinkOrCopyFile(const QString& from, const QString& to);
 // link leads nowhere); absolute.
 QString ResolveSymLinks(const QString& path);
 
-// The steps at which a test can make the file system fail.
-enum class TFileStep { Create, Write, Sync, Backup, Rename };
+// The steps at which a test can make the file system fail. Scan is a
+// folder listed for leftovers: the hook sees it (tests count the scans), its
+// answer is not used.
+enum class TFileStep { Create, Write, Sync, Backup, Rename, Scan };
 
 // Returns an errno value to fail the step with, or 0 to go on. bytes is the
 // size of a write, else 0.
@@ -139,6 +188,9 @@ public:
 private:
     TFileFaultHook previous_;
 };
+
+// What the installed fault hook answers for a step: an errno value or 0.
+int FileFault(TFileStep step, const QString& target, qint64 bytes = 0);
 
 // A hook for a disk that takes bytesLeft more bytes (all files together) and
 // then fails every write with "No space left on device".

@@ -1,5 +1,6 @@
 // Exception classes of the component framework. Every exception carries the
-// message a user sees; errors the Parts raise derive from Exception.
+// message a user sees; the system's own errors (the engine's, a run's, the
+// script host's, the databases') derive from Exception.
 #pragma once
 
 #include <QByteArray>

@@ -33,4 +33,14 @@ int64_t Trunc(double value) { return Checked(std::trunc(value), value); }
 int32_t RoundToInt32(double value) { return Narrow(Round(value), value); }
 int32_t TruncToInt32(double value) { return Narrow(Trunc(value), value); }
 
+int32_t RoundClamped(double value, int32_t low, int32_t high)
+{
+    const double r = std::isnan(value) ? 0.0 : std::nearbyint(value);
+    if (r <= low)
+        return low;
+    if (r >= high)
+        return high;
+    return static_cast<int32_t>(r);
+}
+
 }  // namespace lum

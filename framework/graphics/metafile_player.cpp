@@ -76,14 +76,6 @@ TRect SafeBounds(double left, double top, double width, double height)
     return Rect(c(left), c(top), c(left + width), c(top + height));
 }
 
-int Round(double v)
-{
-    const double r = std::nearbyint(v);
-    if (!(r > -1e9 && r < 1e9))
-        return r < 0 ? -1000000000 : 1000000000;
-    return static_cast<int>(r);
-}
-
 TPlayer::TPlayer(const QByteArray& bytes, TCanvas& canvas, const TRect& dest) : bytes_(bytes), canvas_(canvas)
 {
     records_ = ReadRecords(bytes_, &header_);
@@ -201,7 +193,7 @@ void TPlayer::Recompute()
 TPoint TPlayer::Map(QPointF p) const
 {
     const QPointF q = total_.map(p);
-    return {Round(q.x()), Round(q.y())};
+    return {DeviceRound(q.x()), DeviceRound(q.y())};
 }
 
 std::vector<TPoint> TPlayer::MapRectCorners(const QRectF& r) const
@@ -224,7 +216,7 @@ void TPlayer::ApplyPen()
                                            psClear, psInsideFrame, psSolid, psDot};
     p.SetStyle(style < std::size(styles) ? styles[style] : psSolid);
     p.SetColor(static_cast<TColor>(dc_.pen.color & 0xFFFFFF));
-    p.SetWidth(dc_.pen.width <= 0 ? dc_.pen.width == 0 ? 0 : 1 : std::max(1, Round(dc_.pen.width * scale_)));
+    p.SetWidth(dc_.pen.width <= 0 ? dc_.pen.width == 0 ? 0 : 1 : std::max(1, DeviceRound(dc_.pen.width * scale_)));
     p.SetMode(ModeFromRop2(dc_.rop2));
 }
 
@@ -274,7 +266,7 @@ void TPlayer::ApplyFont()
     int height = lf.height;
     if (height == 0)
         height = -16;
-    const int pixels = std::max(1, Round(std::abs(double(height)) * scaleY_));
+    const int pixels = std::max(1, DeviceRound(std::abs(double(height)) * scaleY_));
     f.SetHeight(height < 0 ? -pixels : pixels);
     TFontStyles style;
     if (lf.weight >= 600)
@@ -291,7 +283,7 @@ void TPlayer::ApplyFont()
     // A turned or mirrored mapping turns the text with it.
     int escapement = lf.escapement % 3600;
     if (!axisAligned_)
-        escapement += Round(std::atan2(-total_.m12(), total_.m11()) * 1800 / M_PI);
+        escapement += DeviceRound(std::atan2(-total_.m12(), total_.m11()) * 1800 / M_PI);
     f.SetEscapement(escapement);
     f.SetColor(static_cast<TColor>(dc_.textColor & 0xFFFFFF));
 }

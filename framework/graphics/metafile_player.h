@@ -12,6 +12,7 @@
 #include "framework/graphics/metafile.h"
 
 #include "framework/core/cp1252.h"
+#include "framework/format/rounding.h"
 
 #include <QPainterPath>
 #include <QTransform>
@@ -75,8 +76,9 @@ TPenMode ModeFromRop2(uint32_t rop2);
 // A rectangle from a corner and a size read from the file, kept inside the
 // range the drawing code works in.
 TRect SafeBounds(double left, double top, double width, double height);
-// Rounded to nearest, clamped to a billion either way.
-int Round(double v);
+// A device coordinate: rounded as everywhere, held to a billion either way,
+// the range the drawing code works in.
+inline int DeviceRound(double v) { return RoundClamped(v, -1000000000, 1000000000); }
 
 class TPlayer {
 public:

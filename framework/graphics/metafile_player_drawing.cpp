@@ -241,8 +241,8 @@ bool TPlayer::PlayDrawing(TByteReader& r, const TRecord& rec)
         if (axisAligned_) {
             ApplyShape(true, true);
             const TRect box = MapRect(l, t, rr, b);
-            canvas_.RoundRect(box.Left, box.Top, box.Right, box.Bottom, Round(cw * std::abs(total_.m11())),
-                              Round(ch * std::abs(total_.m22())));
+            canvas_.RoundRect(box.Left, box.Top, box.Right, box.Bottom, DeviceRound(cw * std::abs(total_.m11())),
+                              DeviceRound(ch * std::abs(total_.m22())));
         } else {
             QPainterPath p;
             p.addRoundedRect(QRectF(l, t, double(rr) - l, double(b) - t), cw / 2.0, ch / 2.0);

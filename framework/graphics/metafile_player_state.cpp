@@ -75,7 +75,7 @@ bool TPlayer::PlayState(TByteReader& r, const TRecord& rec)
         const int32_t x = r.I32(), y = r.I32();
         if (dc_.clip) {
             const QPointF d = toDest_.map(QPointF(x, y)) - toDest_.map(QPointF(0, 0));
-            *dc_.clip = dc_.clip->Translated(Round(d.x()), Round(d.y()));
+            *dc_.clip = dc_.clip->Translated(DeviceRound(d.x()), DeviceRound(d.y()));
             ApplyClip();
         }
         break;

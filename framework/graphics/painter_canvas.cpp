@@ -1,5 +1,7 @@
 #include "framework/graphics/painter_canvas.h"
 
+#include "framework/format/rounding.h"
+
 #include <cmath>
 
 namespace lum {
@@ -520,9 +522,9 @@ TImageCanvas::TImageCanvas(int width, int height, int pixelsPerInch, QImage::For
     if (image_.isNull())
         throw EInvalidOperation(QStringLiteral("Out of memory for a %1 x %2 image").arg(width).arg(height));
     image_.fill(Qt::white);
-    const int dpm = static_cast<int>(std::lround(PixelsPerInchX() / 0.0254));
+    const int dpm = RoundClamped(PixelsPerInchX() / 0.0254);
     image_.setDotsPerMeterX(dpm);
-    image_.setDotsPerMeterY(static_cast<int>(std::lround(PixelsPerInchY() / 0.0254)));
+    image_.setDotsPerMeterY(RoundClamped(PixelsPerInchY() / 0.0254));
     Begin(&image_);
 }
 

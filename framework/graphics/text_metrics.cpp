@@ -1,5 +1,7 @@
 #include "framework/graphics/text_metrics.h"
 
+#include "framework/format/rounding.h"
+
 #include <QFontDatabase>
 #include <QPainterPath>
 
@@ -58,7 +60,7 @@ QFont MakeQFont(const QString& faceName, int height, TFontStyles style, TFontPit
         const QFontMetricsF m(probe);
         const double cell = m.ascent() + m.descent();
         if (cell > 0)
-            pixels = std::max(1, static_cast<int>(std::lround(height * 1000.0 / cell)));
+            pixels = std::max(1, RoundClamped(height * 1000.0 / cell));
     }
     f.setPixelSize(std::clamp(pixels, 1, 32767));
     return f;
@@ -72,8 +74,8 @@ TTextMeasure::TTextMeasure(const QFont& font) : font_(font), metrics_(font_)
     metric_.Descent = static_cast<int>(std::ceil(metrics_.descent() - 0.01));
     metric_.Height = metric_.Ascent + metric_.Descent;
     metric_.InternalLeading = std::max(0, metric_.Height - font_.pixelSize());
-    metric_.ExternalLeading = std::max(0, static_cast<int>(std::lround(metrics_.leading())));
-    metric_.AveCharWidth = static_cast<int>(std::lround(metrics_.averageCharWidth()));
+    metric_.ExternalLeading = std::max(0, RoundClamped(metrics_.leading()));
+    metric_.AveCharWidth = RoundClamped(metrics_.averageCharWidth());
     latin_.fill(std::numeric_limits<double>::quiet_NaN());
 }
 
@@ -85,7 +87,7 @@ int TTextMeasure::Width(const QString& text) const
         widths_ = std::make_unique<TWidthSlot[]>(kWidthSlots);
     TWidthSlot& slot = widths_[qHash(text) & (kWidthSlots - 1)];
     if (slot.text.size() != text.size() || slot.text != text) {
-        slot.width = static_cast<int>(std::lround(metrics_.horizontalAdvance(text)));
+        slot.width = RoundClamped(metrics_.horizontalAdvance(text));
         slot.text = text;
     }
     return slot.width;
@@ -135,7 +137,7 @@ std::vector<int> TTextMeasure::Advances(const QString& text) const
         } else {
             sum += CharAdvance(text[i]);
         }
-        const int edge = static_cast<int>(std::lround(sum));
+        const int edge = RoundClamped(sum);
         out[i] = edge - placed;
         placed = edge;
     }
@@ -186,8 +188,7 @@ std::vector<std::vector<TPoint>> TextOutline(const QFont& font, const QString& t
         std::vector<TPoint> points;
         points.reserve(poly.size());
         for (const QPointF& p : poly) {
-            const TPoint t{static_cast<int>(std::nearbyint(std::clamp(p.x(), -1e9, 1e9))),
-                           static_cast<int>(std::nearbyint(std::clamp(p.y(), -1e9, 1e9)))};
+            const TPoint t{RoundClamped(std::clamp(p.x(), -1e9, 1e9)), RoundClamped(std::clamp(p.y(), -1e9, 1e9))};
             if (points.empty() || !(points.back() == t))
                 points.push_back(t);
         }

@@ -1,6 +1,7 @@
 #include "framework/graphics/wmf.h"
 
 #include "framework/core/cp1252.h"
+#include "framework/format/rounding.h"
 #include "framework/graphics/bmp_codec.h"
 #include "framework/graphics/byte_io.h"
 #include "framework/graphics/metafile.h"
@@ -507,7 +508,7 @@ private:
     TPoint P(int x, int y) const
     {
         const QPointF q = Map().map(QPointF(x, y));
-        return {static_cast<int>(std::nearbyint(q.x())), static_cast<int>(std::nearbyint(q.y()))};
+        return {RoundClamped(q.x()), RoundClamped(q.y())};
     }
     TRect R(int l, int t, int r, int b) const
     {
@@ -563,7 +564,7 @@ private:
             p.I16();
             const uint32_t color = p.U32();
             canvas_->Pen()->SetStyle(static_cast<TPenStyle>(std::min<uint16_t>(style & 0x0F, psInsideFrame)));
-            canvas_->Pen()->SetWidth(width <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(width * ScaleY()))));
+            canvas_->Pen()->SetWidth(width <= 0 ? 0 : std::max(1, RoundClamped(width * ScaleY())));
             canvas_->Pen()->SetColor(static_cast<TColor>(color & 0xFFFFFF));
         } else if (o.kind == TWmfObject::Brush) {
             const uint16_t style = p.U16();
@@ -592,7 +593,7 @@ private:
             TFont& f = *canvas_->Font();
             f.SetName(face.isEmpty() ? QStringLiteral("Arial") : DecodeCp1252(face));
             const int h = height == 0 ? -16 : height;
-            const int scaled = std::max(1, static_cast<int>(std::lround(std::abs(h) * ScaleY())));
+            const int scaled = std::max(1, RoundClamped(std::abs(h) * ScaleY()));
             f.SetHeight(h < 0 ? -scaled : scaled);
             TFontStyles style;
             if (weight >= 600)
@@ -703,8 +704,8 @@ private:
             const int16_t h = p.I16(), w = p.I16(), b = p.I16(), r = p.I16(), t = p.I16(), l = p.I16();
             const TRect box = R(l, t, r, b);
             const QTransform m = Map();
-            canvas_->RoundRect(box.Left, box.Top, box.Right, box.Bottom, static_cast<int>(std::lround(w * std::abs(m.m11()))),
-                               static_cast<int>(std::lround(h * std::abs(m.m22()))));
+            canvas_->RoundRect(box.Left, box.Top, box.Right, box.Bottom, RoundClamped(w * std::abs(m.m11())),
+                               RoundClamped(h * std::abs(m.m22())));
             break;
         }
         case META_POLYGON: canvas_->Polygon(Points(p)); break;

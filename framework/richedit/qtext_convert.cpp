@@ -1,5 +1,6 @@
 #include "framework/richedit/qtext_convert.h"
 
+#include "framework/format/rounding.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/graphic.h"
 #include "framework/graphics/graphics_objects.h"
@@ -49,7 +50,7 @@ int Twips(const QTextFormat& f, int twipsProperty, double points)
         if (std::abs(Points(twips) - points) < 1e-6)
             return twips;
     }
-    return static_cast<int>(std::nearbyint(points * 20));
+    return RoundClamped(points * 20);
 }
 
 QTextCharFormat CharFormatOf(const TRichCharFormat& f)
@@ -81,7 +82,7 @@ TRichCharFormat RichFormatOf(const QTextCharFormat& c, const TRichCharFormat& de
         const int stored = c.intProperty(kHalfPoints);
         f.halfPoints = c.hasProperty(kHalfPoints) && std::abs(stored / 2.0 - points) < 1e-6
             ? stored
-            : std::clamp(static_cast<int>(std::nearbyint(points * 2)), 2, 3276);
+            : std::clamp(RoundClamped(points * 2), 2, 3276);
     }
     f.bold = c.fontWeight() >= QFont::Bold;
     f.italic = c.fontItalic();
@@ -158,22 +159,18 @@ TRichParaFormat RichParaOf(const QTextBlockFormat& b)
     } else {
         switch (b.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
-            f.lineSpacing = static_cast<int>(std::nearbyint(b.lineHeight() * 240 / 100));
+            f.lineSpacing = RoundClamped(b.lineHeight() * 240 / 100);
             f.lineMultiple = f.lineSpacing != 240;
             if (!f.lineMultiple)
                 f.lineSpacing = 0;
             break;
-        case QTextBlockFormat::MinimumHeight:
-            f.lineSpacing = static_cast<int>(std::nearbyint(b.lineHeight() * 20));
-            break;
-        case QTextBlockFormat::FixedHeight:
-            f.lineSpacing = -static_cast<int>(std::nearbyint(b.lineHeight() * 20));
-            break;
+        case QTextBlockFormat::MinimumHeight: f.lineSpacing = RoundClamped(b.lineHeight() * 20); break;
+        case QTextBlockFormat::FixedHeight: f.lineSpacing = -RoundClamped(b.lineHeight() * 20); break;
         default: break;
         }
     }
     for (const QTextOption::Tab& tab : b.tabPositions())
-        f.tabs.push_back(static_cast<int>(std::nearbyint(tab.position * 20)));
+        f.tabs.push_back(RoundClamped(tab.position * 20));
     f.pageBreakBefore = (b.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
     return f;
 }
@@ -267,8 +264,8 @@ void FromQTextDocument(const QTextDocument& source, TRichDocument& document)
                             source.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
                         pic->kind = TRichPicture::Kind::Png;
                         pic->data = PngOf(img);
-                        pic->widthGoal = static_cast<int>(std::nearbyint(image.width() * 20));
-                        pic->heightGoal = static_cast<int>(std::nearbyint(image.height() * 20));
+                        pic->widthGoal = RoundClamped(image.width() * 20);
+                        pic->heightGoal = RoundClamped(image.height() * 20);
                     }
                     p.runs.push_back(TRichRun{QString(kRichPictureChar), format, pic});
                 }

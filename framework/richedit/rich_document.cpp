@@ -1,5 +1,6 @@
 #include "framework/richedit/rich_document.h"
 
+#include "framework/format/rounding.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/graphic.h"
 #include "framework/graphics/jpeg_image.h"
@@ -74,7 +75,7 @@ int TRichPicture::WidthTwips() const
         const TGraphic* g = Graphic();
         goal = g ? g->Width() * 15 : 0;  // 1440 / 96
     }
-    return static_cast<int>(std::nearbyint(double(goal) * std::clamp(scaleX, 1, 1000) / 100.0));
+    return RoundClamped(double(goal) * std::clamp(scaleX, 1, 1000) / 100.0);
 }
 
 int TRichPicture::HeightTwips() const
@@ -84,7 +85,7 @@ int TRichPicture::HeightTwips() const
         const TGraphic* g = Graphic();
         goal = g ? g->Height() * 15 : 0;
     }
-    return static_cast<int>(std::nearbyint(double(goal) * std::clamp(scaleY, 1, 1000) / 100.0));
+    return RoundClamped(double(goal) * std::clamp(scaleY, 1, 1000) / 100.0);
 }
 
 int TRichParagraph::Length() const

@@ -1,5 +1,6 @@
 #include "framework/system/printers.h"
 
+#include "framework/format/rounding.h"
 #include "framework/system/paths.h"
 #include "framework/system/pdf_printer.h"
 
@@ -90,8 +91,7 @@ QSize TPrinterDevice::PhysicalSize() const
 {
     const QSizeF mm = PaperSizeMillimetres();
     const QSize dpi = Resolution();
-    return {static_cast<int>(std::nearbyint(mm.width() / 25.4 * dpi.width())),
-            static_cast<int>(std::nearbyint(mm.height() / 25.4 * dpi.height()))};
+    return {RoundClamped(mm.width() / 25.4 * dpi.width()), RoundClamped(mm.height() / 25.4 * dpi.height())};
 }
 
 QPoint TPrinterDevice::PhysicalOffset() const
@@ -100,8 +100,7 @@ QPoint TPrinterDevice::PhysicalOffset() const
     const QSize dpi = Resolution();
     const qreal left = orientation_ == poLandscape ? m.top() : m.left();
     const qreal top = orientation_ == poLandscape ? m.right() : m.top();
-    return {static_cast<int>(std::nearbyint(left / 25.4 * dpi.width())),
-            static_cast<int>(std::nearbyint(top / 25.4 * dpi.height()))};
+    return {RoundClamped(left / 25.4 * dpi.width()), RoundClamped(top / 25.4 * dpi.height())};
 }
 
 QSize TPrinterDevice::PageSize() const
@@ -113,8 +112,8 @@ QSize TPrinterDevice::PageSize() const
     const qreal w = orientation_ == poLandscape ? down : across;
     const qreal h = orientation_ == poLandscape ? across : down;
     const QSize full = PhysicalSize();
-    return {std::max(0, full.width() - static_cast<int>(std::nearbyint(w / 25.4 * dpi.width()))),
-            std::max(0, full.height() - static_cast<int>(std::nearbyint(h / 25.4 * dpi.height())))};
+    return {std::max(0, full.width() - RoundClamped(w / 25.4 * dpi.width())),
+            std::max(0, full.height() - RoundClamped(h / 25.4 * dpi.height()))};
 }
 
 void TPrinterDevice::BeginDoc(const QString& title)

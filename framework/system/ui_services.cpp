@@ -1,6 +1,7 @@
 #include "framework/system/ui_services.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/format/rounding.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -129,7 +130,7 @@ void ParseMemInfo(const QByteArray& text, uint64_t& totalKB, int& loadPercent)
     if (totalKB == 0)
         return;
     const uint64_t unused = std::min(haveAvailable ? available : free, totalKB);
-    loadPercent = static_cast<int>(std::nearbyint(100.0 * static_cast<double>(totalKB - unused) / totalKB));
+    loadPercent = RoundClamped(100.0 * static_cast<double>(totalKB - unused) / totalKB);
 }
 
 TSystemInfo ReadSystemInfo()
@@ -193,7 +194,7 @@ int THeadlessUiServices::PixelsPerInch()
 {
     if (HaveGui())
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            return static_cast<int>(std::nearbyint(screen->logicalDotsPerInch()));
+            return RoundClamped(screen->logicalDotsPerInch());
     return 96;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/desktop_start_up.h"
 
 #include "codeedit/lum_code_edit.h"
+#include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
 #include "designer/ui/design_journal.h"
@@ -14,7 +15,7 @@
 #include "framework/system/ui/qt_services.h"
 #include "shell/command_scheme.h"
 #include "shell/document_commands.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QGuiApplication>
 
@@ -45,8 +46,10 @@ void StartUpDesktop()
     // component editor.
     RegisterDesigner();
     InstallCodeEditWindows();
-    // Forms that edit SQL and scripts get the highlighting editor.
+    // Forms that edit SQL and scripts get the highlighting editor, which
+    // offers the VBScript and SQL highlighters.
     InstallLumCodeEdit();
+    RegisterHighlighters();
     // Where the design windows' parts are, for the xvfb tests.
     StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }

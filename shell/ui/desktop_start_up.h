@@ -1,7 +1,8 @@
 // The desktop program's start-up: the headless core (StartUpCore), then
-// only what needs windows: the title shown on them, the real dialogs and
-// printers, the form windows, the preview, the progress window, the
-// parameter prompt before a run and the designer's palette.
+// what only the desktop needs: the title shown on windows, the real dialogs
+// and printers, the form windows, the preview, the progress window, the
+// parameter prompt before a run, the designer's registrations and the code
+// editor with its highlighters.
 #pragma once
 
 namespace lum {

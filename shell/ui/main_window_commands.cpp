@@ -80,6 +80,9 @@ void TfrmLumeno::SetHandlers()
         UpdateEditMenu();
     });
     onForm("miCut", [this](TCustomLumDesignForm* form) {
+        // Without a copy to paste back, a cut would only lose the selection.
+        if (!(form->GetEditState() & kEditStateCut))
+            return;
         form->CopyToClipboard();
         form->DeleteSelection();
         UpdateEditMenu();

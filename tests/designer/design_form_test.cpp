@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace lum::test {
 namespace {
@@ -402,6 +404,113 @@ TEST_F(DesignForm, TheAttachedDataModuleComesBackByName)
     EXPECT_EQ(other->DataModule(), module);
     // A form without one writes nothing of it.
     EXPECT_FALSE(Saved(NewForm(), QStringLiteral("none.LMT")).contains("DataModule"));
+}
+
+// A report folder moved or shared keeps finding a module that lies in it or
+// below it: the designer writes such a module's path relative to the report.
+TEST_F(DesignForm, AModuleInTheReportsFolderIsWrittenRelativeToItAndBothFormsRead)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("data")));
+    struct Case {
+        const char* what;
+        QString module;   // where the module file lies
+        QString written;  // the name the report's header carries
+    } cases[] = {
+        {"beside the report", Path(QStringLiteral("beside.LMD")), QStringLiteral("beside.LMD")},
+        {"in a folder below it", Path(QStringLiteral("data/below.LMD")), QStringLiteral("data/below.LMD")},
+        {"outside its folder: as it is", elsewhere.path() + QStringLiteral("/away.LMD"),
+         elsewhere.path() + QStringLiteral("/away.LMD")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString moduleName = QStringLiteral("DMPlace%1").arg(++n);
+        auto* module = new TLumDataModule(Application());
+        module->SetName(moduleName);
+        module->SetFileName(c.module);
+        ASSERT_TRUE(SaveDataModuleFile(module));
+        TfrmLumDesign* form = NewForm();
+        auto* link = new TLumDataModuleLink(form);
+        link->SetName(QStringLiteral("Link"));
+        link->SetDataModule(module);
+        const QString report = Path(QStringLiteral("placed%1.LMT").arg(n));
+        ASSERT_TRUE(form->SaveToFile(report));
+        // Header lines end in LF CR: signature, title, then name and file.
+        const QStringList header = QString::fromLatin1(ReadFileBytes(report)).split(QStringLiteral("\n\r"));
+        ASSERT_GE(header.size(), 4);
+        EXPECT_EQ(header[2], moduleName);
+        EXPECT_EQ(header[3], c.written);
+        EXPECT_EQ(module->FileName(), c.module) << "the module keeps its own name";
+        form->Free();
+        module->Free();
+
+        // Read back with the module no longer loaded: it is found by either form.
+        auto* again = new TfrmLumDesign(Application());
+        ASSERT_TRUE(again->LoadFromFile(report));
+        auto* loaded = dynamic_cast<TLumDataModule*>(Application()->FindComponent(moduleName));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(QFileInfo(loaded->FileName()).canonicalFilePath(), QFileInfo(c.module).canonicalFilePath());
+        again->Free();
+        loaded->Free();
+    }
+    EXPECT_TRUE(Ui().Messages().isEmpty());
+}
+
+// Saving a file the tolerant reader left parts of would lose them for good:
+// the form says so when it opens and asks before the first save over it.
+TEST_F(DesignForm, PartsLeftOutOnLoadAreToldAndTheFirstSaveOverTheFileAsks)
+{
+    TfrmLumDesign* form = NewForm();
+    const QString file = Path(QStringLiteral("skipping.LMT"));
+    ASSERT_TRUE(form->SaveToFile(file));
+    form->Free();
+    QByteArray text = ReadFileBytes(file);
+    const QByteArray label = "    object Hello: TQRLabel\r\n";
+    ASSERT_TRUE(text.contains(label));
+    text.replace(label, label + "      Blinking = True\r\n");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+
+    auto* loaded = new TfrmLumDesign(Application());
+    Ui().QueueMessageResult(IDOK);
+    ASSERT_TRUE(loaded->LoadFromFile(file));
+    ASSERT_EQ(Ui().Messages().size(), 1) << "told once when it opens";
+    EXPECT_TRUE(Ui().Messages()[0].text.contains(QStringLiteral("skipping.LMT")));
+    EXPECT_TRUE(Ui().Messages()[0].text.contains(QStringLiteral("Blinking"))) << Ui().Messages()[0].text.toStdString();
+    EXPECT_TRUE(loaded->SkippedOnLoad());
+
+    struct Case {
+        const char* what;
+        int answer;
+        bool saved;
+    } cases[] = {{"No keeps the file", IDNO, false}, {"Yes writes it", IDYES, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loaded->Modified();
+        const int asked = Ui().Messages().size();
+        Ui().QueueMessageResult(c.answer);
+        EXPECT_EQ(loaded->Save(), c.saved);
+        ASSERT_EQ(Ui().Messages().size(), asked + 1);
+        EXPECT_EQ(Ui().Messages().back().flags & kMbButtonsMask, MB_YESNO);
+        EXPECT_EQ(ReadFileBytes(file).contains("Blinking"), !c.saved);
+        EXPECT_EQ(loaded->IsModified(), !c.saved);
+    }
+    // Asked before the first save only; another file is never asked about.
+    const int asked = Ui().Messages().size();
+    EXPECT_TRUE(loaded->Save());
+    EXPECT_EQ(Ui().Messages().size(), asked);
+    EXPECT_FALSE(loaded->SkippedOnLoad());
+
+    // A clean file opens without a word.
+    auto* clean = new TfrmLumDesign(Application());
+    ASSERT_TRUE(clean->LoadFromFile(file));
+    EXPECT_EQ(Ui().Messages().size(), asked);
+    EXPECT_FALSE(clean->SkippedOnLoad());
 }
 
 // Loading and saving take a report off the recent list; closing puts it

@@ -18,8 +18,9 @@ TComponent* TInputMainForm::DropPaletteComponent(TComponent* owner, TWinControl*
     auto* control = dynamic_cast<TControl*>(meta->Create(owner));
     if (!control)
         return nullptr;
+    // As the main window does: the class's own size at the point.
     control->SetParent(parent);
-    control->SetBounds(x, y, 60, 17);
+    control->SetBounds(x, y, control->Width(), control->Height());
     return control;
 }
 

@@ -1,7 +1,7 @@
 #include "designer_fixture.h"
 
 #include "framework/core/application.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 namespace lum::test {
 

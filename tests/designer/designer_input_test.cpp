@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace lum::test {
 
@@ -76,8 +78,8 @@ TEST_F(DesignInputTest, DraggingShowsTheOutlineAndThePositionHintThenDrops)
     EXPECT_EQ(hint.maxWidth, 200);
     EXPECT_EQ(hint.text, PositionHintText(a_, 20, 0));
     EXPECT_TRUE(hint.text.endsWith(QLatin1String(" MM"))) << hint.text.toStdString();
-    const TPoint outline = detail_->ClientToScreen({60, 10});
-    EXPECT_EQ(hint.point, QPoint(outline.X, outline.Y)) << "at the outline's top-left corner";
+    const TPoint outline = detail_->ClientToScreen({60 + 100 + kPositionHintGap, 10});
+    EXPECT_EQ(hint.point, QPoint(outline.X, outline.Y)) << "beside the outline's right edge, level with its top";
 
     // The outline is drawn over the report.
     const QImage image = Surface()->grab().toImage();
@@ -161,6 +163,48 @@ TEST_F(DesignInputTest, KeepInParentDropsWhereTheOutlineShowed)
     EXPECT_EQ(a_->Left(), right - 60);
 }
 
+TEST_F(DesignInputTest, AGroupMoveIsClampedAsAGroup)
+{
+    // Second sits nearer the band's top than First, First nearer its left
+    // edge; whatever the order they were selected in, both move by the same
+    // distance: the one asked for, cut to what keeps both inside.
+    struct Case {
+        const char* what;
+        bool secondFirst;  // Second selected before First
+        QPoint by;
+        QPoint firstAt;
+        QPoint secondAt;
+    } cases[] = {
+        {"up, the clamped one selected first", true, {0, -8}, {40, 8}, {200, 0}},
+        {"up, the clamped one selected last", false, {0, -8}, {40, 8}, {200, 0}},
+        {"left past the band's edge", true, {-250, 0}, {0, 10}, {160, 2}},
+        {"inside the band: the whole way", true, {5, 3}, {45, 13}, {205, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a_->SetBounds(40, 10, 100, 20);
+        b_->SetBounds(200, 2, 80, 20);
+        design_->SelList().Clear();
+        design_->SelectControl(c.secondFirst ? static_cast<TControl*>(b_) : a_);
+        {
+            TDesignGestureScope shift(TDesignGesture{TShiftState{ssShift}, false});
+            design_->SelectControl(c.secondFirst ? static_cast<TControl*>(a_) : b_);
+        }
+        ASSERT_TRUE(design_->StartMove(c.by.x(), c.by.y()));
+        design_->DragMove(c.by.x() + 1, c.by.y());
+        design_->DragMove(c.by.x(), c.by.y());
+        // The outlines show where the drop puts them.
+        const TRect outlineA = design_->SelList().Items(design_->SelList().IndexOf(a_))->MoveRect();
+        const TRect outlineB = design_->SelList().Items(design_->SelList().IndexOf(b_))->MoveRect();
+        EXPECT_EQ(QPoint(outlineA.Left, outlineA.Top), c.firstAt);
+        EXPECT_EQ(QPoint(outlineB.Left, outlineB.Top), c.secondAt);
+        design_->Drop(c.by.x(), c.by.y());
+        EXPECT_EQ(QPoint(a_->Left(), a_->Top()), c.firstAt);
+        EXPECT_EQ(QPoint(b_->Left(), b_->Top()), c.secondAt);
+        EXPECT_EQ(a_->Width(), 100);
+    }
+}
+
 // ---- rubber band
 
 TEST_F(DesignInputTest, ARubberBandSelectsWhatItTouchesEvenByAnEdge)
@@ -210,6 +254,81 @@ TEST_F(DesignInputTest, TheRubberBandIsDrawnWhileTheMouseMoves)
     Release(from + QPoint(60, 30), Qt::ControlModifier);
 }
 
+// ---- repainting the handles
+
+// What the report's surface repaints.
+class TPaintSpy : public QObject {
+public:
+    explicit TPaintSpy(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(DesignInputTest, EveryChangeOfTheSelectionRepaintsTheOldAndTheNewHandles)
+{
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers mods;
+        Qt::MouseButton button;
+        Names selected;
+    } cases[] = {
+        {"a plain click", Qt::NoModifier, Qt::LeftButton, {"Second"}},
+        {"Shift+click", Qt::ShiftModifier, Qt::LeftButton, {"First", "Second"}},
+        {"a right click", Qt::NoModifier, Qt::RightButton, {"Second"}},
+    };
+    main_->withMenu = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        design_->SelList().Clear();
+        design_->SelectControl(a_);
+        design_->ShowHandles();
+        QApplication::processEvents();
+        TPaintSpy spy(Surface());
+        Ui().QueuePopup(-1);
+        const QPoint at = At(b_, 30, 10);
+        Press(at, c.mods, c.button);
+        Release(at, c.mods, c.button);
+        QApplication::processEvents();
+        ASSERT_EQ(Selected(), c.selected);
+        // The top-left handle of each: a square of 6 centred on the corner.
+        for (const TControl* control : {static_cast<TControl*>(a_), static_cast<TControl*>(b_)}) {
+            const QRect handle(At(control, -3, -3), QSize(6, 6));
+            EXPECT_TRUE(spy.painted.contains(handle))
+                << control->Name().toStdString() << "'s handles were not painted again";
+        }
+    }
+}
+
+TEST_F(DesignInputTest, ResizingByAHandleShowsItsOutlineWhileTheMouseMoves)
+{
+    design_->SelectControl(a_);
+    design_->ShowHandles();
+    QApplication::processEvents();
+    TPaintSpy spy(Surface());
+    const QPoint corner = At(a_, 100, 20);  // the bottom-right handle's point
+    Press(corner);
+    for (int step = 1; step <= 10; ++step)
+        MoveTo(corner + QPoint(3 * step, step));
+    QApplication::processEvents();
+    ASSERT_NE(design_->SelList().ResizingHandle(), nullptr);
+    EXPECT_EQ(a_->BoundsRect(), Bounds(40, 10, 100, 20)) << "only the outline follows the mouse";
+    // The outline's new right edge was painted, and shows.
+    const QRect rightEdge(At(a_, 129, 0), QSize(2, 30));
+    EXPECT_TRUE(spy.painted.contains(rightEdge)) << "the surface never repainted the outline";
+    const QImage image = Surface()->grab().toImage();
+    int dark = 0;
+    for (int y = 2; y < 28; ++y)
+        dark += qGray(image.pixel(At(a_, 129, y))) < 128;
+    EXPECT_GT(dark, 3) << "the dotted outline shows at the new right edge";
+    Release(corner + QPoint(30, 10));
+    EXPECT_EQ(a_->BoundsRect(), Bounds(40, 10, 130, 30));
+}
+
 // ---- selection rules through the mouse
 
 TEST_F(DesignInputTest, ShiftAddsAndRemovesButABandIsSelectedAlone)
@@ -242,6 +361,25 @@ TEST_F(DesignInputTest, TheNameLabelOfABandGivesWayToItsBand)
     ASSERT_FALSE(area.isEmpty());
     Press(area.center());
     Release(area.center());
+    EXPECT_EQ(Selected(), Names{"Detail"});
+}
+
+TEST_F(DesignInputTest, AControlUnderTheBandNameTakesTheClick)
+{
+    a_->SetBounds(0, 2, 22, 17);
+    auto* name = new TQRName(detail_);
+    name->SetParent(detail_);
+    name->SetDesigning(true);
+    QApplication::processEvents();
+    // A point of both the name and the control, and one of the name alone.
+    Press(At(a_, 10, 8));
+    Release(At(a_, 10, 8));
+    EXPECT_EQ(Selected(), Names{"First"});
+    const QRect area = host_->AreaOf(name, static_cast<TControlSurface*>(Surface()));
+    ASSERT_GT(area.right(), At(a_, 22, 0).x() + 2) << "the name reaches past the control";
+    const QPoint nameAlone(area.right() - 1, area.center().y());
+    Press(nameAlone);
+    Release(nameAlone);
     EXPECT_EQ(Selected(), Names{"Detail"});
 }
 
@@ -347,10 +485,12 @@ TEST_F(DesignInputTest, EditStateFollowsTheSelection)
 {
     EXPECT_EQ(design_->GetEditState(), 0);
     design_->SelectControl(a_);
+    // Copy (0x01) and Cut (0x08) stay off while there is no component
+    // clipboard: a cut would only delete.
     QApplication::clipboard()->setText(QStringLiteral("plain words"));
-    EXPECT_EQ(design_->GetEditState(), 0x3D);
+    EXPECT_EQ(design_->GetEditState(), 0x34);
     QApplication::clipboard()->setText(QStringLiteral("object QRLabel1: TQRLabel\nend\n"));
-    EXPECT_EQ(design_->GetEditState(), 0x3F);
+    EXPECT_EQ(design_->GetEditState(), 0x36);
 }
 
 // The form host brings its views in line with the tree once per key, however

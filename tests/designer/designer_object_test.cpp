@@ -4,9 +4,12 @@
 #include "design_input_fixture.h"
 
 #include "document/data_module.h"
+#include "document/report_file.h"
 #include "framework/core/application.h"
 #include "framework/data/data_set.h"
 #include "framework/data/field_defs.h"
+
+#include <functional>
 
 namespace lum::test {
 
@@ -125,6 +128,39 @@ TEST_F(DesignInputTest, TheModifiedMarkIsBit0x10OfTheRootsTag)
     Designer().ClearModified();
     EXPECT_EQ(design_->Tag(), 0x21);
     EXPECT_EQ(Designer().UniqueName(QStringLiteral("First")), "First1");
+}
+
+// The form, the designer and the main window all mark and clear the same
+// mark, so what one clears no other still shows.
+TEST_F(DesignInputTest, TheFormsModifiedMarkIsOneWhoeverSetsOrClearsIt)
+{
+    const std::function<void()> byForm = [this] { design_->Modified(); };
+    const std::function<void()> byDesigner = [this] { Designer().Modified(); };
+    const std::function<void()> byMainWindow = [this] { Designer().NotifyModified(); };
+    const std::function<void()> clearByDesigner = [this] { Designer().ClearModified(); };
+    const std::function<void()> clearByForm = [this] { design_->SetModifiedFlag(false); };
+    const std::function<void()> clearByTag = [this] { design_->SetTag(design_->Tag() & ~kTagChanged); };
+    struct Case {
+        const char* sentence;
+        const std::function<void()>& mark;
+        const std::function<void()>& clear;
+    };
+    const Case cases[] = {
+        {"marked by the form, cleared by the designer", byForm, clearByDesigner},
+        {"marked by the designer, cleared by the form", byDesigner, clearByForm},
+        {"marked through the main window, cleared by the designer", byMainWindow, clearByDesigner},
+        {"marked by the form, cleared by a load that reads the Tag", byForm, clearByTag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        design_->SetTag(kTagAskParams);
+        c.mark();
+        EXPECT_TRUE(design_->IsModified());
+        EXPECT_EQ(design_->Tag(), kTagAskParams | kTagChanged);
+        c.clear();
+        EXPECT_FALSE(design_->IsModified());
+        EXPECT_EQ(design_->Tag(), kTagAskParams) << "the other Tag bits stay";
+    }
 }
 
 TEST_F(DesignInputTest, ARenameOnTheFormIsToldToTheMainWindowOnlyWhenTheNameChanges)

@@ -3,6 +3,7 @@
 #include "designer_fixture.h"
 
 #include "document/report_file.h"
+#include "engine/model/design_paint.h"
 #include "engine/pages/export_filter.h"
 #include "engine/printables/qr_name.h"
 #include "framework/core/application.h"
@@ -84,6 +85,83 @@ TEST_F(QRName, PaintsInTheColourThatReadsOnTheBand)
     };
     EXPECT_TRUE(paintedColours(clNavy).contains(clWhite)) << "white on a dark band";
     EXPECT_TRUE(paintedColours(static_cast<TColor>(0xA0FFFF)).contains(clBlack)) << "black on pale yellow";
+}
+
+// Band names and captions give way to the controls they would run into, so
+// a control at the band's corner reads (no "No." written into "Column").
+TEST_F(QRName, GivesWayToTheControlsItWouldOverprint)
+{
+    first_->SetBounds(60, 10, 30, 20);
+    second_->SetBounds(200, 40, 30, 20);
+    struct Case {
+        const char* what;
+        TRect text;
+        TRect free;
+    } cases[] = {
+        {"nothing in the way", Rect(4, 40, 150, 56), Rect(4, 40, 150, 56)},
+        {"cut where First starts", Rect(4, 4, 150, 20), Rect(4, 4, 60, 20)},
+        {"First lies over its start: nothing", Rect(70, 4, 150, 20), {}},
+        {"touching edges do not count", Rect(4, 30, 60, 40), Rect(4, 30, 60, 40)},
+        {"the nearest control cuts", Rect(4, 12, 400, 50), Rect(4, 12, 60, 50)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QRFreeNameRect(*band_, c.text), c.free) << c.what;
+
+    TQRName* name = AddName(band_);
+    first_->SetBounds(0, 2, 22, 17);
+    ASSERT_TRUE(QRFreeNameRect(*band_, name->BoundsRect(), name).IsEmpty());
+    EXPECT_EQ(band_->Controls(0), name) << "behind the band's controls, which take the clicks over it";
+    // Painted, it leaves the control alone.
+    TImageCanvas canvas(name->Width(), name->Height());
+    canvas.Brush()->SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, name->Width(), name->Height()));
+    name->Paint(canvas);
+    const QImage image = canvas.Image();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(inked, 0) << "nothing written under the control at its start";
+}
+
+TEST_F(QRName, GrowsAndShrinksWithTheZoom)
+{
+    TQRName* name = AddName(band_);
+    const int width = name->Width();
+    const int height = name->Height();
+    report_->SetZoom(200);
+    EXPECT_NEAR(name->Width(), 2 * width, 3);
+    EXPECT_NEAR(name->Height(), 2 * height, 3);
+    EXPECT_EQ(name->Left(), 4) << "its place stays";
+    report_->SetZoom(50);
+    EXPECT_NEAR(name->Width(), width / 2, 3);
+    EXPECT_EQ(name->Font()->Size(), 10) << "the label's own font is not changed";
+
+    // The band's own caption, at its bottom, too.
+    auto inkHeight = [&](int zoom) {
+        report_->SetZoom(zoom);
+        TImageCanvas canvas(band_->Width(), band_->Height());
+        band_->Paint(canvas);
+        const QImage image = canvas.Image();
+        const QColor back = image.pixelColor(image.width() - 2, image.height() / 2);
+        int top = image.height(), bottom = -1;
+        // Inside the band's outline.
+        for (int y = 1; y < image.height() - 1; ++y)
+            for (int x = 1; x < 120 && x < image.width(); ++x)
+                if (image.pixelColor(x, y) != back && qGray(image.pixel(x, y)) < 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top;
+    };
+    name->Free();
+    first_->SetVisible(false);
+    second_->SetVisible(false);
+    band_->SetHeight(80);
+    const int at100 = inkHeight(100);
+    const int at200 = inkHeight(200);
+    EXPECT_GT(at100, 4);
+    EXPECT_NEAR(at200, 2 * at100, 4) << "the caption doubles with the zoom";
 }
 
 // Exports receive every text the pages print.

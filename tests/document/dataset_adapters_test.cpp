@@ -97,7 +97,7 @@ TEST_F(Adapters, MastersOfTablesAndQueries)
         EXPECT_EQ(master, c.has ? c.master : sentinel);
     }
     // With no adapter at all the table has no master either.
-    TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> none(DataSetAdapters(), nullptr);
+    TScopedOverride<TDataSetAdapterChain> none(DataSetAdapters(), {});
     TDataSet* master = nullptr;
     EXPECT_FALSE(GetMasterDataSet(detailTable, master));
     EXPECT_EQ(master, nullptr);
@@ -111,7 +111,7 @@ TEST_F(Adapters, TheNewestAdapterIsAskedFirst)
     b->SetMasterSource(SourceOf(form, a));
     auto* q = new TQuery(form);
     auto* other = new TOtherDataSet(form);
-    TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> chain(DataSetAdapters(), nullptr);
+    TScopedOverride<TDataSetAdapterChain> chain(DataSetAdapters(), {});
     AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
     AddDataSetAdapter(std::make_unique<TFixedMasterInfo>(std::map<TDataSet*, TDataSet*>{{b, q}, {other, a}}));
     TDataSet* master = nullptr;
@@ -120,8 +120,11 @@ TEST_F(Adapters, TheNewestAdapterIsAskedFirst)
     EXPECT_TRUE(GetMasterDataSet(other, master));
     EXPECT_EQ(master, a);
     EXPECT_TRUE(ShowDataSetBeforeRun(b));
-    ASSERT_NE(DataSetAdapters()->Next(), nullptr);
-    EXPECT_NE(dynamic_cast<TLumBDEDataSetInfo*>(DataSetAdapters()->Next()), nullptr) << "the older one stays behind it";
+    ASSERT_EQ(DataSetAdapters().Entries().size(), 2u);
+    TCustomLumDSInfo* head = DataSetAdapters().Entries()[0].adapter.get();
+    ASSERT_NE(head->Next(), nullptr);
+    EXPECT_NE(dynamic_cast<TLumBDEDataSetInfo*>(head->Next()), nullptr) << "the older one stays behind it";
+    EXPECT_EQ(head->Next()->Next(), nullptr);
 }
 
 TEST_F(Adapters, FieldDefinitionsAreInTheProgramsFolder)
@@ -176,7 +179,7 @@ TEST_F(Adapters, MastersThatLeadRoundAreRefusedWhenWalked)
     a->SetName(QStringLiteral("A"));
     auto* b = new TTable(form);
     b->SetName(QStringLiteral("B"));
-    TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> chain(DataSetAdapters(), nullptr);
+    TScopedOverride<TDataSetAdapterChain> chain(DataSetAdapters(), {});
     AddDataSetAdapter(std::make_unique<TFixedMasterInfo>(std::map<TDataSet*, TDataSet*>{{a, b}, {b, a}}));
     Ui().QueueMessageResult(IDOK);
     EXPECT_FALSE(OpenDataSet(a));

@@ -3,7 +3,7 @@
 #include "document/load_save.h"
 #include "document/report_file.h"
 #include "framework/system/ui_services.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include "framework/data/data_error.h"
 #include "framework/data/data_source.h"
 #include "framework/system/scripted_services.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/document/support/run_test_support.h"
 #include "tests/framework/data/data_backends.h"
 

@@ -499,7 +499,7 @@ public:
 TEST_F(ParamPrompt, AnErrorWhileAskingIsShownAndTheRunGoesOn)
 {
     AddQuery(form_, QStringLiteral("Q"), {{"a", ftString, Variant(QStringLiteral("x"))}});
-    TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> chain(DataSetAdapters(), nullptr);
+    TScopedOverride<TDataSetAdapterChain> chain(DataSetAdapters(), {});
     AddDataSetAdapter(std::make_unique<TBrokenRowsInfo>());
     Ui().QueueMessageResult(IDOK);
     EXPECT_TRUE(AskReportParams(form_));

@@ -83,21 +83,27 @@ TEST_F(ReportFiles, BinaryAndTextFilesReadBackToTheSameBytes)
 TEST_F(ReportFiles, TextAndBinaryConvertIntoEachOtherWithoutLoss)
 {
     TLumReportForm* form = FillForm(NewForm(), Module());
+    // Originals and conversions in two folders beside the module's: the
+    // module path a report stores depends on the report's folder, the form's
+    // name on the file's name.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("original")));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("converted")));
-    ASSERT_TRUE(SaveReportToFile(form, Path(QStringLiteral("r.LMR"))));
-    ASSERT_TRUE(SaveReportToFile(form, Path(QStringLiteral("r.LMT"))));
+    ASSERT_TRUE(SaveReportToFile(form, Path(QStringLiteral("original/r.LMR"))));
+    ASSERT_TRUE(SaveReportToFile(form, Path(QStringLiteral("original/r.LMT"))));
     form->Free();
 
     struct Conversion {
         const char* from;
         const char* to;
     };
-    for (const Conversion& c : {Conversion{"r.LMT", "converted/r.LMR"}, Conversion{"r.LMR", "converted/r.LMT"}}) {
+    for (const Conversion& c : {Conversion{"original/r.LMT", "converted/r.LMR"},
+                                Conversion{"original/r.LMR", "converted/r.LMT"}}) {
         TLumReportForm* loaded = NewForm();
         ASSERT_TRUE(LoadReportFromFile(loaded, Path(QLatin1String(c.from))));
         ASSERT_TRUE(SaveReportToFile(loaded, Path(QLatin1String(c.to))));
         loaded->Free();
-        EXPECT_EQ(ReadAll(Path(QLatin1String(c.to))), ReadAll(Path(QLatin1String(c.to).mid(10))))
+        EXPECT_EQ(ReadAll(Path(QLatin1String(c.to))),
+                  ReadAll(Path(QStringLiteral("original/") + QLatin1String(c.to).mid(10))))
             << c.from << " -> " << c.to;
     }
 }

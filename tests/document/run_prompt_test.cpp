@@ -90,7 +90,7 @@ TEST_F(RunSeams, TheDataSetIsShownBeforeTheRunOnlyWhenItsAdapterSaysSo)
 {
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "the adapter asks for the view" : "the adapter does not");
-        TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> chain(DataSetAdapters(), nullptr);
+        TScopedOverride<TDataSetAdapterChain> chain(DataSetAdapters(), {});
         AddDataSetAdapter(shown ? std::make_unique<TShownInfo>() : std::make_unique<TLumBDEDataSetInfo>());
         TLumReportForm* form = NewCustomerForm();
         int views = 0;

@@ -8,7 +8,7 @@
 #include "framework/controls/label.h"
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -8,6 +8,8 @@
 #include "document/translation.h"
 #include "document_fixture.h"
 #include "framework/system/paths.h"
+#include "framework/system/registry.h"
+#include "framework/system/settings_store.h"
 
 #include <QFile>
 
@@ -218,6 +220,31 @@ TEST_F(Translation, AFileThatCannotBeLoadedChangesNothing)
         EXPECT_EQ(LngText(33000), QStringLiteral("XYZ Lumeno")) << "the texts in force stay";
         EXPECT_EQ(CurrentLanguage(), QStringLiteral("XYZ"));
         EXPECT_EQ(heard, 0) << "nobody is told";
+    }
+}
+
+// The store is input: what names no file of a language is no language.
+TEST_F(Translation, TheConfiguredLanguageIsACodeOrNone)
+{
+    const struct Case {
+        const char* sentence;
+        const char* stored;  // nullptr: no value
+        const char* code;
+    } cases[] = {
+        {"a code as it stands", "XYZ", "XYZ"},    {"blanks around a code go", "  de_CH-1 ", "de_CH-1"},
+        {"no value is no language", nullptr, ""}, {"an empty value is no language", "", ""},
+        {"a path is no language", "../XYZ", ""},  {"a blank inside is no language", "X Y", ""},
+        {"a dot is no language", "de.1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        QFile::remove(Path(QStringLiteral("registry.ini")));
+        TSettingsStore store(Path(QStringLiteral("registry.ini")));
+        TRegIniFile ini(QStringLiteral("Software\\Test"), &store);
+        if (c.stored)
+            ini.WriteString(QStringLiteral("Config"), QStringLiteral("Language"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(ConfiguredLanguage(ini, QStringLiteral("Config")), QString::fromUtf8(c.code));
+        EXPECT_EQ(ValidLanguageCode(QString::fromUtf8(c.code)), *c.code != 0);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "document/report_form.h"
 #include "document/run_data_sets.h"
 #include "framework/core/application.h"
+#include "framework/core/scoped_override.h"
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"
+#include "framework/format/format_settings.h"
 #include "tests/support/test_support.h"
 #include "tools/render_data.h"
 #include "tools/render_job.h"
@@ -142,91 +144,6 @@ TEST_P(RenderBadLine, IsRefusedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(Lines, RenderBadLine, ::testing::ValuesIn(kBadLines), test::NamedBy(&TBadLine::why));
 
-// ---- parameter values from text
-
-struct TParamCase {
-    TFieldType type;
-    const char* text;
-    bool ok;
-    const char* shown;  // AsString of the value when ok
-};
-
-const TParamCase kParamCases[] = {
-    {ftString, " Spain ", true, " Spain "},  // strings as they stand
-    {ftUnknown, "x", true, "x"},
-    {ftInteger, "42", true, "42"},
-    {ftInteger, "-2147483648", true, "-2147483648"},
-    {ftInteger, "2147483648", false, nullptr},  // beyond 32 bits
-    {ftInteger, "4.5", false, nullptr},
-    {ftSmallint, "32767", true, "32767"},
-    {ftSmallint, "32768", false, nullptr},
-    {ftWord, "-1", false, nullptr},
-    {ftWord, "65535", true, "65535"},
-    {ftLargeint, "9000000000", true, "9000000000"},
-    {ftFloat, "2.5", true, "2.5"},
-    {ftFloat, "2,5", false, nullptr},  // the command line is not localised
-    {ftFloat, "nan", false, nullptr},
-    {ftBoolean, "TRUE", true, nullptr},
-    {ftBoolean, "0", true, nullptr},
-    {ftBoolean, "yes", false, nullptr},
-    {ftDate, "2024-02-29", true, nullptr},
-    {ftDate, "2023-02-29", false, nullptr},
-    {ftTime, "23:59", true, nullptr},
-    {ftTime, "24:00", false, nullptr},
-    {ftDateTime, "2024-01-02 03:04:05", true, nullptr},
-    {ftDateTime, "2024-01-02T03:04", true, nullptr},
-    {ftDateTime, "2024-01-02", true, nullptr},
-    {ftDateTime, "yesterday", false, nullptr},
-    {ftBlob, "x", false, nullptr},
-};
-
-class RenderParamValue : public ::testing::TestWithParam<TParamCase> {};
-
-TEST_P(RenderParamValue, ConvertsToTheParameterTypeOrLeavesItAlone)
-{
-    const TParamCase& c = GetParam();
-    TParams params;
-    TParam* p = params.CreateParam(c.type, QStringLiteral("p"), ptInput);
-    if (c.ok) {
-        ASSERT_NO_THROW(SetParamFromText(*p, QString::fromUtf8(c.text)));
-        EXPECT_TRUE(p->Bound());
-        EXPECT_FALSE(p->IsNull());
-        if (c.type != ftUnknown) {
-            EXPECT_EQ(p->DataType(), c.type);
-        }
-        if (c.shown) {
-            EXPECT_EQ(p->AsString(), QString::fromUtf8(c.shown));
-        }
-    } else {
-        EXPECT_THROW(SetParamFromText(*p, QString::fromUtf8(c.text)), ERenderError);
-        EXPECT_TRUE(p->IsNull());
-        EXPECT_FALSE(p->Bound());
-    }
-}
-
-// Named for the type, the text and whether it is taken: "ftInteger_4_5_refused".
-INSTANTIATE_TEST_SUITE_P(Types, RenderParamValue, ::testing::ValuesIn(kParamCases),
-                         [](const ::testing::TestParamInfo<TParamCase>& testInfo) {
-                             const TParamCase& c = testInfo.param;
-                             return test::CaseName(LumTypeInfo(static_cast<TFieldType*>(nullptr))->names.value(c.type) +
-                                                   QLatin1Char(' ') + QString::fromUtf8(c.text) +
-                                                   (c.ok ? QStringLiteral(" taken") : QStringLiteral(" refused")));
-                         });
-
-TEST(RenderParamValue, DatesAndTimesKeepTheirParts)
-{
-    TParams params;
-    TParam* date = params.CreateParam(ftDateTime, QStringLiteral("d"), ptInput);
-    SetParamFromText(*date, QStringLiteral("2024-03-01 06:00:00"));
-    // Days since 1899-12-30 and a quarter of a day.
-    EXPECT_DOUBLE_EQ(date->AsDateTime(), 45352.25);
-    TParam* flag = params.CreateParam(ftBoolean, QStringLiteral("f"), ptInput);
-    SetParamFromText(*flag, QStringLiteral("false"));
-    EXPECT_FALSE(flag->AsBoolean());
-    SetParamFromText(*flag, QStringLiteral("1"));
-    EXPECT_TRUE(flag->AsBoolean());
-}
-
 // ---- the data of a loaded sample
 
 class RenderSampleData : public ::testing::Test {
@@ -313,6 +230,45 @@ TEST(RenderQueryParam, SetsTheNamedParameterOfEveryQueryHavingIt)
     EXPECT_EQ(b->ParamByName(QStringLiteral("country"))->AsString(), QStringLiteral("Spain"));
     EXPECT_THROW(SetQueryParam(dataSets, QStringLiteral("n"), QStringLiteral("many")), ERenderError);
     EXPECT_TRUE(b->ParamByName(QStringLiteral("n"))->IsNull());
+    form->Free();
+}
+
+// The command line converts as the parameter prompt does, but it is not
+// localised, and what it refuses it names.
+TEST(RenderQueryParam, TheCommandLineTakesPointDecimalsWhateverTheSettings)
+{
+    InitializeRenderTool();
+    TFormatSettings comma;
+    comma.decimalSeparator = QLatin1Char(',');
+    TScopedOverride notation(FormatSettings(), comma);
+    auto* form = new TLumReportForm(Application());
+    auto* query = new TQuery(form);
+    query->SetName(QStringLiteral("Orders"));
+    query->SQL()->SetText(QStringLiteral("SELECT * FROM t WHERE x = :f AND y = :b"));
+    query->ParamByName(QStringLiteral("f"))->SetDataType(ftFloat);
+    query->ParamByName(QStringLiteral("b"))->SetDataType(ftBlob);
+    const std::vector<TDataSet*> dataSets = FormDataSets(form);
+    const struct Case {
+        const char* sentence;
+        const char* name;
+        const char* text;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {"a point decimal is taken", "f", "2.5", nullptr},
+        {"the settings' comma is not", "f", "2,5", "Orders.Parameter f: \"2,5\" is not a number"},
+        {"a blob takes no text", "b", "x", "Orders.Parameter b: its type ftBlob cannot be given on the command line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        try {
+            SetQueryParam(dataSets, QString::fromUtf8(c.name), QString::fromUtf8(c.text));
+            EXPECT_EQ(c.refusal, nullptr);
+        } catch (const ERenderError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.refusal));
+        }
+    }
+    EXPECT_DOUBLE_EQ(query->ParamByName(QStringLiteral("f"))->AsFloat(), 2.5);
     form->Free();
 }
 

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <thread>
@@ -104,6 +105,19 @@ const TInputCase kInputCases[] = {
      {"--export", "{dir}/hard.TXT"},
      "hard.TXT is the report"},
     {"SaveOverTheReportItself", "", {"--save", "{dir}/customer_list.LMT"}, "customer_list.LMT is the report"},
+    // The pages of a multi-file export and --png are outputs too, from page 2 on.
+    {"GifPageTwoIsALinkToTheDatabase",
+     "o0002.gif>lumeno_demo.db",
+     {"--export", "{dir}/o.gif"},
+     "o0002.gif\". It is a symbolic link"},
+    {"HtmlPageTwoIsAHardLinkToTheDatabase",
+     "o0002.htm:lumeno_demo.db",
+     {"--export", "{dir}/o.htm", "--filter", "HTML Document"},
+     "o0002.htm is its database"},
+    {"PngPageTwoIsAHardLinkToTheReport",
+     "o0002.png:customer_list.LMT",
+     {"--png", "{dir}/o.png"},
+     "o0002.png is the report"},
 };
 
 class RenderOutputOverInput : public RenderOutputs, public ::testing::WithParamInterface<TInputCase> {};
@@ -190,6 +204,25 @@ TEST_F(RenderOutputs, AFailedExportLeavesALinkThatLeadsNowhere)
     EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("Cannot create file"))) << run.stdErr.toStdString();
     EXPECT_EQ(Fingerprint(), before_);
+}
+
+// A print folder that a killed --print left beside its output goes with
+// the next print there; one that a live run may still use (brand new) stays.
+TEST_F(RenderOutputs, APrintRemovesThePrintFolderOfAKilledOne)
+{
+    for (const char* name : {".qrlumeno-print-Kild01", ".qrlumeno-print-Young1"}) {
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QString::fromUtf8(name)));
+        QFile half(dir_.filePath(QString::fromUtf8(name) + QStringLiteral("/Customers.pdf")));
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write("%PDF-1.4 cut short");
+    }
+    const timeval old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(Path(".qrlumeno-print-Kild01")).constData(), old), 0);
+    const TToolRun run = Run({QStringLiteral("--print"), Path("out.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(".qrlumeno-print-Kild01")));
+    EXPECT_TRUE(QFileInfo::exists(Path(".qrlumeno-print-Young1/Customers.pdf")));
+    EXPECT_TRUE(QFileInfo(Path("out.pdf")).size() > 0);
 }
 
 }  // namespace

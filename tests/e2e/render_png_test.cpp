@@ -77,6 +77,11 @@ TEST(RenderPng, WritesEveryPageWithTheShapesAndPicturesWhereTheReportPutsThem)
     for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(files[i], QStringLiteral("out%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
     EXPECT_FALSE(QFileInfo::exists(out));
+    // The tool lists what it wrote, one file a line.
+    QStringList listed;
+    for (const QString& file : files)
+        listed << dir.filePath(file);
+    EXPECT_EQ(run.stdOut.split(u'\n', Qt::SkipEmptyParts), listed);
 
     const QImage page(dir.filePath(QStringLiteral("out0001.png")));
     ASSERT_FALSE(page.isNull());

@@ -58,10 +58,32 @@ const GridCase kGridCases[] = {
      {{{0, 10, "x0"}, {-5, 10, "xneg"}, {30, 10, "kept"}, {30, 0, "y0"}, {30, -2, "yneg"}}},
      "\"kept\"\r\n",
      Tables({"<TR><TD>kept</TD></TR>\r\n"})},
-    {"TextsAtTheFarEdgeAreDropped",
-     {{{9999999, 10, "far"}, {30, 10, "kept"}}},
-     "\"kept\"\r\n",
-     Tables({"<TR><TD>kept</TD></TR>\r\n"})},
+    {"TextsFarToTheRightAreKept",
+     {{{9999999, 10, "far"}, {30, 10, "near"}}},
+     "\"near\",\"far\"\r\n",
+     Tables({"<TR><TD>near</TD><TD>far</TD></TR>\r\n"})},
+    // The whole report on one page: lines a kilometre and more down still count.
+    {"LinesFarDownTheContinuousPageAreKept",
+     {{{50, 9999998, "a"}, {50, 9999999, "b"}, {50, 10000000, "c"}, {50, 20000000, "d"}}},
+     "\"a\"\r\n\"b\"\r\n\"c\"\r\n\"d\"\r\n",
+     Tables({"<TR><TD>a</TD></TR>\r\n<TR><TD>b</TD></TR>\r\n<TR><TD>c</TD></TR>\r\n<TR><TD>d</TD></TR>\r\n"})},
+    // Texts that come back above lines further down (a band's controls in
+    // any order): each still joins its own line, and the first in a cell wins.
+    {"TextsComingBackUpJoinTheirLines",
+     {{{50, 30, "c"}, {50, 10, "a"}, {50, 20, "b"}, {90, 10, "a2"}, {50, 10.2, "late"}, {90, 5, "top"}}},
+     "\"\",\"top\"\r\n\"a\",\"a2\"\r\n\"b\",\"\"\r\n\"c\",\"\"\r\n",
+     Tables({"<TR><TD></TD><TD>top</TD></TR>\r\n<TR><TD>a</TD><TD>a2</TD></TR>\r\n"
+             "<TR><TD>b</TD><TD></TD></TR>\r\n<TR><TD>c</TD><TD></TD></TR>\r\n"})},
+    // The page footer of the one long page comes last, at the paper's foot.
+    {"ALinePrintedLastTakesItsPlaceAmongTheOthers",
+     {{{50, 10, "r1"}, {50, 20, "r2"}, {50, 30, "r3"}, {50, 40, "r4"}, {90, 25, "foot"}}},
+     "\"r1\",\"\"\r\n\"r2\",\"\"\r\n\"\",\"foot\"\r\n\"r3\",\"\"\r\n\"r4\",\"\"\r\n",
+     Tables({"<TR><TD>r1</TD><TD></TD></TR>\r\n<TR><TD>r2</TD><TD></TD></TR>\r\n<TR><TD></TD><TD>foot</TD></TR>\r\n"
+             "<TR><TD>r3</TD><TD></TD></TR>\r\n<TR><TD>r4</TD><TD></TD></TR>\r\n"})},
+    {"ALineAboveThePageStaysOutAfterOthersFollow",
+     {{{50, -0.4, "above"}, {50, 20, "b"}, {50, 0.4, "joins above"}}},
+     "\"b\"\r\n",
+     Tables({"<TR><TD>b</TD></TR>\r\n"})},
     {"ALineWhoseTextsAreAllAtXZeroStaysEmpty",
      {{{0, 10, "gone"}, {30, 20, "y"}}},
      "\"\"\r\n\"y\"\r\n",

@@ -5,6 +5,7 @@
 #include "engine/model/frame.h"
 #include "export/ks_document_filter.h"
 #include "framework/controls/form.h"
+#include "framework/core/atomic_file_set.h"
 #include "framework/graphics/graphics_objects.h"
 #include "framework/graphics/jpeg_image.h"
 #include "tests/export/ks_pdf_test_support.h"
@@ -270,7 +271,10 @@ TEST(KsImageFiles, EachFormatGoesToItsExtensionReplacingWhatWasThere)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
         old.close();
-        EXPECT_EQ(filter.WriteImageFile(image, base, c.format, 30), target);
+        TAtomicFileSet files(dir.filePath(QStringLiteral("rep.rec")));
+        EXPECT_EQ(filter.WriteImageFile(files, image, base, c.format, 30), target);
+        EXPECT_EQ(pdftest::ReadBytes(target), QByteArray(100000, 'x'));  // replaced only with the set
+        files.Commit();
         const QByteArray written = pdftest::ReadBytes(target);
         if (!c.bytes.isEmpty()) {
             EXPECT_EQ(written, c.bytes);

@@ -338,14 +338,16 @@ TEST_F(HtmlImages, BadFoldersFailTheRunAndLeaveNothing)
         const char* imageDir;
         const char* output;
         const char* message;
+        const char* reason;  // the system's, for a file that cannot be created
     };
     const Case cases[] = {
         {"image folder above", "..\\up", "rep.htm",
-         "The image folder \"..\\up\" must lie inside the export file's folder"},
+         "The image folder \"..\\up\" must lie inside the export file's folder", nullptr},
         {"absolute image folder", "/tmp", "rep.htm",
-         "The image folder \"/tmp\" must lie inside the export file's folder"},
+         "The image folder \"/tmp\" must lie inside the export file's folder", nullptr},
         {"missing folder", "pics", "missing/rep.htm",
-         "File could not be created.\r\nMake sure it is not in use or specify another name"},
+         "File could not be created.\r\nMake sure it is not in use or specify another name",
+         "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,7 +367,10 @@ TEST_F(HtmlImages, BadFoldersFailTheRunAndLeaveNothing)
         f.Finish();
         EXPECT_TRUE(f.Failed());
         ASSERT_EQ(script.Messages().size(), 1);
-        EXPECT_EQ(script.Messages()[0].text, c.message);
+        QString expected = QString::fromUtf8(c.message);
+        if (c.reason)
+            expected += QStringLiteral("\r\nCannot create file \"%1\". %2").arg(Path(c.output), c.reason);
+        EXPECT_EQ(script.Messages()[0].text, expected);
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
     }
 }
@@ -384,8 +389,9 @@ TEST_F(HtmlImages, ACancelledRunRemovesWhatItWrote)
         f.WritePicture(&p, {10, 20, 30, 40}, nullptr, false);
         f.EndPage();
         f.NewPage();
-        EXPECT_TRUE(QFileInfo::exists(Path("rep0001.htm")));
-        EXPECT_TRUE(QFileInfo::exists(Path("img/rep_I0001.jpg")));
+        // Nothing takes a final name before the run finishes.
+        EXPECT_FALSE(QFileInfo::exists(Path("rep0001.htm")));
+        EXPECT_FALSE(QFileInfo::exists(Path("img/rep_I0001.jpg")));
     }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }

@@ -274,7 +274,8 @@ TEST_F(ImageFilters, ACancelledRunRemovesItsPages)
         f.EndPage();
         f.NewPage();
         f.EndPage();
-        EXPECT_EQ(Files(), QStringList{"rep0001.gif"});
+        // Nothing takes a final name before the run finishes.
+        EXPECT_EQ(Files(), QStringList{});
     }
     EXPECT_EQ(Files(), QStringList{});
 }

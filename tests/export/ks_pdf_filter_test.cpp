@@ -330,7 +330,13 @@ TEST(PdfDate, TheZoneIsTheOffsetFromUtcInHoursAndMinutes)
                           {-18000, "20240131235958-05'00'"},
                           {19800, "20240131235958+05'30'"},
                           {-12600, "20240131235958-03'30'"},
-                          {0, "20240131235958+00'00'"}};
+                          {0, "20240131235958+00'00'"},
+                          // Zones of 45 minutes and zones less than an hour west of UTC.
+                          {20700, "20240131235958+05'45'"},
+                          {49500, "20240131235958+13'45'"},
+                          {-20700, "20240131235958-05'45'"},
+                          {-1800, "20240131235958-00'30'"},
+                          {-34200, "20240131235958-09'30'"}};
     for (const Case& c : cases) {
         const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 58), Qt::OffsetFromUTC, c.offsetSeconds);
         EXPECT_EQ(TKsQRPDFFilter::PdfDate(t), QString::fromLatin1(c.text)) << c.offsetSeconds;
@@ -516,8 +522,10 @@ TEST_F(PdfFilter, AFileThatCannotBeCreatedFailsWithTheMessageAndLeavesNothing)
     struct Case {
         const char* name;
         QString path;
+        const char* reason;  // the system's, after the filter's own text
     };
-    const Case cases[] = {{"missing folder", Path("missing/out.pdf")}, {"a folder", Path("folder")}};
+    const Case cases[] = {{"missing folder", Path("missing/out.pdf"), "No such file or directory"},
+                          {"a folder", Path("folder"), "It is a folder"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto ui = std::make_unique<TScriptedUiServices>();
@@ -533,7 +541,9 @@ TEST_F(PdfFilter, AFileThatCannotBeCreatedFailsWithTheMessageAndLeavesNothing)
         EXPECT_TRUE(f->Failed());
         ASSERT_EQ(script.Messages().size(), 1);
         EXPECT_EQ(script.Messages()[0].text,
-                  "File could not be created.\r\nMake sure it is not in use or specify another name");
+                  QStringLiteral("File could not be created.\r\nMake sure it is not in use or specify another name"
+                                 "\r\nCannot create file \"%1\". %2")
+                      .arg(c.path, c.reason));
         EXPECT_EQ(script.Messages()[0].flags, MB_OK | MB_ICONERROR);
         EXPECT_EQ(f->PageNo(), 0);
         EXPECT_TRUE(KsQRExportSettings()->PageFiles().isEmpty());

@@ -348,7 +348,9 @@ TEST_F(RtfFilter, AFileThatCannotBeCreatedFailsWithTheMessage)
     EXPECT_TRUE(f.Failed());
     ASSERT_EQ(script.Messages().size(), 1);
     EXPECT_EQ(script.Messages()[0].text,
-              "File could not be created.\r\nMake sure it is not in use or specify another name");
+              QStringLiteral("File could not be created.\r\nMake sure it is not in use or specify another name"
+                             "\r\nCannot create file \"%1\". No such file or directory")
+                  .arg(dir_.filePath(QStringLiteral("missing/rep.rtf"))));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 

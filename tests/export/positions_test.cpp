@@ -48,8 +48,9 @@ const NumberingCase kNumberingCases[] = {
     {"HalvesRoundToEvenSoTheseMeet", {10.5, 10.4}, {1, 1}, 1, 1},
     {"HalvesRoundToEvenSoTheseDiffer", {11.5, 11.4}, {2, 1}, 2, 2},
     {"LessThanHalfApartAfterRoundingMeet", {49.6, 50.4}, {1, 1}, 1, 1},
-    {"FirstExactValueAtTheTopIsDropped", {9999999, 9999998.6}, {0, 0}, 1, 0},
-    {"FirstExactValueBelowTheTopIsKept", {9999998.6, 9999999}, {1, 1}, 1, 1},
+    // A continuous page is as long as its report: no position is too far.
+    {"FarPositionsAreNumbered", {20000000, 9999999, 10000000, 9999998}, {4, 2, 3, 1}, 4, 4},
+    {"FirstExactValueDecidesTheOrderFarDown", {9999999.4, 9999998.6}, {1, 1}, 1, 1},
     {"SmallPositiveRoundingToZeroIsKept", {0.3}, {1}, 1, 1},
     {"NegativeZeroMeetsZero", {-0.4, 0.4}, {0, 0}, 1, 0},
     {"NotANumberNeverMatches", {kNaN, 20}, {0, 1}, 2, 1},

@@ -2,7 +2,8 @@
 # Every output road on a file system that is full: the run fails (non-zero
 # status, "No space left on device" on standard error), the file that was
 # under the output name is byte for byte what it was, and nothing else is
-# left beside it. The roads: the text, CSV and HTML exports, saved pages,
+# left beside it. The roads: the text, CSV and HTML exports, page files
+# (JPEG, HTML pages, --png), saved pages,
 # pages spilled to the temporary folder, reports saved as text and binary,
 # and a report printed to the PDF printer by the program.
 #
@@ -117,6 +118,10 @@ road "HTML export" "$full/out.HTM" "${run[@]}" --export "$full/out.HTM"
 road "saved pages" "$full/out.QRP" "${run[@]}" --qrp "$full/out.QRP"
 road "report as text" "$full/out.LMT" "${run[@]}" --save "$full/out.LMT"
 road "report as binary" "$full/out.LMR" "${run[@]}" --save "$full/out.LMR"
+# Outputs of one file per page: the old page 1 stays, no page is left.
+road "JPEG page files" "$full/pages0001.jpg" "${run[@]}" --export "$full/pages.jpg"
+road "HTML page files" "$full/pages0001.htm" "${run[@]}" --export "$full/pages.htm" --filter "HTML Document"
+road "PNG pages" "$full/pages0001.png" "${run[@]}" --png "$full/pages.png"
 # The pages spill to the temporary folder beyond 100000 bytes; the output
 # itself is on a disk with room.
 road "pages spilled to a full temporary folder" "$full/spill/old" \

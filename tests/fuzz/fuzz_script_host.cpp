@@ -11,7 +11,7 @@
 #include "framework/data/query.h"
 #include "scripting/qr_script.h"
 #include "scripting/vcl2_dispatch.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

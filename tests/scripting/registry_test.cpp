@@ -11,7 +11,7 @@
 #include "scripting/ok_cancel_form.h"
 #include "scripting/scripting_init.h"
 #include "scripting/vcl2_dispatch.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/scripting/script_fixture.h"
 
 namespace lum::test {

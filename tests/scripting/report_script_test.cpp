@@ -16,7 +16,7 @@
 #include "scripting/msg_handlers.h"
 #include "scripting/qr_script.h"
 #include "scripting/report_script.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/document/support/run_test_support.h"
 #include "tests/support/test_support.h"
 #include "tests/vbscript/vbs_test_support.h"

@@ -3,7 +3,7 @@
 #include "framework/core/application.h"
 #include "framework/data/session.h"
 #include "scripting/vcl2_dispatch.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "vbscript/conversions.h"
 #include "vbscript/engine.h"
 

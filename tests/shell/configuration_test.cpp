@@ -10,7 +10,7 @@
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
 #include "framework/system/settings_store.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>

@@ -28,7 +28,7 @@
 #include "framework/system/scripted_services.h"
 #include "shell/document_commands.h"
 #include "shell/form_file_dialog.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/designer/main_form_double.h"
 #include "tests/support/test_support.h"
 

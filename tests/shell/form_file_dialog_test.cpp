@@ -6,7 +6,7 @@
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
 #include "shell/form_file_dialog.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -393,6 +393,13 @@ TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveForm)
     main_->UpdateEditMenu();
     EXPECT_TRUE(Item("miDelete")->Enabled());
     EXPECT_TRUE(Item("miSentToBack")->Enabled());
+    // Until the component clipboard exists a cut could only delete: Cut and
+    // Copy stay off, and a Cut that comes anyway leaves the control.
+    EXPECT_FALSE(Item("miCut")->Enabled());
+    EXPECT_FALSE(Item("miCopy")->Enabled());
+    Item("miCut")->Click();
+    EXPECT_TRUE(alive) << "a cut without a copy loses nothing";
+    EXPECT_FALSE(form->IsModified());
     Item("miDelete")->Click();
     EXPECT_FALSE(alive);
     EXPECT_TRUE(form->IsModified());
@@ -434,6 +441,9 @@ TEST_F(MainWindowTest, TheCommandLineOpensEachFileAndPostsItsRun)
     const QString b = dir.filePath(QStringLiteral("b.LMT"));
     ASSERT_TRUE(QFile::copy(kSample, a));
     ASSERT_TRUE(QFile::copy(kSample, b));
+    // With their data module beside them, so nothing of them is left out.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUM_SOURCE_DIR "/samples/lumeno_demo.LMD"),
+                            dir.filePath(QStringLiteral("lumeno_demo.LMD"))));
     main_->FirstShow({a, QStringLiteral("/print"), dir.filePath(QStringLiteral("none.LMT")), b});
     EXPECT_EQ(main_->DesignForms().size(), 2u);
     EXPECT_EQ(main_->Runner().PendingRuns(), 2);

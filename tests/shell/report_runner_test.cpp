@@ -233,7 +233,7 @@ TEST_F(ReportRunnerTest, EveryWayARunEndsResetsTheFormAndOnlyAnAllowedRunHearsTh
         TScopedOverride<TReportParamsPrompt> prompt(ReportParamsPrompt(), nullptr);
         TScopedOverride<TReportDataSetView> view(ReportDataSetView(), nullptr);
         TScopedOverride<TReportLabelRun> label(ReportLabelRun(), nullptr);
-        TScopedOverride<std::unique_ptr<TCustomLumDSInfo>> chain(DataSetAdapters(), nullptr);
+        TScopedOverride<TDataSetAdapterChain> chain(DataSetAdapters(), {});
         if (c.arrange)
             c.arrange(*this);
         const int tag = report_->Tag();

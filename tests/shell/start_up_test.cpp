@@ -1,7 +1,11 @@
 // The program's start-up: what report files are made of can be read, the
-// functions and text filters are there, the desktop adds only its windows
+// functions and text filters are there, the desktop adds only what needs it
 // (so the program and the render tool know the same classes, functions and
-// filters), and a second call changes nothing.
+// filters, and only the program offers the code editor's highlighters), and
+// a second call changes nothing.
+#include "codeedit/highlighter.h"
+#include "codeedit/sql_highlighter.h"
+#include "codeedit/vbs_highlighter.h"
 #include "engine/expr/function_library.h"
 #include "engine/generate/report_jobs.h"
 #include "engine/pages/export_filter.h"
@@ -75,6 +79,11 @@ TEST(StartUp, TheProgramKnowsWhatTheRenderToolKnowsAndAddsOnlyWindows)
               (QStringList{"HTML Document", "Adobe Acrobat Document", "Rich Text Format", "GIF Image File",
                            "JPEG Image File", "Bitmap File", "Enhanced Metafile", "Windows Metafile"}))
         << program.filters.join(QLatin1Char(',')).toStdString();
+    // The desktop's SQL and script editors offer both highlighters, once.
+    const THighlighterList& highlighters = GetPlaceableHighlighters();
+    EXPECT_EQ(highlighters.Count(), 2);
+    EXPECT_GE(highlighters.IndexOf(TlbVbsSyn::StaticClass()), 0);
+    EXPECT_GE(highlighters.IndexOf(TwmSQLSyn::StaticClass()), 0);
     EXPECT_TRUE(QRProgressInterface());
     EXPECT_TRUE(QRPreviewInterface());
     EXPECT_TRUE(QRPreviewInterfaceClass());

@@ -306,6 +306,24 @@ TEST_F(EngineTest, HostExceptionsOfAnyKindBecomeRuntimeErrors)
     EXPECT_EQ(s_.site.errors[0].line, 10);
 }
 
+TEST_F(EngineTest, ErrDescriptionOfAnArrayBoundIsTheSameForReadAndWrite)
+{
+    ASSERT_TRUE(s_.Load(Lines({
+        "Function Try(write)",
+        "  Dim a(2)",
+        "  On Error Resume Next",
+        "  If write Then a(3) = 1 Else x = a(3)",
+        "  Try = Err.Number & \"|\" & Err.Description",
+        "End Function",
+    })));
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write);
+        EXPECT_EQ(Show(s_.Call(QStringLiteral("Try"), {TVbsValue::Boolean(write)})),
+                  QStringLiteral("9|Subscript out of range"));
+    }
+    EXPECT_TRUE(s_.site.errors.empty());
+}
+
 TEST_F(EngineTest, MemberPutsAndCallsPassTheirKind)
 {
     ASSERT_TRUE(s_.Load(Lines({

@@ -126,7 +126,11 @@ TEST(ScriptErrors, RuntimeErrorsNameTheStatementThatFailed)
             {"x = CInt(40000)", 6, "Overflow", 0, 0},
             {"x = Space(100000000)", 7, "Out of memory: 'Space'", 0, 0},
             {"ReDim a(100000000)", 7, "Out of memory: 'a'", 0, 0},
-            {"Dim a(2)\n  a(3) = 1", 9, "Subscript out of range: 'a'", 1, 2},
+            // Writing and reading outside an array's bounds say the same text.
+            {"Dim a(2)\n  a(3) = 1", 9, "Subscript out of range", 1, 2},
+            {"Dim a(2)\n  x = a(3)", 9, "Subscript out of range", 1, 2},
+            {"a = Array(1, 2)\na(-1) = 1", 9, "Subscript out of range", 1, 0},
+            {"Dim a(2, 2)\na(1, 3) = 1", 9, "Subscript out of range", 1, 0},
             {"Dim a(2)\nReDim a(5)", 10, "This array is fixed or temporarily locked: 'a'", 1, 0},
             {"x = 1 / 0", 11, "Division by zero", 0, 0},
             {"x = \"a\" * 2", 13, "Type mismatch", 0, 0},

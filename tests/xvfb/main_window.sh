@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/xvfb_common.sh"
 
-cp "$samples/customer_list.LMT" "$work/"
+cp "$samples/customer_list.LMT" "$samples/lumeno_demo.LMD" "$work/"
 cd "$work"
 "$program" "$work/customer_list.LMT" >"$work/out.txt" 2>&1 &
 app_pid=$!

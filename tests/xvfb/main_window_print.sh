@@ -8,6 +8,8 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 cp "$samples/customer_list.LMT" "$work/a.LMT"
 cp "$samples/customer_list.LMT" "$work/b.LMT"
+# Their data module beside them: nothing of them is left out on reading.
+cp "$samples/lumeno_demo.LMD" "$work/"
 # No printer dialog: the runs go straight to the printer.
 mkdir -p "$XDG_CONFIG_HOME/QReportLumeno"
 cat >"$XDG_CONFIG_HOME/QReportLumeno/registry.ini" <<'INI'

@@ -27,6 +27,8 @@ fail() {
 }
 cp "$samples/customer_list.LMT" "$work/first.LMT"
 cp "$samples/customer_list.LMT" "$work/second.LMT"
+# Their data module beside them: nothing of them is left out on reading.
+cp "$samples/lumeno_demo.LMD" "$work/"
 
 # Waits (up to the patience) until a check on the journal holds.
 wait_until() {

@@ -259,9 +259,12 @@ void TQtUiServices::ShowHintAt(const QString& text, const QPoint& screenPoint, i
         label->setAutoFillBackground(true);
         label->setFrameShape(QFrame::Box);
         label->setMargin(2);
-        label->setWordWrap(true);
     }
     label->setMaximumWidth(std::max(1, maxWidth));
+    // Wrapped only when it does not fit: a wrapping label picks a narrower
+    // shape of its own and would break a short hint in two.
+    const int margins = 2 * (label->margin() + label->frameWidth());
+    label->setWordWrap(label->fontMetrics().horizontalAdvance(text) + margins > maxWidth);
     label->setText(text);
     label->adjustSize();
     label->move(screenPoint);

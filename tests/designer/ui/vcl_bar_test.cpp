@@ -4,7 +4,7 @@
 
 #include "designer/palette_registry.h"
 #include "designer/register_designer.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QTabWidget>
 #include <QTest>

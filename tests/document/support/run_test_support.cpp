@@ -10,7 +10,7 @@
 #include "framework/graphics/metafile.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/printers.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QDir>
 #include <QSqlDatabase>

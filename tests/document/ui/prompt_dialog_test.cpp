@@ -7,6 +7,7 @@
 #include "document/data_module.h"
 #include "document/param_form.h"
 #include "document/param_prompt.h"
+#include "document/program_settings.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "document/translation.h"
@@ -20,7 +21,7 @@
 #include "framework/system/scripted_services.h"
 #include "framework/system/settings_store.h"
 #include "framework/system/ui/qt_services.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>

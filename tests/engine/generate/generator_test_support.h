@@ -18,7 +18,7 @@
 #include "framework/data/session.h"
 #include "framework/data/table.h"
 #include "framework/graphics/canvas.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -53,7 +53,7 @@ public:
         std::string line = tag_;
         if (withPosition)
             line += " p" + std::to_string(gen.PageCount()) + " c" + std::to_string(gen.CurrentColumn()) + " x" +
-                    std::to_string(QRRound(ofsX)) + " y" + std::to_string(QRRound(ofsY));
+                std::to_string(RoundClamped(ofsX)) + " y" + std::to_string(RoundClamped(ofsY));
         if (value)
             line += " =" + value().toStdString();
         log_.push_back(line);
@@ -78,7 +78,7 @@ public:
     void Print(double ofsX, double ofsY) override
     {
         TQRGenerator& gen = ParentReport()->Generator();
-        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(QRRound(ofsY)));
+        log_.push_back("chunk p" + std::to_string(gen.PageCount()) + " y" + std::to_string(RoundClamped(ofsY)));
         if (gen.PageCount() == cancelOnPage)
             gen.Cancel();
         if (never) {
@@ -122,7 +122,7 @@ public:
     }
     void TextOut(double x, double y, TFont*, TColor, TAlignment, const QString& text) override
     {
-        log_.push_back("filter:TextOut " + text.toStdString() + " y" + std::to_string(QRRound(y)));
+        log_.push_back("filter:TextOut " + text.toStdString() + " y" + std::to_string(RoundClamped(y)));
     }
 
 private:

@@ -172,8 +172,8 @@ TEST_F(ModelTest, LayoutGivesEachKindItsWidth)
         page->SetPrintOrder(c.order);
         TQRBand* band = AddBand(QStringLiteral("Band1"), c.kind);
         EXPECT_DOUBLE_EQ(band->Size()->NativeWidth(), c.expectedWidthNative) << c.sentence;
-        EXPECT_EQ(band->Width(), QRRound(c.expectedWidthNative * 96 / 254)) << c.sentence;
-        EXPECT_EQ(band->Left(), QRRound(100 * 96 / 254.0)) << c.sentence;
+        EXPECT_EQ(band->Width(), RoundClamped(c.expectedWidthNative * 96 / 254)) << c.sentence;
+        EXPECT_EQ(band->Left(), RoundClamped(100 * 96 / 254.0)) << c.sentence;
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(ModelTest, LayoutStacksBandsFromTheTopMargin)
     title->Size()->SetHeight(20);
     child->Size()->SetHeight(5);
     detail->Size()->SetHeight(7.5);
-    auto px = [](double native) { return QRRound(native * 96 / 254); };
+    auto px = [](double native) { return RoundClamped(native * 96 / 254); };
     EXPECT_EQ(title->Top(), px(100));
     EXPECT_EQ(child->Top(), px(300));
     EXPECT_EQ(detail->Top(), px(350));
@@ -437,8 +437,8 @@ TEST_F(ModelTest, ReportDefaults)
     EXPECT_EQ(report_->Font()->Size(), 10);
     EXPECT_EQ(report_->Left(), 0);
     EXPECT_EQ(report_->Top(), 0);
-    EXPECT_EQ(report_->Width(), QRRound(2100 * 96 / 254.0));
-    EXPECT_EQ(report_->Height(), QRRound(2970 * 96 / 254.0));
+    EXPECT_EQ(report_->Width(), RoundClamped(2100 * 96 / 254.0));
+    EXPECT_EQ(report_->Height(), RoundClamped(2970 * 96 / 254.0));
     TQRBand* band = AddBand(QStringLiteral("B"));
     EXPECT_EQ(band->Height(), 40);
     EXPECT_EQ(band->Color(), clWhite);

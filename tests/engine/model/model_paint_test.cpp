@@ -43,7 +43,7 @@ TEST_F(ModelPaintTest, DesignShowsRulersMarginsColumnsAndBandCaptions)
     const TQRDesignLook look = QRDesignLook(true);
 
     // Margins at 10 mm (38 px): the left margin line is dotted in the margin colour.
-    const int margin = QRRound(100 * 96 / 254.0);
+    const int margin = RoundClamped(100 * 96 / 254.0);
     const int bottom = report_->Height() - margin - 1;  // a rectangle leaves out its bottom edge
     EXPECT_GT(Count(image, QRect(margin, detail->Top() + detail->Height() + 5, 1, 200),
                     [&](QColor c) { return Is(c, look.marginColor); }),
@@ -51,16 +51,16 @@ TEST_F(ModelPaintTest, DesignShowsRulersMarginsColumnsAndBandCaptions)
     EXPECT_GT(Count(image, QRect(margin + 5, bottom, 200, 1), [&](QColor c) { return Is(c, look.marginColor); }),
               50);
     // A whole-centimetre ruler line above the top margin (at 2 cm), and its number.
-    const int twoCm = QRRound(2 * 96 / 2.54);
+    const int twoCm = RoundClamped(2 * 96 / 2.54);
     // (lines across cross it at each half centimetre)
     EXPECT_GE(Count(image, QRect(twoCm, 5, 1, 25), [&](QColor c) { return Is(c, look.majorColor); }), 23);
     EXPECT_GT(Count(image, QRect(twoCm + 2, 2, 8, 10), [](QColor c) { return c.lightness() < 200; }), 3);
     EXPECT_EQ(Count(image, QRect(twoCm - 10, 2, 8, 10), [](QColor c) { return c.lightness() < 200; }), 0);
     // Half centimetres at zoom 100.
-    const int halfCm = QRRound(0.5 * 96 / 2.54);
+    const int halfCm = RoundClamped(0.5 * 96 / 2.54);
     EXPECT_GE(Count(image, QRect(halfCm, 5, 1, 25), [&](QColor c) { return Is(c, look.minorColor); }), 23);
     // Column marks from the page top to the top margin: the end of column 1.
-    const int columnEnd = QRRound((100 + 900) * 96 / 254.0);
+    const int columnEnd = RoundClamped((100 + 900) * 96 / 254.0);
     EXPECT_GT(Count(image, QRect(columnEnd, 0, 1, margin), [&](QColor c) { return Is(c, look.marginColor); }), 10);
     // Captions in dark text near each band's bottom left.
     auto dark = [](QColor c) { return c.lightness() < 100; };
@@ -87,8 +87,9 @@ TEST_F(ModelPaintTest, RulersFollowTheUnitAndZoom)
 
     report_->SetZoom(40);
     image = Paint();
-    EXPECT_TRUE(majorAt(image, QRRound(96 * 0.4)));
-    EXPECT_EQ(Count(image, QRect(QRRound(24 * 0.4), 5, 1, 5), [&](QColor c) { return Is(c, look.minorColor); }), 0);
+    EXPECT_TRUE(majorAt(image, RoundClamped(96 * 0.4)));
+    EXPECT_EQ(Count(image, QRect(RoundClamped(24 * 0.4), 5, 1, 5), [&](QColor c) { return Is(c, look.minorColor); }),
+              0);
 
     report_->SetZoom(100);
     report_->SetUnits(TQRUnit::Native);
@@ -98,7 +99,7 @@ TEST_F(ModelPaintTest, RulersFollowTheUnitAndZoom)
     report_->SetUnits(TQRUnit::MM);
     report_->Page()->SetRuler(false);
     image = Paint();
-    EXPECT_FALSE(majorAt(image, QRRound(2 * 96 / 2.54)));
+    EXPECT_FALSE(majorAt(image, RoundClamped(2 * 96 / 2.54)));
 }
 
 TEST_F(ModelPaintTest, ADisabledBandIsGrey)

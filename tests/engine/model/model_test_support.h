@@ -9,7 +9,7 @@
 #include "engine/model/report.h"
 #include "framework/controls/form.h"
 #include "framework/core/scoped_override.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
 #include <gtest/gtest.h>
 

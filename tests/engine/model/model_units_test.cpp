@@ -136,8 +136,8 @@ TEST_F(ModelTest, OnlyACustomPaperTakesWidthAndLength)
     EXPECT_DOUBLE_EQ(page->Width(), 100);
     EXPECT_DOUBLE_EQ(page->Length(), 120);
     // The report's pixels follow the page.
-    EXPECT_EQ(report_->Width(), QRRound(1000 * 96 / 254.0));
-    EXPECT_EQ(report_->Height(), QRRound(1200 * 96 / 254.0));
+    EXPECT_EQ(report_->Width(), RoundClamped(1000 * 96 / 254.0));
+    EXPECT_EQ(report_->Height(), RoundClamped(1200 * 96 / 254.0));
 }
 
 TEST_F(ModelTest, ACustomReportResizedInPixelsWritesItsPageBack)

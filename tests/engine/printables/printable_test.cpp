@@ -233,7 +233,7 @@ TEST_F(PrintableFrameTest, TheFrameIsDrawnOnTheFinalPass)
     const QImage image = PrintPage(true);
     ASSERT_FALSE(image.isNull());
     // The rectangle (200, 250) to (600, 450) tenths of a millimetre at 96 dpi.
-    auto px = [](double native) { return QRRound(native * 96 / 254); };
+    auto px = [](double native) { return RoundClamped(native * 96 / 254); };
     EXPECT_EQ(image.pixelColor(px(400), px(250)), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(px(200), px(350)), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(px(600) - 1, px(350)), QColor(Qt::red));

@@ -12,7 +12,7 @@
 #include "framework/graphics/painter_canvas.h"
 #include "framework/streams/component_reader.h"
 #include "framework/streams/component_writer.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/engine/model/model_test_support.h"
 #include "tests/support/test_support.h"
 

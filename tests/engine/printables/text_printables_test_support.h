@@ -12,7 +12,7 @@
 #include "engine/printables/text_controls.h"
 #include "framework/format/format_settings.h"
 #include "framework/graphics/metafile.h"
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 #include "tests/engine/generate/generator_test_support.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 // The preview's export choices come from the program's filter library: the
 // dialog text lists its filters, and a choice makes a filter of that entry
 // for the chosen file and hands it to the report's export.
-#include "engine/model/errors.h"
+#include "engine/errors.h"
 #include "engine/pages/export_filter.h"
 #include "engine/ui/preview_export.h"
 #include "tests/engine/ui/preview_test_support.h"

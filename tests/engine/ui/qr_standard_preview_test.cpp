@@ -1,10 +1,12 @@
 // The preview window: paging by buttons and keys, the status texts and the
 // progress steps, which commands are offered when, save and export by the
 // dialog's choice, loading a saved report, printing, and closing.
-#include "engine/model/errors.h"
+#include "engine/errors.h"
+#include "engine/model/engine_texts.h"
 #include "engine/pages/page_list.h"
 #include "engine/ui/preview_export.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "framework/core/scoped_override.h"
 #include "framework/system/pdf_printer.h"
 #include "framework/system/scripted_services.h"
 #include "tests/engine/ui/preview_test_support.h"
@@ -254,6 +256,36 @@ TEST_F(StandardPreview, PrintWaitsWhileTheReportIsStillGenerating)
 }
 
 // Without a printer the pages go into a PDF file: the status bar says which.
+TEST_F(StandardPreview, TextsFollowTheLanguageInForceAtOnce)
+{
+    GeneratePages(*printer_, 2);
+    TQRStandardPreview* w = Open();
+    EXPECT_EQ(w->windowTitle(), "Print Preview");
+    EXPECT_EQ(w->NextPage()->text(), ">");
+    EXPECT_EQ(w->NextPage()->toolTip(), "Next page");
+    EXPECT_EQ(w->SaveReport()->text(), "Save");
+    EXPECT_EQ(w->Exit()->text(), "&Close");
+    EXPECT_EQ(w->StatusText(1), "Page 1 of 2");
+    {
+        // Another language: each text is its number.
+        TScopedOverride<TQRTextLookup> language(QRTextLookup(), [](int id) { return QString::number(id); });
+        QRTextsChanged();
+        EXPECT_EQ(w->windowTitle(), "33900");
+        EXPECT_EQ(w->NextPage()->text(), "33911");
+        EXPECT_EQ(w->NextPage()->toolTip(), "33912");
+        EXPECT_EQ(w->NextPage()->statusTip(), "33912");
+        EXPECT_EQ(w->SaveReport()->text(), "33919");
+        EXPECT_EQ(w->Exit()->text(), "33923");
+        EXPECT_EQ(w->StatusText(1), "33924 1 33925 2");
+    }
+    QRTextsChanged();
+    EXPECT_EQ(w->ZoomFit()->toolTip(), "Zoom to fit");
+    EXPECT_EQ(w->StatusText(1), "Page 1 of 2");
+    // A closed window hears of no change any more.
+    delete window_.data();
+    QRTextsChanged();
+}
+
 TEST_F(StandardPreview, PrintSaysWhereThePagesWent)
 {
     GeneratePages(*printer_, 2);
@@ -336,6 +368,30 @@ TEST_F(StandardPreview, AFailedExportClaimsNoPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StandardPreviewSave, ::testing::ValuesIn(kSaveCases), test::NamedBy(&SaveCase::sentence));
+
+// An output the report's run reads is refused on both roads of Save: the
+// pages and every filter; nothing is written and the user is told why.
+TEST_P(StandardPreviewSave, AnOutputTheRunReadsIsRefused)
+{
+    const SaveCase& c = GetParam();
+    GeneratePages(*printer_, 3);
+    const QString file = Temp("report.LMT");
+    std::vector<QString> asked;
+    printer_->OnCheckOutput = [&asked, file](const QString& fileName) {
+        asked.push_back(fileName);
+        return fileName == file ? fileName + QStringLiteral(" is the report") : QString();
+    };
+    TQRStandardPreview* w = Open();
+    ui_->QueueSaveFile({true, file, c.filterIndex});
+    ui_->QueueMessageResult(IDOK);
+    w->SaveReport()->trigger();
+
+    EXPECT_EQ(asked, std::vector<QString>{file}) << c.sentence;
+    ASSERT_EQ(ui_->Messages().size(), 1) << c.sentence;
+    EXPECT_EQ(ui_->Messages()[0].text, file + " is the report");
+    EXPECT_TRUE(exports_.empty()) << c.sentence;
+    EXPECT_FALSE(QFile::exists(file)) << c.sentence;
+}
 
 TEST_F(StandardPreview, LoadingASavedReportShowsItsPagesAndDisablesPrinterSetup)
 {

@@ -72,4 +72,36 @@ TEST(RoundToInt32, ChecksTheThirtyTwoBitRange)
     }
 }
 
+// Drawing rounds the same way but never stops a page: what lies outside the
+// range is drawn at its edge.
+struct ClampCase {
+    const char* sentence;
+    double value;
+    int32_t low;
+    int32_t high;
+    int32_t expected;
+};
+
+const ClampCase kClampCases[] = {
+    {"a half goes to the even neighbour above", 0.5, INT32_MIN, INT32_MAX, 0},
+    {"a half goes to the even neighbour below", 1.5, INT32_MIN, INT32_MAX, 2},
+    {"a negative half goes to even", -2.5, INT32_MIN, INT32_MAX, -2},
+    {"a value inside the range is only rounded", 41.6, -100, 100, 42},
+    {"a value past the top stays at the top", 1e12, INT32_MIN, INT32_MAX, INT32_MAX},
+    {"a value past the bottom stays at the bottom", -1e12, INT32_MIN, INT32_MAX, INT32_MIN},
+    {"a billion either way holds a coordinate", 2e9, -1000000000, 1000000000, 1000000000},
+    {"infinity is the top", kInf, -10, 10, 10},
+    {"minus infinity is the bottom", -kInf, -10, 10, -10},
+    {"no number is zero", kNaN, -10, 10, 0},
+    {"no number is the bound nearest zero when zero is outside", kNaN, 5, 10, 5},
+};
+
+TEST(RoundClamped, RoundsHalvesToEvenAndHoldsTheRange)
+{
+    for (const ClampCase& c : kClampCases) {
+        SCOPED_TRACE(c.sentence);
+        EXPECT_EQ(RoundClamped(c.value, c.low, c.high), c.expected);
+    }
+}
+
 }  // namespace

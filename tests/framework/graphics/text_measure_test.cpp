@@ -14,7 +14,7 @@ namespace {
 // What a width is without any remembering: the text shaped whole.
 int ShapedWidth(const QFont& font, const QString& text)
 {
-    return static_cast<int>(std::lround(QFontMetricsF(font).horizontalAdvance(text)));
+    return static_cast<int>(std::nearbyint(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 // A shared measure remembers widths by text. More texts than it keeps, many

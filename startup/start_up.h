@@ -4,7 +4,8 @@
 // their fields, data modules and links), the expression functions and the
 // global environment, the export filters and the document layer's component
 // lookup. The render tool, the tests and the benchmarks call it; the desktop
-// program calls StartUpDesktop (shell/ui), which adds only its windows.
+// program calls StartUpDesktop (shell/ui), which adds its windows, the
+// designer's registrations and the code editor with its highlighters.
 #pragma once
 
 #include <QString>
@@ -13,9 +14,6 @@ namespace lum {
 
 // Runs once; later calls do nothing. Needs a QGuiApplication.
 void StartUpCore();
-
-// The settings key of the program's configuration.
-inline constexpr char kConfigKey[] = "Software\\Haldorn\\QrLumeno\\5.0\\Config";
 
 // Applies the language the configuration names (its value "Language") from
 // the language files "Layout.*"; without one the built-in texts stay. A

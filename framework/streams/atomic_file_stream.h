@@ -1,7 +1,8 @@
-// The output file of an export: written under a temporary name beside the
-// target and moved into place only when the export finishes, so a failed or
-// cancelled run leaves no partial file and keeps what was there before. A
-// device or FIFO named as the output is written through.
+// A stream onto the atomic-file road: its bytes reach the file under its
+// name only by Commit (a report saved, an export finished), so a failed or
+// cancelled writer leaves no partial file and keeps what was there before. A
+// device or FIFO named as the output is written through. The options carry
+// what is done just before an old file is replaced (the report's backup).
 #pragma once
 
 #include "framework/core/atomic_file.h"
@@ -9,12 +10,12 @@
 
 namespace lum {
 
-class TExportFileStream : public TStream {
+class TAtomicFileStream : public TStream {
 public:
     // EFCreateError when the file cannot be created.
-    explicit TExportFileStream(const QString& path);
+    explicit TAtomicFileStream(const QString& path, TAtomicFile::Options options = {});
     // Without Commit the written bytes are thrown away.
-    ~TExportFileStream() override;
+    ~TAtomicFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;
     // EWriteError naming the file and the reason (a full disk...).
@@ -26,6 +27,7 @@ public:
 
     // Moves the file into place; EWriteError when that fails.
     void Commit();
+    bool Committed() const { return file_.Committed(); }
     const QString& FileName() const { return file_.FileName(); }
 
 private:

@@ -1,10 +1,13 @@
-#include "tools/render_output.h"
+#include "document/run_inputs.h"
 
 #include "document/data_module.h"
+#include "document/report_run.h"
+#include "engine/generate/report_jobs.h"
+#include "engine/model/report.h"
+#include "framework/controls/form.h"
 #include "framework/data/data_set.h"
 #include "framework/data/session.h"
 #include "framework/system/paths.h"
-#include "tools/render_options.h"
 
 #include <QFileInfo>
 
@@ -46,12 +49,16 @@ void CollectDatabases(TComponent* owner, std::vector<TRunInput>& inputs, std::se
 
 }  // namespace
 
-std::vector<TRunInput> RunInputs(TComponent* form, const QString& reportFile)
+std::vector<TRunInput> RunInputs(TComponent* form, const QString& reportFile, TLumDataModule* named)
 {
-    std::vector<TRunInput> inputs{{reportFile, QStringLiteral("the report")}};
+    std::vector<TRunInput> inputs;
+    if (!reportFile.isEmpty())
+        inputs.push_back({reportFile, QStringLiteral("the report")});
     if (!form)
         return inputs;
     std::vector<TLumDataModule*> modules;
+    if (named)
+        modules.push_back(named);
     std::set<TComponent*> seen;
     CollectModules(form, modules, seen);
     // A module's own links lead on to further modules.
@@ -62,18 +69,33 @@ std::vector<TRunInput> RunInputs(TComponent* form, const QString& reportFile)
     std::set<TComponent*> seenData;
     CollectDatabases(form, inputs, seenData);
     for (TLumDataModule* module : seenModules) {
-        inputs.push_back({module->FileName(), QStringLiteral("its data module")});
+        if (!module->FileName().isEmpty())
+            inputs.push_back({module->FileName(), QStringLiteral("its data module")});
         CollectDatabases(module, inputs, seenData);
     }
     return inputs;
 }
 
-void CheckOutputIsNoInput(const QString& outputFile, const std::vector<TRunInput>& inputs)
+QString OutputIsInputRefusal(const QString& outputFile, const std::vector<TRunInput>& inputs)
 {
     for (const TRunInput& input : inputs)
         if (SameFile(outputFile, input.file))
-            throw ERenderError(QStringLiteral("%1 is %2 (%3); the run does not write over what it reads")
-                                   .arg(outputFile, input.role, QFileInfo(input.file).absoluteFilePath()));
+            return QStringLiteral("%1 is %2 (%3); the run does not write over what it reads")
+                .arg(outputFile, input.role, QFileInfo(input.file).absoluteFilePath());
+    return {};
+}
+
+void InstallReportOutputCheck()
+{
+    QROutputCheck() = [](TCustomQReport* report, const QString& fileName) {
+        TComponent* form = report;
+        while (form && !dynamic_cast<TForm*>(form))
+            form = form->Owner();
+        const TRunFormHost* host = dynamic_cast<TRunFormHost*>(form);
+        return OutputIsInputRefusal(
+            fileName,
+            RunInputs(form, host ? host->ReportFileName() : QString(), host ? host->NamedDataModule() : nullptr));
+    };
 }
 
 }  // namespace lum

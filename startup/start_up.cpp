@@ -1,7 +1,7 @@
-#include "shell/start_up.h"
+#include "startup/start_up.h"
 
-#include "codeedit/register_highlighters.h"
 #include "document/document_init.h"
+#include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
@@ -26,7 +26,7 @@
 #include "framework/data/query.h"
 #include "framework/data/table.h"
 #include "framework/richedit/rich_edit.h"
-#include "framework/system/settings_store.h"
+#include "framework/system/registry.h"
 #include "scripting/scripting_init.h"
 
 namespace lum {
@@ -61,7 +61,6 @@ void StartUpCore()
     RegisterTextExportFilters();
     // The enhanced filters follow the engine's text filters in the library.
     RegisterKsQRExportFilters();
-    RegisterHighlighters();
     // The script adapters, the classes scripts create and QRGLOBAL.
     RegisterScripting();
 
@@ -74,8 +73,7 @@ namespace lum {
 
 bool ApplyConfiguredLanguage(QString* error)
 {
-    const QString code =
-        TSettingsStore::Instance().ReadString(QLatin1String(kConfigKey), QStringLiteral("Language")).trimmed();
+    const QString code = ConfiguredLanguage(TRegIniFile(QLatin1String(kConfigKey)), QString());
     if (code.isEmpty())
         return true;
     // The language files are named after the index the language menu reads.
