@@ -1,7 +1,8 @@
 // The designer's input on a crowded report: a rubber band over 1,000
 // printables (press, drag, release selecting them all), dragging 200 selected
-// controls (outline frames per second, each painted), and painting the
-// report with 1,000 printables at zoom 200.
+// controls (outline frames per second, each painted), moving 2,000 selected
+// labels by one step with Ctrl+arrow, and painting the report with 1,000
+// printables at zoom 200.
 #include "bench/bench_support.h"
 #include "designer/designer.h"
 #include "designer/lum_form.h"
@@ -11,6 +12,7 @@
 #include "engine/printables/text_controls.h"
 #include "framework/controls/scroll_box.h"
 #include "framework/controls/ui/form_host.h"
+#include "framework/controls/virtual_keys.h"
 #include "framework/core/application.h"
 #include "startup/start_up.h"
 
@@ -35,11 +37,11 @@ public:
     TComponent* DropPaletteComponent(TComponent*, TWinControl*, int, int) override { return nullptr; }
 };
 
-// A design form on the screen whose report has five bands of 200 labels each
-// (20 columns of 10 rows).
+// A design form on the screen whose report has bands (five by default) of 200
+// labels each (20 columns of 10 rows).
 class TCrowdedForm {
 public:
-    explicit TCrowdedForm(int zoom = 100)
+    explicit TCrowdedForm(int zoom = 100, int bands = 5)
     {
         StartUpCore();
         main_ = std::make_unique<TBenchMain>();
@@ -47,7 +49,7 @@ public:
         form_->SetBounds(0, 0, 1200, 1000);
         TQReport* report = form_->Report();
         report->SetZoom(zoom);
-        for (int b = 0; b < 5; ++b) {
+        for (int b = 0; b < bands; ++b) {
             auto* band = new TQRBand(form_);
             band->SetName(QStringLiteral("Band%1").arg(b));
             band->SetParent(report);
@@ -141,6 +143,31 @@ void BM_Drag200Selected(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Drag200Selected)->Unit(benchmark::kMillisecond);
+
+// One Ctrl+Right or Ctrl+Left: every selected label moves by a pixel.
+void BM_KeyMove2000Selected(benchmark::State& state)
+{
+    TCrowdedForm crowd(100, 10);
+    TfrmLumDesign* form = crowd.Form();
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TQRLabel*>(form->Components(i)))
+            form->SelList().Add(label);
+    if (form->SelList().Count() != 2000) {
+        state.SkipWithError("2,000 labels were not selected");
+        return;
+    }
+    auto* first = dynamic_cast<TQRLabel*>(form->FindComponent(QStringLiteral("L0_0")));
+    const int left = first->Left();
+    bool right = true;
+    for (auto _ : state) {
+        uint16_t key = right ? VK_RIGHT : VK_LEFT;
+        form->FormKeyDown(form, key, TShiftState{ssCtrl});
+        right = !right;
+    }
+    if (first->Left() != left + (right ? 0 : 1))
+        state.SkipWithError("the labels did not move");
+}
+BENCHMARK(BM_KeyMove2000Selected)->Unit(benchmark::kMillisecond);
 
 void BM_Paint1000PrintablesAtZoom200(benchmark::State& state)
 {

@@ -493,6 +493,42 @@ TEST_F(DesignInputTest, EditStateFollowsTheSelection)
     EXPECT_EQ(design_->GetEditState(), 0x36);
 }
 
+// The form host brings its views in line with the tree once per key, however
+// many controls the key moves or sizes.
+TEST_F(DesignInputTest, AKeyThatMovesOrSizesTheSelectionSyncsTheHostOnce)
+{
+    for (int i = 0; i < 20; ++i)
+        Label(QStringLiteral("More%1").arg(i), 10 + i * 30, 40, 25, 15);
+    for (int i = 0; i < design_->ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TQRLabel*>(design_->Components(i)))
+            design_->SelList().Add(label);
+    ASSERT_EQ(design_->SelList().Count(), 22);
+    struct TCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        TRect first;  // the label "First" afterwards
+    };
+    const TCase cases[] = {
+        {"Ctrl+Right moves", Qt::Key_Right, Qt::ControlModifier, Bounds(41, 10, 100, 20)},
+        {"Ctrl+Down moves", Qt::Key_Down, Qt::ControlModifier, Bounds(41, 11, 100, 20)},
+        {"Shift+Right sizes", Qt::Key_Right, Qt::ShiftModifier, Bounds(41, 11, 101, 20)},
+        {"Shift+Ctrl+Up sizes", Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier, Bounds(41, 11, 101, 19)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = host_->SyncCount();
+        Key(c.key, c.mods);
+        EXPECT_EQ(host_->SyncCount(), before + 1);
+        EXPECT_EQ(a_->BoundsRect(), c.first);
+    }
+    auto* last = dynamic_cast<TQRLabel*>(design_->FindComponent(QStringLiteral("More19")));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Left(), 581) << "every selected label moved";
+    EXPECT_EQ(last->Top(), 41);
+    EXPECT_EQ(last->Width(), 26) << "and was sized";
+}
+
 TEST_F(DesignInputTest, KeysMoveSizeScrollZoomAndDelete)
 {
     design_->SelectControl(a_);

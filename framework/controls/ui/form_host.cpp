@@ -266,6 +266,8 @@ TPoint TFormHost::RootScreenOrigin() const
 
 void TFormHost::SyncViews()
 {
+    syncPending_ = false;
+    ++syncCount_;
     TWinControl* root = root_.Get();
     std::vector<TScrollBox*> boxes;
     std::function<void(TWinControl*)> walk = [&](TWinControl* container) {
@@ -315,7 +317,19 @@ void TFormHost::SyncViews()
 
 void TFormHost::TreeChanged()
 {
-    if (!syncing_)
+    if (syncing_)
+        return;
+    // Under the update lock a batch of changes (a move of the whole
+    // selection) is brought in line once, when the lock goes.
+    if (updateLock_ > 0)
+        syncPending_ = true;
+    else
+        SyncViews();
+}
+
+void TFormHost::SyncIfPending()
+{
+    if (syncPending_)
         SyncViews();
 }
 
@@ -373,6 +387,7 @@ void TFormHost::EndUpdate()
     if (updateLock_ == 0)
         return;
     if (--updateLock_ == 0) {
+        SyncIfPending();
         setUpdatesEnabled(true);
         update();
         for (auto& [box, view] : views_)
@@ -668,6 +683,7 @@ void TFormHost::FocusWindow()
 void TFormHost::FocusControl(TWinControl* control)
 {
     RaiseWindow();
+    SyncIfPending();  // the control's widget may still be due
     peers_->FocusControl(control);
 }
 

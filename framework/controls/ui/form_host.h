@@ -103,6 +103,8 @@ public:
     // The widget that shows a windowed control; nullptr for painted ones.
     TControlPeer* PeerOf(const TControl* control) const;
     TPeerLayer* Peers() const { return peers_; }
+    // How often the views and peers were brought in line with the tree.
+    int SyncCount() const { return syncCount_; }
 
     // Routing, used by the surfaces.
     void RouteMouse(TControlSurface* surface, QMouseEvent* event, uint32_t msg);
@@ -147,6 +149,8 @@ private:
     void SetHover(TControl* control);
     void UpdateDesignCursor(TControlSurface* surface, const QPoint& pos);
     void SyncViews();
+    // The sync that tree changes under the update lock left for later.
+    void SyncIfPending();
     void RaiseWindow();
     // Keys that reached the host from a peer were handled there already.
     bool KeyFromPeer() const;
@@ -163,6 +167,8 @@ private:
     int handling_ = 0;  // depth of input being handled: the host cannot go then
     bool doomed_ = false;
     bool syncing_ = false;
+    bool syncPending_ = false;  // the tree changed under the update lock
+    int syncCount_ = 0;
 };
 
 // Makes every form get a host window when it is shown.

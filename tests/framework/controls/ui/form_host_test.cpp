@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lum {
@@ -335,6 +337,45 @@ TEST_F(FormHost, UpdateLockSuppressesPaintingUntilTheLastRelease)
     EXPECT_GT(side->paints, before);
     EXPECT_EQ(host->UpdateLockCount(), 0);
     EXPECT_EQ(Pixel(host, 340, 40), QColor(0, 0, 0x80));
+}
+
+TEST_F(FormHost, TreeChangesUnderTheUpdateLockSyncOnceWhenTheLastLockGoes)
+{
+    TScrollBox* added = nullptr;
+    struct TCase {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> shown;  // the views show the change
+    };
+    const TCase cases[] = {
+        {"a box moves", [&] { box->SetBounds(5, 6, 290, 190); },
+         [&] { return host->ViewOf(box)->geometry() == QRect(5, 6, 290, 190); }},
+        {"a box comes",
+         [&] {
+             added = Make<TScrollBox>(form.Get(), "Added", Bounds(310, 100, 80, 80));
+             added->SetBounds(310, 110, 80, 80);
+         },
+         [&] { return host->ViewOf(added) && host->ViewOf(added)->geometry() == QRect(310, 110, 80, 80); }},
+        {"a box is hidden", [&] { box->SetVisible(false); }, [&] { return host->ViewOf(box) == nullptr; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = host->SyncCount();
+        host->BeginUpdate();
+        host->BeginUpdate();
+        c.change();
+        host->EndUpdate();
+        EXPECT_EQ(host->SyncCount(), before) << "nothing while locked";
+        host->EndUpdate();
+        EXPECT_EQ(host->SyncCount(), before + 1) << "once as the last lock goes";
+        EXPECT_TRUE(c.shown());
+        host->BeginUpdate();
+        host->EndUpdate();
+        EXPECT_EQ(host->SyncCount(), before + 1) << "a lock without changes syncs nothing";
+    }
+    const int unlocked = host->SyncCount();
+    side->SetBounds(320, 30, 50, 50);
+    EXPECT_GT(host->SyncCount(), unlocked) << "unlocked changes sync at once";
 }
 
 TEST_F(FormHost, ModifiersAreLatchedAtThePressAndCaptureHoldsUntilRelease)
