@@ -105,9 +105,10 @@ TEST_F(EditManagerTest, AQtPanelIsMadeHiddenOnItsPageAndFillsItWhenShown)
     RegisterLumEditPanel<TTestQueryPanel>(TQuery::StaticClass(), QStringLiteral("TQueryPanel"));
     QWidget page;
     page.resize(400, 300);
-    const std::vector<QObject*> panels = CreateLumEditors(&page);
-    ASSERT_EQ(panels.size(), 1u);
-    auto* panel = dynamic_cast<TTestQueryPanel*>(panels[0]);
+    TLumList list;
+    CreateLumEditors(&page, list);
+    ASSERT_EQ(list.Count(), 1);
+    auto* panel = dynamic_cast<TTestQueryPanel*>(list.Items(0));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), &page);
     EXPECT_TRUE(panel->isHidden());
