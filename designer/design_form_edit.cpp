@@ -5,6 +5,7 @@
 #include "designer/design_form_edit.h"
 
 #include "designer/design_form.h"
+#include "designer/design_form_clipboard.h"
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
 #include "engine/model/bands.h"
@@ -12,10 +13,7 @@
 #include "engine/printables/printable.h"
 #include "framework/controls/win_control.h"
 #include "framework/graphics/canvas.h"
-#include "framework/system/clipboard.h"
 #include "framework/system/ui_services.h"
-
-#include <QGuiApplication>
 
 #include <limits>
 
@@ -81,13 +79,6 @@ TPoint GroupOffset(const TLumSelList& list, int dx, int dy)
     // In the order one control's clamp takes: the far edge wins when the
     // control does not fit its parent.
     return {std::min(std::max(dx, loX), hiX), std::min(std::max(dy, loY), hiY)};
-}
-
-bool ClipboardHoldsFormText()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;  // no clipboard without a desktop
-    return Clipboard().AsText().trimmed().startsWith(QLatin1String("object"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -184,10 +175,7 @@ int TCustomLumDesignForm::GetEditState() const
 {
     if (selList_.Count() == 0)
         return kEditStateNone;
-    int state = kEditStateSelection | (ClipboardHoldsFormText() ? kEditStatePaste : 0);
-    if (!kComponentClipboardBuilt)
-        state &= ~(kEditStateCopy | kEditStateCut);
-    return state;
+    return kEditStateSelection | (CanPaste() ? kEditStatePaste : 0);
 }
 
 // ---- the update lock
