@@ -58,6 +58,10 @@ inline constexpr int kEditStateCopy = 0x01;
 inline constexpr int kEditStatePaste = 0x02;
 inline constexpr int kEditStateCut = 0x08;
 
+// The restacking operations of AlignSelection.
+inline constexpr int kAlignSendToBack = 10;
+inline constexpr int kAlignBringToFront = 11;
+
 class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm, public TRunFormHost {
     LUM_OBJECT(TCustomLumDesignForm, TLumReportForm)
 public:
@@ -123,6 +127,10 @@ public:
     int LockCount() const { return lockCount_; }
     void RefreshHandles();
     void DeleteSelection();
+    // Lines up, centres, spaces or restacks the selection (op 0..11, the
+    // alignment palette's Tag - 1) against the first selected control;
+    // another op, or nothing selected, does nothing.
+    void AlignSelection(int op);
     void Zoom(bool in);
     // 0 with nothing selected, else 0x3D, plus 0x02 when the clipboard
     // holds components to paste.
