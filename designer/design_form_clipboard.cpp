@@ -26,6 +26,9 @@ namespace lum {
 
 namespace {
 
+// At most this many of the parts a paste left out are listed.
+constexpr qsizetype kMaxShownPasteSkips = 20;
+
 bool HasClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 // Why a text cannot be pasted at all, or nothing when every block can.
@@ -200,11 +203,17 @@ void TCustomLumDesignForm::PasteFromClipboard()
     AddMissingDataSources();
     if (pasted)
         Modified();
+    if (TCustomLumForm* main = LumMainForm())
+        main->UpdatePropertyPanel();
     // What the tolerant reader left out, told once as after loading.
-    if (!reader.Skipped().isEmpty() || !reader.KeptUnread().isEmpty()) {
-        TSkippedOnLoad skipped;
-        TSkippedOnLoad::Report(reader);
-        Ui().ShowMessage(skipped.Message(QStringLiteral("the pasted text")));
+    const QStringList left = reader.Skipped() + reader.KeptUnread();
+    if (!left.isEmpty()) {
+        QString message = QStringLiteral("Parts of the pasted text could not be read and were left out:");
+        for (qsizetype i = 0; i < left.size() && i < kMaxShownPasteSkips; ++i)
+            message += QLatin1Char('\n') + left[i];
+        if (left.size() > kMaxShownPasteSkips)
+            message += QStringLiteral("\n... and %1 more").arg(left.size() - kMaxShownPasteSkips);
+        Ui().ShowMessage(message);
     }
 }
 

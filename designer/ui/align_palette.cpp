@@ -87,7 +87,10 @@ QImage DrawAlignImage(int op)
 }  // namespace
 
 TFrmAlign::TFrmAlign(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    // A dialog border: a title and a close button, nothing to size it by.
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       images_(new TImageList(nullptr))
 {
     setObjectName(QStringLiteral("FrmAlign"));

@@ -14,6 +14,8 @@
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTabWidget>
 
 namespace lum {
@@ -81,6 +83,12 @@ void TfrmLumeno::SetHandlers()
         form->PasteFromClipboard();
         UpdateEditMenu();
     });
+    // Another program may fill the clipboard at any time: Paste follows it.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && window_)
+        QObject::connect(clipboard, &QClipboard::dataChanged, window_, [window = window_.data()] {
+            if (TfrmLumeno* form = window->Form())
+                form->UpdateEditMenu();
+        });
     onForm("miDelete", [this](TCustomLumDesignForm* form) {
         form->DeleteSelection();
         UpdateEditMenu();

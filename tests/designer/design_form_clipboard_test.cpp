@@ -336,7 +336,10 @@ TEST_F(ComponentClipboard, APropertyOfTheWrongKindIsSkippedToldAndTheRestPasted)
     EXPECT_EQ(label->Tag(), 6);
     EXPECT_EQ(label->Parent(), Find(target_, "TargetTitle"));
     ASSERT_EQ(Ui().Messages().size(), 1);
-    EXPECT_TRUE(Ui().Messages()[0].text.contains(QStringLiteral("L1.Left"))) << qPrintable(Ui().Messages()[0].text);
+    const QStringList lines = Ui().Messages()[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << qPrintable(Ui().Messages()[0].text);
+    EXPECT_EQ(lines[0], QStringLiteral("Parts of the pasted text could not be read and were left out:"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("L1.Left"))) << qPrintable(lines[1]);
 }
 
 }  // namespace

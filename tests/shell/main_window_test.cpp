@@ -399,9 +399,14 @@ TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveForm)
     TWinControl* band = control->Parent();
     const QString name = control->Name();
 
+    // Paste follows what another program puts on the clipboard.
+    QApplication::clipboard()->setText(QStringLiteral("object QRLabel9: TQRLabel\nend\n"));
+    EXPECT_TRUE(Item("miPaste")->Enabled());
+    QApplication::clipboard()->setText(QStringLiteral("plain words"));
+    EXPECT_FALSE(Item("miPaste")->Enabled());
+
     // Cut keeps a copy on the clipboard; with the band selected Paste
     // brings the control back onto it.
-    QApplication::clipboard()->setText(QStringLiteral("plain words"));
     Item("miCut")->Click();
     EXPECT_FALSE(alive);
     EXPECT_TRUE(form->IsModified());
