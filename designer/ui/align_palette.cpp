@@ -130,13 +130,18 @@ TLumButton* TFrmAlign::ButtonOfTag(int tag) const
 
 void TFrmAlign::ApplyTexts()
 {
-    // The built-in texts are the window's own until a language is chosen.
+    // The texts are the window's own until a language is chosen, and
+    // where the language's line is empty.
     const bool builtIn = CurrentLanguage().isEmpty();
-    setWindowTitle(builtIn ? QStringLiteral("Align") : LngText(kTextAlignCaption));
+    const auto text = [builtIn](int id, const QString& own) {
+        const QString translated = builtIn ? QString() : LngText(id);
+        return translated.isEmpty() ? own : translated;
+    };
+    setWindowTitle(text(kTextAlignCaption, QStringLiteral("Align")));
     for (TLumButton* button : buttons_) {
         const int tag = button->property("Tag").toInt();
         if (tag >= 1 && tag <= 12)
-            button->setToolTip(builtIn ? QLatin1String(kBuiltInHints[tag - 1]) : LngText(kTextAlignCaption + tag));
+            button->setToolTip(text(kTextAlignCaption + tag, QLatin1String(kBuiltInHints[tag - 1])));
     }
 }
 

@@ -9,8 +9,11 @@
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/main_form_double.h"
 
+#include "document/translation.h"
 #include "framework/core/application.h"
+#include "framework/system/paths.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace lum::test {
@@ -154,6 +157,36 @@ TEST_F(AlignPalette, AnUnknownTagIsSaidWithItsNumber)
     stranger.setProperty("Tag", 1);
     palette.SBClick(&stranger);
     EXPECT_EQ(Ui().Messages().size(), 1);
+}
+
+// The window's own caption and hints stand until a language is chosen;
+// then the language's texts do, its own where the file's line is empty, and
+// back again.
+TEST_F(AlignPalette, TheLanguageInForceReCaptionsIt)
+{
+    SetExecutablePath(Path(QStringLiteral("qrlumeno")));
+    const auto write = [&](const QString& name, const QStringList& lines) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+    };
+    QStringList texts(330);
+    texts[307] = QStringLiteral("Ausrichtung");   // 33307
+    texts[308] = QStringLiteral("Linke Kanten");  // 33308
+    write(QStringLiteral("Layout.LNG"), {QStringLiteral("DEU"), QStringLiteral("Deutsch")});
+    write(QStringLiteral("Layout.DEU"), texts);
+    BuildLanguageMenu(kLanguageBaseId, QLatin1String(kLanguagePrefix));
+    TFrmAlign palette;
+    ASSERT_TRUE(SelectLanguage(QStringLiteral("DEU"), kLanguageBaseId));
+    EXPECT_EQ(palette.windowTitle(), QStringLiteral("Ausrichtung"));
+    EXPECT_EQ(palette.ButtonOfTag(1)->toolTip(), QStringLiteral("Linke Kanten"));
+    EXPECT_EQ(palette.ButtonOfTag(3)->toolTip(), QStringLiteral("Center horizontaly in band"))
+        << "an empty line keeps its own";
+    UseBuiltInTexts();
+    EXPECT_EQ(palette.windowTitle(), QStringLiteral("Align"));
+    EXPECT_EQ(palette.ButtonOfTag(1)->toolTip(), QStringLiteral("Align left edges"));
+    EXPECT_EQ(palette.ButtonOfTag(12)->toolTip(), QStringLiteral("Bring controls to front"));
+    SetExecutablePath(QString());
 }
 
 TEST_F(AlignPalette, ShowsAtTheMainWindowsTopRightCorner)
