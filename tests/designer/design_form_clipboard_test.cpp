@@ -13,6 +13,8 @@
 #include "engine/printables/shapes.h"
 #include "framework/core/application.h"
 #include "framework/core/cp1252.h"
+#include "framework/data/data_source.h"
+#include "framework/data/query.h"
 #include "framework/streams/stream.h"
 #include "framework/streams/text_form.h"
 
@@ -247,6 +249,24 @@ TEST_F(ComponentClipboard, ATextWithoutANameOrFromElsewherePastesAsTheClassItNam
     EXPECT_EQ(shape->Tag(), 7);
     EXPECT_FALSE(shape->Name().isEmpty()) << "an unnamed block gets a free name";
     EXPECT_EQ(shape->Parent(), target_->Report());
+}
+
+TEST_F(ComponentClipboard, ADataSetPastesOntoTheFormAndGetsItsDataSource)
+{
+    SetClipboard(QStringLiteral("object Orders: TQuery\n  SQL.Strings = (\n    'SELECT * FROM orders')\nend\n"));
+    Select(target_, {"TargetA"});
+    target_->PasteFromClipboard();
+    auto* query = dynamic_cast<TQuery*>(target_->FindComponent(QStringLiteral("Orders")));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->Owner(), target_);
+    EXPECT_EQ(query->SQL()->Text().trimmed(), QStringLiteral("SELECT * FROM orders"));
+    int sources = 0;
+    for (TComponent* c : target_->ComponentList())
+        if (auto* source = dynamic_cast<TDataSource*>(c))
+            sources += source->DataSet() == query;
+    EXPECT_EQ(sources, 1) << "the data set gets one data source";
+    EXPECT_TRUE(SelectedNames(target_).isEmpty()) << "only controls are selected";
+    EXPECT_TRUE(target_->IsModified());
 }
 
 TEST_F(ComponentClipboard, ACopiedReportDoesNotPaste)
