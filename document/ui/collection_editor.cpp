@@ -117,8 +117,8 @@ void TfrmLumCollectionEditor::Prepare(TCollection* collection, const QString& ti
     editor_->OnChange = [this](QObject* control) { ApplyChange(control); };
 
     const QSize editorSize = editor_->size();
-    const int panelWidth = std::max(kMinPanelWidth, editorSize.width() + 2);
-    const int panelHeight = std::max(kMinPanelHeight, editorSize.height() + 2);
+    const int panelWidth = editorSize.width() + 2;
+    const int panelHeight = editorSize.height() + 2;
     panelEditor_->resize(panelWidth, panelHeight);
     const int height = kMargin + std::max(panelHeight, kMinPanelHeight * 2) + kMargin + kButtonHeight + kMargin;
     collectionItems_->setGeometry(kMargin, kMargin, kListWidth, height - 3 * kMargin - kButtonHeight);

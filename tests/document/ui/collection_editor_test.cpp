@@ -39,6 +39,14 @@ public:
 };
 LUM_REGISTER(TLooseItem)
 
+// Items whose editor is wider than the dialog.
+class TWideItem : public TCollectionItem {
+    LUM_OBJECT(TWideItem, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+};
+LUM_REGISTER(TWideItem)
+
 namespace test {
 namespace {
 
@@ -137,8 +145,7 @@ TEST_F(CollectionEditor, ListsTheParametersAndHostsTheEditorSizedToItsControls)
         top = std::min(top, child->y());
     }
     EXPECT_EQ(editor->size(), QSize(right + left, bottom + top)) << "its controls' extent plus their margins";
-    EXPECT_GE(dialog.Panel_Editor()->width(), editor->width() + 2);
-    EXPECT_GE(dialog.Panel_Editor()->height(), editor->height() + 2);
+    EXPECT_EQ(dialog.Panel_Editor()->size(), editor->size() + QSize(2, 2)) << "the panel fits the editor";
     EXPECT_GE(dialog.width(), dialog.Panel_Editor()->geometry().right() + 1) << "the dialog holds the panel";
 }
 
@@ -151,6 +158,34 @@ TEST_F(CollectionEditor, AnItemClassWithoutAnEditorShowsTheLookupErrorAndNoDialo
     EXPECT_EQ(ui_->QtDialogCount(), 0);
     ASSERT_EQ(ui_->Messages().size(), 1);
     EXPECT_EQ(ui_->Messages()[0].text, QStringLiteral("Class TLumColEditor_TLooseItem not found"));
+}
+
+class TWideEditor : public TLumColEditor {
+public:
+    explicit TWideEditor(QWidget* host) : TLumColEditor(host)
+    {
+        (new QLineEdit(this))->setGeometry(10, 6, 600, 24);
+        FinishHosting();
+    }
+    void ShowItem(TCollectionItem* item) override { shown = item; }
+    void ApplyChange(QObject*, TCollectionItem*) override {}
+    TCollectionItem* shown = nullptr;
+};
+
+TEST_F(CollectionEditor, AWideItemEditorWidensTheDialog)
+{
+    RegisterLumColEditor(QStringLiteral("TLumColEditor_TWideItem"),
+                         [](QWidget* host) -> TLumColEditor* { return new TWideEditor(host); });
+    TCollection wide(TWideItem::StaticClass());
+    wide.Add();
+    TfrmLumCollectionEditor dialog;
+    dialog.Prepare(&wide, QStringLiteral("Wide"));
+    auto* editor = dynamic_cast<TWideEditor*>(dialog.ItemEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->size(), QSize(610 + 10, 30 + 6));
+    EXPECT_EQ(editor->shown, wide.Items(0)) << "the first item is shown";
+    EXPECT_GT(dialog.width(), dialog.Panel_Editor()->geometry().right()) << "wide enough for the editor";
+    EXPECT_GT(dialog.width(), 600);
 }
 
 // The data-type list: one entry per field type in order unless ShowEmpty is
