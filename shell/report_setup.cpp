@@ -303,9 +303,9 @@ QString TReportSetup::Refusal() const
     return QString();
 }
 
-void TReportSetup::LoadDefaults()
+void TReportSetup::LoadDefaults(TSettingsStore* store)
 {
-    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+    const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey), store);
     const QString section = QString::fromLatin1(kSection);
     const TQRPageDefaults fresh = QRLocalePageDefaults(QRImperialLocale());
     const QString margin = LengthText(fresh.margin);
@@ -352,14 +352,16 @@ void TReportSetup::LoadDefaults()
         paperIndex = static_cast<int>(TQRPaperSize::A4);
         lengths[lnWidth] = lengths[lnLength] = QString();
     }
-    if (!Refusal().isEmpty())
+    if (!Refusal().isEmpty()) {
+        const double native = ToNative(lnTop, static_cast<int>(fresh.units), fresh.margin);
         for (int i = lnTop; i <= lnRight; ++i)
-            lengths[i] = margin;
+            lengths[i] = LengthText(FromNative(lnTop, unitIndex_, native));
+    }
 }
 
-void TReportSetup::SaveDefaults() const
+void TReportSetup::SaveDefaults(TSettingsStore* store) const
 {
-    TRegIniFile ini(QString::fromLatin1(kConfigBaseKey));
+    TRegIniFile ini(QString::fromLatin1(kConfigBaseKey), store);
     const QString section = QString::fromLatin1(kSection);
     const auto write = [&](const char* name, const QString& value) {
         ini.WriteString(section, QLatin1String(name), value);

@@ -15,7 +15,7 @@
 namespace lum {
 
 class TQReport;
-class TRegIniFile;
+class TSettingsStore;
 
 class TReportSetup {
 public:
@@ -80,8 +80,9 @@ public:
     // Why OK may not apply the values (the field named), empty when it may.
     QString Refusal() const;
 
-    void LoadDefaults();
-    void SaveDefaults() const;
+    // "DefReport" of store (the program's store when null).
+    void LoadDefaults(TSettingsStore* store = nullptr);
+    void SaveDefaults(TSettingsStore* store = nullptr) const;
     // "MM", the defaults, the start-up caption; until the first show.
     void Initialise();
     // The dialog is shown: the start-up instance initialises a last time.

@@ -13,6 +13,7 @@
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
+#include "shell/ui/report_setup_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -132,6 +133,18 @@ void TfrmLumeno::SetHandlers()
         TPrinterDevice& printer = printers.Printer();
         printer.SetCopies(data.copies);
         printer.SetOrientation(data.orientation);
+    });
+    // The active report's page, font, frame and options; OK changes it.
+    onForm("miRptSetup", [this](TCustomLumDesignForm* form) {
+        if (TfrmReportSetUp::ExecuteForReport(form->Report(), window_))
+            form->Modified();
+    });
+    // The defaults for reports made from now on; no open report changes.
+    on("miNewReport", [this] {
+        if (TReportSetup* defaults = StartUpReportSetup())
+            TfrmReportSetUp::ExecuteDefaults(*defaults, window_);
+        else
+            TellNotAvailable(Item(QStringLiteral("miNewReport"))->Caption());
     });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
