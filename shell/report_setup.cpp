@@ -64,7 +64,8 @@ bool WholeNumber(const QString& text, int low, int high, int& out)
 TReportSetup* StartUpReportSetup() { return gStartUp; }
 void SetStartUpReportSetup(TReportSetup* setup) { gStartUp = setup; }
 
-TReportSetup::TReportSetup(bool startUp) : startUp_(startUp), needsInit_(startUp), charSet_(ProgramSettings().defCharSet)
+TReportSetup::TReportSetup(bool startUp)
+    : startUp_(startUp), needsInit_(startUp), charSet_(ProgramSettings().defCharSet)
 {
     int32_t value = 0;
     if (!IdentToInt(charSet_, value, CharsetIdents()) || !IntToIdent(value, charSet_, CharsetIdents()))
@@ -313,12 +314,11 @@ void TReportSetup::LoadDefaults(TSettingsStore* store)
         return ini.ReadString(section, QLatin1String(name), def);
     };
     paperIndex = PaperFromStored(read("PaperSize", QStringLiteral("A4")));
-    orientation = read("Orientation", QStringLiteral("Portrait")).compare(QLatin1String("Landscape"),
-                                                                          Qt::CaseInsensitive) == 0
-                      ? QStringLiteral("Landscape")
-                      : QStringLiteral("Portrait");
-    const int unit = UnitNames().indexOf(read("Units", GetEnumName(UnitType(), static_cast<int>(fresh.units))),
-                                         0);
+    orientation =
+        read("Orientation", QStringLiteral("Portrait")).compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("Landscape")
+        : QStringLiteral("Portrait");
+    const int unit = UnitNames().indexOf(read("Units", GetEnumName(UnitType(), static_cast<int>(fresh.units))), 0);
     SelectUnit(unit >= 0 ? unit : static_cast<int>(fresh.units));
     for (int i = 0; i < kLengthCount; ++i) {
         const bool isMargin = i >= lnTop && i <= lnRight;
@@ -400,7 +400,8 @@ void TReportSetup::Shown()
 
 bool TReportSetup::NumericKeyAccepted(QChar key)
 {
-    return (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QChar(0x08) || key == FormatSettings().decimalSeparator;
+    return (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QChar(0x08) ||
+        key == FormatSettings().decimalSeparator;
 }
 
 QString TReportSetup::Reformat(const QString& text)

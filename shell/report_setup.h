@@ -32,9 +32,9 @@ public:
     explicit TReportSetup(bool startUp = false);
 
     // The lists the dialog offers.
-    static QStringList PaperNames();   // the 28 display texts, engine order
-    static QStringList Orientations(); // sorted
-    static QStringList UnitNames();    // "MM", "Inches", "Pixels", "Characters", "Native"
+    static QStringList PaperNames();    // the 28 display texts, engine order
+    static QStringList Orientations();  // sorted
+    static QStringList UnitNames();     // "MM", "Inches", "Pixels", "Characters", "Native"
     static QStringList FontSizes();
     static QStringList CharSets();
 

@@ -28,8 +28,10 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
-        {"frmReportSetUp", [] { return std::make_unique<TStartUpReportSetup>(); },
-         [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); }, {}},
+        {"frmReportSetUp",
+         [] { return std::make_unique<TStartUpReportSetup>(); },
+         [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); },
+         {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;

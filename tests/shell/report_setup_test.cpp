@@ -67,8 +67,7 @@ TEST_F(ReportSetupTest, ApplyToReportWritesEachValueIntoTheReport)
         std::function<void(TQReport&)> check;
     };
     const Case cases[] = {
-        {"landscape turns the paper",
-         [](TReportSetup& s) { s.orientation = QStringLiteral("Landscape"); },
+        {"landscape turns the paper", [](TReportSetup& s) { s.orientation = QStringLiteral("Landscape"); },
          [](TQReport& r) {
              EXPECT_EQ(r.Page()->Orientation(), poLandscape);
              EXPECT_DOUBLE_EQ(r.Page()->Width(), 297);
@@ -112,21 +111,18 @@ TEST_F(ReportSetupTest, ApplyToReportWritesEachValueIntoTheReport)
              EXPECT_DOUBLE_EQ(r.Page()->ColumnSpace(), 3);
              EXPECT_EQ(r.Page()->Columns(), 3);
          }},
-        {"both option bits cleared",
-         [](TReportSetup& s) { s.firstHeader = s.lastFooter = false; },
+        {"both option bits cleared", [](TReportSetup& s) { s.firstHeader = s.lastFooter = false; },
          [](TQReport& r) {
              EXPECT_FALSE(r.Options().Contains(FirstPageHeader));
              EXPECT_FALSE(r.Options().Contains(LastPageFooter));
              EXPECT_TRUE(r.Options().Contains(Compression)) << "the other options stay";
          }},
-        {"only the last-footer bit",
-         [](TReportSetup& s) { s.firstHeader = false; },
+        {"only the last-footer bit", [](TReportSetup& s) { s.firstHeader = false; },
          [](TQReport& r) {
              EXPECT_FALSE(r.Options().Contains(FirstPageHeader));
              EXPECT_TRUE(r.Options().Contains(LastPageFooter));
          }},
-        {"the label flag sets 8 and keeps the other bits",
-         [](TReportSetup& s) { s.labelReport = true; },
+        {"the label flag sets 8 and keeps the other bits", [](TReportSetup& s) { s.labelReport = true; },
          [](TQReport& r) { EXPECT_EQ(r.Tag(), 3 | kTagLabelReport); }},
         {"font and frame",
          [](TReportSetup& s) {
@@ -301,8 +297,7 @@ TEST_F(ReportSetupTest, OkRefusesAPageThatCannotBePrintedAndNamesTheField)
          },
          "Top margin"},
         {"a margin that is no number",
-         [](TReportSetup& s) { s.lengths[TReportSetup::lnBottom] = QStringLiteral("1x"); },
-         "Bottom margin"},
+         [](TReportSetup& s) { s.lengths[TReportSetup::lnBottom] = QStringLiteral("1x"); }, "Bottom margin"},
         {"font size 0", [](TReportSetup& s) { s.fontSize = QStringLiteral("0"); }, "Font size"},
         {"font size 10.5", [](TReportSetup& s) { s.fontSize = QStringLiteral("10.5"); }, "Font size"},
         {"font size 1000", [](TReportSetup& s) { s.fontSize = QStringLiteral("1000"); }, "Font size"},
@@ -443,9 +438,9 @@ TEST_F(ReportSetupTest, PaperAndUnitListsAreTheEnginesInItsOrder)
     EXPECT_EQ(papers[9], PaperSizeName(TQRPaperSize::A4));
     EXPECT_EQ(papers[TReportSetup::kCustomPaper], PaperSizeName(TQRPaperSize::Custom));
     EXPECT_EQ(TReportSetup::Orientations(), (QStringList{QStringLiteral("Landscape"), QStringLiteral("Portrait")}));
-    EXPECT_EQ(TReportSetup::UnitNames(), (QStringList{QStringLiteral("MM"), QStringLiteral("Inches"),
-                                                      QStringLiteral("Pixels"), QStringLiteral("Characters"),
-                                                      QStringLiteral("Native")}));
+    EXPECT_EQ(TReportSetup::UnitNames(),
+              (QStringList{QStringLiteral("MM"), QStringLiteral("Inches"), QStringLiteral("Pixels"),
+                           QStringLiteral("Characters"), QStringLiteral("Native")}));
     EXPECT_EQ(TReportSetup::FontSizes().first(), QStringLiteral("8"));
 }
 
@@ -454,9 +449,10 @@ TEST_F(ReportSetupTest, NumericEditsTakeDigitsBackspaceAndTheDecimalSeparator)
     const struct {
         QChar key;
         bool accepted;
-    } keys[] = {{QLatin1Char('0'), true},  {QLatin1Char('9'), true},  {QChar(0x08), true},
-                {FormatSettings().decimalSeparator, true},          {QLatin1Char('-'), false},
-                {QLatin1Char('a'), false}, {QLatin1Char('e'), false}, {QChar(0x0663), false}};
+    } keys[] = {{QLatin1Char('0'), true},  {QLatin1Char('9'), true},
+                {QChar(0x08), true},       {FormatSettings().decimalSeparator, true},
+                {QLatin1Char('-'), false}, {QLatin1Char('a'), false},
+                {QLatin1Char('e'), false}, {QChar(0x0663), false}};
     for (const auto& k : keys)
         EXPECT_EQ(TReportSetup::NumericKeyAccepted(k.key), k.accepted) << static_cast<int>(k.key.unicode());
     EXPECT_EQ(TReportSetup::Reformat(QStringLiteral("3")), QStringLiteral("3.00"));
