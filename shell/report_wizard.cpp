@@ -272,7 +272,10 @@ void TReportWizard::SetTableName(const QString& name)
     title = SafeFormat(LngText(kTextTitleFormat), {Variant(QFileInfo(name).completeBaseName())});
 }
 
-QString TReportWizard::PrimaryIndexText() { return QStringLiteral("[ ") + LngText(kTextPrimary) + QStringLiteral(" ]"); }
+QString TReportWizard::PrimaryIndexText()
+{
+    return QStringLiteral("[ ") + LngText(kTextPrimary) + QStringLiteral(" ]");
+}
 
 const QStringList& TReportWizard::IndexNames()
 {
@@ -426,8 +429,8 @@ int TReportWizard::FieldWidth(const QString& fieldName) const
 {
     const int x = XWidth(samples_[fnMFields]);
     const TField* field = DataSet()->Active() ? DataSet()->FindField(fieldName) : nullptr;
-    if (field && (field->DataType() == ftString || field->DataType() == ftFixedChar ||
-                  field->DataType() == ftWideString))
+    if (field &&
+        (field->DataType() == ftString || field->DataType() == ftFixedChar || field->DataType() == ftWideString))
         return field->Size() * x;
     return 10 * x;
 }
