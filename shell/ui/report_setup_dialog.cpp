@@ -7,18 +7,17 @@
 #include "framework/graphics/graphics_objects.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
+#include "shell/ui/numeric_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -210,40 +209,8 @@ QLineEdit* TfrmReportSetUp::NumericEdit(const char* name)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(name));
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { Reformat(edit); });
+    TNumericEditFilter::Install(edit);
     return edit;
-}
-
-bool TfrmReportSetUp::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit)
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        // Characters other than the accepted ones are swallowed; keys that
-        // type nothing (arrows, Delete, Tab, Enter) pass.
-        if (text.size() == 1 && text[0].isPrint() && !TReportSetup::NumericKeyAccepted(text[0]))
-            return true;
-    } else if (event->type() == QEvent::FocusOut) {
-        Reformat(edit);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmReportSetUp::Reformat(QLineEdit* edit)
-{
-    try {
-        const QString text = TReportSetup::Reformat(edit->text());
-        if (text != edit->text())
-            edit->setText(text);
-        return true;
-    } catch (const Exception& error) {
-        Ui().MessageBox(error.Message(), windowTitle(), MB_OK | MB_ICONERROR);
-        return false;
-    }
 }
 
 void TfrmReportSetUp::ShowValues()
@@ -316,7 +283,7 @@ void TfrmReportSetUp::OkClick()
     // A pending edit is reformatted before anything is read.
     btnOK_->setFocus();
     for (QLineEdit* edit : lengths_)
-        if (!Reformat(edit))
+        if (!TNumericEditFilter::Reformat(edit))
             return;
     // The values reach the setup only when OK may take them.
     const TReportSetup before = setup_;

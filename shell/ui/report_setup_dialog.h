@@ -40,12 +40,8 @@ public:
     void ShowValues();
     void TakeValues();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* NumericEdit(const char* name);
-    // Enter or leaving: "##0.00", or the conversion error and the text kept.
-    bool Reformat(QLineEdit* edit);
     void UnitChosen(int index);
     void CharSetChosen(int index);
     void ShowColor();
