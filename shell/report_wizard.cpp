@@ -223,7 +223,7 @@ bool TReportWizard::FrameEnabled() const
 {
     // The frame is a header and line control pair; without them there is
     // nothing to frame with.
-    return reportKind_ != rkLabels && FindClass(QStringLiteral("TQrHeader")) && FindClass(QStringLiteral("TQrLine"));
+    return reportKind_ != rkLabels && GetClass(QStringLiteral("TQrHeader")) && GetClass(QStringLiteral("TQrLine"));
 }
 
 // ---- table and query pages

@@ -14,6 +14,7 @@
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/report_setup_dialog.h"
+#include "shell/ui/report_wizard_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ void TfrmLumeno::SetHandlers()
     on("miNew", [this] { LumNewClick(*this); });
     on("miNewDM", [this] { LumNewDmClick(*this); });
     on("miOpen", [this] { LumOpenClick(*this); });
+    on("miWizard", [this] { TfrmReportWizard::Execute(this, window_); });
     on("miSave", [this] { LumSaveClick(*this); });
     on("miSaveAs", [this] { LumSaveAsClick(*this); });
     on("miSaveAll", [this] { LumSaveAllClick(*this); });

@@ -357,7 +357,6 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
         QString message;
     };
     const TCase cases[] = {
-        {"miWizard", QStringLiteral("Report wizard: not available in this version")},
         {"miReportManager", QStringLiteral("Report manager: not available in this version")},
         {"miContents", QStringLiteral("Help is not installed.")},
     };
@@ -373,7 +372,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
             EXPECT_TRUE(text.endsWith(QStringLiteral(": not available in this version"))) << qPrintable(text);
     }
     // The item keeps its Tag.
-    EXPECT_EQ(Item("miWizard")->Tag(), 33049 * 1000 + 3);
+    EXPECT_EQ(Item("miReportManager")->Tag(), 33113 * 1000 + 27);
     const int beeps = ui_->BeepCount();
     Item("miSaveAll")->Click();
     EXPECT_EQ(ui_->BeepCount(), beeps + 1);
