@@ -383,7 +383,10 @@ QWidget* TfrmReportWizard::MakeLabelsPage()
         row->addWidget(layout_[i]);
         if (i != 4)
             row->addWidget(new QLabel(wizard_.UnitName(), page));
-        form->addRow(QLatin1String(kLayoutTitles[i]), row);
+        // A label with its edit as buddy, so the mnemonic works.
+        auto* title = new QLabel(QLatin1String(kLayoutTitles[i]), page);
+        title->setBuddy(layout_[i]);
+        form->addRow(title, row);
     }
     auto* orientation = new QGroupBox(QStringLiteral("Orientation"), page);
     auto* group = new QButtonGroup(orientation);
