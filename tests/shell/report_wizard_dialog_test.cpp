@@ -28,6 +28,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
@@ -210,6 +211,36 @@ TEST_F(ReportWizardDialogTest, MasterDetailShowsItsSettingsAndStays)
     Click(dialog, "btnNext");
     EXPECT_EQ(PageName(dialog), QStringLiteral("First"));
     EXPECT_FALSE(Find<QWidget>(dialog, "DetailSettings")->isHidden());
+}
+
+// Leaving the SQL memo puts its text into the query; a query with
+// parameters gets its Params button, which edits "Query.Params".
+TEST_F(ReportWizardDialogTest, TheParamsButtonEditsTheQuerysParameters)
+{
+    TTestMainForm main(nullptr);
+    TfrmReportWizard dialog(&main);
+    Click(dialog, "rbQuery");
+    Click(dialog, "btnNext");
+    EXPECT_EQ(PageName(dialog), QStringLiteral("Query"));
+    QPushButton* params = Find<QPushButton>(dialog, "btnParams");
+    EXPECT_FALSE(params->isEnabled());
+    auto* sql = Find<QPlainTextEdit>(dialog, "mSQL");
+    sql->setPlainText(QStringLiteral("SELECT * FROM Customers\nWHERE Country = :Land"));
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(sql, &leave);
+    EXPECT_TRUE(params->isEnabled());
+    QString title;
+    QStringList items;
+    Ui().QueueQtDialog([&](QDialog& editor) {
+        title = editor.windowTitle();
+        for (QListWidget* list : editor.findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    params->click();
+    EXPECT_EQ(title, QStringLiteral("Editing : Query.Params"));
+    EXPECT_EQ(items, QStringList{QStringLiteral("Land")});
 }
 
 // The main window's Report wizard command: the wizard modally, and the
