@@ -36,6 +36,13 @@ int NumberField(const QString& text)
 
 TQRCustomBand* DetailBand(const TCustomQReport* report) { return report->BandOfKind(rbDetail); }
 
+// In tenths of a millimetre: a band just made may not have its report's units yet.
+void SetBandLength(TQRCustomBand* band, double length)
+{
+    band->Size()->SetNativeLength(length);
+    band->Size()->ApplyToParent();
+}
+
 // The report's units are MM for the span of a change, also when it fails.
 class TMillimetreScope {
 public:
@@ -290,7 +297,7 @@ TLabelRunDriver::TLabelRunDriver(TCustomQReport* report, int start, int copies)
     if (!detail_ || (start <= 1 && copies_ <= 1))
         return;
     dataSet_ = report_->DataSet();
-    detailHeight_ = detail_->Size()->Height();
+    detailHeight_ = detail_->Size()->NativeLength();
     ownChild_ = detail_->ChildBand();
     blank_ = new TQRChildBand(report_->Owner() ? report_->Owner() : report_);
     try {
@@ -299,13 +306,13 @@ TLabelRunDriver::TLabelRunDriver(TCustomQReport* report, int start, int copies)
         // The report's own child band follows the blank label's.
         if (ownChild_)
             ownChild_->SetParentBand(blank_);
-        blank_->Size()->SetHeight(detailHeight_);
-        detail_->Size()->SetHeight(0);
+        SetBandLength(blank_, detailHeight_);
+        SetBandLength(detail_, 0);
     } catch (...) {
         if (ownChild_)
             ownChild_->SetParentBand(detail_);
         blank_->Free();
-        detail_->Size()->SetHeight(detailHeight_);
+        SetBandLength(detail_, detailHeight_);
         throw;
     }
     needData_ = report_->OnNeedData;
@@ -326,7 +333,7 @@ TLabelRunDriver::~TLabelRunDriver()
     if (ownChild_)
         ownChild_->SetParentBand(detail_);
     blank_->Free();
-    detail_->Size()->SetHeight(detailHeight_);
+    SetBandLength(detail_, detailHeight_);
 }
 
 void TLabelRunDriver::NeedData(TObject*, bool& moreData)
@@ -336,8 +343,8 @@ void TLabelRunDriver::NeedData(TObject*, bool& moreData)
     if (skip_ > 0)
         return;  // a blank label: the detail has no height, the blank band fills it
     if (skip_ == 0) {
-        detail_->Size()->SetHeight(detailHeight_);
-        blank_->Size()->SetHeight(0);
+        SetBandLength(detail_, detailHeight_);
+        SetBandLength(blank_, 0);
         if (dataSet_ && !dataSet_->Active()) {
             // As the report opens its own data set, and closes it after.
             dataSet_->Open();
