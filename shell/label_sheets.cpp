@@ -128,8 +128,7 @@ QString LengthText(double shown, bool millimetres)
 
 TLabelLibrary::TLabelLibrary(QString readFile, QString writeFile)
     : file_(std::make_unique<TIniFile>(std::move(readFile))), writeFile_(std::move(writeFile))
-{
-}
+{}
 
 std::unique_ptr<TLabelLibrary> TLabelLibrary::Open()
 {
@@ -178,7 +177,8 @@ TIniFile& TLabelLibrary::ForWriting()
 {
     if (file_->FileName() != writeFile_) {
         // The user's copy starts as the shipped file, so nothing of it is lost.
-        if (!QFile::exists(writeFile_) && QFile::exists(file_->FileName()) && !QFile::copy(file_->FileName(), writeFile_))
+        if (!QFile::exists(writeFile_) && QFile::exists(file_->FileName()) &&
+            !QFile::copy(file_->FileName(), writeFile_))
             throw ELabelSheetError(QStringLiteral("The label file %1 cannot be written").arg(writeFile_));
         file_ = std::make_unique<TIniFile>(writeFile_);
     }
@@ -279,8 +279,8 @@ int LabelRows(const TCustomQReport* report)
     if (!detail || detail->Size()->NativeLength() <= 0)
         return 1;
     const TQRPage* page = report->Page();
-    double length = page->Native(TQRPage::kLength) - page->Native(TQRPage::kTopMargin) -
-        page->Native(TQRPage::kBottomMargin);
+    double length =
+        page->Native(TQRPage::kLength) - page->Native(TQRPage::kTopMargin) - page->Native(TQRPage::kBottomMargin);
     for (const TQRBandType kind : {rbPageHeader, rbPageFooter})
         if (const TQRCustomBand* band = report->BandOfKind(kind))
             length -= band->Size()->NativeLength();

@@ -113,10 +113,7 @@ TfrmLumEtikManager::TfrmLumEtikManager(std::unique_ptr<TLabelLibrary> library, Q
     LoadGroup();
 }
 
-QPushButton* TfrmLumEtikManager::Button(const char* name) const
-{
-    return findChild<QPushButton*>(QLatin1String(name));
-}
+QPushButton* TfrmLumEtikManager::Button(const char* name) const { return findChild<QPushButton*>(QLatin1String(name)); }
 
 QString TfrmLumEtikManager::GroupName() const
 {

@@ -162,10 +162,11 @@ TEST_F(LabelLibrary, ChangesGoToTheUserCopyAndTheShippedFileStays)
 
 TEST_F(LabelLibrary, OddFilesAreReadAsFarAsTheyGo)
 {
-    WriteFileBytes(Shipped(), "[Groups]\r\nLost={NoSection}\r\nKept={G1}\r\n"
-                              "[{G1}]\r\n{S1}=9;1;1;10;10;10;1;1;First\r\n{S1}=9;2;2;20;20;20;2;2;Again\r\n"
-                              "{S2}=abc\r\n"
-                              "[{Orphan}]\r\n{S3}=9;1;1;10;10;10;1;1;Orphan\r\n");
+    WriteFileBytes(Shipped(),
+                   "[Groups]\r\nLost={NoSection}\r\nKept={G1}\r\n"
+                   "[{G1}]\r\n{S1}=9;1;1;10;10;10;1;1;First\r\n{S1}=9;2;2;20;20;20;2;2;Again\r\n"
+                   "{S2}=abc\r\n"
+                   "[{Orphan}]\r\n{S3}=9;1;1;10;10;10;1;1;Orphan\r\n");
     TLabelLibrary library(Shipped(), User());
     EXPECT_EQ(library.GroupNames(), (QStringList{"Lost", "Kept"}));
     EXPECT_TRUE(library.Definitions(QStringLiteral("Lost")).empty());
