@@ -76,6 +76,8 @@ TfrmEtiket::TfrmEtiket(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheet_, 0, Qt::AlignHCenter);
     layout->addLayout(copies);
+    // Wide enough for the caption, however small the sheet is drawn.
+    setMinimumWidth(440);
     SetStart(1);
 }
 
