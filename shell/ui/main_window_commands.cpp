@@ -12,6 +12,8 @@
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/associate_dialog.h"
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/label_manager.h"
 
@@ -135,6 +137,8 @@ void TfrmLumeno::SetHandlers()
         printer.SetOrientation(data.orientation);
     });
     on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
+    on("miAssociate", [this] { TfrmAssociate::Execute(window_); });
+    on("miAbout", [this] { TAboutBox::Execute(window_); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);
