@@ -16,6 +16,7 @@
 #include "shell/ui/associate_dialog.h"
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/label_manager.h"
+#include "shell/ui/report_manager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -137,6 +138,12 @@ void TfrmLumeno::SetHandlers()
         printer.SetOrientation(data.orientation);
     });
     on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
+    on("miReportManager", [] {
+        if (TfrmReportManager* manager = TfrmReportManager::Instance()) {
+            manager->show();
+            manager->raise();
+        }
+    });
     on("miAssociate", [this] { TfrmAssociate::Execute(window_); });
     on("miAbout", [this] { TAboutBox::Execute(window_); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
