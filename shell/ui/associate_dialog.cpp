@@ -39,7 +39,8 @@ TfrmAssociate::TfrmAssociate(QWidget* parent) : QDialog(parent)
         Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
     });
     layout->addWidget(buttons);
-    setFixedSize(sizeHint());
+    // Wide enough for the caption.
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 bool TfrmAssociate::Execute(QWidget* parent)

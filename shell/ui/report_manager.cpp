@@ -165,8 +165,9 @@ void TfrmReportManager::Refill()
     filling_ = true;
     const TComponent* current = Selected();
     view_->clear();
-    const QIcon icons[] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirIcon),
-                           style()->standardIcon(QStyle::SP_DirClosedIcon),
+    // A hidden band is the band's picture greyed.
+    const QIcon band = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon icons[] = {style()->standardIcon(QStyle::SP_FileIcon), band, QIcon(band.pixmap(16, QIcon::Disabled)),
                            style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
     std::function<void(const TReportTreeNode*, QTreeWidgetItem*)> add = [&](const TReportTreeNode* node,
                                                                             QTreeWidgetItem* parent) {
@@ -219,8 +220,9 @@ void TfrmReportManager::SelectNode(const TComponent* component)
         view_->setCurrentItem(item);
         filling_ = false;
     }
+    form->HideHandles();
     form->SelectControl(control);
-    form->RefreshHandles();
+    form->ShowHandles();
     if (TCustomLumForm* main = LumMainForm())
         main->UpdatePropertyPanel();
 }
