@@ -8,6 +8,7 @@
 #include "designer/ui/align_palette.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
+#include "export/ui/export_settings_window.h"
 #include "framework/controls/control.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
@@ -146,6 +147,7 @@ void TfrmLumeno::SetHandlers()
     });
     on("miAssociate", [this] { TfrmAssociate::Execute(window_); });
     on("miAbout", [this] { TAboutBox::Execute(window_); });
+    on("KestrinFilters1", [] { ShowExportSettings(); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);
