@@ -24,6 +24,7 @@ namespace {
 
 const QString kSection = QStringLiteral("RepManag");
 constexpr int kMinSide = 100;
+// Below the main window's strip: where a place off the screen starts again too.
 constexpr int kTopBelowScreen = 153;
 constexpr int kDefaultLeft = 5000;
 
@@ -103,7 +104,7 @@ TfrmReportManager::TfrmReportManager(TSettingsStore* store, QWidget* parent) : Q
     // The stored place is input: every side comes back onto the screen.
     const TRegIniFile ini(QString::fromLatin1(kConfigBaseKey), store_);
     const QSize screen = Ui().ScreenSize();
-    int top = ini.ReadInteger(kSection, QStringLiteral("Top"), 120);
+    int top = ini.ReadInteger(kSection, QStringLiteral("Top"), kTopBelowScreen);
     if (top > screen.height())
         top = kTopBelowScreen;
     const int width = std::max(ini.ReadInteger(kSection, QStringLiteral("Width"), 220), kMinSide);
