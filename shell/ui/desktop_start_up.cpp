@@ -10,11 +10,14 @@
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "export/ui/ks_properties_dialog.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
 #include "shell/command_scheme.h"
 #include "shell/document_commands.h"
+#include "shell/ui/label_manager.h"
+#include "shell/ui/label_start.h"
 #include "startup/start_up.h"
 
 #include <QGuiApplication>
@@ -34,7 +37,11 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    // The export settings window, made when Tools > Kestrin Filters first shows it.
+    InstallKestrinProperties();
     ReportParamsPrompt() = &AskReportParams;
+    // A label report asks for its first label and copies first.
+    ReportLabelRun() = &RunLabelReportWithStart;
     // Pop-up menus (the speed bars', the design form's) show as the
     // desktop's menus, check marks included.
     UsePopupMenusThroughUiServices();
@@ -45,6 +52,7 @@ void StartUpDesktop()
     // The palette pages, the hints that follow the language and the report's
     // component editor.
     RegisterDesigner();
+    InstallLabelSheetManager();
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor, which
     // offers the VBScript and SQL highlighters.

@@ -5,6 +5,7 @@
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
+#include "shell/ui/report_manager.h"
 #include "shell/ui/report_setup_dialog.h"
 #include "shell/ui/splash_form.h"
 
@@ -24,7 +25,7 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
     // property window, then the export printables' property pages (those
-    // after the report setup are not in the program yet); and the holder of the
+    // after the report manager are not in the program yet); and the holder of the
     // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
@@ -32,6 +33,9 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
          [] { return std::make_unique<TStartUpReportSetup>(); },
          [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); },
          {}},
+        {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).Unregister(); }},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;

@@ -357,7 +357,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
         QString message;
     };
     const TCase cases[] = {
-        {"miReportManager", QStringLiteral("Report manager: not available in this version")},
+        {"miWList", QStringLiteral("Window list: not available in this version")},
         {"miContents", QStringLiteral("Help is not installed.")},
     };
     for (const TCase& c : cases) {
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
             EXPECT_TRUE(text.endsWith(QStringLiteral(": not available in this version"))) << qPrintable(text);
     }
     // The item keeps its Tag.
-    EXPECT_EQ(Item("miReportManager")->Tag(), 33113 * 1000 + 27);
+    EXPECT_EQ(Item("miWList")->Tag(), 33105 * 1000 + 25);
     const int beeps = ui_->BeepCount();
     Item("miSaveAll")->Click();
     EXPECT_EQ(ui_->BeepCount(), beeps + 1);
@@ -584,7 +584,6 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
         const char* message;
     } cases[] = {
         {"miWList", 25, "Window list: not available in this version"},
-        {"miReportManager", 27, "Report manager: not available in this version"},
         {"miTables", 24, "Tables: not available in this version"},
         {"miNewDM", 2, "New data module: not available in this version"},
     };
