@@ -13,8 +13,10 @@
 #include "framework/format/conversions.h"
 #include "framework/format/number_format.h"
 #include "framework/graphics/canvas.h"
+#include "framework/system/printers.h"
 #include "framework/system/registry.h"
 
+#include <QFontDatabase>
 #include <cmath>
 
 namespace lum {
@@ -98,6 +100,14 @@ QStringList TReportSetup::FontSizes()
     for (int i = 0; i < items.Count(); ++i)
         sizes << items[i];
     return sizes;
+}
+
+QStringList TReportSetup::FontNames()
+{
+    TPrinters& printers = TPrinters::Instance();
+    QStringList fonts = printers.Count() > 0 ? printers.Printer().FontFamilies() : QFontDatabase::families();
+    fonts.sort(Qt::CaseInsensitive);
+    return fonts;
 }
 
 QStringList TReportSetup::CharSets()

@@ -36,6 +36,8 @@ public:
     static QStringList Orientations();  // sorted
     static QStringList UnitNames();     // "MM", "Inches", "Pixels", "Characters", "Native"
     static QStringList FontSizes();
+    // The printer's font families (the screen's without a printer), sorted.
+    static QStringList FontNames();
     static QStringList CharSets();
 
     bool IsStartUp() const { return startUp_; }

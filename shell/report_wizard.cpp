@@ -28,6 +28,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace lum {
 
@@ -312,20 +313,24 @@ bool TReportWizard::ParamsEnabled() const { return query_->ParamCount() > 0; }
 
 // ---- fields page
 
-void TReportWizard::AddOne(const QList<int>& selected)
+namespace {
+
+// The selected rows of from, in from's order, to the end of to.
+void MoveRows(QStringList& from, QStringList& to, QList<int> rows)
 {
-    QList<int> rows = selected;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QStringList moved;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&from](int row) { return row < 0 || row >= from.size(); }),
+               rows.end());
     for (int row : rows)
-        if (row >= 0 && row < available_.size())
-            moved << available_[row];
+        to << from[row];
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it >= 0 && *it < available_.size())
-            available_.removeAt(*it);
-    chosen_ << moved;
+        from.removeAt(*it);
 }
+
+}  // namespace
+
+void TReportWizard::AddOne(const QList<int>& selected) { MoveRows(available_, chosen_, selected); }
 
 void TReportWizard::AddAll()
 {
@@ -333,20 +338,7 @@ void TReportWizard::AddAll()
     available_.clear();
 }
 
-void TReportWizard::DeleteOne(const QList<int>& selected)
-{
-    QList<int> rows = selected;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QStringList moved;
-    for (int row : rows)
-        if (row >= 0 && row < chosen_.size())
-            moved << chosen_[row];
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it >= 0 && *it < chosen_.size())
-            chosen_.removeAt(*it);
-    available_ << moved;
-}
+void TReportWizard::DeleteOne(const QList<int>& selected) { MoveRows(chosen_, available_, selected); }
 
 void TReportWizard::DeleteAll()
 {
@@ -451,50 +443,50 @@ void Place(TControl* control, int x, int y) { control->SetBounds(x, y, control->
 
 }  // namespace
 
-void TReportWizard::LayoutHorizontal(TQRCustomBand* band, TDataSet* dataSet)
+// Side by side, each field as wide as the width rule gives, wrapping to a
+// new row when it would reach the band's right edge; a row that is still
+// empty takes even a field wider than the band. make puts the item for a
+// field at (x, y).
+void TReportWizard::LayoutRows(TQRCustomBand* band, int height,
+                               const std::function<void(const QString&, int, int)>& make)
 {
-    const int height = QpqHeight(samples_[fnMFields]);
     int x = 2;
     int y = 2;
     band->SetHeight(band->Height() + height + 4);
     for (const QString& field : chosen_) {
         const int w = FieldWidth(field);
-        // A row that is still empty takes even a field wider than the band.
         if (x + w >= band->Width() - 2 && x > 2) {
             x = 2;
             y += height + 2;
             band->SetHeight(band->Height() + height + 2);
         }
+        make(field, x, y);
+        x += w + 10;
+    }
+}
+
+void TReportWizard::LayoutHorizontal(TQRCustomBand* band, TDataSet* dataSet)
+{
+    LayoutRows(band, QpqHeight(samples_[fnMFields]), [&](const QString& field, int x, int y) {
         auto* text = MakeOn<TQRDBText>(band, "QRDBText");
         text->Font()->Assign(&samples_[fnMFields]);
         text->SetTransparent(true);
         text->SetDataSet(dataSet);
         text->SetDataField(field);
         Place(text, x, y);
-        x += w + 10;
-    }
+    });
 }
 
+// Captions stand above their fields: the same widths, the caption font.
 void TReportWizard::LayoutCaptions(TQRCustomBand* band, TDataSet* dataSet)
 {
-    const int height = QpqHeight(samples_[fnMCaption]);
-    int x = 2;
-    int y = 2;
-    band->SetHeight(band->Height() + height + 4);
-    for (const QString& field : chosen_) {
-        const int w = FieldWidth(field);
-        if (x + w >= band->Width() - 2 && x > 2) {
-            x = 2;
-            y += height + 2;
-            band->SetHeight(band->Height() + height + 2);
-        }
+    LayoutRows(band, QpqHeight(samples_[fnMCaption]), [&](const QString& field, int x, int y) {
         auto* label = MakeOn<TQRLabel>(band, "QRLabel");
         label->Font()->Assign(&samples_[fnMCaption]);
         label->SetTransparent(true);
         label->SetCaption(field);
         Place(label, x, y);
-        x += w + 10;
-    }
+    });
 }
 
 void TReportWizard::LayoutVertical(TQRCustomBand* band, TDataSet* dataSet, bool withCaptions)

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <functional>
 
 namespace lum {
 
@@ -138,6 +138,7 @@ public:
     static int QpqHeight(const TFont& font);
 
 private:
+    void LayoutRows(TQRCustomBand* band, int height, const std::function<void(const QString&, int, int)>& make);
     TDataSet* DataSet() const;
     bool IsDataSetStep(int s) const { return s == first_; }
     void EnterFields();

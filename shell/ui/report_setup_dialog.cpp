@@ -5,14 +5,12 @@
 #include "engine/model/report.h"
 #include "framework/core/exceptions.h"
 #include "framework/graphics/graphics_objects.h"
-#include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/ui/numeric_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,14 +62,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
-QStringList PrinterFonts()
-{
-    TPrinters& printers = TPrinters::Instance();
-    QStringList fonts = printers.Count() > 0 ? printers.Printer().FontFamilies() : QFontDatabase::families();
-    fonts.sort(Qt::CaseInsensitive);
-    return fonts;
-}
-
 void Select(QComboBox* box, const QString& text)
 {
     const int index = box->findText(text, Qt::MatchFixedString);
@@ -111,7 +101,7 @@ TfrmReportSetUp::TfrmReportSetUp(TReportSetup& setup, QWidget* parent) : QDialog
     marginLayout->addRow(QStringLiteral("Column s&pace"), lengths_[TReportSetup::lnSpace]);
 
     auto* font = new QGroupBox(QStringLiteral("Font"), this);
-    FontName_ = Combo(font, "FontName", PrinterFonts(), true);
+    FontName_ = Combo(font, "FontName", TReportSetup::FontNames(), true);
     FontSize_ = Combo(font, "FontSize", TReportSetup::FontSizes(), true);
     cbCharSet_ = Combo(font, "cbCharSet", TReportSetup::CharSets(), false);
     auto* fontLayout = new QFormLayout(font);

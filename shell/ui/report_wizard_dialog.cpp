@@ -7,7 +7,6 @@
 #include "framework/data/params.h"
 #include "framework/data/query.h"
 #include "framework/graphics/text_metrics.h"
-#include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/report_setup.h"
 #include "shell/ui/numeric_edit.h"
@@ -15,7 +14,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,14 +62,6 @@ QComboBox* Combo(QWidget* parent, const char* name)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
-}
-
-QStringList PrinterFonts()
-{
-    TPrinters& printers = TPrinters::Instance();
-    QStringList fonts = printers.Count() > 0 ? printers.Printer().FontFamilies() : QFontDatabase::families();
-    fonts.sort(Qt::CaseInsensitive);
-    return fonts;
 }
 
 QList<int> SelectedRows(const QListWidget* list)
@@ -316,7 +306,7 @@ QWidget* TfrmReportWizard::MakeFontsPage()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("Fonts"));
     auto* grid = new QGridLayout(page);
-    const QStringList fonts = PrinterFonts();
+    const QStringList fonts = TReportSetup::FontNames();
     const QStringList sizes = TReportSetup::FontSizes();
     for (int i = 0; i < TReportWizard::kFontCount; ++i) {
         const int tag = i + 1;
