@@ -4,7 +4,7 @@
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
-#include "designer/ui/data_panels/show_data_dialog.h"
+#include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
@@ -36,9 +36,6 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
-    // A report whose data set asks to be seen before the run shows it in
-    // the data viewer; Cancel there ends the run.
-    InstallShowDataSetView();
     // Pop-up menus (the speed bars', the design form's) show as the
     // desktop's menus, check marks included.
     UsePopupMenusThroughUiServices();
@@ -54,6 +51,9 @@ void StartUpDesktop()
     // offers the VBScript and SQL highlighters.
     InstallLumCodeEdit();
     RegisterHighlighters();
+    // The database manager's table and query panels, and the data viewer a
+    // report's data set may ask for before a run.
+    RegisterDataPanels();
     // Where the design windows' parts are, for the xvfb tests.
     StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }

@@ -12,7 +12,7 @@
 // data set's notifications of those moves do not reset the model.
 #pragma once
 
-#include "framework/core/component.h"
+#include "framework/data/field.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
