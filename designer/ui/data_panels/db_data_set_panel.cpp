@@ -130,13 +130,21 @@ std::vector<std::pair<QString, TDataSource*>> TLumDBDataSetPanel::MasterSources(
 
 void TLumDBDataSetPanel::FillMasterList()
 {
+    QStringList items{NoneItem()};
+    for (const auto& [name, source] : MasterSources(DataSet()))
+        items << name;
+    QStringList shown;
+    for (int i = 0; i < cbMaster_->count(); ++i)
+        shown << cbMaster_->itemText(i);
+    // The same list stays as it is: entering again while its popup closes
+    // must not take the chosen item away.
+    if (shown == items)
+        return;
     const QString text = cbMaster_->currentText();
     const bool wasFilling = filling_;
     filling_ = true;
     cbMaster_->clear();
-    cbMaster_->addItem(NoneItem());
-    for (const auto& [name, source] : MasterSources(DataSet()))
-        cbMaster_->addItem(name);
+    cbMaster_->addItems(items);
     cbMaster_->setEditText(text);
     filling_ = wasFilling;
 }

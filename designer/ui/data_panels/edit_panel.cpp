@@ -3,6 +3,7 @@
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 
 namespace lum {
@@ -123,7 +124,7 @@ void TLumPanelCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     // The list popping up takes the focus for a while: still inside.
-    if (event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || (view() && view()->isVisible()))
         return;
     entered_ = false;
     if (onLeave)

@@ -4,6 +4,7 @@
 // data set with its data source and deleting both, the manager's callbacks,
 // and the query's SQL with its parameters.
 #include "codeedit/code_editor.h"
+#include "codeedit/lum_code_edit.h"
 #include "designer/designer.h"
 #include "designer/edit_manager.h"
 #include "designer/ui/data_panels/query_panel.h"
@@ -11,9 +12,12 @@
 #include "designer/ui/data_panels/table_panel.h"
 #include "document/report_run.h"
 #include "framework/controls/form.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/system/scripted_services.h"
 #include "tests/framework/data/data_backends.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -158,11 +162,13 @@ TEST_P(DataPanels, TablePanel_WritesEveryPropertyBack)
         {"the bracketed primary item clears the index name",
          [](TTablePanel& p) { p.cbIndex()->setEditText(TTablePanel::PrimaryItem()); },
          [](TTable* t, TDataSource*) { return t->IndexName(); }, ""},
-        {"a master by the designer's name", [](TTablePanel& p) { p.cbMaster()->setEditText(QStringLiteral("DsCustomers")); },
+        {"a master by the designer's name",
+         [](TTablePanel& p) { p.cbMaster()->setEditText(QStringLiteral("DsCustomers")); },
          [](TTable* t, TDataSource* s) { return QString::number(t->MasterSource() == s); }, "1"},
         {"the none item clears the master", [](TTablePanel& p) { p.cbMaster()->setEditText(TTablePanel::NoneItem()); },
          [](TTable* t, TDataSource*) { return QString::number(t->MasterSource() == nullptr); }, "1"},
-        {"a master text that names nothing clears it", [](TTablePanel& p) { p.cbMaster()->setEditText(QStringLiteral("Nobody")); },
+        {"a master text that names nothing clears it",
+         [](TTablePanel& p) { p.cbMaster()->setEditText(QStringLiteral("Nobody")); },
          [](TTable* t, TDataSource*) { return QString::number(t->MasterSource() == nullptr); }, "1"},
         {"the database", [this](TTablePanel& p) { p.cbDataBase()->setEditText(database_ + QStringLiteral("x")); },
          [](TTable* t, TDataSource*) { return t->DatabaseName().right(1); }, "x"},
@@ -247,6 +253,11 @@ TEST_P(DataPanels, TablePanel_ListsTheOtherDataSourcesAsMasters)
     panel->cbMaster()->onEnter();
     EXPECT_EQ(Items(panel->cbMaster()),
               QStringList({QStringLiteral("[ None ]"), QStringLiteral("DsCustomers"), QStringLiteral("DsTotals")}));
+    // Entering again (as when the list's popup closes) keeps the item chosen.
+    panel->cbMaster()->setCurrentIndex(2);
+    panel->cbMaster()->onEnter();
+    EXPECT_EQ(panel->cbMaster()->currentIndex(), 2);
+    EXPECT_EQ(panel->cbMaster()->currentText(), QStringLiteral("DsTotals"));
 }
 
 TEST_P(DataPanels, TablePanel_MarksModifiedOnRealChangesOnly)
@@ -361,6 +372,42 @@ TEST_P(DataPanels, QueryPanel_TheParametersButtonFollowsTheTypedSqlWithoutTouchi
         EXPECT_EQ(query->ParamCount(), 0) << c.what;
     }
     EXPECT_GE(modified, int(std::size(cases)));
+}
+
+TEST_P(DataPanels, QueryPanel_ParametersAreTypedIntoTheEditorColonsAndAll)
+{
+    TQuery* query = Query(QString());
+    query->SetName(QStringLiteral("Q"));
+    // The program's highlighting editor, painted by the host (no widget of its own).
+    InstallLumCodeEdit();
+    struct TBack {
+        ~TBack() { detail::SetCodeEditorClass(TLumStandardMemo::StaticClass()); }
+    } back;
+    auto panel = Panel<TQueryPanel>();
+    ASSERT_EQ(panel->SqlEditorControl()->ClassType(), TLumCodeEdit::StaticClass());
+    panel->resize(500, 400);
+    panel->show();
+    panel->DsgnPanel().SetComponent(query);
+    auto* host = panel->findChild<TFormHost*>();
+    ASSERT_NE(host, nullptr);
+    panel->SqlEditorControl()->SetFocus();
+    // Symbols typed with Shift have no key of their own; they are
+    // characters all the same.
+    for (QChar c : QStringLiteral("WHERE a = :Country (x)")) {
+        const bool shifted = QStringLiteral(":()").contains(c);
+        const int key = c == QLatin1Char(':') ? Qt::Key_Colon
+            : c == QLatin1Char('(')           ? Qt::Key_ParenLeft
+            : c == QLatin1Char(')')           ? Qt::Key_ParenRight
+            : c == QLatin1Char(' ')           ? Qt::Key_Space
+            : c == QLatin1Char('=')           ? Qt::Key_Equal
+                                              : int(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, shifted ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        QApplication::sendEvent(host, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, shifted ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        QApplication::sendEvent(host, &release);
+    }
+    EXPECT_EQ(panel->SqlEditor()->GetText().trimmed(), QStringLiteral("WHERE a = :Country (x)"));
+    EXPECT_TRUE(panel->btnParameters()->isEnabled());
 }
 
 TEST_P(DataPanels, QueryPanel_AnInvalidNameIsRaisedAndNothingWritten)

@@ -84,8 +84,9 @@ TEST(PanelSavedReport, AnIndexChosenInThePanelOrdersTheRenderedRows)
 
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
     QProcess tool;
-    tool.start(QStringLiteral(LUM_RENDER_TOOL),
-               {saved, QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + database, QStringLiteral("--export"), csv});
+    tool.start(
+        QStringLiteral(LUM_RENDER_TOOL),
+        {saved, QStringLiteral("--db"), QStringLiteral("LumenoDemo=") + database, QStringLiteral("--export"), csv});
     ASSERT_TRUE(tool.waitForFinished(120000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
