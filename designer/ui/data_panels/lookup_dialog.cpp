@@ -37,6 +37,7 @@ TfrmLookUp::TfrmLookUp(TDataSet* dataSet, QWidget* parent) : QDialog(parent), da
 {
     setObjectName(QStringLiteral("TfrmLookUp"));
     setWindowTitle(QStringLiteral("Add a LookUp field"));
+    setMinimumWidth(300);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("edName"));
     type_ = new QComboBox(this);

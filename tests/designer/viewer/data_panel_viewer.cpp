@@ -4,11 +4,15 @@
 // Orders tables on the sample database. The list on the left picks the data
 // set whose panel shows; the buttons add a table or query, delete, show the
 // data, and save the report. On closing it prints each data set's
-// properties to standard output.
+// properties to standard output. "Add lookup..." and "Modules..." open the
+// lookup field and data-module link dialogs (the lookup's answer is printed).
 #include "designer/designer.h"
 #include "designer/edit_manager.h"
 #include "designer/ui/data_panels/db_data_set_panel.h"
+#include "designer/ui/data_panels/dm_link_dialog.h"
+#include "designer/ui/data_panels/lookup_dialog.h"
 #include "designer/ui/data_panels/show_data_dialog.h"
+#include "document/data_module.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "engine/model/report.h"
@@ -81,6 +85,9 @@ int main(int argc, char** argv)
         auto* dsOrders = new TDataSource(form);
         dsOrders->SetName(QStringLiteral("DsOrders"));
         dsOrders->SetDataSet(orders);
+        // Two loaded modules for the module-link dialog.
+        for (const char* name : {"dmSales", "dmStaff"})
+            (new TLumDataModule(Application()))->SetName(QLatin1String(name));
     }
     const QString saveAs = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TCustomLumDesigner designer;
@@ -186,6 +193,17 @@ int main(int argc, char** argv)
         if (TDataSet* ds = current())
             ShowDataSet(form, ds, true, true);
     });
+    button("btnLookup", "Add lookup...", [&] {
+        TDataSet* ds = current();
+        if (!ds)
+            return;
+        TfrmLookUp dialog(ds, &window);
+        if (dialog.Execute())
+            std::printf("lookup %s type=%d size=%d\n", qPrintable(dialog.FieldName()), int(dialog.FieldType()),
+                        dialog.FieldSize());
+        std::fflush(stdout);
+    });
+    button("btnModules", "Modules...", [&] { TfrmDmLink::Execute(form, &window); });
     button("btnSave", "Save", [&] {
         if (shown)
             shown->DsgnPanel().OnPanelToComponent();
