@@ -190,9 +190,9 @@ void TLumDBDataSetPanel::WriteBack()
     } catch (...) {
         edName_->setFocus();
         edName_->selectAll();
-        Ui().Beep();
         if (RaisesOnBadName())
             throw;
+        Ui().Beep();
         return;
     }
     std::function<void()> restoreOwn;

@@ -7,12 +7,16 @@
 #include "codeedit/lum_code_edit.h"
 #include "designer/designer.h"
 #include "designer/edit_manager.h"
+#include "designer/ui/data_panels/data_set_model.h"
+#include "designer/ui/data_panels/master_detail_dialog.h"
 #include "designer/ui/data_panels/query_panel.h"
 #include "designer/ui/data_panels/register_data_panels.h"
+#include "designer/ui/data_panels/show_data_dialog.h"
 #include "designer/ui/data_panels/table_panel.h"
 #include "document/report_run.h"
 #include "framework/controls/form.h"
 #include "framework/controls/ui/form_host.h"
+#include "framework/data/session.h"
 #include "framework/system/scripted_services.h"
 #include "tests/framework/data/data_backends.h"
 
@@ -419,6 +423,7 @@ TEST_P(DataPanels, QueryPanel_AnInvalidNameIsRaisedAndNothingWritten)
     panel->edName()->setText(QStringLiteral("Customers"));
     panel->SqlEditor()->SetText(QStringLiteral("SELECT 2"));
     EXPECT_ANY_THROW(panel->DsgnPanel().OnPanelToComponent());
+    EXPECT_EQ(ui->BeepCount(), 0) << "the query panel raises instead of beeping";
     EXPECT_EQ(query->Name(), QStringLiteral("Q"));
     EXPECT_EQ(query->SQL()->Text().trimmed(), QStringLiteral("SELECT 1"));
 }
@@ -443,6 +448,52 @@ TEST_P(DataPanels, QueryPanel_ParametersOpensTheEditorOnTheQueryParams)
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataPanels, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
                          BackendName);
+
+// A PostgreSQL server that does not answer (nothing listens on the port):
+// empty lists and a message, at once.
+TEST(UnreachableServer, GivesEmptyListsAndMessagesNeverAHang)
+{
+    auto services = std::make_unique<TScriptedUiServices>();
+    TScriptedUiServices* ui = services.get();
+    TUiScope scope(std::move(services));
+    Session()->AddAlias({QStringLiteral("NoServer"), QStringLiteral("QPSQL"), QStringLiteral("nothing"),
+                         QStringLiteral("127.0.0.1"), 1, QStringLiteral("nobody")});
+    TOwned<TComponent> form(new TComponent(nullptr));
+    auto* master = new TTable(form.Get());
+    master->SetDatabaseName(QStringLiteral("NoServer"));
+    master->SetTableName(QStringLiteral("customers"));
+    auto* detail = new TTable(form.Get());
+    detail->SetName(QStringLiteral("Detail"));
+    detail->SetDatabaseName(QStringLiteral("NoServer"));
+    detail->SetTableName(QStringLiteral("orders"));
+
+    TTablePanel panel;
+    panel.DsgnPanel().Init();
+    panel.DsgnPanel().SetComponent(detail);
+    panel.LoadTableNames();
+    EXPECT_TRUE(Items(panel.cbTableName()).isEmpty());
+    panel.LoadIndexNames();
+    EXPECT_TRUE(Items(panel.cbIndex()).isEmpty());
+    EXPECT_TRUE(ui->Messages().isEmpty());
+
+    // The master does not open, the table has no index list: both said, the
+    // dialog still stands with its first index item.
+    ui->QueueMessageResult(IDOK);
+    ui->QueueMessageResult(IDOK);
+    TfrmMasterDetail dialog(master, detail);
+    EXPECT_EQ(ui->Messages().size(), 2);
+    EXPECT_EQ(dialog.Indexes()->count(), 1);
+
+    ui->QueueMessageResult(IDOK);
+    ui->QueueQtDialog([](QDialog& d) {
+        auto& viewer = dynamic_cast<TfrmShowData&>(d);
+        EXPECT_EQ(viewer.ModelOf(0)->rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(ShowDataSet(form.Get(), detail, true, true), mrCancel);
+    EXPECT_EQ(ui->Messages().size(), 3);
+    panel.DsgnPanel().SetComponent(nullptr);
+}
 
 TEST(DataPanelRegistry, TablesThenQueriesEachWithItsPanel)
 {
