@@ -13,7 +13,7 @@
 #include "framework/controls/form.h"
 #include "framework/core/application.h"
 #include "framework/system/scripted_services.h"
-#include "tests/framework/data/data_backends.h"
+#include "tests/designer/ui/data_panels/data_panels_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,22 +27,6 @@
 namespace lum::test {
 namespace {
 
-QStringList Items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 void Pick(QListWidget* list, const QString& text)
 {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchFixedString);
@@ -50,34 +34,7 @@ void Pick(QListWidget* list, const QString& text)
     list->setCurrentItem(found.front());
 }
 
-// A backend test with the scripted user and customers -> orders on one form.
-class DataDialogs : public BackendTest {
-protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        if (IsSkipped())
-            return;
-        auto services = std::make_unique<TScriptedUiServices>();
-        ui = services.get();
-        scope = std::make_unique<TUiScope>(std::move(services));
-        // Masters through the program's adapter for tables and queries.
-        adapters = std::make_unique<TScopedOverride<TDataSetAdapterChain>>(DataSetAdapters(), TDataSetAdapterChain());
-        AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
-        customers = Table(QStringLiteral("customers"));
-        customers->SetName(QStringLiteral("Customers"));
-        orders = Table(QStringLiteral("orders"));
-        orders->SetName(QStringLiteral("Orders"));
-        dsCustomers = SourceOf(customers);
-        dsCustomers->SetName(QStringLiteral("DsCustomers"));
-    }
-    TScriptedUiServices* ui = nullptr;
-    std::unique_ptr<TUiScope> scope;
-    std::unique_ptr<TScopedOverride<TDataSetAdapterChain>> adapters;
-    TTable* customers = nullptr;
-    TTable* orders = nullptr;
-    TDataSource* dsCustomers = nullptr;
-};
+using DataDialogs = DataPanelsTest;
 
 TEST_P(DataDialogs, MasterDetail_ListsThePrimaryTextThenTheOtherIndexesWithTheirFields)
 {
@@ -201,7 +158,6 @@ TEST_P(DataDialogs, ShowData_StacksTheMasterAboveItsDetailAndTheDetailFollowsThe
     orders->SetIndexName(QStringLiteral("orders_by_customer"));
     orders->SetMasterFields(QStringLiteral("id"));
     orders->SetMasterSource(dsCustomers);
-    SourceOf(orders);
     QStringList masterRows, detailRows, detailAfterMove;
     int grids = 0, masterHeight = 0, detailHeight = 0;
     ui->QueueQtDialog([&](QDialog& d) {
@@ -230,7 +186,7 @@ TEST_P(DataDialogs, ShowData_StacksTheMasterAboveItsDetailAndTheDetailFollowsThe
         detailHeight = sizes.value(1);
         return int(QDialog::Accepted);
     });
-    EXPECT_EQ(ShowDataSet(form_.Get(), orders, true, true), mrOk);
+    EXPECT_EQ(ShowDataSet(form.Get(), orders, true, true), mrOk);
     EXPECT_EQ(grids, 2);
     EXPECT_EQ(masterRows,
               QStringList(

@@ -18,7 +18,7 @@
 #include "framework/controls/ui/form_host.h"
 #include "framework/data/session.h"
 #include "framework/system/scripted_services.h"
-#include "tests/framework/data/data_backends.h"
+#include "tests/designer/ui/data_panels/data_panels_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,66 +30,9 @@
 namespace lum::test {
 namespace {
 
-QStringList Items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-// A form under a designer with customers -> orders and a query on it, the
-// scripted user, and a log of the manager's callbacks.
-class DataPanels : public BackendTest {
+// The shared form with a log of the manager's callbacks.
+class DataPanels : public DataPanelsTest {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        if (IsSkipped())
-            return;
-        auto services = std::make_unique<TScriptedUiServices>();
-        ui = services.get();
-        scope = std::make_unique<TUiScope>(std::move(services));
-        form.Reset(new TForm(nullptr));
-        form->SetName(QStringLiteral("frmReport"));
-        designer.SetRoot(form.Get());
-        form->SetDesigner(&designer);
-        customers = Table(QStringLiteral("customers"));
-        customers->SetName(QStringLiteral("Customers"));
-        dsCustomers = SourceOf(customers);
-        dsCustomers->SetName(QStringLiteral("DsCustomers"));
-        orders = Table(QStringLiteral("orders"));
-        orders->SetName(QStringLiteral("Orders"));
-        dsOrders = SourceOf(orders);
-        dsOrders->SetName(QStringLiteral("DsOrders"));
-    }
-    void TearDown() override
-    {
-        if (form)
-            form->SetDesigner(nullptr);
-        form.Reset();
-        BackendTest::TearDown();
-    }
-    TTable* Table(const QString& name)
-    {
-        auto* t = new TTable(form.Get());
-        t->SetDatabaseName(database_);
-        t->SetTableName(name);
-        return t;
-    }
-    TQuery* Query(const QString& sql)
-    {
-        auto* q = new TQuery(form.Get());
-        q->SetDatabaseName(database_);
-        q->SQL()->SetText(sql);
-        return q;
-    }
-    TDataSource* SourceOf(TDataSet* ds)
-    {
-        auto* s = new TDataSource(form.Get());
-        s->SetDataSet(ds);
-        return s;
-    }
     template <class TPanelClass>
     std::unique_ptr<TPanelClass> Panel()
     {
@@ -106,14 +49,6 @@ protected:
         return panel;
     }
 
-    TScriptedUiServices* ui = nullptr;
-    std::unique_ptr<TUiScope> scope;
-    TOwned<TForm> form;
-    TCustomLumDesigner designer;
-    TTable* customers = nullptr;
-    TTable* orders = nullptr;
-    TDataSource* dsCustomers = nullptr;
-    TDataSource* dsOrders = nullptr;
     int modified = 0;
     QStringList requests;
     TDataSet* primary = nullptr;
