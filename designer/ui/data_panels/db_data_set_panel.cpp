@@ -2,6 +2,7 @@
 
 #include "designer/designer.h"
 #include "framework/controls/form.h"
+#include "framework/core/exceptions.h"
 #include "framework/core/strings.h"
 #include "framework/data/data_set.h"
 #include "framework/data/data_source.h"
@@ -175,6 +176,8 @@ void TLumDBDataSetPanel::Fill()
     filling_ = false;
 }
 
+// Every value is checked before any is written, so a refused one leaves the
+// data set as it was.
 void TLumDBDataSetPanel::WriteBack()
 {
     TDBDataSet* ds = DataSet();
@@ -182,44 +185,51 @@ void TLumDBDataSetPanel::WriteBack()
         return;
     TDsgnUpdate update(DsgnPanel());
     ds->Close();
-    const QString oldName = ds->Name();
-    const QString oldDatabase = ds->DatabaseName();
-    TDataSource* oldMaster = MasterOf(ds);
-    try {
-        ds->SetName(edName_->text().trimmed());
-    } catch (...) {
+
+    const QString name = edName_->text().trimmed();
+    TComponent* sameName = ds->Owner() ? ds->Owner()->FindComponent(name) : nullptr;
+    if (name.isEmpty() || !IsValidIdent(name) || (sameName && sameName != ds)) {
         edName_->setFocus();
         edName_->selectAll();
         if (RaisesOnBadName())
-            throw;
+            throw EComponentError(name.isEmpty() || !IsValidIdent(name)
+                                      ? QStringLiteral("'%1' is not a valid component name").arg(name)
+                                      : QStringLiteral("A component named %1 already exists").arg(name));
         Ui().Beep();
         return;
     }
-    std::function<void()> restoreOwn;
-    bool masterFailed = false;
+    TDataSource* master = nullptr;
+    if (const QString text = cbMaster_->currentText(); !text.isEmpty() && text != NoneItem())
+        for (const auto& [masterName, source] : MasterSources(ds))
+            if (masterName.compare(text, Qt::CaseInsensitive) == 0)
+                master = source;
     try {
+        ds->CheckMasterCycle(master);
+    } catch (...) {
+        if (cbMaster_->lineEdit()) {
+            cbMaster_->setFocus();
+            cbMaster_->lineEdit()->selectAll();
+        }
+        throw;
+    }
+
+    const QString oldName = ds->Name();
+    const QString oldDatabase = ds->DatabaseName();
+    TDataSource* oldMaster = MasterOf(ds);
+    std::function<void()> restoreOwn;
+    try {
+        ds->SetName(name);
         ds->SetDatabaseName(cbDataBase_->currentText().trimmed());
         restoreOwn = WriteOwn(ds);
-        TDataSource* master = nullptr;
-        const QString text = cbMaster_->currentText();
-        if (!text.isEmpty() && text != NoneItem())
-            for (const auto& [name, source] : MasterSources(ds))
-                if (name.compare(text, Qt::CaseInsensitive) == 0)
-                    master = source;
-        masterFailed = true;
         SetMasterOf(ds, master);
-        masterFailed = false;
     } catch (...) {
-        // Nothing half-written: the data set keeps what it had.
+        // Not expected once the values were checked; still nothing stays
+        // half-written.
         if (restoreOwn)
             restoreOwn();
         SetMasterOf(ds, oldMaster);
         ds->SetDatabaseName(oldDatabase);
         ds->SetName(oldName);
-        if (masterFailed && cbMaster_->lineEdit()) {
-            cbMaster_->setFocus();
-            cbMaster_->lineEdit()->selectAll();
-        }
         throw;
     }
     name_ = ds->Name();
