@@ -75,7 +75,8 @@ TLumDBDataSetPanel::TLumDBDataSetPanel(QWidget* parent) : TLumEditPanel(parent)
         if (cbMaster_->findText(cbMaster_->currentText(), Qt::MatchFixedString) < 0)
             cbMaster_->setEditText(QString());
     };
-    connect(cbMaster_, &QComboBox::textActivated, this, [this](const QString& text) {
+    // Chosen from the list or typed: a change either way.
+    connect(cbMaster_, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (filling_)
             return;
         Modified();

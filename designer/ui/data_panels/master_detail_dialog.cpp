@@ -43,9 +43,12 @@ TfrmMasterDetail::TfrmMasterDetail(TDataSet* master, TTable* table, QWidget* par
     add_ = new QPushButton(QStringLiteral("&Add"), this);
     delete_ = new QPushButton(QStringLiteral("&Delete"), this);
     clear_ = new QPushButton(QStringLiteral("C&lear"), this);
+    add_->setObjectName(QStringLiteral("btnAdd"));
+    delete_->setObjectName(QStringLiteral("btnDelete"));
+    clear_->setObjectName(QStringLiteral("btnClear"));
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(LngText(33264), QDialogButtonBox::AcceptRole);
-    buttons->addButton(LngText(33266), QDialogButtonBox::RejectRole);
+    buttons->addButton(LngText(33264), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
+    buttons->addButton(LngText(33266), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Available indexes"), this), 0, 0, 1, 2);

@@ -11,6 +11,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,8 +61,8 @@ TfrmShowData::TfrmShowData(TDataSet* dataSet, QWidget* parent) : QDialog(parent)
         grids_.push_back(grid);
     }
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(LngText(33264), QDialogButtonBox::AcceptRole);
-    buttons->addButton(LngText(33266), QDialogButtonBox::RejectRole);
+    buttons->addButton(LngText(33264), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
+    buttons->addButton(LngText(33266), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
     buttons->setFixedHeight(kButtonBar);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -59,7 +59,7 @@ TTablePanel::TTablePanel(QWidget* parent) : TLumDBDataSetPanel(parent)
         cbIndex_->setEditText(QString());
     };
     cbIndex_->onEnter = [this] { LoadIndexNames(); };
-    connect(cbIndex_, &QComboBox::textActivated, this, [this] {
+    connect(cbIndex_, &QComboBox::editTextChanged, this, [this] {
         if (!Filling())
             Modified();
     });
@@ -145,6 +145,7 @@ void TTablePanel::LoadIndexNames()
         items.clear();
     }
     const QString text = cbIndex_->currentText();
+    const QSignalBlocker quiet(cbIndex_);
     cbIndex_->clear();
     cbIndex_->addItems(items);
     cbIndex_->setEditText(text);
