@@ -16,6 +16,17 @@ namespace lum {
 
 namespace {
 
+// The smallest n from 1 for which neither prefix + n nor "Ds" + n names a
+// component of owner: a new data set and its data source share the number.
+int NextFreeDataSetNumber(const TComponent* owner, const QString& prefix)
+{
+    for (int n = 1;; ++n) {
+        const QString number = QString::number(n);
+        if (!owner || (!owner->FindComponent(prefix + number) && !owner->FindComponent(QStringLiteral("Ds") + number)))
+            return n;
+    }
+}
+
 // Deletes a data set only together with the data source that shows it.
 void DeleteWithSource(TDataSet* ds, bool& deleted)
 {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "designer/ui/data_panels/edit_panel.h"
+#include "designer/ui/data_panels/panel_combo.h"
 
 #include <QString>
 

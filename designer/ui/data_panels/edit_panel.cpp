@@ -3,9 +3,6 @@
 #include "framework/data/data_set.h"
 #include "framework/system/ui_services.h"
 
-#include <QAbstractItemView>
-#include <QFocusEvent>
-
 namespace lum {
 
 // ---- TLumDsgnPanel
@@ -90,57 +87,7 @@ TLumEditPanel::TLumEditPanel(QWidget* parent) : QFrame(parent)
 
 TLumEditPanel::~TLumEditPanel() = default;
 
-// ---- TLumPanelCombo
-
-TLumPanelCombo::TLumPanelCombo(const QString& name, QWidget* parent) : QComboBox(parent)
-{
-    setObjectName(name);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-}
-
-void TLumPanelCombo::Enter()
-{
-    if (entered_)
-        return;
-    entered_ = true;
-    if (onEnter)
-        PanelGuarded(onEnter);
-}
-
-void TLumPanelCombo::showPopup()
-{
-    Enter();
-    QComboBox::showPopup();
-}
-
-void TLumPanelCombo::focusInEvent(QFocusEvent* event)
-{
-    Enter();
-    QComboBox::focusInEvent(event);
-}
-
-void TLumPanelCombo::focusOutEvent(QFocusEvent* event)
-{
-    QComboBox::focusOutEvent(event);
-    // The list popping up takes the focus for a while: still inside.
-    if (event->reason() == Qt::PopupFocusReason || (view() && view()->isVisible()))
-        return;
-    entered_ = false;
-    if (onLeave)
-        PanelGuarded(onLeave);
-}
-
 // ---- helpers
-
-int NextFreeDataSetNumber(const TComponent* owner, const QString& prefix)
-{
-    for (int n = 1;; ++n) {
-        const QString number = QString::number(n);
-        if (!owner || (!owner->FindComponent(prefix + number) && !owner->FindComponent(QStringLiteral("Ds") + number)))
-            return n;
-    }
-}
 
 void PanelGuarded(const std::function<void()>& handler)
 {

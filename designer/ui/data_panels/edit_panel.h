@@ -7,7 +7,6 @@
 
 #include "framework/data/data_set.h"
 
-#include <QComboBox>
 #include <QFrame>
 
 #include <functional>
@@ -92,31 +91,6 @@ public:
 private:
     TLumDsgnPanel dsgnPanel_;
 };
-
-// A combo box that tells when the user enters it (focus or opening its list)
-// and leaves it, so lists can be loaded on first use.
-class TLumPanelCombo : public QComboBox {
-    Q_OBJECT
-public:
-    explicit TLumPanelCombo(const QString& name, QWidget* parent = nullptr);
-
-    std::function<void()> onEnter;
-    std::function<void()> onLeave;
-
-    void showPopup() override;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void Enter();
-    bool entered_ = false;
-};
-
-// The smallest n from 1 for which neither prefix + n nor "Ds" + n names a
-// component of owner: a new data set and its data source share the number.
-int NextFreeDataSetNumber(const TComponent* owner, const QString& prefix);
 
 // Runs a panel handler where no exception may cross the event loop: an
 // error is shown.
