@@ -2,6 +2,7 @@
 
 #include "codeedit/code_editor.h"
 #include "document/translation.h"
+#include "document/ui/collection_editor.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/data/query.h"
 #include "framework/data/sql_params.h"
@@ -34,12 +35,6 @@ protected:
 };
 
 }  // namespace
-
-TCollectionEditorHook& QueryParamsEditor()
-{
-    static TCollectionEditorHook hook;
-    return hook;
-}
 
 TQueryPanel::TQueryPanel(QWidget* parent) : TLumDBDataSetPanel(parent)
 {
@@ -173,11 +168,7 @@ void TQueryPanel::ParametersClicked()
     TQuery* q = Query();
     if (!q)
         return;
-    if (!QueryParamsEditor()) {
-        Ui().ShowMessage(QStringLiteral("The parameter editor is not available yet."));
-        return;
-    }
-    QueryParamsEditor()(q->Params(), q->Name() + QStringLiteral(".Params"));
+    TfrmLumCollectionEditor::Edit(q->Params(), q->Name() + QStringLiteral(".Params"));
 }
 
 }  // namespace lum

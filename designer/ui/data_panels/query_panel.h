@@ -7,22 +7,14 @@
 #include "designer/ui/data_panels/db_data_set_panel.h"
 #include "framework/controls/custom_controls.h"
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
 namespace lum {
 
 class ICodeEditor;
-class TCollection;
 class TFormHost;
 class TQuery;
-
-// Edits a collection's items in the collection editor, titled title.
-using TCollectionEditorHook = std::function<void(TCollection* collection, const QString& title)>;
-// The editor the Parameters button opens; unset until one is installed.
-TCollectionEditorHook& QueryParamsEditor();
 
 class TQueryPanel : public TLumDBDataSetPanel {
     Q_OBJECT

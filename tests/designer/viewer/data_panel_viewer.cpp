@@ -36,10 +36,10 @@ namespace {
 
 TLumEditPanel* PanelFor(const std::vector<QObject*>& panels, const TDataSet* ds)
 {
-    const std::vector<TLumEditInfo>& infos = LumEditors();
-    for (size_t i = 0; i < infos.size() && i < panels.size(); ++i)
-        if (ds && infos[i].componentClass == ds->ClassType())
-            return static_cast<TLumEditPanel*>(panels[i]);
+    const TLumEditManager& manager = TLumEditManager::Instance();
+    for (int i = 0; i < manager.Count() && size_t(i) < panels.size(); ++i)
+        if (ds && manager.Items(i).componentClass == ds->ClassType())
+            return static_cast<TLumEditPanel*>(panels[size_t(i)]);
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "designer/ui/data_panels/show_data_dialog.h"
 #include "designer/ui/data_panels/table_panel.h"
 #include "document/report_run.h"
+#include "document/ui/collection_editor.h"
 #include "framework/controls/form.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/data/session.h"
@@ -363,22 +364,26 @@ TEST_P(DataPanels, QueryPanel_AnInvalidNameIsRaisedAndNothingWritten)
     EXPECT_EQ(query->SQL()->Text().trimmed(), QStringLiteral("SELECT 1"));
 }
 
-TEST_P(DataPanels, QueryPanel_ParametersOpensTheEditorOnTheQueryParams)
+TEST_P(DataPanels, QueryPanel_ParametersOpensTheCollectionEditorOnTheQueryParams)
 {
     TQuery* query = Query(QStringLiteral("SELECT * FROM customers WHERE city = :Country"));
     query->SetName(QStringLiteral("ByCountry"));
     auto panel = Panel<TQueryPanel>();
     panel->DsgnPanel().SetComponent(query);
-    TCollection* edited = nullptr;
+    panel->SqlEditor()->SetText(QStringLiteral("SELECT * FROM customers WHERE city = :City AND name = :Name"));
     QString title;
-    TScopedOverride<TCollectionEditorHook> hook(QueryParamsEditor(), [&](TCollection* c, const QString& t) {
-        edited = c;
-        title = t;
+    QStringList listed;
+    ui->QueueQtDialog([&](QDialog& d) {
+        auto& editor = dynamic_cast<TfrmLumCollectionEditor&>(d);
+        title = editor.windowTitle();
+        listed = Items(editor.CollectionItems());
+        return int(QDialog::Rejected);
     });
     panel->ParametersClicked();
-    EXPECT_EQ(edited, query->Params());
-    EXPECT_EQ(title, QStringLiteral("ByCountry.Params"));
-    EXPECT_EQ(query->ParamCount(), 1);
+    EXPECT_EQ(title, QStringLiteral("Editing : ByCountry.Params"));
+    // The panel was written first: the editor lists the typed SQL's parameters.
+    EXPECT_EQ(listed, QStringList({QStringLiteral("City"), QStringLiteral("Name")}));
+    EXPECT_EQ(query->ParamCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataPanels, ::testing::Values(TBackendKind::SQLite, TBackendKind::PostgreSQL),
@@ -434,9 +439,12 @@ TEST(DataPanelRegistry, TablesThenQueriesEachWithItsPanel)
 {
     ResetLumEditors();
     RegisterDataPanels();
-    ASSERT_EQ(LumEditors().size(), 2u);
-    EXPECT_EQ(LumEditors()[0].componentClass, TTable::StaticClass());
-    EXPECT_EQ(LumEditors()[1].componentClass, TQuery::StaticClass());
+    const TLumEditManager& manager = TLumEditManager::Instance();
+    ASSERT_EQ(manager.Count(), 2);
+    EXPECT_EQ(manager.Items(0).componentClass, TTable::StaticClass());
+    EXPECT_EQ(manager.Items(1).componentClass, TQuery::StaticClass());
+    EXPECT_EQ(manager.Items(0).panelClassName, QStringLiteral("TTablePanel"));
+    EXPECT_EQ(manager.Items(1).panelClassName, QStringLiteral("TQueryPanel"));
     QWidget page;
     const std::vector<QObject*> panels = CreateLumEditors(&page);
     ASSERT_EQ(panels.size(), 2u);
