@@ -17,6 +17,14 @@ app_pid=$!
 window_shown() { xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; }
 wizard() { xdotool search --onlyvisible --name '^Report wizard' 2>/dev/null | tail -n 1; }
 
+# The wizard's named push buttons and list rows stand in the journal with
+# their centres on the screen.
+press() { click_at $(wait_line "^widget $1 " | awk '{print $3, $4}'); }
+
+# The start-up box goes with its Ok button.
+main_window >/dev/null
+press btnOK
+wait_gone '^widget btnOK '
 focus_window "$(main_window)"
 shot 1-started
 
@@ -28,10 +36,6 @@ file_wizard() {
 step_until "File > Report wizard showed no wizard" file_wizard window_shown 'Report wizard'
 focus_window "$(wizard)"
 shot 2-first-page
-
-# The wizard's named push buttons and list rows stand in the journal with
-# their centres on the screen.
-press() { click_at $(wait_line "^widget $1 " | awk '{print $3, $4}'); }
 
 # Next: the table page. Its boxes take the database and the table.
 press btnNext
