@@ -1,0 +1,125 @@
+#include "designer/ui/pen_dialog.h"
+
+#include "designer/popup_placement.h"
+#include "designer/ui/style_sample.h"
+#include "document/translation.h"
+#include "framework/system/ui_services.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+
+namespace lum {
+
+TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPen"));
+    const auto combo = [this](const char* name, const QStringList& items) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->addItems(items);
+        return box;
+    };
+    lbStyle_ = new QLabel(this);
+    lbStyle_->setObjectName(QStringLiteral("lbStyle"));
+    style_ = combo("Style", TPenDialogModel::StyleNames());
+    lbMode_ = new QLabel(this);
+    lbMode_->setObjectName(QStringLiteral("lbMode"));
+    mode_ = combo("Mode", TPenDialogModel::ModeNames());
+    lbWidth_ = new QLabel(this);
+    udWidth_ = new QSpinBox(this);
+    udWidth_->setObjectName(QStringLiteral("UDWidth"));
+    udWidth_->setRange(0, kMaxWidth);
+    penColor_ = new QPushButton(this);
+    penColor_->setObjectName(QStringLiteral("PenColor"));
+    penColor_->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    sample_ = new TStyleSample(this);
+    btnOK_ = new QPushButton(this);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnOK_->setDefault(true);
+    btnCancel_ = new QPushButton(this);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+
+    const auto changed = [this] { sample_->SetPen(model_.Sample()); };
+    connect(style_, &QComboBox::activated, this, [this, changed](int index) {
+        model_.SetStyleIndex(index);
+        changed();
+    });
+    connect(mode_, &QComboBox::activated, this, [this, changed](int index) {
+        model_.SetModeIndex(index);
+        changed();
+    });
+    connect(udWidth_, &QSpinBox::valueChanged, this, [this, changed](int value) {
+        if (showing_)
+            return;
+        model_.SetWidth(value);
+        changed();
+    });
+    connect(penColor_, &QPushButton::clicked, this, [this, changed] {
+        if (model_.ChooseColor())
+            changed();
+    });
+    connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lbStyle_, 0, 0);
+    layout->addWidget(style_, 0, 1);
+    layout->addWidget(lbMode_, 1, 0);
+    layout->addWidget(mode_, 1, 1);
+    layout->addWidget(lbWidth_, 2, 0);
+    layout->addWidget(udWidth_, 2, 1);
+    layout->addWidget(penColor_, 0, 2);
+    layout->addWidget(sample_, 3, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(btnCancel_);
+    layout->addLayout(buttons, 4, 0, 1, 3);
+    setFixedSize(sizeHint());
+    languageNotify_ = AddLanguageNotify([this] { Translate(); });
+}
+
+TfrmPen::~TfrmPen() { RemoveLanguageNotify(languageNotify_); }
+
+bool TfrmPen::Execute(TPen* pen, const QRect& button, QWidget* parent)
+{
+    TfrmPen dialog(parent);
+    if (!dialog.Open(pen))
+        return false;
+    dialog.move(PlaceBelowButton(button, dialog.width(), QRect(QPoint(0, 0), Ui().ScreenSize())));
+    return dialog.model_.Finish(Ui().RunQtDialog(dialog) == QDialog::Accepted);
+}
+
+bool TfrmPen::Open(TPen* pen)
+{
+    if (!model_.Open(pen))
+        return false;
+    showing_ = true;
+    style_->setCurrentIndex(model_.StyleIndex());
+    mode_->setCurrentIndex(model_.ModeIndex());
+    udWidth_->setValue(model_.Sample().Width());
+    showing_ = false;
+    sample_->SetPen(model_.Sample());
+    return true;
+}
+
+void TfrmPen::Translate()
+{
+    setWindowTitle(LngText(33230));
+    lbStyle_->setText(LngText(33231));
+    style_->setToolTip(LngText(33231));
+    lbMode_->setText(LngText(33232));
+    mode_->setToolTip(LngText(33232));
+    // The settings dialog's "Width" names the width edit here too.
+    lbWidth_->setText(LngText(33568));
+    penColor_->setToolTip(LngText(33233));
+    btnOK_->setText(LngText(33264));
+    btnCancel_->setText(LngText(33266));
+}
+
+}  // namespace lum
