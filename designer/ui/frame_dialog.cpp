@@ -1,24 +1,20 @@
 #include "designer/ui/frame_dialog.h"
 
 #include "designer/popup_placement.h"
+#include "designer/ui/dialog_glyphs.h"
 #include "document/translation.h"
 #include "framework/system/ui_services.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-// Static libraries bring their resources in by hand.
-static void InitGlyphResources() { Q_INIT_RESOURCE(glyphs); }
-
 namespace lum {
 
 TfrmFrame::TfrmFrame(QWidget* parent) : QDialog(parent)
 {
-    InitGlyphResources();
     setObjectName(QStringLiteral("frmFrame"));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -91,11 +87,7 @@ QToolButton* TfrmFrame::Button(const QString& name) const
 
 void TfrmFrame::SetGlyph(QToolButton* button, const QString& name)
 {
-    InitGlyphResources();
-    QPixmap glyph;
-    QFile file(QStringLiteral(":/designer/glyphs/%1.bmp").arg(name));
-    if (file.open(QIODevice::ReadOnly))
-        glyph.loadFromData(file.readAll());
+    const QPixmap glyph = DialogGlyph(name);
     if (glyph.isNull()) {
         button->setIcon(QIcon());
         button->setText(name);

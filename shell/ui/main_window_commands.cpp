@@ -5,6 +5,8 @@
 
 #include "designer/design_form.h"
 #include "designer/sel_list.h"
+#include "designer/ui/properties_dialog.h"
+#include "designer/ui/select_window.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
 #include "framework/controls/control.h"
@@ -40,6 +42,15 @@ std::vector<TControl*> SelectedControls(TCustomLumDesignForm* form)
         if (TControl* control = list.Items(i)->Control())
             controls.push_back(control);
     return controls;
+}
+
+// The design form a control of a report sits on.
+TCustomLumDesignForm* DesignFormOf(TComponent* component)
+{
+    for (TComponent* c = component; c; c = c->Owner())
+        if (auto* form = ObjectCast<TCustomLumDesignForm>(c))
+            return form;
+    return nullptr;
 }
 
 }  // namespace
@@ -138,6 +149,7 @@ void TfrmLumeno::SetHandlers()
         printer.SetCopies(data.copies);
         printer.SetOrientation(data.orientation);
     });
+    on("miWList", [this] { TfrmSelectWindow::Execute(this, window_); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);
@@ -155,6 +167,17 @@ void TfrmLumeno::SetHandlers()
     // The speed bars' pop-up shows the hint setting as it stands.
     scheme_->MenuSpeedBar()->OnPopup = TNotifyEvent::FromFunction(
         [this](TObject*) { Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints); });
+    // The settings of the control last right-clicked; OK applies them to the
+    // form's selection.
+    on("FirstElement", [this] {
+        TControl* control = PopupControl();
+        const TWeak<TCustomLumDesignForm> form = DesignFormOf(control);
+        if (!control || !form)
+            return;
+        TfrmProperties dialog(window_);
+        if (dialog.Execute(control) && form)
+            dialog.Model().ApplyToSelection(*form.Get());
+    });
     // Front and Back of the design pop-up are the Edit menu's commands.
     on("Front", [this] { Item(QStringLiteral("miBringToFront"))->Click(); });
     on("Back", [this] { Item(QStringLiteral("miSentToBack"))->Click(); });

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the frame dialog's 16 x 16 side glyphs (our own pixel art) as 24-bit
-BMP files: a dotted square with the sides the button draws in black.
+"""Draws the designer dialogs' 16 x 16 glyphs (our own pixel art) as 24-bit
+BMP files: the frame dialog's side buttons (a dotted square with the sides the
+button draws in black) and the window chooser's report and data-module
+pictures.
 
 Run it from this folder after changing a drawing; the BMP files are committed.
 """
@@ -44,5 +46,32 @@ def write_bmp(name, p):
         f.write(header + info + data)
 
 
+def report():
+    white, blue = (255, 255, 255), (0, 64, 200)
+    p = [[BG] * SIZE for _ in range(SIZE)]
+    for y in range(1, 15):
+        for x in range(3, 13):
+            p[y][x] = BLACK if x in (3, 12) or y in (1, 14) else white
+    for y in (4, 7, 10):
+        for x in range(5, 11):
+            p[y][x] = blue
+    return p
+
+
+def data_module():
+    teal, dark = (0, 160, 160), (0, 96, 96)
+    p = [[BG] * SIZE for _ in range(SIZE)]
+    for y in range(2, 14):
+        for x in range(3, 13):
+            p[y][x] = teal
+        p[y][3] = p[y][12] = dark
+    for y in (2, 6, 10, 13):
+        for x in range(3, 13):
+            p[y][x] = dark
+    return p
+
+
 for name, sides in SIDES.items():
     write_bmp(name, draw(sides))
+write_bmp("Report", report())
+write_bmp("DataModule", data_module())

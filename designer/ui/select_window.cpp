@@ -1,0 +1,128 @@
+#include "designer/ui/select_window.h"
+
+#include "designer/ui/dialog_glyphs.h"
+#include "document/translation.h"
+#include "framework/system/ui_services.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace lum {
+
+namespace {
+
+// A row: the report or data-module picture at (2, 2), the text at (20, 4).
+class TWindowRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& colors = option.palette;
+        painter->fillRect(option.rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
+        const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (!picture.isNull())
+            painter->drawPixmap(option.rect.topLeft() + QPoint(2, 2), picture);
+        painter->setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics metrics(option.font);
+        painter->drawText(option.rect.topLeft() + QPoint(20, 4 + metrics.ascent()),
+                          index.data(Qt::DisplayRole).toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 20, TfrmSelectWindow::kRowHeight};
+    }
+};
+
+}  // namespace
+
+TfrmSelectWindow::TfrmSelectWindow(TCustomLumForm* main, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSelectWindow"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("lbWindows"));
+    list_->setItemDelegate(new TWindowRowDelegate(list_));
+    list_->setUniformItemSizes(true);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { model_.SetSelected(row); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });
+
+    btnOK_ = new QPushButton(this);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnOK_->setDefault(true);
+    btnCancel_ = new QPushButton(this);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp_ = new QPushButton(this);
+    btnHelp_->setObjectName(QStringLiteral("btnHelp"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK_, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel_, QDialogButtonBox::RejectRole);
+    buttons->addButton(btnHelp_, QDialogButtonBox::HelpRole);
+    connect(btnOK_, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp_, &QPushButton::clicked, this, [this] {
+        Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+    resize(360, 260);
+
+    model_.Fill(main);
+    for (const TSelectWindowModel::TEntry& entry : model_.Entries())
+        watch_.Watch(entry.target.Get());
+    watch_.SetOnGone([this](TComponent* going) {
+        if (model_.Drop(going))
+            ShowEntries();
+    });
+    ShowEntries();
+    languageNotify_ = AddLanguageNotify([this] { Translate(); });
+}
+
+TfrmSelectWindow::~TfrmSelectWindow() { RemoveLanguageNotify(languageNotify_); }
+
+bool TfrmSelectWindow::Execute(TCustomLumForm* main, QWidget* parent)
+{
+    TfrmSelectWindow dialog(main, parent);
+    return Ui().RunQtDialog(dialog) == QDialog::Accepted;
+}
+
+void TfrmSelectWindow::ShowEntries()
+{
+    const QPixmap report = DialogGlyph(QStringLiteral("Report"));
+    const QPixmap module = DialogGlyph(QStringLiteral("DataModule"));
+    const int selected = model_.Selected();
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    for (const TSelectWindowModel::TEntry& entry : model_.Entries()) {
+        auto* item = new QListWidgetItem(entry.text, list_);
+        item->setData(Qt::DecorationRole, entry.module ? module : report);
+    }
+    list_->setCurrentRow(selected);
+}
+
+void TfrmSelectWindow::OkClick()
+{
+    try {
+        model_.Choose();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    accept();
+}
+
+void TfrmSelectWindow::Translate()
+{
+    setWindowTitle(LngText(33563));
+    list_->setToolTip(LngText(33564));
+    btnOK_->setText(LngText(33264));
+    btnCancel_->setText(LngText(33266));
+    btnHelp_->setText(LngText(33268));
+}
+
+}  // namespace lum
