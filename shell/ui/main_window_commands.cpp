@@ -8,6 +8,7 @@
 #include "designer/ui/properties_dialog.h"
 #include "designer/ui/select_window.h"
 #include "designer/ui/speed_bar_editor.h"
+#include "designer/ui/vcl_config.h"
 #include "document/program_settings.h"
 #include "framework/controls/control.h"
 #include "framework/system/printers.h"
@@ -150,6 +151,8 @@ void TfrmLumeno::SetHandlers()
         printer.SetOrientation(data.orientation);
     });
     on("miWList", [this] { TfrmSelectWindow::Execute(this, window_); });
+    on("miPalette", [this] { TfrmVCLConfig::ShowConfig(window_); });
+    on("miVCLProperties", [this] { TfrmVCLConfig::ShowConfig(window_); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);
