@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +52,12 @@ TfrmProperties::TfrmProperties(QWidget* parent) : QDialog(parent)
     lbName_->setObjectName(QStringLiteral("lbName"));
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
-    connect(edit1_, &QLineEdit::editingFinished, this, [this] { NameEntered(); });
+    // Leaving the field tries a name once; Enter tries it again.
+    connect(edit1_, &QLineEdit::editingFinished, this, [this] {
+        if (edit1_->text() != triedName_)
+            NameEntered();
+    });
+    edit1_->installEventFilter(this);
 
     lbHint_ = new QLabel(this);
     lbHint_->setObjectName(QStringLiteral("lbHint"));
@@ -127,6 +133,7 @@ bool TfrmProperties::Open(TControl* control)
         return false;
     watch_.Watch(control);
     edit1_->setText(model_.Name());
+    triedName_ = model_.Name();
     ShowName(false);
     expression_->setText(model_.Expression());
     const bool band = model_.ExpressionEnabled();
@@ -158,12 +165,25 @@ void TfrmProperties::NameEntered()
 {
     if (!model_.Control())
         return;
-    if (model_.Rename(edit1_->text())) {
+    triedName_ = edit1_->text();
+    if (model_.Rename(triedName_)) {
         ShowName(false);
         return;
     }
     ShowName(true);
     Ui().Beep();
+}
+
+bool TfrmProperties::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            NameEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmProperties::ShowName(bool refused)

@@ -40,6 +40,10 @@ public:
     // Whether the name field shows a refused name.
     bool NameRefused() const { return nameRefused_; }
 
+protected:
+    // Enter in the name field renames there; it does not end the dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Translate();
     void ShowName(bool refused);
@@ -61,6 +65,7 @@ private:
     QPushButton* btnCancel_;
     int languageNotify_ = 0;
     bool nameRefused_ = false;
+    QString triedName_;  // the name last tried
 };
 
 }  // namespace lum

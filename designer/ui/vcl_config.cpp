@@ -234,7 +234,9 @@ void TfrmVCLConfig::ShowPages()
 
 void TfrmVCLConfig::ShowComponents()
 {
-    const int row = components_->currentRow();
+    // Another page starts without a selection.
+    const int row = model_.CurrentPage() == shownPage_ ? components_->currentRow() : -1;
+    shownPage_ = model_.CurrentPage();
     {
         const QSignalBlocker quiet(components_);
         components_->clear();

@@ -111,6 +111,7 @@ private:
     QPushButton* btnCancel_;
     QPushButton* btnHelp_;
     TFocus focus_ = TFocus::Pages;
+    int shownPage_ = -1;  // the page the components list shows
     int dragPage_ = -1;   // the page shown when the drag began
     int dragIndex_ = -1;  // the dragged class there
     bool closing_ = false;

@@ -55,12 +55,12 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    // Types text into a line edit as a user does and leaves it.
+    // Types text into a line edit as a user does and presses Enter.
     static void Type(QLineEdit* edit, const QString& text)
     {
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        emit edit->editingFinished();
+        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     TTestMainForm* main_ = nullptr;
@@ -132,9 +132,11 @@ TEST_F(PropertiesDialogTest, ANameIsTakenOnEnterOrRefusedInRedWithABeep)
         const int beeps = Ui().BeepCount();
         TfrmProperties dialog;
         ASSERT_TRUE(dialog.Open(first_));
+        dialog.show();
         auto* edit = Find<QLineEdit>(dialog, "Edit1");
         edit->clear();
         Type(edit, c.typed);
+        EXPECT_TRUE(dialog.isVisible()) << c.why << ": Enter renames, it does not end the dialog";
         EXPECT_EQ(first_->Name(), c.renamed ? c.typed : QStringLiteral("First")) << c.why;
         EXPECT_EQ(dialog.NameRefused(), !c.renamed) << c.why;
         EXPECT_EQ(Ui().BeepCount() - beeps, c.renamed ? 0 : 1) << c.why;
@@ -147,6 +149,21 @@ TEST_F(PropertiesDialogTest, ANameIsTakenOnEnterOrRefusedInRedWithABeep)
         }
     }
     EXPECT_EQ(second_->Name(), QStringLiteral("Second"));
+}
+
+TEST_F(PropertiesDialogTest, LeavingTheNameFieldRenamesOnce)
+{
+    TfrmProperties dialog;
+    ASSERT_TRUE(dialog.Open(first_));
+    auto* edit = Find<QLineEdit>(dialog, "Edit1");
+    edit->setText(QStringLiteral("Second"));
+    emit edit->editingFinished();
+    emit edit->editingFinished();
+    EXPECT_EQ(Ui().BeepCount(), 1) << "one refusal, one beep";
+    edit->setText(QStringLiteral("Leaving"));
+    emit edit->editingFinished();
+    EXPECT_EQ(first_->Name(), QStringLiteral("Leaving"));
+    EXPECT_FALSE(dialog.NameRefused());
 }
 
 TEST_F(PropertiesDialogTest, LockBoxesAndTheExpressionReachTheControlAtOnce)

@@ -128,7 +128,12 @@ TEST_F(VCLConfigTest, ADraggedClassMovesToThePageItIsDroppedOn)
 {
     const int beeps = Ui().BeepCount();
     config_->PagesList()->setCurrentRow(1);
-    EXPECT_TRUE(Drag(4, {0}, 0));  // TQRMemo onto Bands
+    config_->ComponentsList()->setCurrentRow(4);
+    config_->BeginClassDrag(4);  // TQRMemo onto Bands
+    config_->DragOverPage(0);
+    EXPECT_EQ(config_->ComponentsList()->currentRow(), -1) << "the page under the pointer shows unselected";
+    EXPECT_TRUE(config_->DropOnPage(0));
+    config_->EndClassDrag();
     EXPECT_EQ(Ui().BeepCount(), beeps + 1);
     EXPECT_EQ(config_->PagesList()->currentRow(), 1) << "the page of the drag's start comes back";
     EXPECT_FALSE(Rows(config_->ComponentsList()).contains("TQRMemo"));
