@@ -21,9 +21,9 @@ TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent)
     style_ = new QComboBox(this);
     style_->setObjectName(QStringLiteral("Style"));
     style_->addItems(TBrushDialogModel::StyleNames());
+    style_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     brushColor_ = new QPushButton(this);
     brushColor_->setObjectName(QStringLiteral("BrushColor"));
-    brushColor_->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     sample_ = new TStyleSample(this);
     btnOK_ = new QPushButton(this);
     btnOK_->setObjectName(QStringLiteral("btnOK"));
@@ -32,11 +32,11 @@ TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent)
 
     connect(style_, &QComboBox::activated, this, [this](int index) {
         model_.SetStyleIndex(index);
-        sample_->SetBrush(model_.Sample());
+        ShowSample();
     });
     connect(brushColor_, &QPushButton::clicked, this, [this] {
         if (model_.ChooseColor())
-            sample_->SetBrush(model_.Sample());
+            ShowSample();
     });
     connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -66,8 +66,14 @@ bool TfrmBrush::Open(TBrush* brush)
     if (!model_.Open(brush))
         return false;
     style_->setCurrentIndex(model_.StyleIndex());
-    sample_->SetBrush(model_.Sample());
+    ShowSample();
     return true;
+}
+
+void TfrmBrush::ShowSample()
+{
+    sample_->SetBrush(model_.Sample());
+    brushColor_->setIcon(TStyleSample::ColorSwatch(model_.Sample().Color()));
 }
 
 void TfrmBrush::Translate()

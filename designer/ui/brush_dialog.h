@@ -32,6 +32,7 @@ public:
 
 private:
     void Translate();
+    void ShowSample();
 
     TBrushDialogModel model_;
     QLabel* lbStyle_;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 
 namespace lum {
 
@@ -22,6 +21,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
         auto* box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
         box->addItems(items);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return box;
     };
     lbStyle_ = new QLabel(this);
@@ -36,7 +36,6 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
     udWidth_->setRange(0, kMaxWidth);
     penColor_ = new QPushButton(this);
     penColor_->setObjectName(QStringLiteral("PenColor"));
-    penColor_->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     sample_ = new TStyleSample(this);
     btnOK_ = new QPushButton(this);
     btnOK_->setObjectName(QStringLiteral("btnOK"));
@@ -44,24 +43,23 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
     btnCancel_ = new QPushButton(this);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
 
-    const auto changed = [this] { sample_->SetPen(model_.Sample()); };
-    connect(style_, &QComboBox::activated, this, [this, changed](int index) {
+    connect(style_, &QComboBox::activated, this, [this](int index) {
         model_.SetStyleIndex(index);
-        changed();
+        ShowSample();
     });
-    connect(mode_, &QComboBox::activated, this, [this, changed](int index) {
+    connect(mode_, &QComboBox::activated, this, [this](int index) {
         model_.SetModeIndex(index);
-        changed();
+        ShowSample();
     });
-    connect(udWidth_, &QSpinBox::valueChanged, this, [this, changed](int value) {
+    connect(udWidth_, &QSpinBox::valueChanged, this, [this](int value) {
         if (showing_)
             return;
         model_.SetWidth(value);
-        changed();
+        ShowSample();
     });
-    connect(penColor_, &QPushButton::clicked, this, [this, changed] {
+    connect(penColor_, &QPushButton::clicked, this, [this] {
         if (model_.ChooseColor())
-            changed();
+            ShowSample();
     });
     connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -104,8 +102,14 @@ bool TfrmPen::Open(TPen* pen)
     mode_->setCurrentIndex(model_.ModeIndex());
     udWidth_->setValue(model_.Sample().Width());
     showing_ = false;
-    sample_->SetPen(model_.Sample());
+    ShowSample();
     return true;
+}
+
+void TfrmPen::ShowSample()
+{
+    sample_->SetPen(model_.Sample());
+    penColor_->setIcon(TStyleSample::ColorSwatch(model_.Sample().Color()));
 }
 
 void TfrmPen::Translate()

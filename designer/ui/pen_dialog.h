@@ -37,6 +37,7 @@ public:
 
 private:
     void Translate();
+    void ShowSample();
 
     TPenDialogModel model_;
     QLabel* lbStyle_;

@@ -24,6 +24,16 @@ void TStyleSample::SetBrush(const TBrush& brush)
     update();
 }
 
+QIcon TStyleSample::ColorSwatch(TColor color)
+{
+    QPixmap face(16, 16);
+    face.fill(ToQColor(color));
+    QPainter painter(&face);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(face);
+}
+
 void TStyleSample::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

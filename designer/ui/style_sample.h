@@ -4,6 +4,7 @@
 
 #include "framework/graphics/graphics_objects.h"
 
+#include <QIcon>
 #include <QWidget>
 
 namespace lum {
@@ -17,6 +18,8 @@ public:
     const TBrush& Brush() const { return brush_; }
     void SetPen(const TPen& pen);
     void SetBrush(const TBrush& brush);
+    // The face of a colour button: a small square of the colour.
+    static QIcon ColorSwatch(TColor color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
