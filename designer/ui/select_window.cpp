@@ -1,6 +1,7 @@
 #include "designer/ui/select_window.h"
 
 #include "designer/ui/dialog_glyphs.h"
+#include "designer/ui/picture_row.h"
 #include "document/translation.h"
 #include "framework/system/ui_services.h"
 
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace lum {
@@ -16,27 +16,19 @@ namespace lum {
 namespace {
 
 // A row: the report or data-module picture at (2, 2), the text at (20, 4).
-class TWindowRowDelegate : public QStyledItemDelegate {
+class TWindowRowDelegate : public TPictureRowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TWindowRowDelegate(QObject* parent) : TPictureRowDelegate(TfrmSelectWindow::kRowHeight, 4, parent) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    int PaintPicture(QPainter* painter, const QRect& row, const QPalette&, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& colors = option.palette;
-        painter->fillRect(option.rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
         if (!picture.isNull())
-            painter->drawPixmap(option.rect.topLeft() + QPoint(2, 2), picture);
-        painter->setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics metrics(option.font);
-        painter->drawText(option.rect.topLeft() + QPoint(20, 4 + metrics.ascent()),
-                          index.data(Qt::DisplayRole).toString());
+            painter->drawPixmap(row.topLeft() + QPoint(2, 2), picture);
+        return TextIndent();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + 20, TfrmSelectWindow::kRowHeight};
-    }
+    int TextIndent() const override { return 20; }
 };
 
 }  // namespace
@@ -64,9 +56,7 @@ TfrmSelectWindow::TfrmSelectWindow(TCustomLumForm* main, QWidget* parent) : QDia
     buttons->addButton(btnHelp_, QDialogButtonBox::HelpRole);
     connect(btnOK_, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp_, &QPushButton::clicked, this, [this] {
-        Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
-    });
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { ShowHelpNotInstalled(windowTitle()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);

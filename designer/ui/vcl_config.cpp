@@ -1,6 +1,7 @@
 #include "designer/ui/vcl_config.h"
 
 #include "designer/palette_registry.h"
+#include "designer/ui/picture_row.h"
 #include "document/translation.h"
 #include "framework/system/ui_services.h"
 
@@ -13,7 +14,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -31,34 +31,24 @@ constexpr int kComponentsDown = 33482;
 
 // A class row: its palette image on a raised 28 x 28 button face, the
 // caption beside it 8 pixels down.
-class TClassRowDelegate : public QStyledItemDelegate {
+class TClassRowDelegate : public TPictureRowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TClassRowDelegate(QObject* parent) : TPictureRowDelegate(TfrmVCLConfig::kRowHeight, 8, parent) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    int PaintPicture(QPainter* painter, const QRect& row, const QPalette& colors,
+                     const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& colors = option.palette;
-        painter->fillRect(option.rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
-        const QRect face(option.rect.topLeft(), QSize(TfrmVCLConfig::kFaceSize, TfrmVCLConfig::kFaceSize));
+        const QRect face(row.topLeft(), QSize(TfrmVCLConfig::kFaceSize, TfrmVCLConfig::kFaceSize));
         qDrawShadePanel(painter, face, colors, false, 1, &colors.brush(QPalette::Button));
         const auto* rec = static_cast<const TLumInfoRec*>(index.data(kRecRole).value<void*>());
-        int imageWidth = 0;
-        if (rec && rec->imageIndex >= 0) {
-            const QImage image = LumPaletteImages().Image(rec->imageIndex);
-            painter->drawImage(face.topLeft() + QPoint(2, 2), image);
-            imageWidth = image.width();
-        }
-        painter->setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics metrics(option.font);
-        painter->drawText(option.rect.topLeft() + QPoint(imageWidth + 6, 8 + metrics.ascent()),
-                          index.data(Qt::DisplayRole).toString());
+        if (!rec || rec->imageIndex < 0)
+            return 6;
+        const QImage image = LumPaletteImages().Image(rec->imageIndex);
+        painter->drawImage(face.topLeft() + QPoint(2, 2), image);
+        return image.width() + 6;
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + TfrmVCLConfig::kFaceSize + 6,
-                TfrmVCLConfig::kRowHeight};
-    }
+    int TextIndent() const override { return TfrmVCLConfig::kFaceSize + 6; }
 };
 
 QPushButton* Button(QWidget* parent, const char* name)
@@ -173,7 +163,7 @@ TfrmVCLConfig::TfrmVCLConfig(QWidget* parent) : QDialog(parent)
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(btnHelp_, &QPushButton::clicked, this, [this] {
         messageUp_ = true;
-        Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
+        ShowHelpNotInstalled(windowTitle());
         messageUp_ = false;
     });
 

@@ -12,7 +12,7 @@
 #include "framework/core/scoped_override.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/main_form_double.h"
-#include "tests/designer/ui/numbered_language.h"
+#include "tests/designer/ui/dialog_test_support.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -47,13 +47,6 @@ protected:
         label->SetAutoSize(false);
         label->SetBounds(40, 10, 100, 20);
         return label;
-    }
-    template <class W>
-    W* Find(const QWidget& dialog, const char* name)
-    {
-        W* widget = dialog.findChild<W*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
     // Types text into a line edit as a user does and presses Enter.
     static void Type(QLineEdit* edit, const QString& text)

@@ -10,7 +10,7 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/text_controls.h"
 #include "framework/system/scripted_services.h"
-#include "tests/designer/ui/numbered_language.h"
+#include "tests/designer/ui/dialog_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QComboBox>
@@ -24,14 +24,6 @@
 
 namespace lum::test {
 namespace {
-
-template <class W>
-W* Find(const QWidget& dialog, const char* name)
-{
-    W* widget = dialog.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 // The sides of a frame as flags: 1 top, 2 bottom, 4 left, 8 right.
 int Sides(const TQRFrame& frame)

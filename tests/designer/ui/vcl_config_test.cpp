@@ -10,7 +10,7 @@
 #include "framework/core/application.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/main_form_double.h"
-#include "tests/designer/ui/numbered_language.h"
+#include "tests/designer/ui/dialog_test_support.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
-// A language in which every text is its own number ("#33264"), so a test sees
-// which text each caption and hint was taken from. In force for the scope.
+// What the design dialogs' tests share: finding a dialog's widget by name,
+// and a language in which every text is its own number ("#33264"), so a test
+// sees which text each caption and hint was taken from.
 #pragma once
 
 #include "document/translation.h"
@@ -8,9 +9,21 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 namespace lum::test {
 
+// The child widget of that name and class; a failure when there is none.
+template <class W>
+W* Find(const QWidget& dialog, const char* name)
+{
+    W* widget = dialog.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// The numbered language, in force for the scope.
 class TNumberedLanguage {
 public:
     static constexpr int kTexts = 1000;
