@@ -62,6 +62,11 @@ bool TPropertiesModel::Rename(const QString& name, QString* why)
             *why = QStringLiteral("A component needs a name");
         return false;
     }
+    if (name.size() > kMaxNameLength) {
+        if (why)
+            *why = QStringLiteral("A name has at most %1 characters").arg(kMaxNameLength);
+        return false;
+    }
     if (name == control->Name())
         return true;
     try {

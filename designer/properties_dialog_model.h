@@ -35,10 +35,14 @@ public:
     bool IsPrintable() const;
 
     QString Name() const;
+    // A longer name could not be saved: report files hold names of at most
+    // 255 characters.
+    static constexpr int kMaxNameLength = 255;
+
     // Renames the control: false, with the reason in *why and the old name
-    // kept, for an empty name and for one the component refuses (not an
-    // identifier, taken, or refused by the designer). The same name again
-    // is no rename and succeeds.
+    // kept, for an empty or too long name and for one the component refuses
+    // (not an identifier, taken, or refused by the designer). The same name
+    // again is no rename and succeeds.
     bool Rename(const QString& name, QString* why = nullptr);
 
     // The expression is the control's Hint; only a band offers it.

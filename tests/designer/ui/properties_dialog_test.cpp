@@ -117,7 +117,8 @@ TEST_F(PropertiesDialogTest, ANameIsTakenOnEnterOrRefusedInRedWithABeep)
         {"the name of another component", QStringLiteral("Second"), false},
         {"no identifier", QStringLiteral("1st label"), false},
         {"empty", QString(), false},
-        {"a long identifier", QString(300, QLatin1Char('x')), true},
+        {"the longest identifier a report file holds", QString(255, QLatin1Char('x')), true},
+        {"an identifier too long for a report file", QString(300, QLatin1Char('x')), false},
         {"the same name again", QStringLiteral("First"), true},
     };
     for (const Case& c : cases) {
