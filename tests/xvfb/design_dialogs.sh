@@ -16,6 +16,14 @@ source "$(dirname "$0")/design_journal_common.sh"
 cp "$samples/customer_list.LMT" "$samples/products_by_category.LMT" "$samples/lumeno_demo.LMD" "$work/"
 cd "$work"
 out=$work/out.txt
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- design journal" >&2
+  grep -Ev '^(control|widget VCL_|action|menu) ' "$design" >&2 || true
+  echo "--- program output" >&2
+  tail -n 40 "$out" >&2 || true
+  exit 1
+}
 
 start_program() {
   "$program" "$@" >"$out" 2>&1 &
@@ -52,13 +60,15 @@ focus_window "$(main_window)"
 open_menu alt+v || fail "the View menu did not open"
 xdotool key w
 wait_line '^window Select window' >/dev/null
-read -r x y < <(row lbWindows 'Customer list')
+row lbWindows 'Customer list' >/dev/null
 row lbWindows 'Products by category' >/dev/null
 row lbWindows 'DMLumenoDemo  :  lumeno_demo.LMD' >/dev/null
 shot 1-window-list
-# (A first click may go to the window manager activating the list's window.)
+# (The window manager may still be placing the window, and a first click may
+# only activate it: each try reads the row's place anew.)
 chooser_gone() { journal_lacks '^window Select window'; }
 for _ in 1 2 3; do
+  read -r x y < <(row lbWindows 'Customer list')
   xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
   within_a_try chooser_gone && break
 done
