@@ -1,13 +1,13 @@
 #include "designer/ui/pen_dialog.h"
 
 #include "designer/popup_placement.h"
+#include "designer/ui/dialog_buttons.h"
 #include "designer/ui/style_sample.h"
 #include "document/translation.h"
 #include "framework/system/ui_services.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -37,11 +37,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
     penColor_ = new QPushButton(this);
     penColor_->setObjectName(QStringLiteral("PenColor"));
     sample_ = new TStyleSample(this);
-    btnOK_ = new QPushButton(this);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnOK_->setDefault(true);
-    btnCancel_ = new QPushButton(this);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    buttons_ = std::make_unique<TDialogButtons>(this, false);
 
     connect(style_, &QComboBox::activated, this, [this](int index) {
         model_.SetStyleIndex(index);
@@ -61,8 +57,6 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
         if (model_.ChooseColor())
             ShowSample();
     });
-    connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbStyle_, 0, 0);
@@ -73,11 +67,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent)
     layout->addWidget(udWidth_, 2, 1);
     layout->addWidget(penColor_, 0, 2);
     layout->addWidget(sample_, 3, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
-    layout->addLayout(buttons, 4, 0, 1, 3);
+    layout->addWidget(buttons_->Box(), 4, 0, 1, 3);
     setFixedSize(sizeHint());
     languageNotify_ = AddLanguageNotify([this] { Translate(); });
 }
@@ -122,8 +112,7 @@ void TfrmPen::Translate()
     // The settings dialog's "Width" names the width edit here too.
     lbWidth_->setText(LngText(33568));
     penColor_->setToolTip(LngText(33233));
-    btnOK_->setText(LngText(33264));
-    btnCancel_->setText(LngText(33266));
+    buttons_->Translate();
 }
 
 }  // namespace lum

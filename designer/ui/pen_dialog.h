@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -14,6 +16,7 @@ class QSpinBox;
 
 namespace lum {
 
+class TDialogButtons;
 class TStyleSample;
 
 class TfrmPen : public QDialog {
@@ -48,8 +51,7 @@ private:
     QSpinBox* udWidth_;
     QPushButton* penColor_;
     TStyleSample* sample_;
-    QPushButton* btnOK_;
-    QPushButton* btnCancel_;
+    std::unique_ptr<TDialogButtons> buttons_;
     int languageNotify_ = 0;
     bool showing_ = false;
 };

@@ -3,12 +3,12 @@
 #include "designer/design_form.h"
 #include "designer/lum_form.h"
 #include "designer/sel_list.h"
+#include "designer/ui/dialog_buttons.h"
 #include "document/translation.h"
 #include "framework/controls/control.h"
 #include "framework/system/ui_services.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,18 +94,7 @@ TfrmProperties::TfrmProperties(QWidget* parent) : QDialog(parent)
         sizes->addWidget(fields_[i], i / 2, (i % 2) * 2 + 1);
     }
 
-    btnOK_ = new QPushButton(this);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnOK_->setDefault(false);
-    btnOK_->setAutoDefault(false);
-    btnCancel_ = new QPushButton(this);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel_->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(btnOK_, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel_, QDialogButtonBox::RejectRole);
-    connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    buttons_ = std::make_unique<TDialogButtons>(this, false);
 
     auto* top = new QGridLayout;
     top->addWidget(lbName_, 0, 0);
@@ -121,7 +110,7 @@ TfrmProperties::TfrmProperties(QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addLayout(locks);
     layout->addWidget(position_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons_->Box());
     languageNotify_ = AddLanguageNotify([this] { Translate(); });
 }
 
@@ -217,8 +206,7 @@ void TfrmProperties::Translate()
     btnBuilder_->setToolTip(LngText(33565));
     for (int i = 0; i < TPropertiesModel::kFieldCount; ++i)
         labels_[i]->setText(LngText(kFieldTexts[i]));
-    btnOK_->setText(LngText(33264));
-    btnCancel_->setText(LngText(33266));
+    buttons_->Translate();
 }
 
 }  // namespace lum

@@ -10,15 +10,17 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
 namespace lum {
+
+class TDialogButtons;
 
 class TfrmProperties : public QDialog {
     Q_OBJECT
@@ -61,8 +63,7 @@ private:
     QGroupBox* position_;
     std::array<QLabel*, TPropertiesModel::kFieldCount> labels_{};
     std::array<QLineEdit*, TPropertiesModel::kFieldCount> fields_{};
-    QPushButton* btnOK_;
-    QPushButton* btnCancel_;
+    std::unique_ptr<TDialogButtons> buttons_;
     int languageNotify_ = 0;
     bool nameRefused_ = false;
     QString triedName_;  // the name last tried

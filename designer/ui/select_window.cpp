@@ -1,14 +1,13 @@
 #include "designer/ui/select_window.h"
 
+#include "designer/ui/dialog_buttons.h"
 #include "designer/ui/dialog_glyphs.h"
 #include "designer/ui/picture_row.h"
 #include "document/translation.h"
 #include "framework/system/ui_services.h"
 
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lum {
@@ -43,24 +42,11 @@ TfrmSelectWindow::TfrmSelectWindow(TCustomLumForm* main, QWidget* parent) : QDia
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { model_.SetSelected(row); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });
 
-    btnOK_ = new QPushButton(this);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnOK_->setDefault(true);
-    btnCancel_ = new QPushButton(this);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    btnHelp_ = new QPushButton(this);
-    btnHelp_->setObjectName(QStringLiteral("btnHelp"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(btnOK_, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel_, QDialogButtonBox::RejectRole);
-    buttons->addButton(btnHelp_, QDialogButtonBox::HelpRole);
-    connect(btnOK_, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp_, &QPushButton::clicked, this, [this] { ShowHelpNotInstalled(windowTitle()); });
+    buttons_ = std::make_unique<TDialogButtons>(this, true, [this] { OkClick(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons_->Box());
     resize(360, 260);
 
     model_.Fill(main);
@@ -110,9 +96,7 @@ void TfrmSelectWindow::Translate()
 {
     setWindowTitle(LngText(33563));
     list_->setToolTip(LngText(33564));
-    btnOK_->setText(LngText(33264));
-    btnCancel_->setText(LngText(33266));
-    btnHelp_->setText(LngText(33268));
+    buttons_->Translate();
 }
 
 }  // namespace lum

@@ -9,10 +9,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QListWidget;
-class QPushButton;
 
 namespace lum {
+
+class TDialogButtons;
 
 class TfrmSelectWindow : public QDialog {
     Q_OBJECT
@@ -37,9 +40,7 @@ private:
     TSelectWindowModel model_;
     TFreeWatch watch_;
     QListWidget* list_;
-    QPushButton* btnOK_;
-    QPushButton* btnCancel_;
-    QPushButton* btnHelp_;
+    std::unique_ptr<TDialogButtons> buttons_;
     int languageNotify_ = 0;
 };
 
