@@ -115,12 +115,17 @@ read -r px py < <(row Pages Controls)
 row Pages Bands >/dev/null
 row Components TQRLoopBand >/dev/null
 shot 5-palette-configuration
+# (A drag between windows' lists may be lost on its way through the X
+# server's drag protocol; a person would drag again, and so does each try.)
 left=$(bands_page_rows)
+fewer() { [ "$(bands_page_rows)" -lt "$left" ]; }
 while [ "$left" -gt 0 ]; do
-  read -r x y < <(grep -m1 '^item Components ' "$design" | awk '{print $3, $4}')
-  drag "$x" "$y" "$px" "$py"
-  fewer() { [ "$(bands_page_rows)" -lt "$left" ]; }
-  wait_until "a dragged class stayed on its page" fewer
+  for try in 1 2 3; do
+    read -r x y < <(grep -m1 '^item Components ' "$design" | awk '{print $3, $4}')
+    drag "$x" "$y" "$px" "$py"
+    within_a_try fewer && break
+    [ "$try" -eq 3 ] && fail "a dragged class stayed on its page"
+  done
   left=$(bands_page_rows)
 done
 shot 6-first-page-emptied
