@@ -36,8 +36,6 @@ start_program() {
 }
 # "x y" of the row of a named list that shows text.
 row() { wait_line "^item $1 [0-9]+ [0-9]+ $2\$" | awk '{print $3, $4}'; }
-# "x y" of a named push button.
-button() { wait_line "^widget $1 " | awk '{print $3, $4}'; }
 main_caption_is() { grep -Eq "^window frmLumeno .* $1 - QReport Lumeno\$" "$design"; }
 # Opens the pop-up of a report control with a right click.
 popup_on() {
@@ -48,6 +46,19 @@ popup_on() {
   within_a_try windows_above "$before" || fail "no pop-up on $1"
 }
 bands_page_rows() { grep -c '^item Components ' "$design" || true; }
+# Clicks the widget of a journal line ("kind name x y ...") until a check
+# holds; each try reads its place anew (the window manager may move a new
+# window after it shows).
+click_until() {
+  local place=$1 x y
+  shift
+  for _ in 1 2 3; do
+    read -r x y < <(wait_line "$place" | awk '{print $3, $4}')
+    click_at "$x" "$y"
+    within_a_try "$@" && return 0
+  done
+  fail "a click on /$place/ did not make '$*' hold"
+}
 
 start_program "$work/customer_list.LMT" "$work/products_by_category.LMT"
 wait_line '^form frmCustomer_list ' >/dev/null
@@ -86,12 +97,8 @@ xdotool type --delay 20 ContactHeading
 xdotool key Return
 wait_line '^edit Edit1 [0-9]+ [0-9]+ #ff0000 ContactHeading$' >/dev/null
 shot 3-a-taken-name-in-red
-read -r x y < <(wait_line '^check cbCantMove ' | awk '{print $3, $4}')
-click_at "$x" "$y"
-wait_line '^check cbCantMove [0-9]+ [0-9]+ 1$' >/dev/null
-read -r x y < <(button btnOK)
-click_at "$x" "$y"
-wait_gone '^window Component settings'
+click_until '^check cbCantMove ' journal_has '^check cbCantMove [0-9]+ [0-9]+ 1$'
+click_until '^widget btnOK ' journal_lacks '^window Component settings'
 wait_line '^control CompanyHeading ' >/dev/null
 wait_line '^form frmCustomer_list modified 1 ' >/dev/null
 
@@ -111,16 +118,18 @@ focus_window "$(main_window)"
 open_menu alt+t || fail "the Tools menu did not open"
 xdotool key p
 wait_line '^window Component configuration' >/dev/null
-read -r px py < <(row Pages Controls)
+row Pages Controls >/dev/null
 row Pages Bands >/dev/null
 row Components TQRLoopBand >/dev/null
 shot 5-palette-configuration
-# (A drag between windows' lists may be lost on its way through the X
-# server's drag protocol; a person would drag again, and so does each try.)
+# (A drag may be lost on its way through the X server's drag protocol; a
+# person would drag again, and so does each try.)
 left=$(bands_page_rows)
 fewer() { [ "$(bands_page_rows)" -lt "$left" ]; }
 while [ "$left" -gt 0 ]; do
   for try in 1 2 3; do
+    # Both places read anew: the window manager may have moved the window.
+    read -r px py < <(row Pages Controls)
     read -r x y < <(grep -m1 '^item Components ' "$design" | awk '{print $3, $4}')
     drag "$x" "$y" "$px" "$py"
     within_a_try fewer && break
@@ -129,9 +138,7 @@ while [ "$left" -gt 0 ]; do
   left=$(bands_page_rows)
 done
 shot 6-first-page-emptied
-read -r x y < <(button btnApply)
-click_at "$x" "$y"
-wait_gone '^window Component configuration'
+click_until '^widget btnApply ' journal_lacks '^window Component configuration'
 wait_gone '^tab [0-9]+ [0-9]+ [01] Bands$'
 wait_line '^tab [0-9]+ [0-9]+ 1 Controls$' >/dev/null
 wait_line '^widget VCL_TQRLoopBand ' >/dev/null
