@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +105,11 @@ private:
                            .arg(box->objectName(), Centre(box, tick))
                            .arg(box->isChecked() ? 1 : 0);
             }
+            // Named combo boxes with the text they show (the data panels').
+            for (QComboBox* box : top->findChildren<QComboBox*>())
+                if (box->isVisible() && !box->objectName().isEmpty())
+                    out += QStringLiteral("combo %1 %2 %3\n")
+                               .arg(box->objectName(), Centre(box, box->rect()), box->currentText());
             for (QListWidget* list : top->findChildren<QListWidget*>()) {
                 if (!list->isVisible() || list->objectName().isEmpty())
                     continue;

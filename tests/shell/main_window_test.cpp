@@ -363,7 +363,6 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
     };
     const TCase cases[] = {
         {"miWizard", QStringLiteral("Report wizard: not available in this version")},
-        {"miReportManager", QStringLiteral("Report manager: not available in this version")},
         {"miContents", QStringLiteral("Help is not installed.")},
     };
     for (const TCase& c : cases) {
@@ -589,7 +588,6 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
         int command;
         const char* message;
     } cases[] = {
-        {"miReportManager", 27, "Report manager: not available in this version"},
         {"miTables", 24, "Tables: not available in this version"},
         {"miNewDM", 2, "New data module: not available in this version"},
     };
