@@ -156,7 +156,8 @@ TEST_F(Palette, ReplacingThePagesKeepsEveryClassAndDropsEmptyPages)
         QStringList names;
         for (int p = 0; p < LumComponentPageCount(); ++p)
             names << LumComponentPageName(p);
-        EXPECT_EQ(names, c.names) << c.why;
+        // The printable variants' page, which no case names, keeps its classes last.
+        EXPECT_EQ(names, c.names + QStringList{"Kestrin"}) << c.why;
         for (size_t p = 0; p < c.classes.size() && p < static_cast<size_t>(names.size()); ++p)
             EXPECT_EQ(Classes(static_cast<int>(p)), c.classes[p]) << c.why << ", page " << p;
         EXPECT_NE(FindLumComponentClass(QStringLiteral("TQRMemo")), nullptr) << c.why;

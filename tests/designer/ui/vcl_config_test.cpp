@@ -87,7 +87,7 @@ protected:
 
 TEST_F(VCLConfigTest, ItOpensOnACopyOfTheFirstPage)
 {
-    EXPECT_EQ(Rows(config_->PagesList()), (QStringList{"Bands", "Controls"}));
+    EXPECT_EQ(Rows(config_->PagesList()), (QStringList{"Bands", "Controls", "Kestrin"}));
     EXPECT_EQ(config_->PagesList()->currentRow(), 0);
     EXPECT_EQ(Rows(config_->ComponentsList()).first(), "TQRSubDetail");
     EXPECT_EQ(config_->ComponentsList()->sizeHintForRow(0), TfrmVCLConfig::kRowHeight);
@@ -156,13 +156,14 @@ TEST_F(VCLConfigTest, ApplyStoresTheOrderDropsEmptiedPagesAndRebuildsTheBar)
     config_->ComponentsList()->setCurrentRow(1);
     config_->UpClick();  // TQRDBText first
     Button("btnApply")->click();
-    ASSERT_EQ(LumComponentPageCount(), 1);
+    ASSERT_EQ(LumComponentPageCount(), 2);
     EXPECT_EQ(LumComponentPageName(0), "Controls");
+    EXPECT_EQ(LumComponentPageName(1), "Kestrin");
     EXPECT_EQ(Registered(0).mid(0, 2), (QStringList{"TQRDBText", "TQRLabel"}));
     EXPECT_EQ(Registered(0).last(), "TQRLoopBand");
     EXPECT_EQ(Registered(0).size(), 16);
     EXPECT_EQ(main_->builds, 1);
-    EXPECT_EQ(main_->pagesBuilt, QStringList{"Controls"});
+    EXPECT_EQ(main_->pagesBuilt, (QStringList{"Controls", "Kestrin"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(config_.isNull()) << "Apply closes, and the window frees itself";
 }
@@ -214,7 +215,9 @@ TEST_F(VCLConfigTest, APageOfTwoHundredClassesMovesAndApplies)
     RegisterLumComponents(QStringLiteral("Bulk"), classes);
     delete config_.data();
     config_ = new TfrmVCLConfig;
-    config_->PagesList()->setCurrentRow(2);
+    const int bulk = LumComponentPageCount() - 1;
+    ASSERT_EQ(LumComponentPageName(bulk), "Bulk");
+    config_->PagesList()->setCurrentRow(bulk);
     ASSERT_EQ(config_->ComponentsList()->count(), 200);
     config_->SetFocusedList(TfrmVCLConfig::TFocus::Components);
     config_->ComponentsList()->setCurrentRow(199);
@@ -223,7 +226,7 @@ TEST_F(VCLConfigTest, APageOfTwoHundredClassesMovesAndApplies)
     EXPECT_EQ(config_->ComponentsList()->item(198)->text(), "TBulk199");
     EXPECT_TRUE(Drag(150, {0, 1}, 0));
     config_->ApplyClick();
-    EXPECT_EQ(LumComponentCount(2), 199);
+    EXPECT_EQ(LumComponentCount(bulk), 199);
     EXPECT_EQ(LumComponentClassName(0, LumComponentCount(0) - 1), "TBulk150");
     for (const TMetaClass& meta : metas)
         UnRegisterClass(&meta);
