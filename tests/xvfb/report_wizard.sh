@@ -28,10 +28,15 @@ wait_gone '^widget btnOK '
 focus_window "$(main_window)"
 shot 1-started
 
+# The File menu opened by a click on its title, and its third item clicked
+# (the top of the main window's client area is in the journal).
 file_wizard() {
+  local top
+  top=$(wait_line '^window frmLumeno ' | awk '{print $7}')
   focus_window "$(main_window)"
-  open_menu alt+f || return 0
-  xdotool key w
+  click_at 20 $((top + 8))
+  within_a_try windows_above 1 || return 0
+  click_at 75 $((top + 73))
 }
 step_until "File > Report wizard showed no wizard" file_wizard window_shown 'Report wizard'
 focus_window "$(wizard)"
