@@ -98,7 +98,7 @@ protected:
 TfrmRTFEdit::TfrmRTFEdit(QWidget* parent) : QDialog(parent), fileName_(kUntitled), programFolder_(ExecutableDir())
 {
     setObjectName(QStringLiteral("frmRTFEdit"));
-    resize(640, 480);
+    resize(820, 520);
     setAcceptDrops(true);
 
     editor_ = new TRtfTextEdit(this);
