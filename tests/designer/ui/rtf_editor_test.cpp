@@ -237,6 +237,29 @@ TEST_F(RtfEditor, AlignmentButtonsByTag)
     }
 }
 
+// The bullet button puts the selected paragraphs in a bulleted list and
+// takes them out again; the bullets reach the saved text.
+TEST_F(RtfEditor, BulletsComeAndGoWithTheButton)
+{
+    editor_->LoadRtf("one\ntwo\nthree");
+    Select(0, 5);
+    editor_->BulletButton()->click();
+    TRichDocument saved = Saved();
+    ASSERT_EQ(saved.Paragraphs().size(), 3u);
+    EXPECT_TRUE(saved.Paragraphs()[0].format.bullet);
+    EXPECT_TRUE(saved.Paragraphs()[1].format.bullet);
+    EXPECT_FALSE(saved.Paragraphs()[2].format.bullet);
+    EXPECT_EQ(saved.PlainText(), QStringLiteral("one\ntwo\nthree"));
+    Select(9, 0);
+    EXPECT_FALSE(editor_->BulletButton()->isChecked());
+    Select(5, 0);
+    EXPECT_TRUE(editor_->BulletButton()->isChecked());
+    editor_->BulletButton()->click();
+    saved = Saved();
+    EXPECT_TRUE(saved.Paragraphs()[0].format.bullet);
+    EXPECT_FALSE(saved.Paragraphs()[1].format.bullet);
+}
+
 // Showing a formatted selection in the controls changes nothing.
 TEST_F(RtfEditor, ShowingTheSelectionIsSilent)
 {
