@@ -10,6 +10,7 @@
 #include "engine/model/report.h"
 #include "framework/controls/custom_controls.h"
 #include "framework/controls/speed_button.h"
+#include "framework/controls/virtual_keys.h"
 #include "framework/system/registry.h"
 #include "framework/system/ui_services.h"
 #include "framework/system/window_place.h"
@@ -162,6 +163,15 @@ void TfrmLumMemo::WritePlace() const
 }
 
 void TfrmLumMemo::OkClick(TObject*) { SetModalResult(mrOk); }
+
+bool TfrmLumMemo::DialogKey(uint16_t key, TShiftState shift)
+{
+    if (key == VK_ESCAPE && shift.Empty()) {
+        SetModalResult(mrCancel);
+        return true;
+    }
+    return TForm::DialogKey(key, shift);
+}
 
 void TfrmLumMemo::CancelClick(TObject*) { SetModalResult(mrCancel); }
 

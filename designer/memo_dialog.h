@@ -57,6 +57,9 @@ public:
     // form, whose data sets the builder offers).
     static bool Edit(TComponent* owner, QString& text, bool scriptMode, bool exprBuilderAllowed);
 
+    // Escape cancels, as the window's Cancel button does.
+    bool DialogKey(uint16_t key, TShiftState shift) override;
+
 private:
     void LanguageInit(TObject* sender);
     void FormShow(TObject* sender);

@@ -12,6 +12,7 @@
 #include "designer/expression_builder.h"
 #include "document/program_settings.h"
 #include "framework/controls/speed_button.h"
+#include "framework/controls/virtual_keys.h"
 #include "framework/core/application.h"
 #include "framework/core/scoped_override.h"
 #include "framework/system/registry.h"
@@ -210,6 +211,15 @@ TEST_F(MemoDialog, OkGivesTheEditedTextAndCancelKeepsTheOld)
         EXPECT_EQ(Stored(QString::fromLatin1(kMemoSection), QStringLiteral("Left")), QStringLiteral("17"))
             << c.sentence;
     }
+}
+
+TEST_F(MemoDialog, EscapeCancelsAndOtherKeysDoNot)
+{
+    TOwned<TfrmLumMemo> dialog(new TfrmLumMemo(nullptr));
+    EXPECT_FALSE(dialog->DialogKey(VK_ESCAPE, TShiftState{ssShift}));
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_TRUE(dialog->DialogKey(VK_ESCAPE, {}));
+    EXPECT_EQ(dialog->ModalResult(), mrCancel);
 }
 
 TEST_F(MemoDialog, TheBuilderButtonShowsOnlyWithABuilderAndWhenAllowed)

@@ -237,6 +237,32 @@ TEST_F(RtfEditor, AlignmentButtonsByTag)
     }
 }
 
+// The font dialog starts from the selection's font; what is chosen there
+// formats the selection, and a cancelled dialog changes nothing.
+TEST_F(RtfEditor, TheFontDialogFormatsTheSelection)
+{
+    editor_->LoadRtf(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs24 Hello world})");
+    Select(6, 5);
+    TFontChoice chosen;
+    chosen.font = QFont(QStringLiteral("Courier New"));
+    chosen.font.setPointSize(16);
+    chosen.font.setBold(true);
+    chosen.color = TColor(0x0000C0);
+    Ui().QueueFont(std::nullopt);
+    editor_->ChooseFont();
+    EXPECT_FALSE(editor_->Modified());
+    Ui().QueueFont(chosen);
+    editor_->ChooseFont();
+    const TRichCharFormat world = FormatOf(QStringLiteral("world"));
+    EXPECT_EQ(world.face, QStringLiteral("Courier New"));
+    EXPECT_EQ(world.halfPoints, 32);
+    EXPECT_TRUE(world.bold);
+    EXPECT_EQ(world.color, TColor(0x0000C0));
+    const TRichCharFormat hello = FormatOf(QStringLiteral("Hello"));
+    EXPECT_EQ(hello.face, QStringLiteral("Arial"));
+    EXPECT_EQ(hello.halfPoints, 24);
+}
+
 // The bullet button puts the selected paragraphs in a bulleted list and
 // takes them out again; the bullets reach the saved text.
 TEST_F(RtfEditor, BulletsComeAndGoWithTheButton)
