@@ -1,5 +1,6 @@
 #include "designer/ui/rtf_editor.h"
 
+#include "designer/ui/design_journal.h"
 #include "document/file_backup.h"
 #include "framework/core/application.h"
 #include "framework/format/conversions.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -131,6 +133,8 @@ TfrmRTFEdit::TfrmRTFEdit(QWidget* parent) : QDialog(parent), fileName_(kUntitled
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
     buttons->setContentsMargins(6, 6, 6, 6);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     box->addWidget(buttons);
@@ -180,7 +184,7 @@ void TfrmRTFEdit::BuildMenus()
     cut_ = edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, editor_, &QTextEdit::cut);
     copy_ = edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, editor_, &QTextEdit::copy);
     paste_ = edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, editor_, &QTextEdit::paste);
-    QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
+    QMenu* format = bar->addMenu(QStringLiteral("For&mat"));
     format->setObjectName(QStringLiteral("FormatMenu"));
     format->addAction(QStringLiteral("&Font..."), this, &TfrmRTFEdit::ChooseFont);
     // The editor's own shortcuts would fight the menu's.
@@ -202,6 +206,7 @@ void TfrmRTFEdit::BuildToolBar()
 
     fontName_ = new QComboBox(bar);
     fontName_->setObjectName(QStringLiteral("FontName"));
+    fontName_->setProperty(kJournalWidget, true);
     QStringList families = QFontDatabase::families();
     std::sort(families.begin(), families.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -214,6 +219,7 @@ void TfrmRTFEdit::BuildToolBar()
 
     fontSize_ = new QComboBox(bar);
     fontSize_->setObjectName(QStringLiteral("FontSize"));
+    fontSize_->setProperty(kJournalWidget, true);
     fontSize_->setEditable(true);
     fontSize_->setInsertPolicy(QComboBox::NoInsert);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
@@ -227,6 +233,7 @@ void TfrmRTFEdit::BuildToolBar()
     const auto toggle = [&](const char* name, const QString& text, const std::function<void(bool)>& apply) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
+        button->setProperty(kJournalWidget, true);
         button->setText(text);
         button->setCheckable(true);
         connect(button, &QToolButton::toggled, this, [this, apply](bool on) {
@@ -263,6 +270,7 @@ void TfrmRTFEdit::BuildToolBar()
     for (int tag = 0; tag < 3; ++tag) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(names[tag]));
+        button->setProperty(kJournalWidget, true);
         button->setText(texts[tag]);
         button->setCheckable(true);
         button->setProperty("Tag", tag);

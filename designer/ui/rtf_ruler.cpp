@@ -1,5 +1,7 @@
 #include "designer/ui/rtf_ruler.h"
 
+#include "designer/ui/design_journal.h"
+
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTextBlockFormat>
@@ -75,6 +77,7 @@ QLabel* TRtfRuler::MakeMarker(const char* name, const QString& glyph, int top)
 {
     auto* marker = new QLabel(glyph, this);
     marker->setObjectName(QString::fromLatin1(name));
+    marker->setProperty(kJournalWidget, true);
     marker->setAlignment(Qt::AlignCenter);
     QFont font = marker->font();
     font.setPixelSize(8);
