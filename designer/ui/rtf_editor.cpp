@@ -62,7 +62,8 @@ QString DroppedFile(const QMimeData* mime)
 
 }  // namespace
 
-// The Qt editor with the 6-pixel text area and files dropped on it opened
+// The Qt editor with the 6-pixel text area (Qt keeps the margins, so
+// setting them at each resize is enough) and files dropped on it opened
 // by the window instead of pasted as text.
 class TRtfTextEdit : public QTextEdit {
 public:
@@ -84,11 +85,6 @@ protected:
             QTextEdit::insertFromMimeData(source);
         else
             onFileDropped(file);
-    }
-    void paintEvent(QPaintEvent* event) override
-    {
-        SetTextArea();
-        QTextEdit::paintEvent(event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -571,8 +567,6 @@ bool TfrmRTFEdit::FileSaveAs()
     return WriteFile(chosen.fileName);
 }
 
-void TfrmRTFEdit::SetTextAreaMargins() { editor_->SetTextArea(); }
-
 void TfrmRTFEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -583,7 +577,6 @@ void TfrmRTFEdit::showEvent(QShowEvent* event)
 void TfrmRTFEdit::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    SetTextAreaMargins();
     SelectionChanged();
 }
 

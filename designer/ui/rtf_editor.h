@@ -95,7 +95,6 @@ private:
     void BulletsClicked(bool on);
     void MarkerReleased(TRtfRuler::TMarker marker);
     void ModifiedChanged(bool modified);
-    void SetTextAreaMargins();
     bool AskSaveChanges();
     bool LoadFile(const QString& name, bool readOnly);
     bool WriteFile(const QString& name);

@@ -18,13 +18,6 @@ show() {
   "$program" "$@" >"$out" 2>"$work/errors.txt" &
   app_pid=$!
 }
-wait_for_end() {
-  wait_until "the viewer did not end when its dialog was answered" app_ended
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || fail "the viewer ended with status $status: $(cat "$work/errors.txt")"
-}
 journal_has() { [ -f "$journal" ] && grep -q "$1" "$journal"; }
 wait_journal() { wait_until "the journal never showed '$1'" journal_has "$1"; }
 # The centre of a journalled widget: "X Y".
@@ -43,7 +36,7 @@ xdotool key Return
 xdotool type --delay 30 "typed two"
 shot 2-memo-typed
 xdotool key alt+o
-wait_for_end
+wait_for_viewer_end
 # The code editor ends every line with CR LF.
 tr -d '\r' <"$out" >"$work/memo.out"
 grep -qx "result=ok" "$work/memo.out" || fail "the memo dialog gave: $(cat "$out")"
@@ -57,7 +50,7 @@ wait_journal '^window VB Script'
 activate "VB Script"
 shot 3-script
 xdotool key Escape
-wait_for_end
+wait_for_viewer_end
 grep -qx "result=cancel" "$out" || fail "Escape did not cancel the script dialog: $(cat "$out")"
 grep -q '^\[Software\\Haldorn\\QrLumeno\\5.0\\Script\]' "$registry" || fail "the script dialog kept no place of its own"
 
@@ -83,7 +76,7 @@ xdotool type --delay 30 " Typed at the end."
 shot 5-rtf-edited
 read -r x y <<<"$(centre_of btnOk)"
 xdotool mousemove "$x" "$y" click 1
-wait_for_end
+wait_for_viewer_end
 grep -qx "result=ok" "$out" || fail "the rich-text editor gave: $(head -c 300 "$out")"
 tail -n +2 "$out" >"$work/edited.rtf"
 grep -q '\\b Plain' "$work/edited.rtf" || fail "the first word is not bold: $(head -c 600 "$work/edited.rtf")"
