@@ -9,6 +9,7 @@
 #include "framework/richedit/qtext_convert.h"
 #include "framework/richedit/rtf_reader.h"
 #include "framework/richedit/rtf_writer.h"
+#include "framework/streams/stream.h"
 #include "framework/system/paths.h"
 #include "framework/system/ui_services.h"
 
@@ -311,6 +312,21 @@ bool TfrmRTFEdit::EditRtf(QByteArray& rtf, QWidget* parent)
     if (Ui().RunQtDialog(dialog) != QDialog::Accepted)
         return false;
     rtf = dialog.SaveRtf();
+    return true;
+}
+
+bool TfrmRTFEdit::EditStream(TStream& stream, QPointer<QObject>& editorForm, QWidget* parent)
+{
+    TfrmRTFEdit dialog(parent);
+    dialog.LoadRtf(stream.ReadBytes(stream.Remaining()));
+    editorForm = &dialog;
+    const bool accepted = Ui().RunQtDialog(dialog) == QDialog::Accepted;
+    editorForm = nullptr;
+    if (!accepted)
+        return false;
+    stream.SetSize(0);
+    stream.SetPosition(0);
+    stream.WriteBytes(dialog.SaveRtf());
     return true;
 }
 

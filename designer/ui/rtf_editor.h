@@ -10,6 +10,7 @@
 #include "designer/ui/rtf_ruler.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QComboBox;
@@ -21,6 +22,7 @@ class QToolButton;
 namespace lum {
 
 class TRtfTextEdit;
+class TStream;
 
 // A file above this size is not opened: it would not be rich text anyone
 // edits here, and reading it whole would cost the memory of many.
@@ -39,6 +41,10 @@ public:
 
     // Edits rtf modally: true with the edited RTF on OK.
     static bool EditRtf(QByteArray& rtf, QWidget* parent = nullptr);
+    // Edits the rich text stream holds from its position on; on OK the
+    // stream is emptied and holds the edited RTF. editorForm names the
+    // editor while it is open.
+    static bool EditStream(TStream& stream, QPointer<QObject>& editorForm, QWidget* parent = nullptr);
 
     // The file the text belongs to ("Untitled" before one is opened or saved).
     const QString& FileName() const { return fileName_; }

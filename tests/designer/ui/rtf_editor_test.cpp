@@ -10,6 +10,7 @@
 #include "framework/core/application.h"
 #include "framework/core/atomic_file.h"
 #include "framework/richedit/rtf_reader.h"
+#include "framework/streams/stream.h"
 #include "framework/system/paths.h"
 
 #include <QComboBox>
@@ -543,6 +544,30 @@ TEST_F(RtfEditor, EditRtfGivesTheEditedTextOnOkOnly)
         }
         EXPECT_EQ(TfrmRTFEdit::EditRtf(rtf), ok);
         EXPECT_EQ(ReadRtf(rtf).PlainText(), ok ? QStringLiteral("Hello again") : QStringLiteral("Hello"));
+    }
+}
+
+// The inspector's road: the rich text from the stream's position, the
+// stream refilled on OK only, and the open editor named while it stands.
+TEST_F(RtfEditor, EditStreamRefillsTheStreamOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        TMemoryStream stream;
+        stream.WriteBytes(R"({\rtf1\ansi Hello})");
+        stream.SetPosition(0);
+        QPointer<QObject> open;
+        QObject* seen = nullptr;
+        Ui().QueueQtDialog([&](QDialog& dialog) {
+            seen = open.data();
+            auto& editor = dynamic_cast<TfrmRTFEdit&>(dialog);
+            editor.Editor()->moveCursor(QTextCursor::End);
+            editor.Editor()->insertPlainText(QStringLiteral(" again"));
+            return ok ? QDialog::Accepted : QDialog::Rejected;
+        });
+        EXPECT_EQ(TfrmRTFEdit::EditStream(stream, open), ok);
+        EXPECT_NE(seen, nullptr);
+        EXPECT_EQ(open.data(), nullptr);
+        EXPECT_EQ(ReadRtf(stream.Bytes()).PlainText(), ok ? QStringLiteral("Hello again") : QStringLiteral("Hello"));
     }
 }
 
