@@ -4,17 +4,21 @@
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
+#include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "export/ui/ks_properties_dialog.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
 #include "shell/command_scheme.h"
 #include "shell/document_commands.h"
+#include "shell/ui/label_manager.h"
+#include "shell/ui/label_start.h"
 #include "startup/start_up.h"
 
 #include <QGuiApplication>
@@ -34,7 +38,11 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    // The export settings window, made when Tools > Kestrin Filters first shows it.
+    InstallKestrinProperties();
     ReportParamsPrompt() = &AskReportParams;
+    // A label report asks for its first label and copies first.
+    ReportLabelRun() = &RunLabelReportWithStart;
     // Pop-up menus (the speed bars', the design form's) show as the
     // desktop's menus, check marks included.
     UsePopupMenusThroughUiServices();
@@ -45,11 +53,15 @@ void StartUpDesktop()
     // The palette pages, the hints that follow the language and the report's
     // component editor.
     RegisterDesigner();
+    InstallLabelSheetManager();
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor, which
     // offers the VBScript and SQL highlighters.
     InstallLumCodeEdit();
     RegisterHighlighters();
+    // The database manager's table and query panels, and the data viewer a
+    // report's data set may ask for before a run.
+    RegisterDataPanels();
     // Where the design windows' parts are, for the xvfb tests.
     StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }
