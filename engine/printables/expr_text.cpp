@@ -1,31 +1,28 @@
 #include "engine/printables/expr_text.h"
 
 #include "engine/expr/environment.h"
-#include "engine/expr/value_format.h"
 #include "engine/expr/evaluator.h"
+#include "engine/expr/value_format.h"
 #include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/printable_editor.h"
 #include "framework/core/colors.h"
 
 namespace lum {
 
-LUM_REGISTER(TQRExpr,
-    LUM_QR_TEXT_PROPS,
-    Prop("Expression", &Self::Expression, &Self::SetExpression),
-    Prop("Mask", &Self::Mask, &Self::SetMask),
-    Prop("Master", &Self::Master, &Self::SetMaster),
-    Prop("ResetAfterPrint", &Self::ResetAfterPrint, &Self::SetResetAfterPrint).Default(false))
+LUM_REGISTER(TQRExpr, LUM_QR_TEXT_PROPS, Prop("Expression", &Self::Expression, &Self::SetExpression),
+             Prop("Mask", &Self::Mask, &Self::SetMask), Prop("Master", &Self::Master, &Self::SetMaster),
+             Prop("ResetAfterPrint", &Self::ResetAfterPrint, &Self::SetResetAfterPrint).Default(false))
 
 TQRExpr::TQRExpr(TComponent* owner) : TQRCustomLabel(owner), evaluator_(std::make_unique<TQREvaluator>())
 {
     SetCaption(QStringLiteral("(none)"));
 }
 
-TQRExpr::~TQRExpr()
-{
-    Unregister();
-}
+const TMetaClass* TQRExpr::GetEditorClass() const { return TQRExprEditor::StaticClass(); }
+
+TQRExpr::~TQRExpr() { Unregister(); }
 
 void TQRExpr::Unregister()
 {
