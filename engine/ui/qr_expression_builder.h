@@ -72,9 +72,11 @@ public:
     // is answered; true on OK.
     bool RunEmbedded(QWidget* host);
 
+    // Escape: the showing page's Cancel.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     QWidget* MakeMainPage();

@@ -144,7 +144,9 @@ TQRExprEditorForm::TQRExprEditorForm(TQRLabelEditor& editor, QWidget* parent) : 
     auto* form = findChild<QFormLayout*>(QStringLiteral("fields"));
     // The value row gets the builder button beside the edit.
     auto* valueRow = new QHBoxLayout;
-    form->takeRow(0);
+    const QFormLayout::TakeRowResult taken = form->takeRow(0);
+    delete taken.labelItem;  // the items only, the widgets stay
+    delete taken.fieldItem;
     valueRow->addWidget(edValue_);
     valueRow->addWidget(builder);
     form->insertRow(0, lblValue_, valueRow);
