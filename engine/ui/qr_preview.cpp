@@ -31,13 +31,16 @@ int RoundZoom(double value)
 
 bool IsQRPagingKey(int key)
 {
-    return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End ||
-        key == Qt::Key_Escape;
+    return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End
+        || key == Qt::Key_Escape;
 }
 
 // ---------------------------------------------------------------- the page picture
 
-TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent) { resize(100, 50); }
+TQRPreviewImage::TQRPreviewImage(QWidget* parent) : QWidget(parent)
+{
+    resize(100, 50);
+}
 
 TQRPreviewImage::~TQRPreviewImage() = default;
 
@@ -102,7 +105,10 @@ TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), image_(new TQRPre
     Layout();
 }
 
-TQRPreview::~TQRPreview() { Detach(); }
+TQRPreview::~TQRPreview()
+{
+    Detach();
+}
 
 void TQRPreview::Detach()
 {
@@ -144,9 +150,15 @@ void TQRPreview::SetPageNumber(int n)
     verticalScrollBar()->setValue(0);
 }
 
-int TQRPreview::ClientWidth() const { return maximumViewportSize().width(); }
+int TQRPreview::ClientWidth() const
+{
+    return maximumViewportSize().width();
+}
 
-int TQRPreview::ClientHeight() const { return maximumViewportSize().height(); }
+int TQRPreview::ClientHeight() const
+{
+    return maximumViewportSize().height();
+}
 
 double TQRPreview::PageWidthPixels() const
 {

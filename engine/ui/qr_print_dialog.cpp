@@ -4,18 +4,20 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRCommonDialog, Prop("Ctl3D", &Self::Ctl3D, &Self::SetCtl3D).Default(true),
-             Prop("HelpContext", &Self::HelpContext, &Self::SetHelpContext).Default(0))
+LUM_REGISTER(TQRCommonDialog,
+    Prop("Ctl3D", &Self::Ctl3D, &Self::SetCtl3D).Default(true),
+    Prop("HelpContext", &Self::HelpContext, &Self::SetHelpContext).Default(0))
 
 LUM_REGISTER(TQRBasePrintDialog)
 
-LUM_REGISTER(TQRPrintDialog, Prop("Collate", &Self::Collate, &Self::SetCollate).Default(false),
-             Prop("Copies", &Self::Copies, &Self::SetCopies).Default(0),
-             Prop("FromPage", &Self::FromPage, &Self::SetFromPage).Default(0),
-             Prop("MaxPage", &Self::MaxPage, &Self::SetMaxPage).Default(0),
-             Prop("MinPage", &Self::MinPage, &Self::SetMinPage).Default(0),
-             Prop("PrintToFile", &Self::PrintToFile, &Self::SetPrintToFile).Default(false),
-             Prop("ToPage", &Self::ToPage, &Self::SetToPage).Default(0))
+LUM_REGISTER(TQRPrintDialog,
+    Prop("Collate", &Self::Collate, &Self::SetCollate).Default(false),
+    Prop("Copies", &Self::Copies, &Self::SetCopies).Default(0),
+    Prop("FromPage", &Self::FromPage, &Self::SetFromPage).Default(0),
+    Prop("MaxPage", &Self::MaxPage, &Self::SetMaxPage).Default(0),
+    Prop("MinPage", &Self::MinPage, &Self::SetMinPage).Default(0),
+    Prop("PrintToFile", &Self::PrintToFile, &Self::SetPrintToFile).Default(false),
+    Prop("ToPage", &Self::ToPage, &Self::SetToPage).Default(0))
 
 TQRCommonDialog::TQRCommonDialog(TComponent* owner) : TComponent(owner) {}
 
@@ -33,7 +35,10 @@ void TQRCommonDialog::DoClose()
 
 TQRBasePrintDialog::TQRBasePrintDialog(TComponent* owner) : TQRCommonDialog(owner) {}
 
-TPrinters& TQRBasePrintDialog::Printers() const { return printers_ ? *printers_ : TPrinters::Instance(); }
+TPrinters& TQRBasePrintDialog::Printers() const
+{
+    return printers_ ? *printers_ : TPrinters::Instance();
+}
 
 QString TQRBasePrintDialog::DeviceName() const
 {
@@ -56,12 +61,8 @@ TPrintDialogData TQRPrintDialog::DialogData() const
 {
     TPrintDialogData data;
     const std::pair<TQRPrintDialogOption, int> flags[] = {
-        {poPrintToFile, kPrintOptPrintToFile},
-        {poPageNums, kPrintOptPageNums},
-        {poSelection, kPrintOptSelection},
-        {poWarning, kPrintOptWarning},
-        {poHelp, kPrintOptHelp},
-        {poDisablePrintToFile, kPrintOptDisablePrintToFile},
+        {poPrintToFile, kPrintOptPrintToFile}, {poPageNums, kPrintOptPageNums}, {poSelection, kPrintOptSelection},
+        {poWarning, kPrintOptWarning},         {poHelp, kPrintOptHelp},         {poDisablePrintToFile, kPrintOptDisablePrintToFile},
     };
     for (const auto& [option, bit] : flags) {
         if (options_.Contains(option))

@@ -108,9 +108,9 @@ void TQRStandardPreview::SetTexts()
 {
     // A command's caption is text n, its hint text n + 1.
     const std::pair<QAction*, int> commands[] = {
-        {zoomFit_, kTextZoomFit},       {zoom100_, kTextZoom100},           {zoomToWidth_, kTextZoomToWidth},
+        {zoomFit_, kTextZoomFit},       {zoom100_, kTextZoom100},       {zoomToWidth_, kTextZoomToWidth},
         {firstPage_, kTextFirstPage},   {previousPage_, kTextPreviousPage}, {nextPage_, kTextNextPage},
-        {lastPage_, kTextLastPage},     {printSetup_, kTextPrintSetup},     {print_, kTextPrint},
+        {lastPage_, kTextLastPage},     {printSetup_, kTextPrintSetup}, {print_, kTextPrint},
         {saveReport_, kTextSaveReport}, {loadReport_, kTextLoadReport},
     };
     for (const auto& [action, id] : commands) {
@@ -150,8 +150,8 @@ void TQRStandardPreview::EnableStoredPageCommands(bool finished)
 void TQRStandardPreview::UpdateInfo()
 {
     const int count = QRPrinter() ? QRPrinter()->PageCount() : 0;
-    pagePanel_->setText(QRText(kTextPage) + QLatin1Char(' ') + QString::number(preview_->PageNumber()) +
-                        QLatin1Char(' ') + QRText(kTextPageOf) + QLatin1Char(' ') + QString::number(count));
+    pagePanel_->setText(QRText(kTextPage) + QLatin1Char(' ') + QString::number(preview_->PageNumber()) + QLatin1Char(' ') +
+                        QRText(kTextPageOf) + QLatin1Char(' ') + QString::number(count));
 }
 
 // ---------------------------------------------------------------- zoom and paging
@@ -180,11 +180,20 @@ void TQRStandardPreview::ShowPage(int n)
     UpdateInfo();
 }
 
-void TQRStandardPreview::FirstPageClick() { ShowPage(1); }
+void TQRStandardPreview::FirstPageClick()
+{
+    ShowPage(1);
+}
 
-void TQRStandardPreview::PreviousPageClick() { ShowPage(preview_->PageNumber() - 1); }
+void TQRStandardPreview::PreviousPageClick()
+{
+    ShowPage(preview_->PageNumber() - 1);
+}
 
-void TQRStandardPreview::NextPageClick() { ShowPage(preview_->PageNumber() + 1); }
+void TQRStandardPreview::NextPageClick()
+{
+    ShowPage(preview_->PageNumber() + 1);
+}
 
 void TQRStandardPreview::LastPageClick()
 {
@@ -328,9 +337,15 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event)
 
 TQRPreviewInterfaceBase::~TQRPreviewInterfaceBase() = default;
 
-QWidget* TQRPreviewInterfaceBase::Show(TQRPrinter&) { return nullptr; }
+QWidget* TQRPreviewInterfaceBase::Show(TQRPrinter&)
+{
+    return nullptr;
+}
 
-QWidget* TQRPreviewInterfaceBase::ShowModal(TQRPrinter&) { return nullptr; }
+QWidget* TQRPreviewInterfaceBase::ShowModal(TQRPrinter&)
+{
+    return nullptr;
+}
 
 void ShowMaximizedOnScreen(QWidget* window)
 {
