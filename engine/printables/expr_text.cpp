@@ -1,8 +1,8 @@
 #include "engine/printables/expr_text.h"
 
 #include "engine/expr/environment.h"
-#include "engine/expr/evaluator.h"
 #include "engine/expr/value_format.h"
+#include "engine/expr/evaluator.h"
 #include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
@@ -11,18 +11,24 @@
 
 namespace lum {
 
-LUM_REGISTER(TQRExpr, LUM_QR_TEXT_PROPS, Prop("Expression", &Self::Expression, &Self::SetExpression),
-             Prop("Mask", &Self::Mask, &Self::SetMask), Prop("Master", &Self::Master, &Self::SetMaster),
-             Prop("ResetAfterPrint", &Self::ResetAfterPrint, &Self::SetResetAfterPrint).Default(false))
+LUM_REGISTER(TQRExpr,
+    LUM_QR_TEXT_PROPS,
+    Prop("Expression", &Self::Expression, &Self::SetExpression),
+    Prop("Mask", &Self::Mask, &Self::SetMask),
+    Prop("Master", &Self::Master, &Self::SetMaster),
+    Prop("ResetAfterPrint", &Self::ResetAfterPrint, &Self::SetResetAfterPrint).Default(false))
 
 TQRExpr::TQRExpr(TComponent* owner) : TQRCustomLabel(owner), evaluator_(std::make_unique<TQREvaluator>())
 {
     SetCaption(QStringLiteral("(none)"));
 }
 
-const TMetaClass* TQRExpr::GetEditorClass() const { return TQRExprEditor::StaticClass(); }
+TQRExpr::~TQRExpr()
+{
+    Unregister();
+}
 
-TQRExpr::~TQRExpr() { Unregister(); }
+const TMetaClass* TQRExpr::GetEditorClass() const { return TQRExprEditor::StaticClass(); }
 
 void TQRExpr::Unregister()
 {
