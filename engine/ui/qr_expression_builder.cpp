@@ -476,7 +476,10 @@ void TQRExpressionBuilder::BuildParameterRows(const TQRLibraryEntry& entry)
 
     parameterBox_ = new QWidget;
     parameterBox_->setObjectName(QStringLiteral("pnlParameterRows"));
-    const int boxWidth = sbParameters_->viewport()->width();
+    // The page may not be laid out yet: the box is as wide as the area
+    // inside its frame and beside the scroll bar.
+    const int boxWidth = sbParameters_->width() - 2 * sbParameters_->frameWidth() -
+        sbParameters_->verticalScrollBar()->sizeHint().width();
     const int rows = static_cast<int>(entry.ArgumentCode.size()) - 1;
     for (int i = 0; i < rows; ++i) {
         const int top = i * kRowStep;

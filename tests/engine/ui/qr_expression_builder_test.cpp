@@ -293,6 +293,12 @@ TEST_F(ExpressionBuilderTest, CopyTakesThreeArgumentRowsAndInsertsTheCall)
         EXPECT_EQ(label->y(), 40 * i) << "rows stand 40 pixels apart";
         EXPECT_EQ(edit->y(), 40 * i + 15);
         EXPECT_EQ(more->size(), QSize(20, 20));
+        // The rows span the box before it was ever shown.
+        const int boxWidth = label->parentWidget()->width();
+        EXPECT_GT(boxWidth, 400);
+        EXPECT_EQ(edit->width(), boxWidth - 60);
+        EXPECT_EQ(more->x(), boxWidth - 40);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the label shows whole";
         edit->setText(values[i]);
     }
     EXPECT_EQ(builder->findChild<QLabel*>(QStringLiteral("lblArgument4")), nullptr);
