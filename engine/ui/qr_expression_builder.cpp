@@ -80,6 +80,18 @@ QWidget* WidgetOf(TWinControl* control)
 
 }  // namespace
 
+QString QRFunctionSyntax(const QString& description)
+{
+    const int bar = description.indexOf(QLatin1Char('|'));
+    return bar < 0 ? description : description.left(bar);
+}
+
+QString QRFunctionDescriptionText(const QString& description)
+{
+    const int bar = description.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : description.mid(bar + 1);
+}
+
 QString QRRemoveLineBreaks(const QString& text)
 {
     QString result = text;
@@ -443,9 +455,8 @@ void TQRExpressionBuilder::FunctionChosen()
         lblDescription_->clear();
         return;
     }
-    const int bar = entry->Description.indexOf(QLatin1Char('|'));
-    lblSyntax_->setText(bar < 0 ? entry->Description : entry->Description.left(bar));
-    lblDescription_->setText(bar < 0 ? QString() : entry->Description.mid(bar + 1));
+    lblSyntax_->setText(QRFunctionSyntax(entry->Description));
+    lblDescription_->setText(QRFunctionDescriptionText(entry->Description));
 }
 
 void TQRExpressionBuilder::FunctionContinue()
@@ -468,8 +479,7 @@ void TQRExpressionBuilder::BuildParameterRows(const TQRLibraryEntry& entry)
 {
     ClearParameterRows();
     parameterFunction_ = entry.Name;
-    const int bar = entry.Description.indexOf(QLatin1Char('|'));
-    parameterSyntax_ = bar < 0 ? entry.Description : entry.Description.left(bar);
+    parameterSyntax_ = QRFunctionSyntax(entry.Description);
     if (parameterSyntax_.isEmpty())
         parameterSyntax_ = entry.Name;
     lblParamFunction_->setText(parameterSyntax_);
@@ -612,6 +622,8 @@ QString TQRExpressionBuilder::ValidationMessage() const
                                  : QStringLiteral("There are no errors. The result is : ") + text;
     } catch (const std::exception& error) {
         message = QStringLiteral("ERROR: ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        message = QStringLiteral("ERROR: ");
     }
     return message;
 }

@@ -140,6 +140,11 @@ bool GetExpression(const QString& heading, QString& expression, TComponent* comp
 bool GetExpressionIn(QWidget* host, const QString& heading, QString& expression, TComponent* component,
                      TQREvEnvironment* environment);
 
+// A registry description's syntax (before its first "|", or all of it) and
+// its text (after that "|", or nothing).
+QString QRFunctionSyntax(const QString& description);
+QString QRFunctionDescriptionText(const QString& description);
+
 // The text with every line break (CR LF, LF, CR) removed.
 QString QRRemoveLineBreaks(const QString& text);
 

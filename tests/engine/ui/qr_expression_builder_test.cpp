@@ -262,6 +262,23 @@ TEST_F(ExpressionBuilderTest, ChoosingAFunctionShowsItsSyntaxAndDescription)
     }
 }
 
+// The split itself, also for descriptions the registry may hold from
+// elsewhere: no "|" at all, or an empty one.
+TEST(ExpressionBuilderDescription, SplitsAtTheFirstBar)
+{
+    const char* const cases[][3] = {
+        {"F(<X>)|Does f", "F(<X>)", "Does f"},
+        {"NOBAR(<X>)", "NOBAR(<X>)", ""},
+        {"A|B|C", "A", "B|C"},
+        {"|only text", "", "only text"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QRFunctionSyntax(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
+        EXPECT_EQ(QRFunctionDescriptionText(QString::fromLatin1(c[0])), QString::fromLatin1(c[2])) << c[0];
+    }
+}
+
 TEST_F(ExpressionBuilderTest, AFunctionWithoutArgumentsInsertsItsBareName)
 {
     auto builder = NewBuilder();
