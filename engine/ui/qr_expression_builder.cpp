@@ -684,7 +684,11 @@ bool GetExpressionIn(QWidget* host, const QString& heading, QString& expression,
 bool GetExpression(const QString& heading, QString& expression, TComponent* component, TQREvEnvironment* environment,
                    TWinControl* hostForm)
 {
-    return GetExpressionIn(WidgetOf(hostForm), heading, expression, component, environment);
+    // A host nobody sees could never be answered: the builder shows modally then.
+    QWidget* host = WidgetOf(hostForm);
+    if (host && !host->isVisible())
+        host = nullptr;
+    return GetExpressionIn(host, heading, expression, component, environment);
 }
 
 }  // namespace lum

@@ -8,6 +8,8 @@
 #include "engine/expr/environment.h"
 #include "engine/expr/function_library.h"
 #include "engine/model/report_helpers.h"
+#include "framework/controls/form.h"
+#include "framework/controls/ui/form_host.h"
 #include "framework/core/scoped_override.h"
 #include "framework/data/session.h"
 #include "framework/data/table.h"
@@ -647,6 +649,49 @@ TEST_F(ExpressionBuilderTest, EmbeddedBuilderReturnsThroughItsLocalLoop)
         EXPECT_EQ(host.findChild<TBuilder*>(), nullptr) << "the builder goes when it returns";
     }
     EXPECT_EQ(ui_.QtDialogCount(), 0) << "an embedded builder shows no dialog";
+}
+
+// A host form that is not on the screen could never answer: the builder
+// shows as a dialog instead.
+TEST_F(ExpressionBuilderTest, AHiddenHostFormGetsTheDialogInstead)
+{
+    TOwned<TForm> hostForm(new TForm(nullptr));
+    ui_.QueueQtDialog([](QDialog& dialog) {
+        EXPECT_TRUE(dialog.isWindow());
+        dynamic_cast<TBuilder&>(dialog).SetText(QStringLiteral("2"));
+        Click(dialog, QStringLiteral("btnOK"));
+        return dialog.result();
+    });
+    QString expression;
+    EXPECT_TRUE(GetExpression(QString(), expression, form_.Get(), &environment_, hostForm.Get()));
+    EXPECT_EQ(expression, QStringLiteral("2"));
+    EXPECT_EQ(ui_.QtDialogCount(), 1);
+}
+
+// A host form on the screen takes the builder into its own window.
+TEST_F(ExpressionBuilderTest, AShownHostFormTakesTheBuilderIntoItsWindow)
+{
+    TOwned<TForm> hostForm(new TForm(nullptr));
+    hostForm->SetBounds(0, 0, 600, 400);
+    TFormHost* hostWidget = TFormHost::For(hostForm.Get());
+    hostForm->Show();
+    ASSERT_TRUE(hostWidget->isVisible());
+    QWidget* parent = nullptr;
+    QMetaObject::invokeMethod(
+        hostWidget,
+        [&] {
+            auto* builder = hostWidget->findChild<TBuilder*>();
+            ASSERT_NE(builder, nullptr);
+            parent = builder->parentWidget();
+            builder->SetText(QStringLiteral("3"));
+            Click(*builder, QStringLiteral("btnOK"));
+        },
+        Qt::QueuedConnection);
+    QString expression;
+    EXPECT_TRUE(GetExpression(QString(), expression, form_.Get(), &environment_, hostForm.Get()));
+    EXPECT_EQ(expression, QStringLiteral("3"));
+    EXPECT_EQ(parent, hostWidget);
+    EXPECT_EQ(ui_.QtDialogCount(), 0);
 }
 
 // Shows the builder for a person (or xdotool) to look at; prints what OK gave.
