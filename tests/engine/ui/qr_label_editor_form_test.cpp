@@ -18,6 +18,8 @@
 #include "framework/data/table.h"
 #include "framework/format/format_settings.h"
 #include "framework/system/scripted_services.h"
+#include "framework/system/ui/qt_services.h"
+#include "tests/support/test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -246,6 +248,29 @@ TEST_F(LabelEditorFormTest, EditShowsTheFittingDialogOnceInstalled)
     EXPECT_FALSE(labelEditor.Edit());
     EXPECT_EQ(label_->Caption(), QStringLiteral("'x'"));
 }
+
+// Shows the expression settings of a control for a person (or xdotool) to
+// look at; prints what OK wrote.
+int ShowExpressionSettings()
+{
+    InstallQtSystemServices();
+    SetQRImperialLocale(false);
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* report = new TQReport(form.Get());
+    report->SetParent(form.Get());
+    report->SetUnits(TQRUnit::MM);
+    auto* band = new TQRBand(form.Get());
+    band->SetParent(report);
+    auto* expr = new TQRExpr(form.Get());
+    expr->SetParent(band);
+    expr->SetExpression(QStringLiteral("1+1"));
+    TQRExprEditor editor(expr);
+    const bool ok = ExecuteQRLabelEditorForm(editor);
+    std::printf("%s %s width=%g mask=%s\n", ok ? "OK" : "Cancel", qPrintable(expr->Expression()), expr->Size()->Width(),
+                qPrintable(expr->Mask()));
+    return 0;
+}
+const bool kShowChild = test::RegisterChild("expression-settings", &ShowExpressionSettings);
 
 }  // namespace
 }  // namespace lum
