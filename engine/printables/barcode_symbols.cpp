@@ -78,7 +78,7 @@ void AddModules(std::vector<uint8_t>& out, const char* pattern, uint8_t barValue
 
 }  // namespace
 
-QString Code39Text(const QString& text)
+std::optional<QString> Code39Text(const QString& text)
 {
     QString upper = text;
     for (QChar& c : upper) {
@@ -87,19 +87,19 @@ QString Code39Text(const QString& text)
             c = QChar(c.unicode() - u'a' + u'A');
         // The asterisk only starts and stops a symbol.
         if (c == u'*' || !Code39Pattern(c))
-            return {};
+            return std::nullopt;
     }
     return upper;
 }
 
 TBarElements Code39Elements(const QString& text)
 {
-    const QString coded = Code39Text(text);
-    if (coded.isEmpty())
+    const std::optional<QString> coded = Code39Text(text);
+    if (!coded)
         return {};
     TBarElements out;
-    out.reserve(static_cast<size_t>(coded.size() + 2) * 10);
-    const QString full = QLatin1Char('*') + coded + QLatin1Char('*');
+    out.reserve(static_cast<size_t>(coded->size() + 2) * 10);
+    const QString full = QLatin1Char('*') + *coded + QLatin1Char('*');
     for (QChar c : full) {
         AddElements(out, Code39Pattern(c), true);
         out.push_back({false, false});

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lum {
@@ -24,9 +25,9 @@ struct TBarElement {
 };
 using TBarElements = std::vector<TBarElement>;
 
-// Code 39: the text in capitals ("*" start and stop not included), or an
-// empty text when a character lies outside the set.
-QString Code39Text(const QString& text);
+// Code 39: the text with small letters as capitals ("*" start and stop not
+// included), or none when a character lies outside the set.
+std::optional<QString> Code39Text(const QString& text);
 // "*", each character, "*": nine elements each (bar first), each followed
 // by one narrow space.
 TBarElements Code39Elements(const QString& text);
