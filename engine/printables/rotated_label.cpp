@@ -83,10 +83,12 @@ TQrRLabel::TQrRLabel(TComponent* owner) : TQRPrintable(owner)
 void TQrRLabel::SetAngle(int value)
 {
     angle_ = value;
-    // The remainder first: large angles keep their precision.
+    // The remainder first: large angles keep their precision. Snapped to
+    // 12 decimals, so sin 30 is 0.5 and cos 90 is 0 exactly and the
+    // positions cut from them do not fall a pixel short.
     const double radians = (value % 360) * std::numbers::pi / 180;
-    cos_ = std::cos(radians);
-    sin_ = std::sin(radians);
+    cos_ = std::round(std::cos(radians) * 1e12) / 1e12 + 0.0;
+    sin_ = std::round(std::sin(radians) * 1e12) / 1e12 + 0.0;
     AdjustSize();
     Invalidate();
 }
