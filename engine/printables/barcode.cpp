@@ -153,9 +153,9 @@ void TQRBarcode::Print(double ofsX, double ofsY)
     const TQRPrintableSize& size = *Size();
     const double left = ofsX + size.Native(TQRPrintableSize::kLeft);
     const double top = ofsY + size.Native(TQRPrintableSize::kTop);
-    const TRect r = Rect(printer->XPos(left), printer->YPos(top),
-                         printer->XPos(left + size.Native(TQRPrintableSize::kWidth)),
-                         printer->YPos(top + size.Native(TQRPrintableSize::kHeight)));
+    const TRect r =
+        Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + size.Native(TQRPrintableSize::kWidth)),
+             printer->YPos(top + size.Native(TQRPrintableSize::kHeight)));
     // No frame: the barcode is the whole print.
     DrawBarcode(*printer->Canvas(), r, PrintText(), false);
 }

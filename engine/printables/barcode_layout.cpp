@@ -57,8 +57,8 @@ void LayCode39(TBarcodeLayout& out, const QString& text, const TRect& r, bool cl
         const int64_t quiet = clearZone ? (c.wide < 4 ? 16 : 20) : 0;
         return w >= c.narrow * quiet + (3 * c.wide + 7 * c.narrow) * (n + 2);
     });
-    const int64_t leadingUnits = (w - (3 * widths.wide + 7 * widths.narrow) * (n + 2) + widths.narrow) /
-                                 (2 * widths.narrow);
+    const int64_t leadingUnits =
+        (w - (3 * widths.wide + 7 * widths.narrow) * (n + 2) + widths.narrow) / (2 * widths.narrow);
     out.coded = true;
     out.background = r;
     out.wide = ToInt(widths.wide);
@@ -159,7 +159,8 @@ void LayEan(TBarcodeLayout& out, const QString& text, const TRect& r)
         while (end < modules.size() && modules[end] == kind)
             ++end;
         const int x = barsLeft + static_cast<int>(i) * m;
-        out.bars.push_back(Rect(x, r.Top, x + static_cast<int>(end - i) * m, r.Top + (kind == 2 ? guardHeight : barHeight)));
+        out.bars.push_back(
+            Rect(x, r.Top, x + static_cast<int>(end - i) * m, r.Top + (kind == 2 ? guardHeight : barHeight)));
         i = end;
     }
     out.digitHeight = 14 * m;

@@ -21,9 +21,9 @@ struct TBarcodeDigit {
 };
 
 struct TBarcodeLayout {
-    bool coded = false;           // false: nothing could be coded
+    bool coded = false;               // false: nothing could be coded
     std::optional<TRect> background;  // filled with the control's Color first
-    std::vector<TRect> bars;      // in BarColor
+    std::vector<TRect> bars;          // in BarColor
     std::vector<TBarcodeDigit> digits;
     int digitHeight = 0;  // the digits' font height (the whole cell)
     // The measures chosen: bar widths, the module or pitch, and the leading

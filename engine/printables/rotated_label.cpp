@@ -65,8 +65,8 @@ TPoint QRRotatedAutoSize(int c, int w, int h, double cosA, double sinA)
 {
     const std::array<TPoint, 4> corners = Corners(c, c, w, h, cosA, sinA);
     auto spread = [&](int TPoint::*axis) {
-        const auto [lo, hi] = std::minmax_element(corners.begin(), corners.end(),
-                                                  [axis](const TPoint& a, const TPoint& b) { return a.*axis < b.*axis; });
+        const auto [lo, hi] = std::minmax_element(
+            corners.begin(), corners.end(), [axis](const TPoint& a, const TPoint& b) { return a.*axis < b.*axis; });
         return Sum(int64_t{(*hi).*axis} - (*lo).*axis, 1);
     };
     return TPoint{spread(&TPoint::X), spread(&TPoint::Y)};
@@ -211,9 +211,9 @@ void TQrRLabel::Print(double ofsX, double ofsY)
         return;
     const TQRPrintableSize& size = *Size();
     const int cx = printer->XPos(ofsX + size.Native(TQRPrintableSize::kLeft)) +
-                   printer->XSize(size.Native(TQRPrintableSize::kWidth)) / 2;
+        printer->XSize(size.Native(TQRPrintableSize::kWidth)) / 2;
     const int cy = printer->YPos(ofsY + size.Native(TQRPrintableSize::kTop)) +
-                   printer->YSize(size.Native(TQRPrintableSize::kHeight)) / 2;
+        printer->YSize(size.Native(TQRPrintableSize::kHeight)) / 2;
     DrawCaption(*printer->Canvas(), cx, cy, 100);
     TQRPrintable::Print(ofsX, ofsY);
 }

@@ -71,7 +71,7 @@ TEST(BarcodeLayout, ChoosesBarWidthsAndMarginsForTheWidth)
 TEST(BarcodeLayout, Code39BarsAreNarrowOrWideAndFullHeight)
 {
     const TBarcodeLayout l = QRBarcodeLayout(Code39, QStringLiteral("12"), Rect(10, 5, 110, 25), 96, 96, true);
-    ASSERT_EQ(l.bars.size(), 20u);  // five bars in each of four characters
+    ASSERT_EQ(l.bars.size(), 20u);                   // five bars in each of four characters
     EXPECT_EQ(l.bars.front(), Rect(28, 5, 29, 25));  // the start's first bar is narrow, 18 in
     // 64 coded pixels (the stop's gap included) end at 10 + 18 + 64; the
     // trailing 17 spaces leave the last pixel of the 100 blank.
@@ -150,13 +150,10 @@ struct TEanCase {
 };
 
 const TEanCase kEanCases[] = {
-    {EAN13, "400638133393", 226, 2, 22, 13},
-    {EAN, "4006381333931", 339, 3, 33, 13},
+    {EAN13, "400638133393", 226, 2, 22, 13}, {EAN, "4006381333931", 339, 3, 33, 13},
     {EAN13, "400638133393", 112, 0, 0, 0},  // module 0
-    {EAN8, "9638507", 81, 1, 7, 8},
-    {EAN8, "9638507", 80, 0, 0, 0},
-    {EAN, "96385074", 162, 2, 14, 8},
-    {EAN13, "12345", 400, 0, 0, 0},  // neither length
+    {EAN8, "9638507", 81, 1, 7, 8},          {EAN8, "9638507", 80, 0, 0, 0},
+    {EAN, "96385074", 162, 2, 14, 8},        {EAN13, "12345", 400, 0, 0, 0},  // neither length
     {EAN13, "40063813339x", 400, 0, 0, 0},
 };
 
@@ -165,7 +162,8 @@ TEST(BarcodeLayout, EanModuleBackgroundBarsAndDigits)
     for (const TEanCase& c : kEanCases) {
         SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width));
         const int h = 80;
-        const TBarcodeLayout l = QRBarcodeLayout(c.type, QString::fromLatin1(c.text), Rect(0, 0, c.width, h), 96, 96, true);
+        const TBarcodeLayout l =
+            QRBarcodeLayout(c.type, QString::fromLatin1(c.text), Rect(0, 0, c.width, h), 96, 96, true);
         EXPECT_EQ(l.coded, c.module > 0);
         if (!c.module)
             continue;

@@ -89,8 +89,7 @@ struct TInterleavedCase {
 };
 
 const TInterleavedCase kInterleavedCases[] = {
-    {"123", "0123"},  {"1234", "1234"}, {"7", "07"},   {"", ""},
-    {"12a4", ""},     {"-123", ""},     {"12 3", ""},
+    {"123", "0123"}, {"1234", "1234"}, {"7", "07"}, {"", ""}, {"12a4", ""}, {"-123", ""}, {"12 3", ""},
 };
 
 TEST(BarcodeSymbols, Interleaved2Of5PadsOddLengthsAndRefusesNonDigits)
@@ -103,7 +102,10 @@ TEST(BarcodeSymbols, Interleaved2Of5CodesTheFirstDigitInBarsAndTheSecondInSpaces
 {
     // Start 1010; "3" (WWNNN) in the bars interleaved with "8" (WNNWN) in
     // the spaces; stop 1101 (wide bar, narrow space, narrow bar).
-    EXPECT_EQ(Modules(Interleaved2Of5Elements(QStringLiteral("38"))), "1010" "11001101010010" "1101");
+    EXPECT_EQ(Modules(Interleaved2Of5Elements(QStringLiteral("38"))),
+              "1010"
+              "11001101010010"
+              "1101");
     EXPECT_TRUE(Interleaved2Of5Elements(QStringLiteral("123")).empty());
 }
 
@@ -153,9 +155,8 @@ TEST(BarcodeSymbols, Ean13CodesTheFirstDigitInTheParityOfTheLeftHalf)
 {
     // First digit 4: sets A B A A B B. Guards are "2".
     const std::string expected = std::string("202") + "0001101" /*0 A*/ + "0100111" /*0 B*/ + "0101111" /*6 A*/ +
-                                 "0111101" /*3 A*/ + "0001001" /*8 B*/ + "0110011" /*1 B*/ + "02020" +
-                                 "1000010" /*3 C*/ + "1000010" /*3*/ + "1000010" /*3*/ + "1110100" /*9*/ +
-                                 "1000010" /*3*/ + "1100110" /*1*/ + "202";
+        "0111101" /*3 A*/ + "0001001" /*8 B*/ + "0110011" /*1 B*/ + "02020" + "1000010" /*3 C*/ + "1000010" /*3*/ +
+        "1000010" /*3*/ + "1110100" /*9*/ + "1000010" /*3*/ + "1100110" /*1*/ + "202";
     EXPECT_EQ(Modules(EanModules(QStringLiteral("4006381333931"))), expected);
     EXPECT_EQ(EanModules(QStringLiteral("4006381333931")).size(), 95u);
 }
@@ -163,8 +164,7 @@ TEST(BarcodeSymbols, Ean13CodesTheFirstDigitInTheParityOfTheLeftHalf)
 TEST(BarcodeSymbols, Ean8CodesSetAThenSetC)
 {
     const std::string expected = std::string("202") + "0001011" /*9 A*/ + "0101111" /*6*/ + "0111101" /*3*/ +
-                                 "0110111" /*8*/ + "02020" + "1001110" /*5 C*/ + "1110010" /*0*/ +
-                                 "1000100" /*7*/ + "1011100" /*4*/ + "202";
+        "0110111" /*8*/ + "02020" + "1001110" /*5 C*/ + "1110010" /*0*/ + "1000100" /*7*/ + "1011100" /*4*/ + "202";
     EXPECT_EQ(Modules(EanModules(QStringLiteral("96385074"))), expected);
 }
 
@@ -221,7 +221,11 @@ TEST(BarcodeSymbols, PostnetCodesFiveNineOrElevenDigitsWithTheirCheckDigit)
 TEST(BarcodeSymbols, PostnetBarsAreFramedWithTwoFullBarsPerDigit)
 {
     // 1 = hhhFF, 0 = FFhhh, between full frame bars.
-    EXPECT_EQ(Bars(PostnetBars(QStringLiteral("10"))), "F" "hhhFF" "FFhhh" "F");
+    EXPECT_EQ(Bars(PostnetBars(QStringLiteral("10"))),
+              "F"
+              "hhhFF"
+              "FFhhh"
+              "F");
     const std::vector<bool> bars = PostnetBars(QStringLiteral("123455"));
     ASSERT_EQ(bars.size(), 32u);
     for (size_t d = 0; d < 6; ++d) {

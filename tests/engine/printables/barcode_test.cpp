@@ -60,8 +60,8 @@ std::vector<TRect> BarsIn(const QImage& image, QRgb colour)
         if (!inBar)
             bars.push_back(Rect(x, top, x + 1, bottom));
         else
-            bars.back() = Rect(bars.back().Left, std::min(bars.back().Top, top), x + 1,
-                               std::max(bars.back().Bottom, bottom));
+            bars.back() =
+                Rect(bars.back().Left, std::min(bars.back().Top, top), x + 1, std::max(bars.back().Bottom, bottom));
         inBar = true;
     }
     return bars;
@@ -110,9 +110,12 @@ TEST(Barcode, PostnetAndMarksDesignLooksReadBackFromTheirBars)
         char mark;
     };
     const TCase cases[] = {
-        {PostNet, "12345", "123455", 0},          {PostNetZipPlus4, "55555-1237", "5555512372", 0},
-        {Postnet11, "12345678901", "123456789014", 0}, {FIMA, "", nullptr, 'A'},
-        {FIMB, "ignored", nullptr, 'B'},         {FIMC, "", nullptr, 'C'},
+        {PostNet, "12345", "123455", 0},
+        {PostNetZipPlus4, "55555-1237", "5555512372", 0},
+        {Postnet11, "12345678901", "123456789014", 0},
+        {FIMA, "", nullptr, 'A'},
+        {FIMB, "ignored", nullptr, 'B'},
+        {FIMC, "", nullptr, 'C'},
     };
     for (const TCase& c : cases) {
         TQRBarcode barcode(nullptr);
@@ -243,7 +246,8 @@ TEST_F(BarcodePrinting, PrintsIntoTheDeviceRectangleWithoutMovingTheControl)
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.front().rect, Rect(150, 120, 489, 240));
     EXPECT_EQ(fills.front().color, clWhite);
-    const TBarcodeLayout expected = QRBarcodeLayout(Code39, QStringLiteral("12"), Rect(150, 120, 489, 240), 254, 254, true);
+    const TBarcodeLayout expected =
+        QRBarcodeLayout(Code39, QStringLiteral("12"), Rect(150, 120, 489, 240), 254, 254, true);
     ASSERT_EQ(fills.size(), expected.bars.size() + 1);
     for (size_t i = 0; i < expected.bars.size(); ++i) {
         EXPECT_EQ(fills[i + 1].rect, expected.bars[i]);

@@ -226,8 +226,7 @@ TEST(RotatedLabel, CaptionsAnglesAndFontsAtTheEdgesDraw)
         {"an empty caption shows the name", 0, QString(), 10, "esc=0", QStringLiteral("RLabel1")},
         {"a negative angle", -30, QStringLiteral("x"), 10, "esc=-300", QStringLiteral("x")},
         {"a huge angle", 100000, QStringLiteral("x"), 10, "esc=1000000", QStringLiteral("x")},
-        {"an angle whose tenths overflow", 2147483647, QStringLiteral("x"), 10, "esc=1270",
-         QStringLiteral("x")},
+        {"an angle whose tenths overflow", 2147483647, QStringLiteral("x"), 10, "esc=1270", QStringLiteral("x")},
         {"a caption of 10,000 characters", 90, QString(10000, QLatin1Char('w')), 10, "esc=900",
          QString(20, QLatin1Char('w'))},
         {"a font size of 0", 0, QStringLiteral("small"), 0, "esc=0", QStringLiteral("small")},
@@ -274,7 +273,8 @@ TEST_F(RotatedLabelPrinting, TheCentreComesFromThePrintablesSizeOnThePage)
     // "Up" is 20 x 10: the 27 x 15 box turned stands 15 wide and 27 high.
     ASSERT_EQ(label->BoundsRect(), Rect(100, 20, 115, 47));
     Generate();
-    const std::vector<drawtest::TDrawing> texts = drawtest::OfKind(drawtest::PageDrawings(*printer_), QStringLiteral("text"));
+    const std::vector<drawtest::TDrawing> texts =
+        drawtest::OfKind(drawtest::PageDrawings(*printer_), QStringLiteral("text"));
     ASSERT_EQ(texts.size(), 1u);
     // The band at (50, 100), one pixel a tenth of a millimetre: the centre
     // (150 + 15 div 2, 120 + 27 div 2); the origin 5 left of it, 10 below.
