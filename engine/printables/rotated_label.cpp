@@ -120,6 +120,13 @@ void TQrRLabel::TextChanged()
     AdjustSize();
 }
 
+void TQrRLabel::Loaded()
+{
+    TQRPrintable::Loaded();
+    // The setters ran while loading, when the bounds were not yet in place.
+    AdjustSize();
+}
+
 int TQrRLabel::Zoom() const { return ParentReport() ? ParentReport()->Zoom() : 100; }
 
 TPoint TQrRLabel::Measure(const TCanvas& canvas, const QString& text) const

@@ -60,6 +60,7 @@ public:
 
     void Print(double ofsX, double ofsY) override;
     void Paint(TCanvas& canvas) override;
+    void Loaded() override;
 
 protected:
     void TextChanged() override;
