@@ -70,6 +70,7 @@ QStringList ListSampleReports()
 {
     QStringList names = QDir(SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name);
     names.removeAll(QStringLiteral("shapes_pictures.LMT"));
+    names.removeAll(QStringLiteral("barcodes.LMT"));
     return names;
 }
 
