@@ -18,6 +18,7 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/ks_printables.h"
 #include "framework/core/application.h"
 #include "framework/core/object.h"
 #include "framework/data/data_source.h"
@@ -78,6 +79,12 @@ void RegisterDesignerPalette()
                            TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
                            TQRDBImage::StaticClass()});
     RegisterLumComponents(LngText(kExtraPage), {TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
+    // The printables that report to the document exports, on a page of their own.
+    RegisterLumComponents(QStringLiteral("Kestrin"),
+                          {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
+                           TKsQRSysData::StaticClass(), TKsQRExprMemo::StaticClass(), TKsQRMemo::StaticClass(),
+                           TKsQRRichText::StaticClass(), TKsQRDBRichText::StaticClass(), TKsQRShape::StaticClass(),
+                           TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

@@ -4,12 +4,14 @@
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
+#include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "export/ui/ks_properties_dialog.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
@@ -36,6 +38,8 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    // The export settings window, made when Tools > Kestrin Filters first shows it.
+    InstallKestrinProperties();
     ReportParamsPrompt() = &AskReportParams;
     // A label report asks for its first label and copies first.
     ReportLabelRun() = &RunLabelReportWithStart;
@@ -55,6 +59,9 @@ void StartUpDesktop()
     // offers the VBScript and SQL highlighters.
     InstallLumCodeEdit();
     RegisterHighlighters();
+    // The database manager's table and query panels, and the data viewer a
+    // report's data set may ask for before a run.
+    RegisterDataPanels();
     // Where the design windows' parts are, for the xvfb tests.
     StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }

@@ -5,6 +5,7 @@
 #include "designer/register_designer.h"
 #include "designer_fixture.h"
 
+#include "document/data_module.h"
 #include "document/translation.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/qr_name.h"
@@ -12,6 +13,7 @@
 #include "framework/system/paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace lum::test {
 namespace {
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(Palette, PagesAndClassesStandInTheirOrder)
 {
-    ASSERT_EQ(LumComponentPageCount(), 3);
+    ASSERT_EQ(LumComponentPageCount(), 4);
     EXPECT_EQ(LumComponentPageName(0), "Bands");
     EXPECT_EQ(Classes(0),
               (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"}));
@@ -52,11 +54,15 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
                            "TQRShape", "TQRImage", "TQRDBImage"}));
     EXPECT_EQ(LumComponentPageName(2), "Extra");
     EXPECT_EQ(Classes(2), (QStringList{"TQRBarcode", "TQrRLabel"}));
+    EXPECT_EQ(LumComponentPageName(3), "Kestrin");
+    EXPECT_EQ(Classes(3),
+              (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
+                           "TKsQRRichText", "TKsQRDBRichText", "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)
 {
-    for (int page : {-1, 3, 99}) {
+    for (int page : {-1, 4, 99}) {
         EXPECT_EQ(LumComponentPageName(page), "?????") << page;
         EXPECT_EQ(LumComponentCount(page), -1) << page;
         EXPECT_EQ(LumComponentClassName(page, 0), "?????") << page;
@@ -92,7 +98,7 @@ TEST_F(Palette, ADuplicateClassStopsTheRestOfThatCall)
     }
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRExprMemo")), TQRExprMemo::StaticClass()) << "before it: kept";
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRName")), nullptr) << "after it: not registered";
-    EXPECT_EQ(Classes(3), QStringList{"TQRExprMemo"});
+    EXPECT_EQ(Classes(4), QStringList{"TQRExprMemo"});
     EXPECT_EQ(Classes(1).count(QStringLiteral("TQRLabel")), 1);
 }
 
@@ -106,7 +112,7 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
     for (const QString& name : Classes(1))
         MoveLumComponentPage(QStringLiteral("Kept"), name);
-    ASSERT_EQ(LumComponentPageCount(), 4);
+    ASSERT_EQ(LumComponentPageCount(), 5);
     EXPECT_EQ(LumComponentPageName(0), "Kept") << "a new page goes first";
     EXPECT_EQ(Classes(0).first(), "TQRDBImage") << "each moved class goes first";
     EXPECT_EQ(Classes(0).last(), "TQRLabel");
@@ -114,7 +120,52 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
     EXPECT_EQ(LumComponentCount(2), 0) << "the old page stays, empty";
 
     MoveLumComponentPage(QStringLiteral("Other"), QStringLiteral("TNothing"));
-    EXPECT_EQ(LumComponentPageCount(), 4) << "an unknown class moves nothing and makes no page";
+    EXPECT_EQ(LumComponentPageCount(), 5) << "an unknown class moves nothing and makes no page";
+}
+
+// The palette configuration hands back whole pages.
+TEST_F(Palette, ReplacingThePagesKeepsEveryClassAndDropsEmptyPages)
+{
+    struct Case {
+        const char* why;
+        std::vector<TLumComponentPage> pages;
+        QStringList names;                 // the pages after
+        std::vector<QStringList> classes;  // their classes
+    };
+    const QStringList bands{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"};
+    const QStringList controls{"TQRLabel",    "TQRDBText",     "TQRExpr",  "TQRSysData", "TQRMemo",
+                               "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage",   "TQRDBImage"};
+    std::vector<QString> everything(controls.begin(), controls.end());
+    everything.insert(everything.end(), bands.begin(), bands.end());
+    const Case cases[] = {
+        {"a page left empty is dropped", {{"Bands", {}}, {"Controls", everything}}, {"Controls"}, {controls + bands}},
+        {"reordered pages and classes",
+         {{"Controls", {"TQRShape", "TQRLabel"}}, {"Bands", {"TQRLoopBand"}}},
+         {"Controls", "Bands"},
+         {{"TQRShape", "TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
+           "TQRImage", "TQRDBImage"},
+          {"TQRLoopBand", "TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand"}}},
+        {"unknown names and a second mention are skipped",
+         {{"New", {"TNothing", "TQRMemo", "TQRMemo"}}, {"Other", {"TQRMemo"}}},
+         {"New", "Bands", "Controls"},
+         {{"TQRMemo"}, bands, QStringList(controls).filter(QRegularExpression("^(?!TQRMemo$)"))}},
+        {"no pages at all keeps every class where it was", {}, {"Bands", "Controls"}, {bands, controls}},
+    };
+    for (const Case& c : cases) {
+        ResetLumPalette();
+        RegisterDesignerPalette();
+        SetLumComponentPages(c.pages);
+        QStringList names;
+        for (int p = 0; p < LumComponentPageCount(); ++p)
+            names << LumComponentPageName(p);
+        // The barcode's and the printable variants' pages, which no case
+        // names, keep their classes last.
+        EXPECT_EQ(names, c.names + QStringList{"Extra", "Kestrin"}) << c.why;
+        for (size_t p = 0; p < c.classes.size() && p < static_cast<size_t>(names.size()); ++p)
+            EXPECT_EQ(Classes(static_cast<int>(p)), c.classes[p]) << c.why << ", page " << p;
+        EXPECT_NE(FindLumComponentClass(QStringLiteral("TQRMemo")), nullptr) << c.why;
+        EXPECT_NE(LumComponentInfoRec(0, 0), nullptr) << c.why;
+    }
 }
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
@@ -135,8 +186,12 @@ TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
                     drawn = qAlpha(image.pixel(x, y)) != 0;
             EXPECT_TRUE(drawn) << "something is drawn";
         }
-    RegisterLumComponents(QStringLiteral("Mine"), {TQRExprMemo::StaticClass()});
-    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRExprMemo")).imageIndex, -1);
+    // A class with no drawing of its own nor of a base.
+    RegisterLumComponents(QStringLiteral("Mine"), {TLumDataModuleLink::StaticClass()});
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TLumDataModuleLink")).imageIndex, -1);
+    // A variant shows its base's drawing.
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TKsQRShape")).imageIndex,
+              GetLumComponentInfo(QStringLiteral("TQRShape")).imageIndex);
     EXPECT_EQ(images.Image(-1).isNull(), true);
     EXPECT_EQ(images.Image(images.Count()).isNull(), true);
 }
