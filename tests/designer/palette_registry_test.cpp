@@ -160,7 +160,7 @@ TEST_F(Palette, ReplacingThePagesKeepsEveryClassAndDropsEmptyPages)
             names << LumComponentPageName(p);
         // The barcode's and the printable variants' pages, which no case
         // names, keep their classes last.
-        EXPECT_EQ(names, c.names + QStringList{"Extra", "Kestrin"}) << c.why;
+        EXPECT_EQ(names, c.names + QStringList({"Extra", "Kestrin"})) << c.why;
         for (size_t p = 0; p < c.classes.size() && p < static_cast<size_t>(names.size()); ++p)
             EXPECT_EQ(Classes(static_cast<int>(p)), c.classes[p]) << c.why << ", page " << p;
         EXPECT_NE(FindLumComponentClass(QStringLiteral("TQRMemo")), nullptr) << c.why;
