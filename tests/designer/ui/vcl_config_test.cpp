@@ -87,7 +87,7 @@ protected:
 
 TEST_F(VCLConfigTest, ItOpensOnACopyOfTheFirstPage)
 {
-    EXPECT_EQ(Rows(config_->PagesList()), (QStringList{"Bands", "Controls", "Kestrin"}));
+    EXPECT_EQ(Rows(config_->PagesList()), (QStringList{"Bands", "Controls", "Extra", "Kestrin"}));
     EXPECT_EQ(config_->PagesList()->currentRow(), 0);
     EXPECT_EQ(Rows(config_->ComponentsList()).first(), "TQRSubDetail");
     EXPECT_EQ(config_->ComponentsList()->sizeHintForRow(0), TfrmVCLConfig::kRowHeight);
@@ -156,14 +156,15 @@ TEST_F(VCLConfigTest, ApplyStoresTheOrderDropsEmptiedPagesAndRebuildsTheBar)
     config_->ComponentsList()->setCurrentRow(1);
     config_->UpClick();  // TQRDBText first
     Button("btnApply")->click();
-    ASSERT_EQ(LumComponentPageCount(), 2);
+    ASSERT_EQ(LumComponentPageCount(), 3);
     EXPECT_EQ(LumComponentPageName(0), "Controls");
-    EXPECT_EQ(LumComponentPageName(1), "Kestrin");
+    EXPECT_EQ(LumComponentPageName(1), "Extra");
+    EXPECT_EQ(LumComponentPageName(2), "Kestrin");
     EXPECT_EQ(Registered(0).mid(0, 2), (QStringList{"TQRDBText", "TQRLabel"}));
     EXPECT_EQ(Registered(0).last(), "TQRLoopBand");
     EXPECT_EQ(Registered(0).size(), 16);
     EXPECT_EQ(main_->builds, 1);
-    EXPECT_EQ(main_->pagesBuilt, (QStringList{"Controls", "Kestrin"}));
+    EXPECT_EQ(main_->pagesBuilt, (QStringList{"Controls", "Extra", "Kestrin"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(config_.isNull()) << "Apply closes, and the window frees itself";
 }
