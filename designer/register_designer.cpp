@@ -8,9 +8,12 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/check_box.h"
+#include "engine/printables/column_grid.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
+#include "engine/printables/lum_printables.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
 #include "engine/printables/shapes.h"
@@ -32,7 +35,7 @@ namespace {
 // Text ids of the page names.
 constexpr int kBandsPage = 33035;
 constexpr int kControlsPage = 33034;
-// 33036 names the "Extra" page, which its first class brings.
+constexpr int kExtraPage = 33036;
 
 struct THintText {
     const char* className;
@@ -64,9 +67,7 @@ void UpdatePaletteHints()
 
 void RegisterDesignerPalette()
 {
-    // The palette pages in bar order; classes still to come (the table
-    // rules, check boxes and the program's own printables of the "Extra"
-    // page) take their places here as they are built.
+    // The palette pages in bar order.
     RegisterLumComponents(LngText(kBandsPage),
                           {TQRSubDetail::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
                            TQRGroup::StaticClass(), TQRStringsBand::StaticClass(), TQRLoopBand::StaticClass()});
@@ -75,6 +76,10 @@ void RegisterDesignerPalette()
                            TQRSysData::StaticClass(), TQRMemo::StaticClass(), TQRRichText::StaticClass(),
                            TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
                            TQRDBImage::StaticClass()});
+    RegisterLumComponents(LngText(kExtraPage),
+                          {TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass(),
+                           TLumQRImage::StaticClass(), TLumQRRichText::StaticClass(), TLumQrDbText::StaticClass(),
+                           TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQRParam::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

@@ -1,0 +1,301 @@
+#include "engine/printables/lum_printables.h"
+
+#include "engine/model/report.h"
+#include "engine/pages/printer.h"
+#include "framework/core/filer.h"
+#include "framework/core/strings.h"
+#include "framework/data/field_types.h"
+#include "framework/data/params.h"
+#include "framework/data/query.h"
+#include "framework/format/date_time_format.h"
+#include "framework/format/number_format.h"
+#include "framework/graphics/canvas.h"
+
+#include <QtEndian>
+
+namespace lum {
+
+LUM_REGISTER(TLumQRImage)
+
+LUM_REGISTER(TLumQRRichText)
+
+LUM_REGISTER(TLumQrDbText, Prop("PrintDuplicates", &Self::PrintDuplicates, &Self::SetPrintDuplicates).Default(false))
+
+// clang-format off
+LUM_REGISTER(TLumQRParam,
+    LUM_QR_TEXT_PROPS,
+    Prop("Mask",      &Self::Mask, &Self::SetMask),
+    Prop("ParamName", &Self::ParamName, &Self::SetParamName),
+    Prop("Query",     &Self::Query, &Self::SetQuery))
+// clang-format on
+
+// ---------------------------------------------------------------- TLumQRImage
+
+TLumQRImage::TLumQRImage(TComponent* owner) : TQRImage(owner) {}
+
+void TLumQRImage::Print(double ofsX, double ofsY)
+{
+    TCustomQReport* report = ParentReport();
+    TQRPrinter* printer = QRPrinter();
+    if (!report || !printer || !IsEnabled())
+        return;
+    // The frame goes first, under the picture.
+    TQRPrintable::Print(ofsX, ofsY);
+    const TGraphic* graphic = Picture()->Graphic();
+    if (!report->FinalPass() || !printer->Canvas() || !graphic || graphic->Empty())
+        return;
+    const TQRPrintableSize& size = *Size();
+    const double left = ofsX + size.Native(TQRPrintableSize::kLeft);
+    const double top = ofsY + size.Native(TQRPrintableSize::kTop);
+    const TRect rect =
+        Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + size.Native(TQRPrintableSize::kWidth)),
+             printer->YPos(top + size.Native(TQRPrintableSize::kHeight)));
+    const TQRPicturePlacement placement =
+        QRPlacePicture(rect, graphic->Width(), graphic->Height(), Stretch(), Center(), printer->XFactor(),
+                       printer->YFactor(), ScreenPixelsPerInch());
+    QRDrawPicture(*printer->Canvas(), *graphic, placement, rect, true);
+}
+
+void TLumQRImage::Paint(TCanvas& canvas)
+{
+    if (IsPrinting())
+        return;
+    // Whatever lies behind shows through around the picture.
+    if (!Transparent())
+        SetControlStyle(ControlStyle() - TControlStyle{csOpaque});
+    TQRPrintable::Paint(canvas);
+    const TRect client = ClientRect();
+    if (const TGraphic* graphic = Picture()->Graphic(); graphic && !graphic->Empty()) {
+        const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
+        const int w = MulDiv(graphic->Width(), zoom, 100);
+        const int h = MulDiv(graphic->Height(), zoom, 100);
+        TRect dest = Rect(0, 0, w, h);
+        if (Stretch())
+            dest = client;
+        else if (Center())
+            dest = Bounds((client.Width() - w) / 2, (client.Height() - h) / 2, w, h);
+        const int saved = canvas.SaveDC();
+        canvas.IntersectClipRect(client);
+        canvas.StretchDraw(dest, graphic);
+        canvas.RestoreDC(saved);
+    }
+    if (IsDesigning()) {
+        canvas.Pen()->SetStyle(psDash);
+        canvas.Pen()->SetColor(clBlack);
+        canvas.Pen()->SetWidth(1);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(client);
+        canvas.Pen()->SetStyle(psSolid);
+    }
+}
+
+// ---------------------------------------------------------------- TLumQRRichText
+
+QByteArray QREncodeBinaryLines(const QByteArray& rtf)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(rtf.size()), out.data());
+    out.append(rtf);
+    return out;
+}
+
+std::optional<QByteArray> QRDecodeBinaryLines(const QByteArray& data)
+{
+    if (data.size() < 4)
+        return std::nullopt;
+    const qint32 n = qFromLittleEndian<qint32>(data.constData());
+    if (n <= 0 || n > data.size() - 4)
+        return std::nullopt;
+    return data.mid(4, n);
+}
+
+TLumQRRichText::TLumQRRichText(TComponent* owner) : TQRCustomRichText(owner) {}
+
+void TLumQRRichText::DefineProperties(TFiler& filer)
+{
+    TQRCustomRichText::DefineProperties(filer);
+    TQRRichEdit* edit = RichEdit();
+    filer.DefineBinaryProperty(
+        QStringLiteral("BinaryLines"),
+        [edit](const QByteArray& data) {
+            // A length of 0, or one the data cannot hold, keeps the text.
+            if (const std::optional<QByteArray> rtf = QRDecodeBinaryLines(data)) {
+                edit->SetPlainText(false);
+                edit->LoadFromBytes(*rtf);
+            }
+        },
+        [edit] {
+            edit->SetPlainText(false);
+            return QREncodeBinaryLines(edit->SaveToBytes());
+        },
+        edit->Lines()->Count() > 0);
+}
+
+// ---------------------------------------------------------------- TLumQrDbText
+
+namespace {
+
+// The values compare at most this long.
+constexpr int kCompareLength = 255;
+
+QString CutForCompare(const QString& s)
+{
+    if (s.size() <= kCompareLength)
+        return s;
+    // Never half a surrogate pair.
+    const int n = s.at(kCompareLength - 1).isHighSurrogate() ? kCompareLength - 1 : kCompareLength;
+    return s.left(n);
+}
+
+}  // namespace
+
+TLumQrDbText::TLumQrDbText(TComponent* owner) : TQRDBText(owner) {}
+
+void TLumQrDbText::Prepare()
+{
+    TQRDBText::Prepare();
+    lastText_.clear();
+    lastPassFinal_ = false;
+    if (!prepared_) {
+        userOnPrint_ = OnPrint;
+        prepared_ = true;
+    }
+    OnPrint = TQRLabelOnPrintEvent(this, &TLumQrDbText::OwnPrint);
+}
+
+void TLumQrDbText::Unprepare()
+{
+    if (prepared_) {
+        OnPrint = userOnPrint_;
+        userOnPrint_ = {};
+        prepared_ = false;
+    }
+    TQRDBText::Unprepare();
+}
+
+void TLumQrDbText::OwnPrint(TObject* sender, QString& value)
+{
+    if (userOnPrint_)
+        userOnPrint_(sender, value);
+    // Each pass of a run compares from its own first record.
+    if (TCustomQReport* report = ParentReport(); report && report->FinalPass() != lastPassFinal_) {
+        lastPassFinal_ = report->FinalPass();
+        lastText_.clear();
+    }
+    const QString cut = CutForCompare(value);
+    if (printDuplicates_ || !SameText(cut, lastText_))
+        lastText_ = cut;
+    else
+        value.clear();
+}
+
+// ---------------------------------------------------------------- TLumQRParam
+
+TLumQRParam::TLumQRParam(TComponent* owner) : TQRCustomLabel(owner) {}
+
+void TLumQRParam::SetQuery(TQuery* query)
+{
+    query_ = query;
+    if (query)
+        query->FreeNotification(this);
+    Invalidate();
+}
+
+void TLumQRParam::SetParamName(const QString& v)
+{
+    paramName_ = v;
+    SetCaption(v);
+}
+
+void TLumQRParam::SetMask(const QString& v)
+{
+    mask_ = v;
+    Invalidate();
+}
+
+void TLumQRParam::Notification(TComponent* component, TOperation operation)
+{
+    TQRCustomLabel::Notification(component, operation);
+    if (operation == opRemove && component == query_.Get()) {
+        query_ = nullptr;
+        param_ = nullptr;
+    }
+}
+
+void TLumQRParam::Prepare()
+{
+    TQRCustomLabel::Prepare();
+    TQuery* query = Query();
+    param_ = query ? query->Params()->FindParam(paramName_) : nullptr;
+    const TFieldType type = param_ ? param_->DataType() : ftUnknown;
+    isMemo_ = type == ftBlob || type == ftMemo || type == ftFmtMemo;
+    if (isMemo_)
+        SetPrintCaption(QString());
+}
+
+QString TLumQRParam::ParamText() const
+{
+    if (!param_ || param_->IsNull())
+        return {};
+    try {
+        switch (param_->DataType()) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString: return param_->AsString();
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint:
+        case ftAutoInc:
+            // Without a mask the whole integer, not a float's digits.
+            if (mask_.isEmpty())
+                return param_->AsString();
+            return FormatFloat(mask_, param_->AsFloat());
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD: return FormatFloat(mask_, param_->AsFloat());
+        case ftDate:
+        case ftTime:
+        case ftDateTime: return FormatDateTime(mask_, param_->AsDateTime());
+        default: return {};
+        }
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+void TLumQRParam::Print(double ofsX, double ofsY)
+{
+    if (!IsEnabled())
+        return;
+    if (Finished()) {
+        if (isMemo_) {
+            QString text;
+            try {
+                if (param_ && !param_->IsNull()) {
+                    text = param_->AsString();
+                    if (text.isEmpty())
+                        text = QString::fromUtf8(param_->AsBlob());
+                }
+            } catch (const Exception&) {
+                text.clear();
+            }
+            Lines()->SetText(text);
+        } else {
+            SetPrintCaption(ParamText());
+        }
+    }
+    TQRCustomLabel::Print(ofsX, ofsY);
+}
+
+void TLumQRParam::Unprepare()
+{
+    param_ = nullptr;
+    if (isMemo_)
+        Lines()->Clear();
+    isMemo_ = false;
+    TQRCustomLabel::Unprepare();
+    SetCaption(paramName_);
+}
+
+}  // namespace lum
