@@ -167,8 +167,7 @@ void TQRBaseHeader::HorizontalRun(TCanvas& canvas, int y, int left, int right, i
 int TQRBaseHeader::LineCount(int penWidth, bool printing) const
 {
     const TQRPrinter* printer = QRPrinter();
-    return QRThickLineCount(penWidth, printer ? printer->XFactor() : 1, ScreenPixelsPerInch(),
-                            printing && printer);
+    return QRThickLineCount(penWidth, printer ? printer->XFactor() : 1, ScreenPixelsPerInch(), printing && printer);
 }
 
 void TQRBaseHeader::Print(double ofsX, double ofsY)
@@ -322,8 +321,7 @@ void TQrHeader::FillColumns(TCanvas& canvas, const TRect& fill, const std::vecto
                  i % 2 == 1 ? columnColor1_ : columnColor2_);
 }
 
-void TQrHeader::DrawInnerLines(TCanvas& canvas, const TRect& rect, const std::vector<int>& boundaries,
-                               int count) const
+void TQrHeader::DrawInnerLines(TCanvas& canvas, const TRect& rect, const std::vector<int>& boundaries, int count) const
 {
     TakePen(canvas, lineVertPen_->Color(), lineVertPen_->Style());
     for (size_t i = 1; i + 1 < boundaries.size(); ++i)
@@ -415,13 +413,6 @@ void TQRLinkedHeader::HeaderRemoved(TQrHeader* header)
         header_ = nullptr;
         Invalidate();
     }
-}
-
-void TQRLinkedHeader::Notification(TComponent* component, TOperation operation)
-{
-    TQRBaseHeader::Notification(component, operation);
-    if (operation == opRemove && component == header_.Get())
-        HeaderRemoved(header_.Get());
 }
 
 void TQRLinkedHeader::Print(double ofsX, double ofsY)

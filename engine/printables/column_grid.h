@@ -160,10 +160,8 @@ public:
     virtual void HeaderMoved() { DoRealign(); }
     void Print(double ofsX, double ofsY) override;
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
+    // Cleared by itself when the header is freed.
     TWeak<TQrHeader> header_;
 };
 

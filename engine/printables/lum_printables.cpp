@@ -3,7 +3,6 @@
 #include "engine/model/report.h"
 #include "engine/pages/printer.h"
 #include "framework/core/filer.h"
-#include "framework/core/strings.h"
 #include "framework/data/field_types.h"
 #include "framework/data/params.h"
 #include "framework/data/query.h"
@@ -50,9 +49,8 @@ void TLumQRImage::Print(double ofsX, double ofsY)
     const TRect rect =
         Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + size.Native(TQRPrintableSize::kWidth)),
              printer->YPos(top + size.Native(TQRPrintableSize::kHeight)));
-    const TQRPicturePlacement placement =
-        QRPlacePicture(rect, graphic->Width(), graphic->Height(), Stretch(), Center(), printer->XFactor(),
-                       printer->YFactor(), ScreenPixelsPerInch());
+    const TQRPicturePlacement placement = QRPlacePicture(rect, graphic->Width(), graphic->Height(), Stretch(), Center(),
+                                                         printer->XFactor(), printer->YFactor(), ScreenPixelsPerInch());
     QRDrawPicture(*printer->Canvas(), *graphic, placement, rect, true);
 }
 
@@ -183,7 +181,7 @@ void TLumQrDbText::OwnPrint(TObject* sender, QString& value)
         lastText_.clear();
     }
     const QString cut = CutForCompare(value);
-    if (printDuplicates_ || !SameText(cut, lastText_))
+    if (printDuplicates_ || cut.compare(lastText_, Qt::CaseInsensitive) != 0)
         lastText_ = cut;
     else
         value.clear();
@@ -196,8 +194,6 @@ TLumQRParam::TLumQRParam(TComponent* owner) : TQRCustomLabel(owner) {}
 void TLumQRParam::SetQuery(TQuery* query)
 {
     query_ = query;
-    if (query)
-        query->FreeNotification(this);
     Invalidate();
 }
 
@@ -213,21 +209,12 @@ void TLumQRParam::SetMask(const QString& v)
     Invalidate();
 }
 
-void TLumQRParam::Notification(TComponent* component, TOperation operation)
-{
-    TQRCustomLabel::Notification(component, operation);
-    if (operation == opRemove && component == query_.Get()) {
-        query_ = nullptr;
-        param_ = nullptr;
-    }
-}
-
 void TLumQRParam::Prepare()
 {
     TQRCustomLabel::Prepare();
     TQuery* query = Query();
     param_ = query ? query->Params()->FindParam(paramName_) : nullptr;
-    const TFieldType type = param_ ? param_->DataType() : ftUnknown;
+    const TFieldType type = Param() ? Param()->DataType() : ftUnknown;
     isMemo_ = type == ftBlob || type == ftMemo || type == ftFmtMemo;
     if (isMemo_)
         SetPrintCaption(QString());
@@ -235,13 +222,14 @@ void TLumQRParam::Prepare()
 
 QString TLumQRParam::ParamText() const
 {
-    if (!param_ || param_->IsNull())
+    const TParam* param = Param();
+    if (!param || param->IsNull())
         return {};
     try {
-        switch (param_->DataType()) {
+        switch (param->DataType()) {
         case ftString:
         case ftFixedChar:
-        case ftWideString: return param_->AsString();
+        case ftWideString: return param->AsString();
         case ftSmallint:
         case ftInteger:
         case ftWord:
@@ -249,14 +237,14 @@ QString TLumQRParam::ParamText() const
         case ftAutoInc:
             // Without a mask the whole integer, not a float's digits.
             if (mask_.isEmpty())
-                return param_->AsString();
-            return FormatFloat(mask_, param_->AsFloat());
+                return param->AsString();
+            return FormatFloat(mask_, param->AsFloat());
         case ftFloat:
         case ftCurrency:
-        case ftBCD: return FormatFloat(mask_, param_->AsFloat());
+        case ftBCD: return FormatFloat(mask_, param->AsFloat());
         case ftDate:
         case ftTime:
-        case ftDateTime: return FormatDateTime(mask_, param_->AsDateTime());
+        case ftDateTime: return FormatDateTime(mask_, param->AsDateTime());
         default: return {};
         }
     } catch (const Exception&) {
@@ -272,10 +260,10 @@ void TLumQRParam::Print(double ofsX, double ofsY)
         if (isMemo_) {
             QString text;
             try {
-                if (param_ && !param_->IsNull()) {
-                    text = param_->AsString();
+                if (const TParam* param = Param(); param && !param->IsNull()) {
+                    text = param->AsString();
                     if (text.isEmpty())
-                        text = QString::fromUtf8(param_->AsBlob());
+                        text = QString::fromUtf8(param->AsBlob());
                 }
             } catch (const Exception&) {
                 text.clear();
@@ -290,7 +278,7 @@ void TLumQRParam::Print(double ofsX, double ofsY)
 
 void TLumQRParam::Unprepare()
 {
-    param_ = nullptr;
+    param_.Reset();
     if (isMemo_)
         Lines()->Clear();
     isMemo_ = false;

@@ -76,7 +76,7 @@ public:
     void SetMask(const QString& v);
 
     // While prepared: the parameter found, or none.
-    TParam* Param() const { return param_; }
+    TParam* Param() const { return param_.Get(); }
     // The text the parameter prints as (not for memo and blob types).
     QString ParamText() const;
 
@@ -85,14 +85,12 @@ public:
     void Print(double ofsX, double ofsY) override;
     void Unprepare() override;
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
+    // Both cleared by themselves when the query goes.
     TWeak<TQuery> query_;
     QString paramName_;
     QString mask_;
-    TParam* param_ = nullptr;
+    TWeak<TParam> param_;
     bool isMemo_ = false;
 };
 
