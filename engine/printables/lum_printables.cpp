@@ -34,24 +34,11 @@ TLumQRImage::TLumQRImage(TComponent* owner) : TQRImage(owner) {}
 
 void TLumQRImage::Print(double ofsX, double ofsY)
 {
-    TCustomQReport* report = ParentReport();
-    TQRPrinter* printer = QRPrinter();
-    if (!report || !printer || !IsEnabled())
+    if (!ParentReport() || !QRPrinter() || !IsEnabled())
         return;
     // The frame goes first, under the picture.
     TQRPrintable::Print(ofsX, ofsY);
-    const TGraphic* graphic = Picture()->Graphic();
-    if (!report->FinalPass() || !printer->Canvas() || !graphic || graphic->Empty())
-        return;
-    const TQRPrintableSize& size = *Size();
-    const double left = ofsX + size.Native(TQRPrintableSize::kLeft);
-    const double top = ofsY + size.Native(TQRPrintableSize::kTop);
-    const TRect rect =
-        Rect(printer->XPos(left), printer->YPos(top), printer->XPos(left + size.Native(TQRPrintableSize::kWidth)),
-             printer->YPos(top + size.Native(TQRPrintableSize::kHeight)));
-    const TQRPicturePlacement placement = QRPlacePicture(rect, graphic->Width(), graphic->Height(), Stretch(), Center(),
-                                                         printer->XFactor(), printer->YFactor(), ScreenPixelsPerInch());
-    QRDrawPicture(*printer->Canvas(), *graphic, placement, rect, true);
+    PrintPicture(ofsX, ofsY);
 }
 
 void TLumQRImage::Paint(TCanvas& canvas)
@@ -62,27 +49,13 @@ void TLumQRImage::Paint(TCanvas& canvas)
     if (!Transparent())
         SetControlStyle(ControlStyle() - TControlStyle{csOpaque});
     TQRPrintable::Paint(canvas);
-    const TRect client = ClientRect();
-    if (const TGraphic* graphic = Picture()->Graphic(); graphic && !graphic->Empty()) {
-        const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
-        const int w = MulDiv(graphic->Width(), zoom, 100);
-        const int h = MulDiv(graphic->Height(), zoom, 100);
-        TRect dest = Rect(0, 0, w, h);
-        if (Stretch())
-            dest = client;
-        else if (Center())
-            dest = Bounds((client.Width() - w) / 2, (client.Height() - h) / 2, w, h);
-        const int saved = canvas.SaveDC();
-        canvas.IntersectClipRect(client);
-        canvas.StretchDraw(dest, graphic);
-        canvas.RestoreDC(saved);
-    }
+    PaintPicture(canvas);
     if (IsDesigning()) {
         canvas.Pen()->SetStyle(psDash);
         canvas.Pen()->SetColor(clBlack);
         canvas.Pen()->SetWidth(1);
         canvas.Brush()->SetStyle(bsClear);
-        canvas.Rectangle(client);
+        canvas.Rectangle(ClientRect());
         canvas.Pen()->SetStyle(psSolid);
     }
 }
