@@ -4,6 +4,8 @@
 // header's, linking and layout, and AutoColumns.
 #include "engine/printables/column_grid.h"
 #include "engine/printables/text_controls.h"
+#include "framework/system/printers.h"
+#include "tests/engine/pages/image_sheet_printer.h"
 #include "tests/engine/printables/own_printables_support.h"
 
 #include <algorithm>
@@ -229,6 +231,51 @@ TEST_F(GridPrint, NoLinesOrFillsWithoutAHeader)
     header_->SetLineVert(false);
     EXPECT_TRUE(OfKind(Drawn(), QStringLiteral("line")).empty());
 }
+
+// On paper a 1-pixel pen becomes as many sheet pixels as a screen pixel
+// covers there (the screen here has 254 pixels per inch).
+struct TPaperCase {
+    const char* name;
+    int dpi;
+    int penWidth;
+    int expected;  // dark pixels across the inner column line
+};
+
+const TPaperCase kPaperCases[] = {
+    {"AsTheScreen", 254, 1, 1},
+    {"At600Dpi", 600, 1, 2},  // round(2.36)
+    {"At1270Dpi", 1270, 1, 5},
+    {"TwoPixelsAt600Dpi", 600, 2, 4},
+};
+
+class GridOnPaper : public GridPrint, public ::testing::WithParamInterface<TPaperCase> {};
+
+TEST_P(GridOnPaper, DrawsAThickLineAsARunOfSheetPixels)
+{
+    const TPaperCase& c = GetParam();
+    TPrinters printers;
+    printers.SetBackend(std::make_unique<test::TImageSheetBackend>(c.dpi));
+    TQRBand* title = AddBand(QStringLiteral("Title"), rbTitle, 100, false);
+    auto* header = PutAt<TQrHeader>(title, QStringLiteral("Header"), 0, 0, 200, 100);
+    header->SetLineHorz(false);
+    header->LineVertPen()->SetWidth(c.penWidth);
+    printer_ = std::make_unique<TQRPrinter>(&printers);
+    printer_->SetDestination(qrdPrinter);
+    Generate();
+    auto& device = dynamic_cast<test::TImageSheetPrinter&>(printers.Printer());
+    ASSERT_EQ(device.sheets.size(), 1u);
+    const QImage& sheet = device.sheets[0];
+    // Across the header's middle, from its left to its right edge.
+    const double scale = c.dpi / 254.0;
+    const int y = static_cast<int>((kTop + 50) * scale);
+    int dark = 0;
+    for (int x = static_cast<int>(kLeft * scale); x < static_cast<int>((kLeft + 200) * scale); ++x)
+        dark += qGray(sheet.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(dark, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paper, GridOnPaper, ::testing::ValuesIn(kPaperCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------- linking and layout
 
