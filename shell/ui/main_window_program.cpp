@@ -1,6 +1,7 @@
 // The program body's desktop road (TLumenoProgram).
 #include "shell/ui/main_window.h"
 
+#include "designer/ui/align_palette.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
@@ -21,10 +22,11 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
 {
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
-    // property window, then the export printables' property pages (none of
-    // these is in the program yet); and the holder of the export settings
-    // window, which its first showing makes.
+    // property window, then the export printables' property pages (those
+    // after the palette are not in the program yet); and the holder of the
+    // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
+        {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;
