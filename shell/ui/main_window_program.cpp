@@ -5,6 +5,7 @@
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
+#include "shell/ui/report_manager.h"
 #include "shell/ui/splash_form.h"
 
 #include <QTimer>
@@ -27,6 +28,9 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
+        {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).Unregister(); }},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;
