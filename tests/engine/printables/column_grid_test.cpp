@@ -301,13 +301,16 @@ TEST_F(GridPrint, AHeaderSitsOnItsBandsBottomOnceItPrinted)
     EXPECT_EQ(header_->Top(), 80);
 }
 
-TEST_F(GridPrint, ALineFollowsItsBandsHeight)
+TEST_F(GridPrint, ALineAndAHeaderFollowTheirBandsHeight)
 {
     Build();
     auto* detail = dynamic_cast<TQRCustomBand*>(line_->Parent());
     // As the designer resizes it.
     detail->SetBounds(detail->Left(), detail->Top(), detail->Width(), 45);
     EXPECT_EQ(line_->Height(), 45);
+    auto* title = dynamic_cast<TQRCustomBand*>(header_->Parent());
+    title->SetBounds(title->Left(), title->Top(), title->Width(), 120);
+    EXPECT_EQ(header_->Top(), 100) << "the header keeps to its band's bottom";
 }
 
 TEST_F(GridPrint, FreeingTheHeaderDropsEveryLink)
