@@ -19,6 +19,7 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/ks_printables.h"
 #include "framework/core/application.h"
 #include "framework/core/object.h"
 #include "framework/data/data_source.h"
@@ -80,6 +81,12 @@ void RegisterDesignerPalette()
                           {TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass(),
                            TLumQRImage::StaticClass(), TLumQRRichText::StaticClass(), TLumQrDbText::StaticClass(),
                            TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQRParam::StaticClass()});
+    // The printables that report to the document exports, on a page of their own.
+    RegisterLumComponents(QStringLiteral("Kestrin"),
+                          {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
+                           TKsQRSysData::StaticClass(), TKsQRExprMemo::StaticClass(), TKsQRMemo::StaticClass(),
+                           TKsQRRichText::StaticClass(), TKsQRDBRichText::StaticClass(), TKsQRShape::StaticClass(),
+                           TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

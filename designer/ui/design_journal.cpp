@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -81,6 +82,11 @@ private:
                 if (named && !name.isEmpty() && w->isVisible())
                     out += QStringLiteral("widget %1 %2\n").arg(name, Centre(w, w->rect()));
             }
+            // Named combo boxes with the text they show (the data panels').
+            for (QComboBox* box : top->findChildren<QComboBox*>())
+                if (box->isVisible() && !box->objectName().isEmpty())
+                    out += QStringLiteral("combo %1 %2 %3\n")
+                               .arg(box->objectName(), Centre(box, box->rect()), box->currentText());
             for (QListWidget* list : top->findChildren<QListWidget*>()) {
                 if (!list->isVisible() || list->objectName().isEmpty())
                     continue;
