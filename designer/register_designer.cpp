@@ -8,6 +8,7 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/barcode.h"
 #include "engine/printables/check_box.h"
 #include "engine/printables/column_grid.h"
 #include "engine/printables/db_text.h"
@@ -16,6 +17,7 @@
 #include "engine/printables/lum_printables.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
+#include "engine/printables/rotated_label.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
@@ -50,7 +52,7 @@ constexpr THintText kHints[] = {
     {"TQrSysData", 33498},   {"TQrMemo", 33499},   {"TQrRichText", 33500},    {"TLumQrRichText", 33501},
     {"TQrShape", 33502},     {"TQrImage", 33503},  {"TQrDBText", 33504},      {"TQrDBRichText", 33505},
     {"TQrDBImage", 33506},   {"TQrHeader", 33507}, {"TQrLine", 33508},        {"TQrFooter", 33509},
-    {"TLumQrDBText", 33504},
+    {"TLumQrDBText", 33504}, {"TQRRLabel", 33598}, {"TQRBarcode", 33595},
 };
 
 }  // namespace
@@ -81,6 +83,7 @@ void RegisterDesignerPalette()
                           {TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass(),
                            TLumQRImage::StaticClass(), TLumQRRichText::StaticClass(), TLumQrDbText::StaticClass(),
                            TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQRParam::StaticClass()});
+    RegisterLumComponents(LngText(kExtraPage), {TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The printables that report to the document exports, on a page of their own.
     RegisterLumComponents(QStringLiteral("Kestrin"),
                           {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),

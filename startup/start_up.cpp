@@ -8,6 +8,7 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/barcode.h"
 #include "engine/printables/check_box.h"
 #include "engine/printables/column_grid.h"
 #include "engine/printables/db_text.h"
@@ -17,6 +18,7 @@
 #include "engine/printables/lum_printables.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
+#include "engine/printables/rotated_label.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
@@ -55,6 +57,8 @@ void StartUpCore()
     RegisterClasses({TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQrDbText::StaticClass(),
                      TLumQRRichText::StaticClass(), TLumQRParam::StaticClass(), TLumQRImage::StaticClass(),
                      TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass()});
+    // The program's own printables of the "Extra" page.
+    RegisterClasses({TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The band's name label: stored in report files, never printed.
     RegisterClass(TQRName::StaticClass());
     RegisterStandardControls();

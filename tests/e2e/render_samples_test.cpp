@@ -70,6 +70,8 @@ const TRenderCase kCases[] = {
     {"product_grid.LMT", "TXT", nullptr, "product_grid.TXT"},
     {"product_grid.LMT", "CSV", nullptr, "product_grid.CSV"},
     {"product_grid.LMT", "HTM", nullptr, "product_grid.HTM"},
+    // A barcode of each type, data-bound EAN-13 codes and rotated labels.
+    {"barcodes.LMT", "QRP", nullptr, "barcodes.qrp.txt", true},
 };
 
 class RenderSample : public ::testing::TestWithParam<TRenderCase> {};
