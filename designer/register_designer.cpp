@@ -9,9 +9,12 @@
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
 #include "engine/printables/barcode.h"
+#include "engine/printables/check_box.h"
+#include "engine/printables/column_grid.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
+#include "engine/printables/lum_printables.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
 #include "engine/printables/rotated_label.h"
@@ -67,9 +70,7 @@ void UpdatePaletteHints()
 
 void RegisterDesignerPalette()
 {
-    // The palette pages in bar order; classes still to come (the table
-    // rules, check boxes and the program's own printables of the "Extra"
-    // page) take their places here as they are built.
+    // The palette pages in bar order.
     RegisterLumComponents(LngText(kBandsPage),
                           {TQRSubDetail::StaticClass(), TQRBand::StaticClass(), TQRChildBand::StaticClass(),
                            TQRGroup::StaticClass(), TQRStringsBand::StaticClass(), TQRLoopBand::StaticClass()});
@@ -78,6 +79,10 @@ void RegisterDesignerPalette()
                            TQRSysData::StaticClass(), TQRMemo::StaticClass(), TQRRichText::StaticClass(),
                            TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
                            TQRDBImage::StaticClass()});
+    RegisterLumComponents(LngText(kExtraPage),
+                          {TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass(),
+                           TLumQRImage::StaticClass(), TLumQRRichText::StaticClass(), TLumQrDbText::StaticClass(),
+                           TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQRParam::StaticClass()});
     RegisterLumComponents(LngText(kExtraPage), {TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The printables that report to the document exports, on a page of their own.
     RegisterLumComponents(QStringLiteral("Kestrin"),

@@ -9,10 +9,13 @@
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
 #include "engine/printables/barcode.h"
+#include "engine/printables/check_box.h"
+#include "engine/printables/column_grid.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
+#include "engine/printables/lum_printables.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
 #include "engine/printables/rotated_label.h"
@@ -50,6 +53,10 @@ void StartUpCore()
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
     RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
                      TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
+    // The check boxes, the program's own printables and the column grid.
+    RegisterClasses({TQRCheckBox::StaticClass(), TQRDBCheckBox::StaticClass(), TLumQrDbText::StaticClass(),
+                     TLumQRRichText::StaticClass(), TLumQRParam::StaticClass(), TLumQRImage::StaticClass(),
+                     TQrHeader::StaticClass(), TQrLine::StaticClass(), TQrFooter::StaticClass()});
     // The program's own printables of the "Extra" page.
     RegisterClasses({TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The band's name label: stored in report files, never printed.

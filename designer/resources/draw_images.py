@@ -163,6 +163,36 @@ def controls():
     return out
 
 
+def extra():
+    out = {}
+    def grid(img, y1, y2, head):
+        img.fill(2, y1, 21, y2, YELLOW if head else WHITE); img.frame(2, y1, 21, y2, BLACK)
+        img.fill(9, y1, 9, y2, BLACK); img.fill(15, y1, 15, y2, BLACK)
+    i = Img(); grid(i, 6, 17, True); i.fill(3, 15, 20, 16, NAVY); out['TQrHeader'] = i
+    i = Img(); grid(i, 8, 15, False); i.fill(3, 15, 20, 15, GRAY); out['TQrLine'] = i
+    i = Img(); grid(i, 4, 17, False); i.fill(2, 17, 21, 19, BLACK); out['TQrFooter'] = i
+    i = Img(); i.fill(2, 4, 21, 19, (160, 208, 255)); i.frame(2, 4, 21, 19, RED); i.frame(3, 5, 20, 18, RED)
+    i.fill(3, 14, 20, 17, GREEN); i.fill(15, 6, 17, 8, (255, 200, 0)); out['TLumQRImage'] = i
+    i = Img(); i.fill(4, 3, 19, 20, WHITE); i.frame(4, 3, 19, 20, RED)
+    i.fill(6, 6, 14, 6, RED); i.fill(6, 9, 17, 9, NAVY); i.fill(6, 12, 11, 12, GREEN); i.fill(6, 15, 16, 15, NAVY)
+    i.fill(6, 18, 9, 18, BLACK); i.fill(11, 18, 14, 18, BLACK); out['TLumQRRichText'] = i
+    i = Img(); i.pattern(3, 5, LETTER_A, BLACK); i.pattern(3, 13, LETTER_A, GRAY)
+    i.fill(13, 7, 20, 18, YELLOW); i.frame(13, 7, 20, 18, TEAL); i.fill(13, 9, 20, 9, TEAL); i.fill(13, 13, 20, 13, TEAL)
+    out['TLumQrDbText'] = i
+    def box(img):
+        img.fill(5, 5, 18, 18, WHITE); img.frame(5, 5, 18, 18, BLACK)
+    i = Img(); box(i)
+    i.line(8, 12, 10, 15, GREEN); i.line(10, 15, 15, 8, GREEN); i.line(8, 11, 10, 14, GREEN); i.line(10, 14, 15, 7, GREEN)
+    out['TQRCheckBox'] = i
+    i = Img(); i.fill(2, 6, 13, 17, WHITE); i.frame(2, 6, 13, 17, BLACK); i.line(4, 8, 11, 15, RED); i.line(4, 15, 11, 8, RED)
+    i.fill(15, 9, 21, 20, YELLOW); i.frame(15, 9, 21, 20, TEAL); i.fill(15, 11, 21, 11, TEAL); i.fill(15, 15, 21, 15, TEAL)
+    out['TQRDBCheckBox'] = i
+    i = Img(); i.pattern(3, 8, ["#####", "#...#", "#####", "#....", "#....", "#....", "#...."], BLUE)
+    i.fill(11, 5, 21, 18, WHITE); i.frame(11, 5, 21, 18, NAVY); i.fill(13, 9, 19, 9, BLACK); i.fill(13, 13, 17, 13, BLACK)
+    out['TLumQRParam'] = i
+    return out
+
+
 def barcode_and_rotated_label():
     out = {}
     i = Img(); i.fill(2, 5, 21, 18, WHITE)
@@ -180,7 +210,7 @@ if __name__ == '__main__':
     arrow().save('BARROW')
     triangle(True).save('BLEFT')
     triangle(False).save('BRIGHT')
-    for name, image in {**bands(), **controls()}.items():
+    for name, image in {**bands(), **controls(), **extra()}.items():
         image.save(name)
     for name, image in barcode_and_rotated_label().items():
         image.save(name)

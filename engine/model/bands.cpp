@@ -2,6 +2,7 @@
 
 #include "engine/model/controller_bands.h"
 #include "engine/model/design_paint.h"
+#include "engine/printables/printable.h"
 #include "engine/printables/qr_name.h"
 
 #include <algorithm>
@@ -193,6 +194,11 @@ void TQRCustomBand::SetBounds(int left, int top, int width, int height)
         report->LayoutBands();
         report->SetModified(true);
     }
+    // The printables that follow the band's height take their places again.
+    if (Height() != oldHeight)
+        for (TControl* c : std::vector<TControl*>(ControlList()))
+            if (auto* printable = ObjectCast<TQRPrintable>(c))
+                printable->BandNotify(this, kQRBandSizeChanged);
 }
 
 void TQRCustomBand::SetZoom(int zoom)

@@ -132,20 +132,24 @@ void TQRImage::SetBounds(int left, int top, int width, int height)
         UpdateOpaque();
 }
 
-void TQRImage::Print(double ofsX, double ofsY)
+void TQRImage::PrintPicture(double ofsX, double ofsY)
 {
     TCustomQReport* report = ParentReport();
     TQRPrinter* printer = QRPrinter();
-    if (!report || !printer || !IsEnabled())
-        return;
     const TGraphic* graphic = picture_->Graphic();
-    if (report->FinalPass() && printer->Canvas() && graphic && !graphic->Empty()) {
-        const TRect rect = DeviceRect(*this, *printer, ofsX, ofsY);
-        const TQRPicturePlacement placement =
-            QRPlacePicture(rect, graphic->Width(), graphic->Height(), stretch_, center_, printer->XFactor(),
-                           printer->YFactor(), ScreenPixelsPerInch());
-        QRDrawPicture(*printer->Canvas(), *graphic, placement, rect, true);
-    }
+    if (!report || !printer || !report->FinalPass() || !printer->Canvas() || !graphic || graphic->Empty())
+        return;
+    const TRect rect = DeviceRect(*this, *printer, ofsX, ofsY);
+    const TQRPicturePlacement placement = QRPlacePicture(rect, graphic->Width(), graphic->Height(), stretch_, center_,
+                                                         printer->XFactor(), printer->YFactor(), ScreenPixelsPerInch());
+    QRDrawPicture(*printer->Canvas(), *graphic, placement, rect, true);
+}
+
+void TQRImage::Print(double ofsX, double ofsY)
+{
+    if (!ParentReport() || !QRPrinter() || !IsEnabled())
+        return;
+    PrintPicture(ofsX, ofsY);
     TQRPrintable::Print(ofsX, ofsY);
 }
 
@@ -162,26 +166,33 @@ void TQRImage::Paint(TCanvas& canvas)
         canvas.Rectangle(client);
         canvas.Pen()->SetStyle(psSolid);
     }
-    if (const TGraphic* graphic = picture_->Graphic(); graphic && !graphic->Empty()) {
-        const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
-        int w = graphic->Width();
-        int h = graphic->Height();
-        if (zoom != 100) {
-            w = MulDiv(w, zoom, 100);
-            h = MulDiv(h, zoom, 100);
-        }
-        TRect dest = Rect(0, 0, w, h);
-        if (stretch_)
-            dest = client;
-        else if (center_)
-            dest = Bounds((client.Width() - w) / 2, (client.Height() - h) / 2, w, h);
-        const int saved = canvas.SaveDC();
-        canvas.IntersectClipRect(client);
-        canvas.StretchDraw(dest, graphic);
-        canvas.RestoreDC(saved);
-    }
+    PaintPicture(canvas);
     const double f = Size()->Zoom() / 100.0 * Size()->Resolution() / 254.0;
     Frame()->PaintIt(canvas, client, f, f);
+}
+
+void TQRImage::PaintPicture(TCanvas& canvas)
+{
+    const TGraphic* graphic = picture_->Graphic();
+    if (!graphic || graphic->Empty())
+        return;
+    const TRect client = ClientRect();
+    const int zoom = ParentReport() ? ParentReport()->Zoom() : 100;
+    int w = graphic->Width();
+    int h = graphic->Height();
+    if (zoom != 100) {
+        w = MulDiv(w, zoom, 100);
+        h = MulDiv(h, zoom, 100);
+    }
+    TRect dest = Rect(0, 0, w, h);
+    if (stretch_)
+        dest = client;
+    else if (center_)
+        dest = Bounds((client.Width() - w) / 2, (client.Height() - h) / 2, w, h);
+    const int saved = canvas.SaveDC();
+    canvas.IntersectClipRect(client);
+    canvas.StretchDraw(dest, graphic);
+    canvas.RestoreDC(saved);
 }
 
 // ---------------------------------------------------------------- TQRDBImage

@@ -52,6 +52,12 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     TQRExportPicture PictureToExport() const override { return {picture_.get(), stretch_, center_}; }
 
+protected:
+    // The picture alone, on the final pass, into the printable's rectangle.
+    void PrintPicture(double ofsX, double ofsY);
+    // The picture alone at design time, clipped to the client rectangle.
+    void PaintPicture(TCanvas& canvas);
+
 private:
     void PictureChanged(TObject* sender);
     // Opaque only when a bitmap covers the whole control.

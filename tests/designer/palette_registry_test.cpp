@@ -53,7 +53,9 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
               (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
                            "TQRShape", "TQRImage", "TQRDBImage"}));
     EXPECT_EQ(LumComponentPageName(2), "Extra");
-    EXPECT_EQ(Classes(2), (QStringList{"TQRBarcode", "TQrRLabel"}));
+    EXPECT_EQ(Classes(2),
+              (QStringList{"TQrHeader", "TQrLine", "TQrFooter", "TLumQRImage", "TLumQRRichText", "TLumQrDbText",
+                           "TQRCheckBox", "TQRDBCheckBox", "TLumQRParam", "TQRBarcode", "TQrRLabel"}));
     EXPECT_EQ(LumComponentPageName(3), "Kestrin");
     EXPECT_EQ(Classes(3),
               (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
@@ -98,7 +100,7 @@ TEST_F(Palette, ADuplicateClassStopsTheRestOfThatCall)
     }
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRExprMemo")), TQRExprMemo::StaticClass()) << "before it: kept";
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRName")), nullptr) << "after it: not registered";
-    EXPECT_EQ(Classes(4), QStringList{"TQRExprMemo"});
+    EXPECT_EQ(Classes(4), QStringList{"TQRExprMemo"}) << "a new page after the others";
     EXPECT_EQ(Classes(1).count(QStringLiteral("TQRLabel")), 1);
 }
 

@@ -116,7 +116,7 @@ TEST_F(RunSeams, TheCountrySampleAnsweredSpainShowsOnlySpanishOrders)
     QString asked;
     Ui().QueueDialog([&](TCustomForm& form) {
         auto& dialog = dynamic_cast<TfrmParamSet&>(form);
-        EXPECT_EQ(dialog.Rows().Count(), 2);
+        EXPECT_EQ(dialog.Rows().Count(), 3) << "the country and the date the orders start from";
         auto* edit = dynamic_cast<TEdit*>(dialog.FirstControl());
         if (!edit)
             return int(mrCancel);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace lum::e2e {
 namespace {
@@ -107,6 +108,80 @@ TEST(RenderPng, DrawsAt96DpiUnlessAskedOtherwise)
     const QImage page(dir.filePath(QStringLiteral("p0001.png")));
     EXPECT_NEAR(page.width(), 794, 2);
     EXPECT_NEAR(page.height(), 1123, 2);
+}
+
+// The product grid at 150 dpi: its columns' lines run unbroken from the
+// header through the lines into the footer, and the discontinued products'
+// boxes carry a tick (positions in millimetres: margins 10 mm, rows of
+// 19 screen pixels from 39.9 mm on the first page, from 16.1 mm on the
+// second, below the repeated header).
+class RenderGridPng : public ::testing::Test {
+protected:
+    static constexpr double kPxPerMm = 150 / 25.4;
+    static constexpr double kRowMm = 19 * 25.4 / 96;
+    static constexpr double kBoxLeftMm = 10 + 566 * 25.4 / 96;
+    static constexpr double kBoxMm = 15 * 25.4 / 96;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const TToolRun run =
+            RunTool({SamplePath(QStringLiteral("product_grid.LMT")), QStringLiteral("--db"),
+                     QStringLiteral("LumenoDemo=") + SampleDatabase(), QStringLiteral("--png"),
+                     dir_.filePath(QStringLiteral("grid.png")), QStringLiteral("--dpi"), QStringLiteral("150")});
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        for (int n = 1; n <= 2; ++n) {
+            pages_.push_back(QImage(dir_.filePath(QStringLiteral("grid%1.png").arg(n, 4, 10, QLatin1Char('0')))));
+            ASSERT_FALSE(pages_.back().isNull()) << n;
+        }
+    }
+    static bool Dark(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) < 96; }
+    // Whether a dark pixel lies within a millimetre's tenth either side of x.
+    static bool DarkNear(const QImage& page, double xMm, double yMm)
+    {
+        const int y = static_cast<int>(std::lround(yMm * kPxPerMm));
+        for (int x = static_cast<int>(std::floor((xMm - 0.3) * kPxPerMm));
+             x <= static_cast<int>(std::ceil((xMm + 0.3) * kPxPerMm)); ++x)
+            if (Dark(page, x, y))
+                return true;
+        return false;
+    }
+    // Dark pixels inside a box, its border left out.
+    static int MarksInBox(const QImage& page, double topMm)
+    {
+        const int x1 = static_cast<int>(std::ceil((kBoxLeftMm + 0.6) * kPxPerMm));
+        const int x2 = static_cast<int>(std::floor((kBoxLeftMm + kBoxMm - 0.6) * kPxPerMm));
+        const int y1 = static_cast<int>(std::ceil((topMm + 0.6) * kPxPerMm));
+        const int y2 = static_cast<int>(std::floor((topMm + kBoxMm - 0.6) * kPxPerMm));
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += Dark(page, x, y) ? 1 : 0;
+        return n;
+    }
+    QTemporaryDir dir_;
+    std::vector<QImage> pages_;
+};
+
+TEST_F(RenderGridPng, TheColumnLinesJoinFromTheHeaderThroughTheFooter)
+{
+    // The first inner boundary, 22.284 % of 718 pixels; the last page's
+    // header from 10 mm, 17 rows, a 6-pixel footer.
+    const double xMm = 10 + 160 * 25.4 / 96;
+    const double bottomMm = 10 + 23 * 25.4 / 96 + 17 * kRowMm + 6 * 25.4 / 96;
+    for (double y = 10.3; y < bottomMm - 0.2; y += 0.25)
+        ASSERT_TRUE(DarkNear(pages_[1], xMm, y)) << "a gap at " << y << " mm";
+    EXPECT_FALSE(DarkNear(pages_[1], xMm, bottomMm + 1.5)) << "nothing below the footer";
+}
+
+TEST_F(RenderGridPng, DiscontinuedProductsAreTicked)
+{
+    // First page rows: 0 Kaffe Bio (no), 2 Kaffe Extra (discontinued).
+    const double firstRowMm = 10 + 90 * 25.4 / 96 + 23 * 25.4 / 96;
+    const double boxTop = 2 * 25.4 / 96;
+    EXPECT_EQ(MarksInBox(pages_[0], firstRowMm + boxTop), 0);
+    EXPECT_GT(MarksInBox(pages_[0], firstRowMm + 2 * kRowMm + boxTop), 5);
+    EXPECT_EQ(MarksInBox(pages_[0], firstRowMm + 3 * kRowMm + boxTop), 0);
 }
 
 // A folder that cannot be written fails the run with a message, and no page

@@ -64,6 +64,12 @@ const TRenderCase kCases[] = {
     // Shapes, stored and database pictures, rich text that runs over pages.
     {"shapes_pictures.LMT", "QRP", nullptr, "shapes_pictures.qrp.txt", true},
     {"shapes_pictures.LMT", "TXT", nullptr, "shapes_pictures.TXT"},
+    // The column grid, check boxes, blanked repeated categories, a stored
+    // picture and rich text kept in the file.
+    {"product_grid.LMT", "QRP", nullptr, "product_grid.qrp.txt", true},
+    {"product_grid.LMT", "TXT", nullptr, "product_grid.TXT"},
+    {"product_grid.LMT", "CSV", nullptr, "product_grid.CSV"},
+    {"product_grid.LMT", "HTM", nullptr, "product_grid.HTM"},
     // A barcode of each type, data-bound EAN-13 codes and rotated labels.
     {"barcodes.LMT", "QRP", nullptr, "barcodes.qrp.txt", true},
 };

@@ -178,6 +178,20 @@ const TSampleRowsCase kCases[] = {
      {0, 2},
      R"(^All categories\|)"},
 
+    {"the product grid prints every product, naming its category only where it changes (ignoring case)",
+     "product_grid.LMT",
+     nullptr,
+     "SELECT CASE WHEN lower(c.name) = lower(lag(c.name) OVER (ORDER BY c.name, p.name)) THEN '' ELSE c.name END, "
+     "p.name, printf('%.2f', p.unit_price), p.in_stock FROM products p JOIN categories c ON c.id = p.category_id",
+     {0, 1, 2, 3},
+     R"(^[^|]*\|[^|]+\|[\d,]+\.\d\d\|)"},
+    {"the product grid's summary counts every product",
+     "product_grid.LMT",
+     nullptr,
+     "SELECT count(*) || ' products' FROM products",
+     {2},
+     R"(^\d+ products$)"},
+
     {"the script leaves the German customers out and writes each one's credit",
      "customer_script.LMT",
      nullptr,

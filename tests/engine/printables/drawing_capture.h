@@ -19,8 +19,10 @@ struct TDrawing {
     QString kind;  // "line", "rectangle", "ellipse", "fill", "bitmap", "clip", "text"
     TRect rect;    // a line's ends as Left/Top and Right/Bottom; a text's reference point as Left/Top
     QString text;
-    QSize bitmap;      // a bitmap's pixels
-    TColor color = 0;  // a fill's brush, a text's font colour
+    QSize bitmap;                // a bitmap's pixels
+    TColor color = 0;            // a fill's brush, a text's font colour, a line's pen
+    int penWidth = 0;            // a line's or polyline's pen
+    std::vector<TPoint> points;  // a polyline's
 };
 
 class TDrawingCapture : public TMeasureCanvas {
@@ -30,7 +32,15 @@ public:
     {}
 
 protected:
-    void DoLineTo(TPoint from, TPoint to) override { Add("line", Rect(from.X, from.Y, to.X, to.Y)); }
+    void DoLineTo(TPoint from, TPoint to) override { WithPen(Add("line", Rect(from.X, from.Y, to.X, to.Y))); }
+    void DoPolyline(const std::vector<TPoint>& points) override
+    {
+        if (points.size() == 2) {
+            DoLineTo(points[0], points[1]);
+            return;
+        }
+        WithPen(Add("polyline", {})).points = points;
+    }
     void DoRectangle(const TRect& r) override { Add("rectangle", r); }
     void DoEllipse(const TRect& r) override { Add("ellipse", r); }
     void DoFillRect(const TRect& r) override { Add("fill", r).color = Brush()->Color(); }
@@ -51,9 +61,15 @@ protected:
     }
 
 private:
+    TDrawing& WithPen(TDrawing& d)
+    {
+        d.color = Pen()->Color();
+        d.penWidth = Pen()->Width();
+        return d;
+    }
     TDrawing& Add(const char* kind, const TRect& r)
     {
-        out_.push_back({page_, QString::fromLatin1(kind), r, {}, {}, 0});
+        out_.push_back({page_, QString::fromLatin1(kind), r, {}, {}, 0, 0, {}});
         return out_.back();
     }
     int page_;
