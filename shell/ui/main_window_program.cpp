@@ -1,6 +1,8 @@
 // The program body's desktop road (TLumenoProgram).
 #include "shell/ui/main_window.h"
 
+#include "designer/ui/comp_props.h"
+#include "designer/ui/large_prop.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
@@ -21,10 +23,12 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
 {
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
-    // property window, then the export printables' property pages (none of
-    // these is in the program yet); and the holder of the export settings
-    // window, which its first showing makes.
+    // property window, then the export printables' property pages (only
+    // those that exist join); and the holder of the export settings window,
+    // which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
+        {"CompProps", [] { return std::make_unique<TfrmCompProps>(); }, {}, {}},
+        {"LargeProp", [] { return std::make_unique<TfrmLargeProp>(TfrmCompProps::Instance()); }, {}, {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;

@@ -1,0 +1,183 @@
+#include "designer/ui/large_prop.h"
+
+#include "designer/ui/comp_props.h"
+#include "designer/ui/drop_down.h"
+#include "designer/ui/lum_button.h"
+#include "document/translation.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
+#include "framework/system/ui_services.h"
+
+#include <QSpinBox>
+
+namespace lum {
+
+namespace {
+
+constexpr int kButtonSize = 23;
+constexpr int kOneButtonWidth = 27;
+constexpr int kListWidth = 127;
+constexpr int kAngleWidth = 60;
+
+QString PropertyOf(const TLumPropEditor* editor, const QString& property)
+{
+    return property.isEmpty() ? editor->DefProperty() : property;
+}
+
+}  // namespace
+
+const QStringList& BarCodeTypeNames()
+{
+    static const QStringList names{"Code39",
+                                   "Interleaved2Of5",
+                                   "PostNet",
+                                   "PostnetZip",
+                                   "PostNetZipPlus4",
+                                   "Postnet11",
+                                   "EAN",
+                                   "EAN8",
+                                   "EAN13",
+                                   "ITF14",
+                                   "FIMA",
+                                   "FIMB",
+                                   "FIMC"};
+    return names;
+}
+
+TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmLargeProp"));
+
+    TLumPropEditor* type = MakeEditor(QStringLiteral("propBarCodeType"), QStringLiteral("BarCodeType"), kListWidth);
+    auto* types = new TDropDown(type);
+    types->setObjectName(QStringLiteral("BarCodeType"));
+    types->setGeometry(2, 3, kListWidth - 4, 17);
+    types->SetDropDownCount(13);
+    try {
+        QStringList items;
+        for (const QString& name : BarCodeTypeNames())
+            items << name;
+        types->SetItems(items);
+    } catch (const Exception&) {
+        Ui().MessageBox(QStringLiteral("BarCode exception"), QString(), 0);
+    }
+    connect(types, &TDropDown::OnChange, this, [this, types] { PropChanged(types); });
+    type->OnCompToEd = [types](TLumPropEditor* e, TComponent* c, const QString& p) {
+        TryProperty([&] { types->SetItemIndex(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
+    };
+    type->OnEdToComp = [types](TLumPropEditor* e, TComponent* c, const QString& p) {
+        if (types->ItemIndex() >= 0)
+            TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), types->ItemIndex()); });
+    };
+
+    MakeToggle(QStringLiteral("propClearZone"), QStringLiteral("ClearZone"), QStringLiteral("ClearZone"),
+               QStringLiteral("CZ"));
+    MakeToggle(QStringLiteral("propOutline"), QStringLiteral("OutLine"), QStringLiteral("OutLine"),
+               QStringLiteral("OL"));
+    MakeToggle(QStringLiteral("propChecked"), QStringLiteral("Checked"), QStringLiteral("Checked"),
+               QStringLiteral("Ck"));
+
+    TLumPropEditor* angle = MakeEditor(QStringLiteral("propAngle"), QStringLiteral("angle"), kAngleWidth);
+    auto* spin = new QSpinBox(angle);
+    spin->setObjectName(QStringLiteral("Angle"));
+    spin->setRange(0, kMaxAngle);
+    spin->setGeometry(2, 1, kAngleWidth - 4, kButtonSize - 2);
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin] { PropChanged(spin); });
+    angle->OnCompToEd = [spin](TLumPropEditor* e, TComponent* c, const QString& p) {
+        TryProperty([&] { spin->setValue(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
+    };
+    angle->OnEdToComp = [spin](TLumPropEditor* e, TComponent* c, const QString& p) {
+        TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), spin->value()); });
+    };
+
+    // Never registered: the chart printable is not part of the program.
+    MakeEditor(QStringLiteral("propChart"), QStringLiteral("Chart"), kOneButtonWidth);
+
+    RegisterEditors(sheet);
+    languageNotify_ = AddLanguageNotify([this] { TranslateHints(); });
+}
+
+TfrmLargeProp::~TfrmLargeProp()
+{
+    RemoveLanguageNotify(languageNotify_);
+    UnregisterPropEditors(this);
+}
+
+TLumPropEditor* TfrmLargeProp::MakeEditor(const QString& name, const QString& defProperty, int width)
+{
+    auto* editor = new TLumPropEditor(this);
+    editor->setObjectName(name);
+    editor->SetDefProperty(defProperty);
+    editor->resize(width, TLumPropEditor::kDefaultHeight);
+    editor->hide();
+    editors_.insert(name, editor);
+    return editor;
+}
+
+TLumPropEditor* TfrmLargeProp::MakeToggle(const QString& name, const QString& buttonName, const QString& defProperty,
+                                          const QString& text)
+{
+    TLumPropEditor* editor = MakeEditor(name, defProperty, kOneButtonWidth);
+    auto* button = new TLumButton(editor);
+    button->setObjectName(buttonName);
+    button->SetText(text);
+    button->setGeometry(2, 0, kButtonSize, kButtonSize);
+    connect(button, &TLumButton::Clicked, this, [this, button] {
+        button->SetDown(!button->Down());
+        PropChanged(button);
+    });
+    editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
+        button->SetDown(TfrmCompProps::GetBoolean(c, PropertyOf(e, p)));
+    };
+    editor->OnEdToComp = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
+        TfrmCompProps::SetBoolean(c, PropertyOf(e, p), button->Down());
+    };
+    return editor;
+}
+
+QWidget* TfrmLargeProp::Widget(const QString& name) const
+{
+    for (TLumPropEditor* editor : editors_)
+        if (auto* widget = editor->findChild<QWidget*>(name))
+            return widget;
+    return nullptr;
+}
+
+void TfrmLargeProp::PropChanged(QObject* sender)
+{
+    if (TLumPropEditor* editor = PropEditorOf(sender))
+        editor->Change();
+}
+
+void TfrmLargeProp::RegisterEditors(TfrmCompProps* sheet)
+{
+    const auto own = [this](const char* name) { return editors_.value(QString::fromLatin1(name)); };
+    const auto borrowed = [sheet](const char* name) {
+        return sheet ? sheet->Editor(QString::fromLatin1(name)) : nullptr;
+    };
+    RegisterPropEditors(QStringLiteral("TQRCheckBox"), {own("propChecked")});
+    RegisterPropEditors(QStringLiteral("TQRDBCheckBox"), {borrowed("propField")});
+
+    const QString barcode = QStringLiteral("TQRBarcode");
+    RegisterPropEditors(barcode, {borrowed("propField")});
+    RegisterPropEditor(barcode, QStringLiteral("Text"), borrowed("propCaption"));
+    RegisterPropEditors(barcode, {own("propBarCodeType"), own("propClearZone")});
+    RegisterPropEditor(barcode, QStringLiteral("BarColor"), borrowed("propColor"));
+
+    const QString rotated = QStringLiteral("TQrRLabel");
+    RegisterPropEditors(rotated,
+                        {borrowed("propCaption"), own("propAngle"), borrowed("propParentFont"), borrowed("propFont"),
+                         borrowed("propColor"), own("propOutline")});
+    RegisterPropEditor(rotated, QStringLiteral("OutLineFillColor"), borrowed("propHeaderColor"));
+    RegisterPropEditors(rotated, {borrowed("propTransparent"), borrowed("propAutoSize"), borrowed("propFrame")});
+}
+
+void TfrmLargeProp::TranslateHints()
+{
+    const std::pair<const char*, int> hints[] = {{"ClearZone", 33597}, {"BarCodeType", 33596}, {"Angle", 33599}};
+    for (const auto& [name, id] : hints)
+        if (QWidget* widget = Widget(QString::fromLatin1(name)))
+            widget->setToolTip(LngText(id));
+}
+
+}  // namespace lum
