@@ -16,6 +16,7 @@
 #include "engine/model/report.h"
 #include "engine/model/report_helpers.h"
 #include "framework/controls/control.h"
+#include "framework/controls/menus.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
 #include "framework/core/strings.h"
@@ -33,6 +34,7 @@
 
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace lum {
 
@@ -109,6 +111,25 @@ bool OwnedByForm(const TComponent* component)
 
 }  // namespace
 
+void ShowLetterGlyph(TLumButton* button, TImageList& glyphs, const QString& letters)
+{
+    constexpr int kGlyphSize = 16;
+    QImage image(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font = button->font();
+    font.setPixelSize(letters.size() > 1 ? 9 : 12);
+    font.setBold(letters == u"B");
+    font.setItalic(letters == u"I");
+    font.setUnderline(letters == u"U");
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, letters);
+    painter.end();
+    button->SetImages(&glyphs);
+    button->SetImageIndex(glyphs.Add(image));
+}
+
 const std::vector<TEnumTexts>& InspectorEnumerations()
 {
     static const std::vector<TEnumTexts> types{
@@ -144,6 +165,8 @@ QStringList EnumerationItems(const QString& iniFile, const TEnumTexts& type)
 TfrmCompProps::TfrmCompProps(const QString& iniFile, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCompProps"));
+    glyphs_.Reset(new TImageList(nullptr));
+    glyphs_->SetSize(16, 16);
     MakeEditors();
     MakeEnumerationLists(iniFile.isEmpty() ? FindDataFile(QStringLiteral("qrlumeno.INI")) : iniFile);
     RegisterEditors();
@@ -193,7 +216,8 @@ TLumButton* TfrmCompProps::AddButton(TLumPropEditor* editor, const QString& name
 {
     auto* button = new TLumButton(editor);
     button->setObjectName(name);
-    button->SetText(text);
+    if (!text.isEmpty())
+        ShowLetterGlyph(button, *glyphs_, text);
     button->setGeometry(x, 0, kButtonSize, kButtonSize);
     return button;
 }
@@ -967,6 +991,9 @@ bool TfrmCompProps::ChangeColor(QObject* sender)
 
 void TfrmCompProps::ColorClick(TLumButton* swatch)
 {
+    // The dialog starts from the colour the clicked swatch shows (the
+    // shared colour may be another swatch's).
+    CurrentColor = swatch->PenColor();
     if (ChangeColor(swatch))
         swatch->SetPenColor(CurrentColor);
 }

@@ -10,6 +10,7 @@
 
 #include "designer/ui/prop_editor.h"
 #include "framework/core/colors.h"
+#include "framework/core/component.h"
 #include "framework/core/object.h"
 
 #include <QHash>
@@ -26,6 +27,7 @@ namespace lum {
 class TBrush;
 class TComponent;
 class TDropDown;
+class TImageList;
 class TLumButton;
 class TPen;
 class TQRFrame;
@@ -43,6 +45,10 @@ const std::vector<TEnumTexts>& InspectorEnumerations();
 // type's section names a text, else the bare value name when the "op"
 // section's ShowEmpty (default on) allows it.
 QStringList EnumerationItems(const QString& iniFile, const TEnumTexts& type);
+
+// Puts letters as the glyph of button, drawn into glyphs (bold, italic or
+// underlined when style says "B", "I" or "U").
+void ShowLetterGlyph(TLumButton* button, TImageList& glyphs, const QString& letters);
 
 class TfrmCompProps : public QWidget {
     Q_OBJECT
@@ -135,6 +141,7 @@ private:
                         TComponent* current);
     TComponent* ChosenObject(TDropDown* list) const;
 
+    TOwned<TImageList> glyphs_;
     QHash<QString, TLumPropEditor*> editors_;  // by short name ("Caption")
     QHash<const TDropDown*, std::vector<TWeak<TComponent>>> listObjects_;
     int languageNotify_ = -1;

@@ -4,6 +4,7 @@
 #include "designer/ui/drop_down.h"
 #include "designer/ui/lum_button.h"
 #include "document/translation.h"
+#include "framework/controls/menus.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
@@ -47,6 +48,8 @@ const QStringList& BarCodeTypeNames()
 TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmLargeProp"));
+    glyphs_.Reset(new TImageList(nullptr));
+    glyphs_->SetSize(16, 16);
 
     TLumPropEditor* type = MakeEditor(QStringLiteral("propBarCodeType"), QStringLiteral("BarCodeType"), kListWidth);
     auto* types = new TDropDown(type);
@@ -120,7 +123,7 @@ TLumPropEditor* TfrmLargeProp::MakeToggle(const QString& name, const QString& bu
     TLumPropEditor* editor = MakeEditor(name, defProperty, kOneButtonWidth);
     auto* button = new TLumButton(editor);
     button->setObjectName(buttonName);
-    button->SetText(text);
+    ShowLetterGlyph(button, *glyphs_, text);
     button->setGeometry(2, 0, kButtonSize, kButtonSize);
     connect(button, &TLumButton::Clicked, this, [this, button] {
         button->SetDown(!button->Down());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/ui/prop_editor.h"
+#include "framework/core/component.h"
 
 #include <QHash>
 #include <QStringList>
@@ -13,6 +14,7 @@
 namespace lum {
 
 class TfrmCompProps;
+class TImageList;
 
 // The barcode types in ordinal order.
 const QStringList& BarCodeTypeNames();
@@ -45,6 +47,7 @@ private:
                                const QString& text);
     void RegisterEditors(TfrmCompProps* sheet);
 
+    TOwned<TImageList> glyphs_;
     QHash<QString, TLumPropEditor*> editors_;
     int languageNotify_ = -1;
 };

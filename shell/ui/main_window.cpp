@@ -326,6 +326,13 @@ void TfrmLumeno::UpdatePropertyPanel()
         // Without editors the panel keeps the room its label needs.
         if (!pnlEditors_->findChild<TLumPropEditor*>(QString(), Qt::FindDirectChildrenOnly))
             pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
+        // Docked, the strip takes as many rows as the editors need.
+        if (!pnlEditors_->Floating() && panelManager_) {
+            const int unit = PanelRowUnit(panelManager_->PanelKind(), panelManager_->ButtonHeight());
+            const int rows = (pnlEditors_->height() + unit - 1) / std::max(unit, 1);
+            pnlEditors_->resize(pnlEditors_->width(), std::max(rows, 1) * unit);
+            panelManager_->Rearrange();
+        }
     }
     if (pnlEditors_) {
         // The label itself is one of the panel's controls.
