@@ -466,6 +466,8 @@ void TfrmCompProps::MakeEditors()
     setup->OnCompToEd = [this](TLumPropEditor*, TComponent* c, const QString&) {
         SetupReport = ObjectCast<TQReport>(c);
     };
+    // The setup dialog applies its own changes: nothing to write back.
+    setup->OnEdToComp = [](TLumPropEditor*, TComponent*, const QString&) {};
 
     TLumPropEditor* script = MakeButton(QStringLiteral("Script"), QStringLiteral("Script"), QStringLiteral("Text"),
                                         QStringLiteral("Sc"), &TfrmCompProps::ScriptClick);
@@ -477,6 +479,8 @@ void TfrmCompProps::MakeEditors()
             if (auto* memoComponent = ObjectCast<TLumMemo>(owner->FindComponent(QString::fromLatin1(kScriptMemoName))))
                 TextLines = memoComponent->Memo();
     };
+    // The dialog edits the script in place: nothing to write back.
+    script->OnEdToComp = [](TLumPropEditor*, TComponent*, const QString&) {};
 
     MakeFieldLists();
 }

@@ -3,9 +3,9 @@
 // goes home on a class change, and that filling never writes back.
 #include "designer/ui/prop_editor.h"
 
-#include "tests/designer/designer_fixture.h"
 #include "engine/printables/images.h"
 #include "framework/core/properties.h"
+#include "tests/designer/designer_fixture.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
