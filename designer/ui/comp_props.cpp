@@ -487,7 +487,10 @@ void TfrmCompProps::MakeEditors()
 
 void TfrmCompProps::MakeFontEditor()
 {
-    TLumPropEditor* font = MakeEditor(QStringLiteral("Font"), QStringLiteral("Font"), 279);
+    // Two rows, so the editor fits the narrow panel of a small screen: the
+    // name and size lists, then the style buttons and the colour.
+    TLumPropEditor* font = MakeEditor(QStringLiteral("Font"), QStringLiteral("Font"), 179);
+    font->resize(font->width(), 2 * TLumPropEditor::kDefaultHeight + 1);
     auto* name = new TDropDown(font);
     name->setObjectName(QStringLiteral("FontName"));
     name->setGeometry(2, 3, 127, 17);
@@ -502,10 +505,12 @@ void TfrmCompProps::MakeFontEditor()
     SetTag(size, kTagFontSize);
     connect(name, &TDropDown::OnChange, this, [this, name] { PropChanged(name); });
     connect(size, &TDropDown::OnChange, this, [this, size] { PropChanged(size); });
-    TLumButton* bold = AddButton(font, QStringLiteral("Bold"), QStringLiteral("B"), 180);
-    TLumButton* italic = AddButton(font, QStringLiteral("Italic"), QStringLiteral("I"), 204);
-    TLumButton* underline = AddButton(font, QStringLiteral("UnderLine"), QStringLiteral("U"), 228);
-    TLumButton* color = AddButton(font, QStringLiteral("FontColor"), QStringLiteral("A"), 252);
+    TLumButton* bold = AddButton(font, QStringLiteral("Bold"), QStringLiteral("B"), 2);
+    TLumButton* italic = AddButton(font, QStringLiteral("Italic"), QStringLiteral("I"), 26);
+    TLumButton* underline = AddButton(font, QStringLiteral("UnderLine"), QStringLiteral("U"), 50);
+    TLumButton* color = AddButton(font, QStringLiteral("FontColor"), QStringLiteral("A"), 74);
+    for (TLumButton* button : {bold, italic, underline, color})
+        button->move(button->x(), TLumPropEditor::kDefaultHeight + 1);
     color->SetShowColor(true);
     SetTag(bold, kTagBold);
     SetTag(italic, kTagItalic);

@@ -184,13 +184,16 @@ void ShowPropEditors(TComponent* component, QWidget* panel, const TPropChangePro
                     editor->setParent(panel);
                 }
                 editor->move(x, y);
-                rowHeight = std::max(rowHeight, editor->height());
                 x += editor->width();
-                if (x > panel->width()) {
+                if (x > panel->width() && rowHeight > 0) {
+                    // The row it leaves is measured without it: a taller
+                    // editor that starts a new row leaves no gap above.
                     y += rowHeight + 1;
                     editor->move(2, y);
                     x = 2 + editor->width();
                     rowHeight = editor->height();
+                } else {
+                    rowHeight = std::max(rowHeight, editor->height());
                 }
                 if (editor->y() + editor->height() > panel->height())
                     panel->resize(panel->width(), editor->y() + editor->height() + 2);

@@ -123,6 +123,13 @@ TEST_F(PropEditorTest, LaysOutInRowsAndFitsThePanel)
     EXPECT_EQ(a->HomeParent(), home_.get());
     EXPECT_TRUE(a->AssignedChanged());
     EXPECT_EQ(Text(a), QStringLiteral("Caption=First"));
+
+    // A taller editor that starts a row goes right under the row it left,
+    // and the panel grows to hold it.
+    d->resize(200, 47);
+    ShowPropEditors(second_, panel_.get(), listen);
+    EXPECT_EQ(d->pos(), QPoint(2, 50));
+    EXPECT_EQ(panel_->height(), 50 + 47 + 2);
 }
 
 TEST_F(PropEditorTest, SameClassRefillsInPlaceAndAnotherClassSendsEditorsHome)
