@@ -179,6 +179,10 @@ TfrmCompProps::~TfrmCompProps()
 {
     RemoveLanguageNotify(languageNotify_);
     UnregisterPropEditors(this);
+    // Editors on a borrowing panel go with the form whose handlers they run.
+    for (const QPointer<TLumPropEditor>& editor : editors_)
+        if (editor && editor->parent() != this)
+            delete editor.data();
     if (instance == this)
         instance = nullptr;
 }
@@ -193,8 +197,8 @@ TLumPropEditor* TfrmCompProps::Editor(const QString& name) const
 
 QWidget* TfrmCompProps::Widget(const QString& name) const
 {
-    for (TLumPropEditor* editor : editors_)
-        if (auto* widget = editor->findChild<QWidget*>(name))
+    for (const QPointer<TLumPropEditor>& editor : editors_)
+        if (QWidget* widget = editor ? editor->findChild<QWidget*>(name) : nullptr)
             return widget;
     return nullptr;
 }
@@ -228,7 +232,7 @@ TLumPropEditor* TfrmCompProps::MakeToggle(const QString& shortName, const QStrin
     TLumButton* button = AddButton(editor, shortName, text, 2);
     connect(button, &TLumButton::Clicked, this, [this, button] {
         button->SetDown(!button->Down());
-        PropChanged(button);
+        Guarded([&] { PropChanged(button); });
     });
     editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
         button->SetDown(GetBoolean(c, PropertyOf(e, p)));
@@ -245,7 +249,7 @@ TLumPropEditor* TfrmCompProps::MakeEdit(const QString& shortName, const QString&
     auto* edit = new QLineEdit(editor);
     edit->setObjectName(editName);
     edit->setGeometry(2, 1, kEditWidth - 4, kButtonSize - 2);
-    connect(edit, &QLineEdit::textChanged, this, [this, edit] { PropChanged(edit); });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { Guarded([&] { PropChanged(edit); }); });
     editor->OnCompToEd = [edit](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] { edit->setText(GetStrProp(c, PropertyOf(e, p))); });
     };
@@ -260,7 +264,7 @@ TLumPropEditor* TfrmCompProps::MakeSwatch(const QString& shortName, const QStrin
     TLumPropEditor* editor = MakeEditor(shortName, defProperty, kOneButtonWidth);
     TLumButton* swatch = AddButton(editor, shortName, QString(), 2);
     swatch->SetShowColor(true);
-    connect(swatch, &TLumButton::Clicked, this, [this, swatch] { ColorClick(swatch); });
+    connect(swatch, &TLumButton::Clicked, this, [this, swatch] { Guarded([&] { ColorClick(swatch); }); });
     // One pair serves every swatch: the colour goes through CurrentColor.
     editor->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
@@ -282,7 +286,7 @@ TLumPropEditor* TfrmCompProps::MakeList(const QString& shortName, const QString&
     list->setObjectName(listName);
     list->setGeometry(2, 3, kListWidth - 4, 17);
     list->SetDropDownCount(16);
-    connect(list, &TDropDown::OnChange, this, [this, list] { PropChanged(list); });
+    connect(list, &TDropDown::OnChange, this, [this, list] { Guarded([&] { PropChanged(list); }); });
     return editor;
 }
 
@@ -292,7 +296,7 @@ TLumPropEditor* TfrmCompProps::MakeButton(const QString& shortName, const QStrin
 {
     TLumPropEditor* editor = MakeEditor(shortName, defProperty, kOneButtonWidth);
     TLumButton* button = AddButton(editor, buttonName, text, 2);
-    connect(button, &TLumButton::Clicked, this, [this, button, click] { (this->*click)(button); });
+    connect(button, &TLumButton::Clicked, this, [this, button, click] { Guarded([&] { (this->*click)(button); }); });
     return editor;
 }
 
@@ -503,8 +507,8 @@ void TfrmCompProps::MakeFontEditor()
     size->SetItems(FontSizes());
     SetTag(name, kTagFontName);
     SetTag(size, kTagFontSize);
-    connect(name, &TDropDown::OnChange, this, [this, name] { PropChanged(name); });
-    connect(size, &TDropDown::OnChange, this, [this, size] { PropChanged(size); });
+    connect(name, &TDropDown::OnChange, this, [this, name] { Guarded([&] { PropChanged(name); }); });
+    connect(size, &TDropDown::OnChange, this, [this, size] { Guarded([&] { PropChanged(size); }); });
     TLumButton* bold = AddButton(font, QStringLiteral("Bold"), QStringLiteral("B"), 2);
     TLumButton* italic = AddButton(font, QStringLiteral("Italic"), QStringLiteral("I"), 26);
     TLumButton* underline = AddButton(font, QStringLiteral("UnderLine"), QStringLiteral("U"), 50);
@@ -519,9 +523,9 @@ void TfrmCompProps::MakeFontEditor()
     for (TLumButton* button : {bold, italic, underline})
         connect(button, &TLumButton::Clicked, this, [this, button] {
             button->SetDown(!button->Down());
-            PropChanged(button);
+            Guarded([&] { PropChanged(button); });
         });
-    connect(color, &TLumButton::Clicked, this, [this, color] { ColorClick(color); });
+    connect(color, &TLumButton::Clicked, this, [this, color] { Guarded([&] { ColorClick(color); }); });
 
     font->OnCompToEd = [=, this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
@@ -576,7 +580,7 @@ void TfrmCompProps::MakeAlignmentEditor()
     TLumButton* right = AddButton(editor, QStringLiteral("AlignRight"), QStringLiteral("R"), 50);
     for (TLumButton* button : {left, center, right}) {
         button->SetGroupIndex(1);
-        connect(button, &TLumButton::Clicked, this, [this, button] { PropChanged(button); });
+        connect(button, &TLumButton::Clicked, this, [this, button] { Guarded([&] { PropChanged(button); }); });
     }
     editor->OnCompToEd = [=](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
@@ -653,7 +657,14 @@ void TfrmCompProps::MakeComponentLists()
         };
         editor->OnEdToComp = [this, list](TLumPropEditor* e, TComponent* c, const QString& p) {
             TComponent* chosen = ChosenObject(list);
-            if (chosen == c || !TryProperty([&] { SetObjectProp(c, PropertyOf(e, p), chosen); }))
+            TObject* now = nullptr;
+            // A write the component refuses (a link round to itself) leaves
+            // the old value: that is a failed write too.
+            const bool written = chosen != c && TryProperty([&] {
+                                     SetObjectProp(c, PropertyOf(e, p), chosen);
+                                     now = GetObjectProp(c, PropertyOf(e, p));
+                                 });
+            if (!written || now != chosen)
                 Ui().Beep();
         };
     }
@@ -986,6 +997,16 @@ void TfrmCompProps::PropChanged(QObject* sender)
         ChangedTag = sender->property("Tag").toInt();
     if (TLumPropEditor* editor = PropEditorOf(sender))
         editor->Change();
+}
+
+void TfrmCompProps::Guarded(const std::function<void()>& action)
+{
+    // Called from widget signals: nothing may pass into the event loop.
+    try {
+        action();
+    } catch (...) {
+        ShowCurrentException();
+    }
 }
 
 bool TfrmCompProps::ChangeColor(QObject* sender)

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -118,6 +119,8 @@ public:
 
     // The texts of the language on the widgets' hints.
     void TranslateHints();
+    // Runs action, showing what it throws (a widget signal's handler).
+    static void Guarded(const std::function<void()>& action);
 
 private:
     TLumPropEditor* MakeEditor(const QString& shortName, const QString& defProperty, int width);
@@ -142,7 +145,7 @@ private:
     TComponent* ChosenObject(TDropDown* list) const;
 
     TOwned<TImageList> glyphs_;
-    QHash<QString, TLumPropEditor*> editors_;  // by short name ("Caption")
+    QHash<QString, QPointer<TLumPropEditor>> editors_;  // by short name ("Caption")
     QHash<const TDropDown*, std::vector<TWeak<TComponent>>> listObjects_;
     int languageNotify_ = -1;
 };

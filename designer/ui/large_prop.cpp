@@ -64,7 +64,7 @@ TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(pa
     } catch (const Exception&) {
         Ui().MessageBox(QStringLiteral("BarCode exception"), QString(), 0);
     }
-    connect(types, &TDropDown::OnChange, this, [this, types] { PropChanged(types); });
+    connect(types, &TDropDown::OnChange, this, [this, types] { TfrmCompProps::Guarded([&] { PropChanged(types); }); });
     type->OnCompToEd = [types](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] { types->SetItemIndex(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
     };
@@ -85,7 +85,7 @@ TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(pa
     spin->setObjectName(QStringLiteral("Angle"));
     spin->setRange(0, kMaxAngle);
     spin->setGeometry(2, 1, kAngleWidth - 4, kButtonSize - 2);
-    connect(spin, &QSpinBox::valueChanged, this, [this, spin] { PropChanged(spin); });
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin] { TfrmCompProps::Guarded([&] { PropChanged(spin); }); });
     angle->OnCompToEd = [spin](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] { spin->setValue(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
     };
@@ -104,6 +104,10 @@ TfrmLargeProp::~TfrmLargeProp()
 {
     RemoveLanguageNotify(languageNotify_);
     UnregisterPropEditors(this);
+    // Editors on a borrowing panel go with the form whose handlers they run.
+    for (const QPointer<TLumPropEditor>& editor : editors_)
+        if (editor && editor->parent() != this)
+            delete editor.data();
 }
 
 TLumPropEditor* TfrmLargeProp::MakeEditor(const QString& name, const QString& defProperty, int width)
@@ -127,7 +131,7 @@ TLumPropEditor* TfrmLargeProp::MakeToggle(const QString& name, const QString& bu
     button->setGeometry(2, 0, kButtonSize, kButtonSize);
     connect(button, &TLumButton::Clicked, this, [this, button] {
         button->SetDown(!button->Down());
-        PropChanged(button);
+        TfrmCompProps::Guarded([&] { PropChanged(button); });
     });
     editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
         button->SetDown(TfrmCompProps::GetBoolean(c, PropertyOf(e, p)));
@@ -140,8 +144,8 @@ TLumPropEditor* TfrmLargeProp::MakeToggle(const QString& name, const QString& bu
 
 QWidget* TfrmLargeProp::Widget(const QString& name) const
 {
-    for (TLumPropEditor* editor : editors_)
-        if (auto* widget = editor->findChild<QWidget*>(name))
+    for (const QPointer<TLumPropEditor>& editor : editors_)
+        if (QWidget* widget = editor ? editor->findChild<QWidget*>(name) : nullptr)
             return widget;
     return nullptr;
 }

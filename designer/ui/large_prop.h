@@ -8,6 +8,7 @@
 #include "framework/core/component.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -48,7 +49,7 @@ private:
     void RegisterEditors(TfrmCompProps* sheet);
 
     TOwned<TImageList> glyphs_;
-    QHash<QString, TLumPropEditor*> editors_;
+    QHash<QString, QPointer<TLumPropEditor>> editors_;
     int languageNotify_ = -1;
 };
 

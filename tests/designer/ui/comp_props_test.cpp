@@ -326,9 +326,19 @@ TEST_F(CompPropsTest, AMasterListNeverOffersTheComponentItself)
 
     Choose("Master", 2);
     EXPECT_EQ(first->Master(), second);
+    EXPECT_EQ(Ui().BeepCount(), 0);
+
+    // SubB's master made SubA: a link round to itself, refused with a beep.
+    Select({second});
+    TComponent* before = second->Master();
+    Choose("Master", 2);
+    EXPECT_EQ(second->Master(), before);
+    EXPECT_EQ(Ui().BeepCount(), 1);
+
+    Select({first});
     Choose("Master", 0);
     EXPECT_EQ(first->Master(), nullptr);
-    EXPECT_EQ(Ui().BeepCount(), 0);
+    EXPECT_EQ(Ui().BeepCount(), 1);
 }
 
 class CompPropsFields : public CompPropsTest {
