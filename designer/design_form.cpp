@@ -825,13 +825,6 @@ TControl* TCustomLumDesignForm::SelNext()
     return nullptr;
 }
 
-void TCustomLumDesignForm::CopyToClipboard()
-{
-    // The component clipboard is not part of the designer yet.
-}
-
-void TCustomLumDesignForm::PasteFromClipboard() {}
-
 void TCustomLumDesignForm::UpdateEditMenu()
 {
     if (TCustomLumForm* main = LumMainForm())

@@ -51,15 +51,16 @@ inline constexpr int kFieldDescriptionMax = 120;
 inline constexpr qint64 kFieldDefFileMax = 4 * 1024 * 1024;
 
 // Edit states for the main window's Edit menu: with a selection every bit
-// of kEditStateSelection but copy and cut while the component clipboard is
-// not there (a cut would only delete); paste when the clipboard holds
-// components.
+// of kEditStateSelection; paste when the clipboard holds components.
 inline constexpr int kEditStateNone = 0;
 inline constexpr int kEditStateSelection = 0x3D;
 inline constexpr int kEditStateCopy = 0x01;
 inline constexpr int kEditStatePaste = 0x02;
 inline constexpr int kEditStateCut = 0x08;
-inline constexpr bool kComponentClipboardBuilt = false;
+
+// The restacking operations of AlignSelection.
+inline constexpr int kAlignSendToBack = 10;
+inline constexpr int kAlignBringToFront = 11;
 
 class TCustomLumDesignForm : public TLumReportForm, public TCustomLumBasicForm, public TRunFormHost {
     LUM_OBJECT(TCustomLumDesignForm, TLumReportForm)
@@ -126,9 +127,12 @@ public:
     int LockCount() const { return lockCount_; }
     void RefreshHandles();
     void DeleteSelection();
+    // Lines up, centres, spaces or restacks the selection (op 0..11, the
+    // alignment palette's Tag - 1) against the first selected control;
+    // another op, or nothing selected, does nothing.
+    void AlignSelection(int op);
     void Zoom(bool in);
-    // 0 with nothing selected, else 0x3D (without the copy and cut bits
-    // until the component clipboard is built), plus 0x02 when the clipboard
+    // 0 with nothing selected, else 0x3D, plus 0x02 when the clipboard
     // holds components to paste.
     int GetEditState() const;
     // The move gesture of the selection (offsets in pixels from where the

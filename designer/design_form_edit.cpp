@@ -5,6 +5,7 @@
 #include "designer/design_form_edit.h"
 
 #include "designer/design_form.h"
+#include "designer/design_form_clipboard.h"
 #include "designer/design_settings.h"
 #include "designer/lum_form.h"
 #include "engine/model/bands.h"
@@ -12,10 +13,7 @@
 #include "engine/printables/printable.h"
 #include "framework/controls/win_control.h"
 #include "framework/graphics/canvas.h"
-#include "framework/system/clipboard.h"
 #include "framework/system/ui_services.h"
-
-#include <QGuiApplication>
 
 #include <limits>
 
@@ -81,13 +79,6 @@ TPoint GroupOffset(const TLumSelList& list, int dx, int dy)
     // In the order one control's clamp takes: the far edge wins when the
     // control does not fit its parent.
     return {std::min(std::max(dx, loX), hiX), std::min(std::max(dy, loY), hiY)};
-}
-
-bool ClipboardHoldsFormText()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;  // no clipboard without a desktop
-    return Clipboard().AsText().trimmed().startsWith(QLatin1String("object"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -184,10 +175,111 @@ int TCustomLumDesignForm::GetEditState() const
 {
     if (selList_.Count() == 0)
         return kEditStateNone;
-    int state = kEditStateSelection | (ClipboardHoldsFormText() ? kEditStatePaste : 0);
-    if (!kComponentClipboardBuilt)
-        state &= ~(kEditStateCopy | kEditStateCut);
-    return state;
+    return kEditStateSelection | (CanPaste() ? kEditStatePaste : 0);
+}
+
+// ---- alignment
+
+void TCustomLumDesignForm::AlignSelection(int op)
+{
+    selList_.Refresh();
+    std::vector<TControl*> controls;
+    for (int i = 0; i < selList_.Count(); ++i)
+        if (TControl* c = selList_.Controls(i))
+            controls.push_back(c);
+    if (controls.empty() || op < 0 || op > 11)
+        return;
+    // The lock bits do not hold here: alignment moves what is selected.
+    const TControl* ref = controls.front();
+    const std::vector<TControl*> others(controls.begin() + 1, controls.end());
+    bool changed = false;
+    const auto setLeft = [&changed](TControl* c, int left) {
+        if (c->Left() == left)
+            return;
+        c->SetBounds(left, c->Top(), c->Width(), c->Height());
+        changed = true;
+    };
+    const auto setTop = [&changed](TControl* c, int top) {
+        if (c->Top() == top)
+            return;
+        c->SetBounds(c->Left(), top, c->Width(), c->Height());
+        changed = true;
+    };
+    // Spacing follows selection order: the first selected goes to the low
+    // end, the last to the high end, the remainder of the step stays there.
+    const auto space = [&](int minCount, auto position, auto place) {
+        const int n = static_cast<int>(controls.size());
+        if (n < minCount)
+            return;
+        int low = std::numeric_limits<int>::max(), high = std::numeric_limits<int>::min();
+        for (const TControl* c : controls) {
+            low = std::min(low, position(c));
+            high = std::max(high, position(c));
+        }
+        const int step = (high - low) / (n - 1);
+        for (int k = 0; k < n; ++k)
+            place(controls[static_cast<size_t>(k)], low + k * step);
+    };
+    // C++ integer division truncates toward zero, as div does.
+    switch (op) {
+    case 0:
+        for (TControl* c : others)
+            setLeft(c, ref->Left());
+        break;
+    case 1:
+        for (TControl* c : others)
+            setLeft(c, ref->Left() + ref->Width() / 2 - c->Width() / 2);
+        break;
+    case 2:
+        // Every control takes the reference's parent, also on other bands.
+        if (const TWinControl* parent = ref->Parent())
+            for (TControl* c : controls)
+                setLeft(c, parent->Width() / 2 - c->Width() / 2);
+        break;
+    case 3:
+        space(
+            2, [](const TControl* c) { return c->Left(); }, setLeft);
+        break;
+    case 4:
+        for (TControl* c : others)
+            setLeft(c, ref->Left() + ref->Width() - c->Width());
+        break;
+    case 5:
+        for (TControl* c : others)
+            setTop(c, ref->Top());
+        break;
+    case 6:
+        for (TControl* c : others)
+            setTop(c, ref->Top() + ref->Height() / 2 - c->Height() / 2);
+        break;
+    case 7:
+        // Each control in its own parent.
+        for (TControl* c : controls)
+            if (const TWinControl* parent = c->Parent())
+                setTop(c, parent->Height() / 2 - c->Height() / 2);
+        break;
+    case 8:
+        space(
+            3, [](const TControl* c) { return c->Top(); }, setTop);
+        break;
+    case 9:
+        for (TControl* c : others)
+            setTop(c, ref->Top() + ref->Height() - c->Height());
+        break;
+    case 10:
+    case 11: {
+        TLockScope lock(this);
+        for (TControl* c : controls)
+            op == 10 ? c->SendToBack() : c->BringToFront();
+        changed = true;
+        break;
+    }
+    default: break;
+    }
+    if (!changed)
+        return;
+    RefreshHandles();
+    Modified();
 }
 
 // ---- the update lock

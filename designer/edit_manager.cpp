@@ -1,44 +1,71 @@
 #include "designer/edit_manager.h"
 
-#include "framework/core/object.h"
+#include "framework/core/strings.h"
 
 namespace lum {
 
-namespace {
-
-std::vector<TLumEditInfo>& Registry()
+TLumEditManager& TLumEditManager::Instance()
 {
-    static std::vector<TLumEditInfo> registry;
-    return registry;
+    static TLumEditManager manager;
+    return manager;
 }
 
-}  // namespace
+void TLumEditManager::Register(const TMetaClass* componentClass, const QString& panelClassName,
+                               TLumEditPanelFactory create)
+{
+    items_.push_back(std::make_unique<TLumEditInfo>(componentClass, panelClassName, std::move(create)));
+}
+
+const TLumEditInfo* TLumEditManager::Find(const TMetaClass* componentClass) const
+{
+    for (const auto& info : items_)
+        if (info->componentClass == componentClass)
+            return info.get();
+    return nullptr;
+}
 
 void RegisterLumEditor(const TMetaClass* componentClass, const QString& panelClassName, TLumEditPanelFactory create)
 {
-    Registry().push_back({componentClass, panelClassName, std::move(create)});
+    TLumEditManager::Instance().Register(componentClass, panelClassName, std::move(create));
     RegisterClass(componentClass);
 }
 
 const TLumEditInfo* FindLumEditor(const TMetaClass* componentClass)
 {
-    for (const TLumEditInfo& info : Registry())
-        if (info.componentClass == componentClass)
-            return &info;
-    return nullptr;
+    return TLumEditManager::Instance().Find(componentClass);
 }
 
-const std::vector<TLumEditInfo>& LumEditors() { return Registry(); }
+void GetLumEditorClassNames(TStrings* list)
+{
+    if (!list)
+        return;
+    list->Clear();
+    const TLumEditManager& manager = TLumEditManager::Instance();
+    for (int i = 0; i < manager.Count(); ++i)
+        list->AddObject(manager.Items(i).componentClass->ClassName(), const_cast<TLumEditInfo*>(&manager.Items(i)));
+}
 
 std::vector<QObject*> CreateLumEditors(QObject* parent)
 {
     std::vector<QObject*> panels;
-    for (const TLumEditInfo& info : Registry())
-        if (QObject* panel = info.create ? info.create(parent) : nullptr)
-            panels.push_back(panel);
+    const TLumEditManager& manager = TLumEditManager::Instance();
+    for (int i = 0; i < manager.Count(); ++i)
+        if (const TLumEditInfo& info = manager.Items(i); info.create)
+            if (QObject* panel = info.create(parent))
+                panels.push_back(panel);
     return panels;
 }
 
-void ResetLumEditors() { Registry().clear(); }
+void ResetLumEditors() { TLumEditManager::Instance().Clear(); }
+
+int TLumList::IndexOf(const TComponent* component) const
+{
+    if (!component)
+        return -1;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].component.Get() == component)
+            return static_cast<int>(i);
+    return -1;
+}
 
 }  // namespace lum

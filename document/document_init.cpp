@@ -2,6 +2,7 @@
 
 #include "document/data_module.h"
 #include "document/dataset_adapters.h"
+#include "document/form_export.h"
 #include "document/lum_memo.h"
 #include "document/lum_reader.h"
 #include "document/report_form.h"
@@ -43,6 +44,7 @@ void InitializeDocuments()
     if (DataSetAdapters().Empty())
         AddDataSetAdapter(std::make_unique<TLumBDEDataSetInfo>());
     InstallSharedTexts();
+    InstallFormExport();
     // The preview's Save never writes over what the report's run reads.
     InstallReportOutputCheck();
     // The engine's windows take their texts from the language in force.
@@ -54,6 +56,7 @@ void InitializeDocuments()
 void FinalizeDocuments()
 {
     UninstallSharedTexts();
+    UninstallFormExport();
     RemoveLanguageNotify(std::exchange(EngineTextsNotify(), 0));
     QRTextLookup() = nullptr;
     QROutputCheck() = nullptr;

@@ -1,11 +1,12 @@
 #include "document/report_file.h"
 
 #include "document/file_backup.h"
-#include "framework/streams/atomic_file_stream.h"
+#include "document/form_export.h"
 #include "document/load_save.h"
 #include "document/lum_reader.h"
 #include "engine/model/report.h"
 #include "framework/core/application.h"
+#include "framework/streams/atomic_file_stream.h"
 #include "framework/streams/binary_form.h"
 #include "framework/streams/component_writer.h"
 #include "framework/streams/resource_form.h"
@@ -44,12 +45,12 @@ TStreamForm FormOfKind(int kind)
     return TStreamForm::Binary;
 }
 
-void WriteBody(TStream& stream, TComponent* form, const QString& fileName, TStreamForm kind, bool lastReport)
+// Gives back what is left to do once the file is in place.
+std::function<void()> WriteBody(TStream& stream, TComponent* form, const QString& fileName, TStreamForm kind,
+                                bool lastReport)
 {
-    if (kind == TStreamForm::FormFile) {
-        FormExportHook(form, fileName, stream);
-        return;
-    }
+    if (kind == TStreamForm::FormFile)
+        return FormExportHook(form, fileName, stream);
     const bool text = kind == TStreamForm::Text;
     std::vector<TDataModulePair> pairs = DataModulePairsOf(form);
     for (TDataModulePair& pair : pairs)
@@ -59,6 +60,7 @@ void WriteBody(TStream& stream, TComponent* form, const QString& fileName, TStre
         stream.WriteBytes(ComponentToText(form));
     else
         TComponentWriter().WriteRootComponent(stream, form);
+    return {};
 }
 
 // Steps shared by both save routines before anything is written: the form's
@@ -67,6 +69,8 @@ QString PrepareSave(TComponent* form, const QString& fileName, TStreamForm kind)
 {
     if (kind == TStreamForm::FormFile && !FormExportHook)
         throw EInvalidOperation(QStringLiteral("Form files cannot be written: the form export is not installed"));
+    if (kind == TStreamForm::FormFile)
+        CheckFormExportNames(FormExportNames(fileName));
     QString exportName = fileName;
     PrepareFormExport(form, exportName);
     if (kind != TStreamForm::FormFile || exportName == fileName)
@@ -97,8 +101,7 @@ TLumDataModule* LoadPairModule(const TDataModulePair& pair, const QString& direc
     return loaded ? made.Get() : nullptr;
 }
 
-void ReadBody(TComponent* form, TStream& stream, TStreamForm kind, const QString& directory,
-              TReadRollback& rollback)
+void ReadBody(TComponent* form, TStream& stream, TStreamForm kind, const QString& directory, TReadRollback& rollback)
 {
     const bool text = kind == TStreamForm::Text;
     const TReportHeaderInfo header = ReadReportHeader(stream, text);
@@ -207,20 +210,15 @@ QString ModuleFileForReport(const QString& moduleFile, const QString& reportFile
 
 void PrepareFormExport(TComponent* form, QString& fileName)
 {
-    QString base = ExtractFileName(fileName);
-    base = base.left(base.indexOf(QLatin1Char('.')) < 0 ? base.size() : base.indexOf(QLatin1Char('.')));
-    base.replace(QLatin1Char(' '), QLatin1Char('_'));
-    if (!base.isEmpty())
-        base[0] = base[0].toUpper();
+    const TFormExportNames names = FormExportNames(fileName);
     if (form) {
         try {
-            form->SetName(QStringLiteral("frm") + base);
+            form->SetName(names.formName);
         } catch (const Exception&) {
             // The form keeps its name: the file is still written.
         }
     }
-    // A name without folder stays relative rather than landing in the root.
-    fileName = ExtractFilePath(fileName) + base + QStringLiteral(".DFM");
+    fileName = names.formFile;
 }
 
 bool SaveReportToFile(TComponent* form, const QString& fileName)
@@ -234,8 +232,10 @@ bool SaveReportToFile(TComponent* form, const QString& fileName)
         const QString name = PrepareSave(form, fileName, kind);
         TAtomicFileStream file(name, WithBackup());
         TOwnershipScope ownership;
-        WriteBody(file, form, name, kind, true);
+        const std::function<void()> afterCommit = WriteBody(file, form, name, kind, true);
         file.Commit();
+        if (afterCommit)
+            afterCommit();
     } catch (...) {
         form->SetTag(tag);
         throw;
@@ -259,10 +259,12 @@ bool SaveReport(TComponent* form, TCustomLumLoadSave* loadSave)
             return false;
         }
         TOwnershipScope ownership;
-        WriteBody(*stream, form, name, kind, false);
+        const std::function<void()> afterCommit = WriteBody(*stream, form, name, kind, false);
         if (auto* atomic = dynamic_cast<TAtomicFileStream*>(stream))
             atomic->Commit();
         loadSave->CloseStream();
+        if (afterCommit)
+            afterCommit();
     } catch (...) {
         loadSave->CloseStream();
         form->SetTag(tag);
@@ -297,8 +299,7 @@ bool LoadReport(TComponent* form, TCustomLumLoadSave* loadSave)
     return true;
 }
 
-bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataModule*& module,
-                        const QString& fileName)
+bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataModule*& module, const QString& fileName)
 {
     module = new TLumDataModule(owner);
     bool loaded = false;

@@ -33,9 +33,9 @@ bool SaveReport(TComponent* form, TCustomLumLoadSave* loadSave);
 bool LoadReportFromFile(TComponent* form, const QString& fileName);
 bool LoadReport(TComponent* form, TCustomLumLoadSave* loadSave);
 
-// Names the form "frm" + the file's base name (blanks to "_", first letter
-// upper case; a failing rename is ignored) and turns fileName into the form
-// file's name: its folder + base + ".DFM".
+// Names the form "frm" + the file's base name made an identifier (a
+// failing rename is ignored) and turns fileName into the form file's name:
+// its folder + base + ".DFM" (FormExportNames, document/form_export.h).
 void PrepareFormExport(TComponent* form, QString& fileName);
 
 // The title the header carries: ReportTitle of the form's first or last
@@ -60,12 +60,13 @@ extern TDataModuleLoader DataModuleLoaderHook;
 // name in directory, the report's folder, first), else from the file's name
 // (without regard to case) in directory and then in the program's data
 // folders. On failure the module is freed again and module is nullptr.
-bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataModule*& module,
-                        const QString& fileName);
+bool FindDataModuleFile(TComponent* owner, const QString& directory, TLumDataModule*& module, const QString& fileName);
 
-// Writes a form file (the source unit beside it is the exporter's business).
-// Empty until the form export installs itself; saving a DFM without it fails.
-using TFormExporter = std::function<void(TComponent* form, const QString& fileName, TStream& stream)>;
+// Writes a form file into stream and hands back what is still to be done
+// once the form file is in place (the exporter puts the unit beside it
+// then; empty: nothing). Empty until the form export installs itself;
+// saving a DFM without it fails.
+using TFormExporter = std::function<std::function<void()>(TComponent* form, const QString& fileName, TStream& stream)>;
 extern TFormExporter FormExportHook;
 
 }  // namespace lum

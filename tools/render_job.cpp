@@ -1,5 +1,6 @@
 #include "tools/render_job.h"
 
+#include "document/form_export.h"
 #include "document/report_file.h"
 #include "document/report_form.h"
 #include "document/report_run.h"
@@ -18,6 +19,7 @@
 #include "tools/render_png.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 
@@ -144,10 +146,18 @@ TRenderStats RunRender(const TRenderOptions& options, QStringList* messages, QSt
         const std::unique_ptr<TRunReportFile> file = LoadReport(options.report, ui);
         TLumReportForm* form = file->Form();
         if (options.output == TRenderOutput::Save) {
-            CheckOutputIsNoInput(options.outputFile, RunInputs(form, options.report));
+            // A form file is written under its corrected name, with its unit beside it.
+            QStringList written{options.outputFile};
+            if (QFileInfo(options.outputFile).suffix().compare(QLatin1String("DFM"), Qt::CaseInsensitive) == 0) {
+                const TFormExportNames names = FormExportNames(options.outputFile);
+                written = {names.formFile, names.unitFile};
+            }
+            const std::vector<TRunInput> inputs = RunInputs(form, options.report);
+            for (const QString& name : written)
+                CheckOutputIsNoInput(name, inputs);
             if (!SaveReportToFile(form, options.outputFile))
                 throw ERenderError(QStringLiteral("%1 could not be written").arg(options.outputFile));
-            stats.files << options.outputFile;
+            stats.files << written;
         } else {
             TQReport* report = file->Report();
             for (const auto& [name, path] : options.databases)

@@ -57,7 +57,8 @@ QString RenderUsage()
         {"--filter NAME", "with --export: the filter of that name instead"},
         {"--export-option PATH=VALUE", "with --export: an export setting first, e.g. PDF.Author=Finance"},
         {"--print OUT", "print the report on the PDF file printer, into OUT"},
-        {"--save OUT", "save the loaded report again, as text (LMT) or binary (LMR)"},
+        {"--save OUT",
+         "save the loaded report again, as text (LMT), binary (LMR) or a form file with its unit (DFM and PAS)"},
         {"--png OUT", "generate and draw each page as a PNG image: OUT0001.png, OUT0002.png, ..."},
         {"--dpi N", "with --png: pixels per inch of the images (default 96)"},
         {"--stats", "pages, detail records, wall time and peak memory on standard error"},
@@ -71,7 +72,7 @@ QString RenderUsage()
     QString usage = QStringLiteral(
         "usage: qrlumeno-render REPORT [--param NAME=VALUE]... [--db NAME=PATH]...\n"
         "                       (--qrp OUT.QRP | --export OUT.EXT [--filter NAME] [--export-option PATH=VALUE]...\n"
-        "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR | --png OUT.PNG [--dpi N])\n"
+        "                        | --print OUT.PDF | --save OUT.LMT|OUT.LMR|OUT.DFM | --png OUT.PNG [--dpi N])\n"
         "                       [--stats] [--no-script] [--script-time-limit SECONDS]\n"
         "\n");
     for (const auto& [argument, text] : kArguments)
@@ -178,8 +179,10 @@ TRenderOptions ParseRenderArguments(const QStringList& arguments)
     if (options.output == TRenderOutput::Save) {
         const QString ext = QFileInfo(options.outputFile).suffix();
         if (ext.compare(QLatin1String("LMT"), Qt::CaseInsensitive) != 0 &&
-            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0)
-            throw ERenderUsage(QStringLiteral("--save writes LMT or LMR files, not \"%1\"").arg(options.outputFile));
+            ext.compare(QLatin1String("LMR"), Qt::CaseInsensitive) != 0 &&
+            ext.compare(QLatin1String("DFM"), Qt::CaseInsensitive) != 0)
+            throw ERenderUsage(
+                QStringLiteral("--save writes LMT, LMR or DFM files, not \"%1\"").arg(options.outputFile));
     }
     return options;
 }

@@ -17,4 +17,10 @@ QObject* PlaceLumEditPanel(QWidget* panel)
     return panel;
 }
 
+void CreateLumEditors(QWidget* page, TLumList& list)
+{
+    for (QObject* panel : CreateLumEditors(static_cast<QObject*>(page)))
+        list.Add(panel);
+}
+
 }  // namespace lum

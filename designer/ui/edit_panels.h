@@ -12,6 +12,10 @@ namespace lum {
 // Puts a made panel on its page: hidden, filling the page when shown.
 QObject* PlaceLumEditPanel(QWidget* panel);
 
+// Makes one panel per registration on page (hidden, filling the page when
+// shown) and appends each to list, in registration order.
+void CreateLumEditors(QWidget* page, TLumList& list);
+
 // TPanel is a QWidget taking its parent widget.
 template <class TPanel>
 void RegisterLumEditPanel(const TMetaClass* componentClass, const QString& panelClassName)

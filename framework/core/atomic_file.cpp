@@ -367,6 +367,7 @@ void TAtomicFile::Write(const char* data, qint64 size)
         return;
     if (fd_ < 0)
         Fail(QStringLiteral("The file is closed"));
+    prepared_ = false;
     if (pos_ != bufferAt_ + buffer_.size() || buffer_.size() + size > kBufferSize)
         FlushBuffer();
     if (size >= kBufferSize) {
@@ -402,6 +403,7 @@ void TAtomicFile::Resize(qint64 size)
     if (!error_.isEmpty())
         throw EWriteError(error_);
     FlushBuffer();
+    prepared_ = false;
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
         Fail(Reason(errno));
     size_ = size;
@@ -455,9 +457,9 @@ bool TAtomicFile::TakeFile(const QString& source)
     return false;
 }
 
-void TAtomicFile::Commit()
+void TAtomicFile::Prepare()
 {
-    if (committed_)
+    if (committed_ || prepared_)
         return;
     try {
         if (!error_.isEmpty())
@@ -465,6 +467,31 @@ void TAtomicFile::Commit()
         if (fd_ < 0)
             Fail(QStringLiteral("The file is closed"));
         FlushBuffer();
+        if (!through_) {
+            // Some file systems tell of a full disk only when the data is synced.
+            if (const int injected = Injected(TFileStep::Sync, target_))
+                Fail(Reason(injected));
+            if (::fsync(fd_) != 0)
+                Fail(Reason(errno));
+            struct stat st {};
+            if (::fstat(fd_, &st) != 0)
+                Fail(Reason(errno));
+            if (st.st_size != size_)
+                Fail(QStringLiteral("Only %1 of %2 bytes were written").arg(st.st_size).arg(size_));
+        }
+        prepared_ = true;
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+}
+
+void TAtomicFile::Commit()
+{
+    if (committed_)
+        return;
+    Prepare();
+    try {
         if (through_) {
             const int fd = std::exchange(fd_, -1);
             if (::close(fd) != 0 && errno != EINTR)
@@ -472,17 +499,10 @@ void TAtomicFile::Commit()
             committed_ = true;
             return;
         }
-        // Some file systems tell of a full disk only when the data is synced.
-        if (const int injected = Injected(TFileStep::Sync, target_))
-            Fail(Reason(injected));
-        if (::fsync(fd_) != 0)
-            Fail(Reason(errno));
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0)
-            Fail(Reason(errno));
-        if (st.st_size != size_)
-            Fail(QStringLiteral("Only %1 of %2 bytes were written").arg(st.st_size).arg(size_));
         if (existed_) {
+            struct stat st {};
+            if (::fstat(fd_, &st) != 0)
+                Fail(Reason(errno));
             ::fchmod(fd_, mode_);
             if (st.st_uid != uid_ || st.st_gid != gid_)
                 (void)!::fchown(fd_, uid_, gid_);  // only the owner or root may; the contents matter more

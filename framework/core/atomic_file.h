@@ -78,6 +78,10 @@ public:
     // saved file: its owner must not change it in place afterwards.
     bool TakeFile(const QString& source);
 
+    // Flushes, syncs and checks that every byte reached the file, so that a
+    // later Commit only puts it in place (a file committed together with
+    // another fails before either moves). EWriteError drops what was written.
+    void Prepare();
     // Flushes, checks that every byte reached the file, and puts it in
     // place. EWriteError leaves the old file as it was.
     void Commit();
@@ -99,6 +103,7 @@ private:
     bool through_ = false;
     bool existed_ = false;
     bool committed_ = false;
+    bool prepared_ = false;
     mode_t mode_ = 0;
     uid_t uid_ = 0;
     gid_t gid_ = 0;

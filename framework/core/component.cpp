@@ -1,17 +1,16 @@
 #include "framework/core/component.h"
 
+#include "framework/core/filer.h"
+#include "framework/core/properties.h"
+
 #include <algorithm>
 
 namespace lum {
 
-LUM_REGISTER(TComponent,
-    Prop("Name", &Self::Name, &Self::SetName).Stored(false),
-    Prop("Tag", &Self::Tag, &Self::SetTag).Default(0))
+LUM_REGISTER(TComponent, Prop("Name", &Self::Name, &Self::SetName).Stored(false),
+             Prop("Tag", &Self::Tag, &Self::SetTag).Default(0))
 
-TComponent* OwnerAsComponent(TObject* owner)
-{
-    return dynamic_cast<TComponent*>(owner);
-}
+TComponent* OwnerAsComponent(TObject* owner) { return dynamic_cast<TComponent*>(owner); }
 
 bool IsValidIdent(const QString& name)
 {
@@ -33,10 +32,7 @@ TComponent::TComponent(TComponent* owner)
         owner->InsertComponent(this);
 }
 
-TComponent::~TComponent()
-{
-    ReleaseAll();
-}
+TComponent::~TComponent() { ReleaseAll(); }
 
 void TComponent::Free()
 {
@@ -184,10 +180,7 @@ void TComponent::SetDesigning(bool designing, bool setChildren)
             c->SetDesigning(designing);
 }
 
-void TComponent::Loaded()
-{
-    state_.Exclude(csLoading);
-}
+void TComponent::Loaded() { state_.Exclude(csLoading); }
 
 void TComponent::FreeNotification(TComponent* component)
 {
@@ -223,6 +216,28 @@ void TComponent::Notification(TComponent* component, TOperation operation)
         if (c != component)
             c->Notification(component, operation);
     }
+}
+
+void TComponent::DefineProperties(TFiler& filer)
+{
+    TPersistent::DefineProperties(filer);
+    if (GetPropInfo(this, QStringLiteral("Left")))
+        return;  // a control keeps its own place
+    const bool placed = designInfo_ != 0;
+    const auto half = [this](bool high) {
+        return static_cast<uint16_t>(high ? static_cast<uint32_t>(designInfo_) >> 16 : designInfo_ & 0xFFFF);
+    };
+    const auto setHalf = [this](bool high, int32_t value) {
+        const uint32_t bits = static_cast<uint16_t>(value);
+        const uint32_t info = static_cast<uint32_t>(designInfo_);
+        designInfo_ = static_cast<int32_t>(high ? (info & 0xFFFF) | (bits << 16) : (info & 0xFFFF0000u) | bits);
+    };
+    filer.DefineProperty(
+        QStringLiteral("Left"), [setHalf](TReader& reader) { setHalf(false, reader.ReadInteger()); },
+        [half](TWriter& writer) { writer.WriteInteger(half(false)); }, placed);
+    filer.DefineProperty(
+        QStringLiteral("Top"), [setHalf](TReader& reader) { setHalf(true, reader.ReadInteger()); },
+        [half](TWriter& writer) { writer.WriteInteger(half(true)); }, placed);
 }
 
 }  // namespace lum

@@ -47,6 +47,9 @@ public:
 
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
+    // Where a component without a place of its own sits on its form at
+    // design time: left in the low 16 bits, top in the high 16. Streamed as
+    // Left and Top when not 0 and the class has no Left of its own.
     int32_t DesignInfo() const { return designInfo_; }
     void SetDesignInfo(int32_t info) { designInfo_ = info; }
 
@@ -83,6 +86,7 @@ public:
 
     TPersistent* GetOwner() const override { return owner_; }
     QString GetNamePath() const override { return name_; }
+    void DefineProperties(TFiler& filer) override;
 
 protected:
     // Called first by Free, while everything still stands.
@@ -116,7 +120,8 @@ public:
     TOwned(TOwned&& o) noexcept : p_(o.Release()) {}
     TOwned& operator=(TOwned&& o) noexcept
     {
-        if (this != &o) Reset(o.Release());
+        if (this != &o)
+            Reset(o.Release());
         return *this;
     }
     T* Get() const { return p_.Get(); }
@@ -131,7 +136,8 @@ public:
     }
     void Reset(T* c = nullptr)
     {
-        if (T* old = p_.Get(); old && old != c) old->Free();
+        if (T* old = p_.Get(); old && old != c)
+            old->Free();
         p_.Reset(c);
     }
 

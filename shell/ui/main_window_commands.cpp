@@ -5,6 +5,7 @@
 
 #include "designer/design_form.h"
 #include "designer/sel_list.h"
+#include "designer/ui/align_palette.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
 #include "framework/controls/control.h"
@@ -13,6 +14,8 @@
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTabWidget>
 
 namespace lum {
@@ -29,17 +32,6 @@ TNotifyEvent Guarded(std::function<void()> work)
             ShowCurrentException();
         }
     });
-}
-
-// The selected controls of a form, first to last.
-std::vector<TControl*> SelectedControls(TCustomLumDesignForm* form)
-{
-    std::vector<TControl*> controls;
-    TLumSelList& list = form->SelList();
-    for (int i = 0; i < list.Count(); ++i)
-        if (TControl* control = list.Items(i)->Control())
-            controls.push_back(control);
-    return controls;
 }
 
 }  // namespace
@@ -91,21 +83,24 @@ void TfrmLumeno::SetHandlers()
         form->PasteFromClipboard();
         UpdateEditMenu();
     });
+    // Another program may fill the clipboard at any time: Paste follows it.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && window_)
+        QObject::connect(clipboard, &QClipboard::dataChanged, window_, [window = window_.data()] {
+            if (TfrmLumeno* form = window->Form())
+                form->UpdateEditMenu();
+        });
     onForm("miDelete", [this](TCustomLumDesignForm* form) {
         form->DeleteSelection();
         UpdateEditMenu();
     });
-    const auto restack = [](TCustomLumDesignForm* form, bool toFront) {
-        const std::vector<TControl*> controls = SelectedControls(form);
-        if (controls.empty())
-            return;
-        for (TControl* control : controls)
-            toFront ? control->BringToFront() : control->SendToBack();
-        form->Modified();
-        form->RefreshHandles();
-    };
-    onForm("miSentToBack", [restack](TCustomLumDesignForm* form) { restack(form, false); });
-    onForm("miBringToFront", [restack](TCustomLumDesignForm* form) { restack(form, true); });
+    onForm("miSentToBack", [](TCustomLumDesignForm* form) { form->AlignSelection(kAlignSendToBack); });
+    onForm("miBringToFront", [](TCustomLumDesignForm* form) { form->AlignSelection(kAlignBringToFront); });
+    on("miAlignmentPalette", [this] {
+        if (TFrmAlign* palette = TFrmAlign::Instance())
+            palette->ShowPalette();
+        else
+            TellNotAvailable(Item(QStringLiteral("miAlignmentPalette"))->Caption());
+    });
     onForm("miZoomIn", [](TCustomLumDesignForm* form) { form->Zoom(true); });
     onForm("miZoomOut", [](TCustomLumDesignForm* form) { form->Zoom(false); });
     onForm("miTables", [this](TCustomLumDesignForm* form) {

@@ -1,6 +1,7 @@
 // The program body's desktop road (TLumenoProgram).
 #include "shell/ui/main_window.h"
 
+#include "designer/ui/align_palette.h"
 #include "designer/ui/comp_props.h"
 #include "designer/ui/large_prop.h"
 #include "export/ui/export_settings_window.h"
@@ -27,6 +28,7 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // those that exist join); and the holder of the export settings window,
     // which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
+        {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
         {"CompProps", [] { return std::make_unique<TfrmCompProps>(); }, {}, {}},
         {"LargeProp", [] { return std::make_unique<TfrmLargeProp>(TfrmCompProps::Instance()); }, {}, {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},

@@ -485,12 +485,10 @@ TEST_F(DesignInputTest, EditStateFollowsTheSelection)
 {
     EXPECT_EQ(design_->GetEditState(), 0);
     design_->SelectControl(a_);
-    // Copy (0x01) and Cut (0x08) stay off while there is no component
-    // clipboard: a cut would only delete.
     QApplication::clipboard()->setText(QStringLiteral("plain words"));
-    EXPECT_EQ(design_->GetEditState(), 0x34);
+    EXPECT_EQ(design_->GetEditState(), 0x3D);
     QApplication::clipboard()->setText(QStringLiteral("object QRLabel1: TQRLabel\nend\n"));
-    EXPECT_EQ(design_->GetEditState(), 0x36);
+    EXPECT_EQ(design_->GetEditState(), 0x3F);
 }
 
 // The form host brings its views in line with the tree once per key, however

@@ -3,6 +3,7 @@
 // registers from the ui library is made hidden and fills its page.
 #include "designer/edit_manager.h"
 #include "designer/ui/edit_panels.h"
+#include "framework/core/strings.h"
 #include "framework/data/query.h"
 #include "framework/data/table.h"
 
@@ -41,6 +42,10 @@ TLumEditPanelFactory NamedPanel(const char* name)
 TEST_F(EditManagerTest, PanelsAreFoundByTheExactClassAndMadeInRegistrationOrder)
 {
     QObject page;
+    TStringList names;
+    names.Add(QStringLiteral("left over"));
+    GetLumEditorClassNames(&names);
+    EXPECT_EQ(names.Count(), 0) << "no registrations, an empty name list";
     EXPECT_TRUE(CreateLumEditors(&page).empty()) << "no registrations, no panels";
     EXPECT_EQ(FindLumEditor(TTable::StaticClass()), nullptr);
 
@@ -55,10 +60,12 @@ TEST_F(EditManagerTest, PanelsAreFoundByTheExactClassAndMadeInRegistrationOrder)
     EXPECT_EQ(FindLumEditor(TLogTable::StaticClass()), nullptr) << "a descendant of TTable finds no panel";
     EXPECT_EQ(FindLumEditor(TDataSet::StaticClass()), nullptr) << "nor does an ancestor";
 
-    QStringList names;
-    for (const TLumEditInfo& info : LumEditors())
-        names << info.componentClass->ClassName();
-    EXPECT_EQ(names, (QStringList{"TTable", "TQuery"}));
+    GetLumEditorClassNames(&names);
+    ASSERT_EQ(names.Count(), 2);
+    EXPECT_EQ(names[0], QStringLiteral("TTable"));
+    EXPECT_EQ(names[1], QStringLiteral("TQuery"));
+    EXPECT_EQ(names.Objects(0), FindLumEditor(TTable::StaticClass())) << "each name carries its registration";
+    EXPECT_EQ(names.Objects(1), query);
 
     const std::vector<QObject*> panels = CreateLumEditors(&page);
     ASSERT_EQ(panels.size(), 2u);
@@ -66,6 +73,26 @@ TEST_F(EditManagerTest, PanelsAreFoundByTheExactClassAndMadeInRegistrationOrder)
     EXPECT_EQ(panels[1]->objectName(), QStringLiteral("queryPanel"));
     EXPECT_EQ(panels[0]->parent(), &page);
     EXPECT_EQ(panels[1]->parent(), &page);
+}
+
+// The manager finds the panel that edits a data set by the data set.
+TEST(LumList, IndexOfGivesTheEntryCarryingTheComponentOrMinusOne)
+{
+    TTable table(nullptr);
+    TQuery query(nullptr);
+    TQuery other(nullptr);
+    QObject tablePanel;
+    QObject queryPanel;
+    TLumList list;
+    list.Add(&tablePanel, &table);
+    list.Add(&queryPanel, &query);
+    EXPECT_EQ(list.IndexOf(&table), 0);
+    EXPECT_EQ(list.IndexOf(&query), 1);
+    EXPECT_EQ(list.IndexOf(&other), -1) << "a component no entry carries";
+    EXPECT_EQ(list.IndexOf(nullptr), -1);
+    list.SetComponent(0, &other);
+    EXPECT_EQ(list.IndexOf(&other), 0);
+    EXPECT_EQ(list.IndexOf(&table), -1);
 }
 
 class TTestQueryPanel : public QWidget {
@@ -78,9 +105,10 @@ TEST_F(EditManagerTest, AQtPanelIsMadeHiddenOnItsPageAndFillsItWhenShown)
     RegisterLumEditPanel<TTestQueryPanel>(TQuery::StaticClass(), QStringLiteral("TQueryPanel"));
     QWidget page;
     page.resize(400, 300);
-    const std::vector<QObject*> panels = CreateLumEditors(&page);
-    ASSERT_EQ(panels.size(), 1u);
-    auto* panel = dynamic_cast<TTestQueryPanel*>(panels[0]);
+    TLumList list;
+    CreateLumEditors(&page, list);
+    ASSERT_EQ(list.Count(), 1);
+    auto* panel = dynamic_cast<TTestQueryPanel*>(list.Items(0));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), &page);
     EXPECT_TRUE(panel->isHidden());

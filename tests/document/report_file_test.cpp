@@ -8,11 +8,11 @@
 #include "document/lum_reader.h"
 #include "document/report_file.h"
 #include "engine/printables/images.h"
-#include "framework/graphics/byte_io.h"
-#include "framework/graphics/jpeg_image.h"
 #include "framework/core/properties.h"
 #include "framework/data/data_source.h"
 #include "framework/data/table.h"
+#include "framework/graphics/byte_io.h"
+#include "framework/graphics/jpeg_image.h"
 
 #include "framework/core/atomic_file.h"
 
@@ -99,8 +99,8 @@ TEST_F(ReportFiles, TextAndBinaryConvertIntoEachOtherWithoutLoss)
         const char* from;
         const char* to;
     };
-    for (const Conversion& c : {Conversion{"original/r.LMT", "converted/r.LMR"},
-                                Conversion{"original/r.LMR", "converted/r.LMT"}}) {
+    for (const Conversion& c :
+         {Conversion{"original/r.LMT", "converted/r.LMR"}, Conversion{"original/r.LMR", "converted/r.LMT"}}) {
         TLumReportForm* loaded = NewForm();
         ASSERT_TRUE(LoadReportFromFile(loaded, Path(QLatin1String(c.from))));
         ASSERT_TRUE(SaveReportToFile(loaded, Path(QLatin1String(c.to))));
@@ -137,10 +137,10 @@ TEST(BackupNames, ExtensionBecomesTildeAndItsFirstTwoCharacters)
         const char* file;
         const char* backup;
     };
-    for (const Case& c : {Case{"/d/report.LMR", "/d/report.~LM"}, Case{"/d/report.lmt", "/d/report.~lm"},
-                          Case{"/d/sales.LMD", "/d/sales.~LM"}, Case{"/d/a.b.QR", "/d/a.b.~QR"},
-                          Case{"/d/noext", "/d/noext.~"}, Case{"/d.x/noext", "/d.x/noext.~"},
-                          Case{"/d/x.D", "/d/x.~D"}})
+    for (const Case& c :
+         {Case{"/d/report.LMR", "/d/report.~LM"}, Case{"/d/report.lmt", "/d/report.~lm"},
+          Case{"/d/sales.LMD", "/d/sales.~LM"}, Case{"/d/a.b.QR", "/d/a.b.~QR"}, Case{"/d/noext", "/d/noext.~"},
+          Case{"/d.x/noext", "/d.x/noext.~"}, Case{"/d/x.D", "/d/x.~D"}})
         EXPECT_EQ(BackupFileName(QLatin1String(c.file)), QLatin1String(c.backup)) << c.file;
 }
 
@@ -306,8 +306,8 @@ TEST(FormExportNames, FormIsNamedFromTheFileAndTheFormFileSitsBesideIt)
     for (const Case& c : {Case{"/d/My report.LMR", "frmMy_report", "/d/My_report.DFM"},
                           Case{"/d/sales.v2.lmt", "frmSales", "/d/Sales.DFM"},
                           Case{"/d/sales report.dfm", "frmSales_report", "/d/Sales_report.DFM"},
-                          Case{"report.LMR", "frmReport", "Report.DFM"},
-                          Case{"/d/a-b.LMR", "frmKeep", "/d/A-b.DFM"}}) {
+                          Case{"report.LMR", "frmReport", "Report.DFM"}, Case{"/d/a-b.LMR", "frmA_b", "/d/A_b.DFM"},
+                          Case{"/d/2024 sales.lmr", "frm_2024_sales", "/d/_2024_sales.DFM"}}) {
         TComponent form(nullptr);
         form.SetName(QStringLiteral("frmKeep"));
         QString name = QLatin1String(c.file);
@@ -320,6 +320,7 @@ TEST(FormExportNames, FormIsNamedFromTheFileAndTheFormFileSitsBesideIt)
 TEST_F(ReportFiles, FormFilesGoThroughTheExporterUnderTheCorrectedName)
 {
     TLumReportForm* form = NewForm();
+    FormExportHook = nullptr;
     EXPECT_THROW(SaveReportToFile(form, Path(QStringLiteral("x.DFM"))), EInvalidOperation);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x.DFM"))));
 
@@ -327,13 +328,14 @@ TEST_F(ReportFiles, FormFilesGoThroughTheExporterUnderTheCorrectedName)
     FormExportHook = [&exported](TComponent* f, const QString& name, TStream& s) {
         exported = name;
         s.WriteBytes(f->Name().toLatin1());
+        return std::function<void()>();
     };
     Ui().QueueMessageResult(IDOK);
     ASSERT_TRUE(SaveReportToFile(form, Path(QStringLiteral("sales report.dfm"))));
     ASSERT_EQ(Ui().Messages().size(), 1);
-    EXPECT_EQ(Ui().Messages()[0].text, QStringLiteral("Invalid filename! Now file not saved as %1 but as %2.")
-                                           .arg(Path(QStringLiteral("sales report.dfm")),
-                                                Path(QStringLiteral("Sales_report.DFM"))));
+    EXPECT_EQ(Ui().Messages()[0].text,
+              QStringLiteral("Invalid filename! Now file not saved as %1 but as %2.")
+                  .arg(Path(QStringLiteral("sales report.dfm")), Path(QStringLiteral("Sales_report.DFM"))));
     EXPECT_EQ(exported, Path(QStringLiteral("Sales_report.DFM")));
     EXPECT_EQ(ReadAll(exported), QByteArray("frmSales_report"));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("sales report.dfm"))));
@@ -367,18 +369,16 @@ TEST_P(LegacyFiles, LoadWithTheirComponentsAndReferences)
     EXPECT_EQ(source->DataSet(), table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyFiles, ::testing::Values(
-    LegacyCase{"old_bare_stream.QR", true},
-    LegacyCase{"old_resource.LMR", true},
-    LegacyCase{"old_form.DFM", true},
-    LegacyCase{"old_headerless.LMT", false}),
-    [](const auto& testInfo) {
-        std::string name = testInfo.param.fixture;
-        for (char& ch : name)
-            if (ch == '.')
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyFiles,
+                         ::testing::Values(LegacyCase{"old_bare_stream.QR", true}, LegacyCase{"old_resource.LMR", true},
+                                           LegacyCase{"old_form.DFM", true}, LegacyCase{"old_headerless.LMT", false}),
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.fixture;
+                             for (char& ch : name)
+                                 if (ch == '.')
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(ReportFiles, AVersionTwoFileLoadsItsModuleByFileNameAndLinksIt)
 {
@@ -433,8 +433,10 @@ TEST_F(ReportFiles, ATextFileErrorNamesTheLineOfTheFile)
     } cases[] = {
         {"as written", TextLine("Lumeno File 4") + TextLine("Title") + TextLine("") + TextLine(""), 7},
         {"with CR LF", "Lumeno File 4\r\nTitle\r\n\r\n\r\n", 7},
-        {"with a data-module pair", TextLine("Lumeno File 4") + TextLine("Title") + TextLine("DMNone") +
-                                        TextLine("none.LMD") + TextLine("") + TextLine(""), 9},
+        {"with a data-module pair",
+         TextLine("Lumeno File 4") + TextLine("Title") + TextLine("DMNone") + TextLine("none.LMD") + TextLine("") +
+             TextLine(""),
+         9},
     };
     for (const auto& c : cases) {
         const QString file = Path(QStringLiteral("bad.LMT"));
@@ -551,18 +553,20 @@ TEST_F(ReportFiles, AnUndecodablePictureIsKeptAsStoredAndToldOnce)
 // name; a clean file tells nothing; scopes nest and the innermost collects.
 TEST_F(ReportFiles, SkippedPartsOfModulesAreCollectedWithTheirFileName)
 {
-    WriteAll(Path(QStringLiteral("odd.LMD")), "object DMOdd: TLumDataModule\r\n"
-                                              "  Gizmo = 1\r\n"
-                                              "  object A: TNoSuchTable\r\n"
-                                              "    object B: TTable\r\n"
-                                              "    end\r\n"
-                                              "    object C: TTable\r\n"
-                                              "    end\r\n"
-                                              "  end\r\n"
-                                              "end\r\n");
+    WriteAll(Path(QStringLiteral("odd.LMD")),
+             "object DMOdd: TLumDataModule\r\n"
+             "  Gizmo = 1\r\n"
+             "  object A: TNoSuchTable\r\n"
+             "    object B: TTable\r\n"
+             "    end\r\n"
+             "    object C: TTable\r\n"
+             "    end\r\n"
+             "  end\r\n"
+             "end\r\n");
     const QString report = Path(QStringLiteral("uses_odd.LMT"));
-    WriteAll(report, TextLine("Lumeno File 4") + TextLine("") + TextLine("DMOdd") + TextLine("odd.LMD") +
-                         TextLine("") + TextLine("") + "object frmUses: TLumReportForm\r\nend\r\n");
+    WriteAll(report,
+             TextLine("Lumeno File 4") + TextLine("") + TextLine("DMOdd") + TextLine("odd.LMD") + TextLine("") +
+                 TextLine("") + "object frmUses: TLumReportForm\r\nend\r\n");
     TSkippedOnLoad outer;
     {
         TSkippedOnLoad skipped;
@@ -638,10 +642,10 @@ TEST(FileKinds, ExtensionsMapToKindsWithoutRegardToCase)
         const char* name;
         TLumFileKind kind;
     };
-    for (const Case& c : {Case{"a.LMT", fkReportText}, Case{"a.lmr", fkReportBinary}, Case{"a.Lmd", fkDataModule},
-                          Case{"a.qrp", fkPreview}, Case{"a.QR", fkQrEditor}, Case{"a.dfm", fkFormFile},
-                          Case{"a.LFD", fkLfd}, Case{"a.txt", fkNone}, Case{"LMR", fkNone}, Case{"dir.LMR/a", fkNone},
-                          Case{"a.LMRX", fkNone}})
+    for (const Case& c :
+         {Case{"a.LMT", fkReportText}, Case{"a.lmr", fkReportBinary}, Case{"a.Lmd", fkDataModule},
+          Case{"a.qrp", fkPreview}, Case{"a.QR", fkQrEditor}, Case{"a.dfm", fkFormFile}, Case{"a.LFD", fkLfd},
+          Case{"a.txt", fkNone}, Case{"LMR", fkNone}, Case{"dir.LMR/a", fkNone}, Case{"a.LMRX", fkNone}})
         EXPECT_EQ(FileKindOfName(QLatin1String(c.name)), c.kind) << c.name;
 }
 

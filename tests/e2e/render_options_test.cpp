@@ -58,9 +58,9 @@ TEST(RenderOptions, KeepsEqualsSignsInsideAValue)
     EXPECT_EQ(o.output, TRenderOutput::Qrp);
 }
 
-TEST(RenderOptions, SaveTakesEitherReportFormInAnyCase)
+TEST(RenderOptions, SaveTakesEitherReportFormOrAFormFileInAnyCase)
 {
-    for (const char* name : {"o.LMT", "o.lmr", "o.Lmt"}) {
+    for (const char* name : {"o.LMT", "o.lmr", "o.Lmt", "o.DFM", "sales report.dfm"}) {
         const TRenderOptions o = ParseRenderArguments(Args({"r.LMT", "--save", name}));
         EXPECT_EQ(o.output, TRenderOutput::Save) << name;
     }
@@ -136,7 +136,7 @@ const TBadLine kBadLines[] = {
     {"an empty output name", {"a.LMT", "--qrp", ""}, "--qrp expects a file name"},
     {"a value given to --stats", {"a.LMT", "--qrp", "o.QRP", "--stats=yes"}, "--stats takes no value"},
     {"an empty filter name", {"a.LMT", "--export", "o.TXT", "--filter", ""}, "expects a filter name"},
-    {"save to a data module", {"a.LMT", "--save", "o.LMD"}, "LMT or LMR"},
+    {"save to a data module", {"a.LMT", "--save", "o.LMD"}, "LMT, LMR or DFM"},
     {"a resolution without --png", {"a.LMT", "--qrp", "o.QRP", "--dpi", "150"}, "--dpi goes with --png only"},
     {"a resolution of 0", {"a.LMT", "--png", "o.png", "--dpi", "0"}, "from 1 to 2400"},
     {"a resolution that is no number", {"a.LMT", "--png", "o.png", "--dpi", "fine"}, "from 1 to 2400"},

@@ -105,6 +105,11 @@ const TInputCase kInputCases[] = {
      {"--export", "{dir}/hard.TXT"},
      "hard.TXT is the report"},
     {"SaveOverTheReportItself", "", {"--save", "{dir}/customer_list.LMT"}, "customer_list.LMT is the report"},
+    // A form file's unit is an output too.
+    {"FormFileUnitIsAHardLinkToTheReport",
+     "Out.PAS:customer_list.LMT",
+     {"--save", "{dir}/out.dfm"},
+     "Out.PAS is the report"},
     // The pages of a multi-file export and --png are outputs too, from page 2 on.
     {"GifPageTwoIsALinkToTheDatabase",
      "o0002.gif>lumeno_demo.db",
@@ -150,6 +155,21 @@ TEST_P(RenderOutputOverInput, IsRefusedAndNothingChanges)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RenderOutputOverInput, ::testing::ValuesIn(kInputCases),
                          [](const ::testing::TestParamInfo<TInputCase>& row) { return std::string(row.param.name); });
+
+// A form file is written under its corrected name with its unit beside it,
+// and both are listed.
+TEST_F(RenderOutputs, SavingAsAFormFileWritesTheFormFileAndItsUnit)
+{
+    const TToolRun run = Run({QStringLiteral("--save"), Path("sales report.DFM")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    for (const char* name : {"Sales_report.DFM", "Sales_report.PAS"}) {
+        EXPECT_GT(QFileInfo(Path(name)).size(), 0) << name;
+        EXPECT_TRUE(run.stdOut.contains(Path(name))) << run.stdOut.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("sales report.DFM")));
+    EXPECT_TRUE(test::ReadFileBytes(Path("Sales_report.PAS")).contains("TfrmSales_report = class(TForm)"));
+    EXPECT_TRUE(Fingerprint().startsWith(before_.section(u' ', 0, 2)));
+}
 
 // Outputs that are not regular files take the bytes and stay what they are;
 // no backup is made of a device.

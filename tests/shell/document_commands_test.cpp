@@ -482,7 +482,10 @@ TEST_F(DocumentCommands, AFormFileIsRefusedWithModulesAndWithoutTheExporter)
     EXPECT_TRUE(form->IsModified());
     EXPECT_EQ(Ui().DialogCount(), 0);
 
-    FormExportHook = [](TComponent*, const QString&, TStream& s) { s.WriteBytes("form"); };
+    FormExportHook = [](TComponent*, const QString&, TStream& s) {
+        s.WriteBytes("form");
+        return std::function<void()>();
+    };
     auto* link = new TLumDataModuleLink(form);
     link->SetName(QStringLiteral("Link1"));
     Ui().QueueMessageResult(IDOK);
@@ -500,6 +503,7 @@ TEST_F(DocumentCommands, AFormFileIsWrittenAfterTheReportUnderItsOwnName)
     FormExportHook = [&](TComponent* f, const QString& name, TStream& s) {
         exported = name;
         s.WriteBytes(QByteArray::number(f->Tag() & kTagLoaderForm));
+        return std::function<void()>();
     };
     TCustomLumDesignForm* form = LumNewClick(*main_);
     AddLabel(form, 40);

@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -471,16 +472,32 @@ TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveForm)
     main_->UpdateEditMenu();
     EXPECT_TRUE(Item("miDelete")->Enabled());
     EXPECT_TRUE(Item("miSentToBack")->Enabled());
-    // Until the component clipboard exists a cut could only delete: Cut and
-    // Copy stay off, and a Cut that comes anyway leaves the control.
-    EXPECT_FALSE(Item("miCut")->Enabled());
-    EXPECT_FALSE(Item("miCopy")->Enabled());
+    EXPECT_TRUE(Item("miCut")->Enabled());
+    EXPECT_TRUE(Item("miCopy")->Enabled());
+    TWinControl* band = control->Parent();
+    const QString name = control->Name();
+
+    // Paste follows what another program puts on the clipboard.
+    QApplication::clipboard()->setText(QStringLiteral("object QRLabel9: TQRLabel\nend\n"));
+    EXPECT_TRUE(Item("miPaste")->Enabled());
+    QApplication::clipboard()->setText(QStringLiteral("plain words"));
+    EXPECT_FALSE(Item("miPaste")->Enabled());
+
+    // Cut keeps a copy on the clipboard; with the band selected Paste
+    // brings the control back onto it.
     Item("miCut")->Click();
-    EXPECT_TRUE(alive) << "a cut without a copy loses nothing";
-    EXPECT_FALSE(form->IsModified());
-    Item("miDelete")->Click();
     EXPECT_FALSE(alive);
     EXPECT_TRUE(form->IsModified());
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("object ") + name + QStringLiteral(": ")));
+    form->SelectControl(band);
+    EXPECT_TRUE(Item("miPaste")->Enabled());
+    Item("miPaste")->Click();
+    auto* pasted = dynamic_cast<TControl*>(form->FindComponent(name));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Parent(), band);
+
+    Item("miDelete")->Click();
+    EXPECT_EQ(form->FindComponent(name), nullptr);
     EXPECT_FALSE(Item("miDelete")->Enabled());
     form->SetModifiedFlag(false);
     form->Free();
