@@ -42,10 +42,10 @@ namespace {
 
 TfrmCompProps* instance = nullptr;
 
-constexpr int kButtonSize = 23;
-constexpr int kOneButtonWidth = 27;
-constexpr int kListWidth = 127;
-constexpr int kEditWidth = 125;
+constexpr int kButtonSize = TLumPropEditor::kButtonSize;
+constexpr int kOneButtonWidth = TLumPropEditor::kOneButtonWidth;
+constexpr int kListWidth = TLumPropEditor::kListWidth;
+constexpr int kEditWidth = TLumPropEditor::kEditWidth;
 constexpr int kTextNone = 33032;
 constexpr int kFieldPartLength = 255;
 
@@ -56,11 +56,6 @@ constexpr int kTagBold = 3;
 constexpr int kTagItalic = 4;
 constexpr int kTagUnderline = 5;
 constexpr int kTagFontColor = 6;
-
-QString PropertyOf(const TLumPropEditor* editor, const QString& property)
-{
-    return property.isEmpty() ? editor->DefProperty() : property;
-}
 
 void SetTag(QObject* widget, int tag) { widget->setProperty("Tag", tag); }
 
@@ -128,6 +123,21 @@ void ShowLetterGlyph(TLumButton* button, TImageList& glyphs, const QString& lett
     painter.end();
     button->SetImages(&glyphs);
     button->SetImageIndex(glyphs.Add(image));
+}
+
+void MakeToggleEditor(TLumPropEditor* editor, TLumButton* button, const std::function<void(QObject*)>& changed)
+{
+    button->setGeometry(2, 0, TLumPropEditor::kButtonSize, TLumPropEditor::kButtonSize);
+    QObject::connect(button, &TLumButton::Clicked, editor, [button, changed] {
+        button->SetDown(!button->Down());
+        TfrmCompProps::Guarded([&] { changed(button); });
+    });
+    editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
+        button->SetDown(TfrmCompProps::GetBoolean(c, e->PropertyName(p)));
+    };
+    editor->OnEdToComp = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
+        TfrmCompProps::SetBoolean(c, e->PropertyName(p), button->Down());
+    };
 }
 
 const std::vector<TEnumTexts>& InspectorEnumerations()
@@ -229,17 +239,10 @@ TLumButton* TfrmCompProps::AddButton(TLumPropEditor* editor, const QString& name
 TLumPropEditor* TfrmCompProps::MakeToggle(const QString& shortName, const QString& defProperty, const QString& text)
 {
     TLumPropEditor* editor = MakeEditor(shortName, defProperty, kOneButtonWidth);
-    TLumButton* button = AddButton(editor, shortName, text, 2);
-    connect(button, &TLumButton::Clicked, this, [this, button] {
-        button->SetDown(!button->Down());
-        Guarded([&] { PropChanged(button); });
-    });
-    editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
-        button->SetDown(GetBoolean(c, PropertyOf(e, p)));
-    };
-    editor->OnEdToComp = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
-        SetBoolean(c, PropertyOf(e, p), button->Down());
-    };
+    auto* button = new TLumButton(editor);
+    button->setObjectName(shortName);
+    ShowLetterGlyph(button, *glyphs_, text);
+    MakeToggleEditor(editor, button, [this](QObject* sender) { PropChanged(sender); });
     return editor;
 }
 
@@ -251,10 +254,10 @@ TLumPropEditor* TfrmCompProps::MakeEdit(const QString& shortName, const QString&
     edit->setGeometry(2, 1, kEditWidth - 4, kButtonSize - 2);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { Guarded([&] { PropChanged(edit); }); });
     editor->OnCompToEd = [edit](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { edit->setText(GetStrProp(c, PropertyOf(e, p))); });
+        TryProperty([&] { edit->setText(GetStrProp(c, e->PropertyName(p))); });
     };
     editor->OnEdToComp = [edit](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { SetStrProp(c, PropertyOf(e, p), edit->text()); });
+        TryProperty([&] { SetStrProp(c, e->PropertyName(p), edit->text()); });
     };
     return editor;
 }
@@ -268,13 +271,13 @@ TLumPropEditor* TfrmCompProps::MakeSwatch(const QString& shortName, const QStrin
     // One pair serves every swatch: the colour goes through CurrentColor.
     editor->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
-            CurrentColor = static_cast<TColor>(GetOrdProp(c, PropertyOf(e, p)));
+            CurrentColor = static_cast<TColor>(GetOrdProp(c, e->PropertyName(p)));
             if (auto* first = e->findChild<TLumButton*>())
                 first->SetPenColor(CurrentColor);
         });
     };
     editor->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), static_cast<int64_t>(CurrentColor)); });
+        TryProperty([&] { SetOrdProp(c, e->PropertyName(p), static_cast<int64_t>(CurrentColor)); });
     };
     return editor;
 }
@@ -350,13 +353,13 @@ void TfrmCompProps::MakeEditors()
 
     TLumPropEditor* frame = MakeButton(QStringLiteral("Frame"), QStringLiteral("Frame"), QStringLiteral("frame"),
                                        QStringLiteral("Fr"), &TfrmCompProps::FrameClick);
-    frame->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) { GetFrame(c, PropertyOf(e, p)); };
-    frame->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) { SetFrame(c, PropertyOf(e, p)); };
+    frame->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) { GetFrame(c, e->PropertyName(p)); };
+    frame->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) { SetFrame(c, e->PropertyName(p)); };
 
     TLumPropEditor* brush = MakeButton(QStringLiteral("Brush"), QStringLiteral("Brush"), QStringLiteral("brush"),
                                        QStringLiteral("Br"), &TfrmCompProps::BrushClick);
-    brush->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) { GetBrush(c, PropertyOf(e, p)); };
-    brush->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) { SetBrush(c, PropertyOf(e, p)); };
+    brush->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) { GetBrush(c, e->PropertyName(p)); };
+    brush->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) { SetBrush(c, e->PropertyName(p)); };
 
     const char* pens[][2] = {{"Pen", "pen"}, {"LineHorzPen", "LineHorzPen"}, {"LineVertPen", "LineVertPen"}};
     for (const auto& pen : pens) {
@@ -364,14 +367,14 @@ void TfrmCompProps::MakeEditors()
             MakeButton(QString::fromLatin1(pen[0]), QString::fromLatin1(pen[0]), QString::fromLatin1(pen[1]),
                        QStringLiteral("Pe"), &TfrmCompProps::PenClick);
         editor->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
-            GetPen(c, PropertyOf(e, p));
+            GetPen(c, e->PropertyName(p));
             if (e == editors_.value(QStringLiteral("LineHorzPen")))
                 HorzLinePen = CurrentPen.Get();
             else if (e == editors_.value(QStringLiteral("LineVertPen")))
                 VertLinePen = CurrentPen.Get();
         };
         editor->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
-            SetPen(c, PropertyOf(e, p));
+            SetPen(c, e->PropertyName(p));
             if (auto* control = ObjectCast<TControl>(c))
                 control->Invalidate();
         };
@@ -383,10 +386,10 @@ void TfrmCompProps::MakeEditors()
     builder->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
         ExpressionOwner = c->Owner();
         ExpressionText.clear();
-        TryProperty([&] { ExpressionText = GetStrProp(c, PropertyOf(e, p)); });
+        TryProperty([&] { ExpressionText = GetStrProp(c, e->PropertyName(p)); });
     };
     builder->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { SetStrProp(c, PropertyOf(e, p), ExpressionText); });
+        TryProperty([&] { SetStrProp(c, e->PropertyName(p), ExpressionText); });
     };
 
     MakeComponentLists();
@@ -395,15 +398,14 @@ void TfrmCompProps::MakeEditors()
                                       QStringLiteral("Me"), &TfrmCompProps::MemoClick);
     memo->OnCompToEd = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TextComponent = c;
-        TextLines = nullptr;
-        TryProperty([&] { TextLines = ObjectCast<TStrings>(GetObjectProp(c, PropertyOf(e, p))); });
+        TextLines = ObjectOf<TStrings>(c, e->PropertyName(p));
     };
     memo->OnEdToComp = [this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TStrings* lines = TextLines.Get();
         if (!lines)
             return;
         TryProperty([&] {
-            auto* own = ObjectCast<TStrings>(GetObjectProp(c, PropertyOf(e, p)));
+            auto* own = ObjectCast<TStrings>(GetObjectProp(c, e->PropertyName(p)));
             if (own && own != lines)
                 own->Assign(lines);
         });
@@ -440,7 +442,7 @@ void TfrmCompProps::MakeEditors()
         if (PictureFileName.isEmpty())
             return;
         TryProperty([&] {
-            if (auto* pic = ObjectCast<TPicture>(GetObjectProp(c, PropertyOf(e, p)))) {
+            if (auto* pic = ObjectCast<TPicture>(GetObjectProp(c, e->PropertyName(p)))) {
                 try {
                     pic->LoadFromFile(PictureFileName);
                 } catch (const Exception&) {
@@ -453,13 +455,12 @@ void TfrmCompProps::MakeEditors()
     TLumPropEditor* ruler = MakeToggle(QStringLiteral("Ruler"), QStringLiteral("Page"), QStringLiteral("Ru"));
     auto* rulerButton = WidgetAs<TLumButton>(QStringLiteral("Ruler"));
     ruler->OnCompToEd = [rulerButton](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TQRPage* page = nullptr;
-        TryProperty([&] { page = ObjectCast<TQRPage>(GetObjectProp(c, PropertyOf(e, p))); });
+        TQRPage* page = ObjectOf<TQRPage>(c, e->PropertyName(p));
         rulerButton->SetDown(page && page->Ruler());
     };
     ruler->OnEdToComp = [rulerButton](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
-            if (auto* page = ObjectCast<TQRPage>(GetObjectProp(c, PropertyOf(e, p))))
+            if (auto* page = ObjectCast<TQRPage>(GetObjectProp(c, e->PropertyName(p))))
                 page->SetRuler(rulerButton->Down());
         });
     };
@@ -529,7 +530,7 @@ void TfrmCompProps::MakeFontEditor()
 
     font->OnCompToEd = [=, this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
-            auto* f = ObjectCast<TFont>(GetObjectProp(c, PropertyOf(e, p)));
+            auto* f = ObjectCast<TFont>(GetObjectProp(c, e->PropertyName(p)));
             if (!f)
                 return;
             name->SetText(f->Name());
@@ -543,7 +544,7 @@ void TfrmCompProps::MakeFontEditor()
     };
     font->OnEdToComp = [=, this](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
-            auto* f = ObjectCast<TFont>(GetObjectProp(c, PropertyOf(e, p)));
+            auto* f = ObjectCast<TFont>(GetObjectProp(c, e->PropertyName(p)));
             if (!f)
                 return;
             TFontStyles style = f->Style();
@@ -584,7 +585,7 @@ void TfrmCompProps::MakeAlignmentEditor()
     }
     editor->OnCompToEd = [=](TLumPropEditor* e, TComponent* c, const QString& p) {
         TryProperty([&] {
-            switch (GetOrdProp(c, PropertyOf(e, p))) {
+            switch (GetOrdProp(c, e->PropertyName(p))) {
             case 0: left->SetDown(true); break;
             case 1: right->SetDown(true); break;
             case 2: center->SetDown(true); break;
@@ -593,7 +594,7 @@ void TfrmCompProps::MakeAlignmentEditor()
         });
     };
     editor->OnEdToComp = [=](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), left->Down() ? 0 : right->Down() ? 1 : 2); });
+        TryProperty([&] { SetOrdProp(c, e->PropertyName(p), left->Down() ? 0 : right->Down() ? 1 : 2); });
     };
 }
 
@@ -646,8 +647,7 @@ void TfrmCompProps::MakeComponentLists()
         auto* list = editor->findChild<TDropDown*>();
         const TCandidate candidate = spec.candidate;
         editor->OnCompToEd = [this, list, candidate](TLumPropEditor* e, TComponent* c, const QString& p) {
-            TComponent* current = nullptr;
-            TryProperty([&] { current = ObjectCast<TComponent>(GetObjectProp(c, PropertyOf(e, p))); });
+            TComponent* current = ObjectOf<TComponent>(c, e->PropertyName(p));
             std::vector<std::pair<QString, TComponent*>> entries{{LngText(kTextNone), nullptr}};
             if (TComponent* owner = c->Owner())
                 for (TComponent* other : owner->ComponentList())
@@ -661,8 +661,8 @@ void TfrmCompProps::MakeComponentLists()
             // A write the component refuses (a link round to itself) leaves
             // the old value: that is a failed write too.
             const bool written = chosen != c && TryProperty([&] {
-                                     SetObjectProp(c, PropertyOf(e, p), chosen);
-                                     now = GetObjectProp(c, PropertyOf(e, p));
+                                     SetObjectProp(c, e->PropertyName(p), chosen);
+                                     now = GetObjectProp(c, e->PropertyName(p));
                                  });
             if (!written || now != chosen)
                 Ui().Beep();
@@ -688,8 +688,7 @@ void TfrmCompProps::MakeComponentLists()
         auto* list = editor->findChild<TDropDown*>();
         const TCandidate candidate = spec.candidate;
         editor->OnCompToEd = [this, list, candidate](TLumPropEditor* e, TComponent* c, const QString& p) {
-            TComponent* current = nullptr;
-            TryProperty([&] { current = ObjectCast<TComponent>(GetObjectProp(c, PropertyOf(e, p))); });
+            TComponent* current = ObjectOf<TComponent>(c, e->PropertyName(p));
             CurrentHeader = current;
             std::vector<std::pair<QString, TComponent*>> entries;
             if (OwnedByForm(c))
@@ -702,7 +701,7 @@ void TfrmCompProps::MakeComponentLists()
             if (list->ItemIndex() < 0)
                 return;
             TComponent* chosen = ChosenObject(list);
-            TryProperty([&] { SetObjectProp(c, PropertyOf(e, p), chosen); });
+            TryProperty([&] { SetObjectProp(c, e->PropertyName(p), chosen); });
         };
     }
 }
@@ -720,13 +719,13 @@ void TfrmCompProps::MakeEnumerationLists(const QString& iniFile)
             TryProperty([&] {
                 list->SetItemIndex(-1);
                 list->SetText(QString());
-                list->SelectByValue(GetEnumProp(c, PropertyOf(e, p)));
+                list->SelectByValue(GetEnumProp(c, e->PropertyName(p)));
             });
         };
         editor->OnEdToComp = [list](TLumPropEditor* e, TComponent* c, const QString& p) {
             if (list->ItemIndex() < 0)
                 return;
-            TryProperty([&] { SetEnumProp(c, PropertyOf(e, p), list->GetValue()); });
+            TryProperty([&] { SetEnumProp(c, e->PropertyName(p), list->GetValue()); });
         };
     }
     const std::vector<TEnumTexts>& types = InspectorEnumerations();
@@ -749,9 +748,8 @@ void TfrmCompProps::MakeFieldLists()
         TStringList names;
         if (auto* form = ObjectCast<TCustomLumDesignForm>(c->Owner()))
             form->GetFieldList(&names);
-        TComponent* dataSet = nullptr;
+        TComponent* dataSet = ObjectOf<TComponent>(c, QStringLiteral("DataSet"));
         QString dataField;
-        TryProperty([&] { dataSet = ObjectCast<TComponent>(GetObjectProp(c, QStringLiteral("DataSet"))); });
         TryProperty([&] { dataField = GetStrProp(c, QStringLiteral("DataField")); });
         QStringList items{LngText(kTextNone)};
         std::vector<TWeak<TComponent>> objects{TWeak<TComponent>()};
@@ -786,9 +784,8 @@ void TfrmCompProps::MakeFieldLists()
     param->SetMultiEdit(false);
     auto* params = param->findChild<TDropDown*>();
     param->OnCompToEd = [this, params](TLumPropEditor*, TComponent* c, const QString&) {
-        TComponent* query = nullptr;
+        TComponent* query = ObjectOf<TComponent>(c, QStringLiteral("Query"));
         QString paramName;
-        TryProperty([&] { query = ObjectCast<TComponent>(GetObjectProp(c, QStringLiteral("Query"))); });
         TryProperty([&] { paramName = GetStrProp(c, QStringLiteral("ParamName")); });
         QStringList items{LngText(kTextNone)};
         std::vector<TWeak<TComponent>> objects{TWeak<TComponent>()};
@@ -937,15 +934,13 @@ void TfrmCompProps::SetBoolean(TComponent* component, const QString& property, b
 
 void TfrmCompProps::GetFrame(TComponent* component, const QString& property)
 {
-    CurrentFrame = nullptr;
-    TryProperty([&] { CurrentFrame = ObjectCast<TQRFrame>(GetObjectProp(component, property)); });
+    CurrentFrame = ObjectOf<TQRFrame>(component, property);
 }
 
 void TfrmCompProps::SetFrame(TComponent* component, const QString& property)
 {
     TQRFrame* from = CurrentFrame.Get();
-    TQRFrame* to = nullptr;
-    TryProperty([&] { to = ObjectCast<TQRFrame>(GetObjectProp(component, property)); });
+    TQRFrame* to = ObjectOf<TQRFrame>(component, property);
     if (!from || !to || from == to)
         return;
     to->SetDrawTop(from->DrawTop());
@@ -957,36 +952,30 @@ void TfrmCompProps::SetFrame(TComponent* component, const QString& property)
 
 void TfrmCompProps::GetBrush(TComponent* component, const QString& property)
 {
-    CurrentBrush = nullptr;
-    TryProperty([&] { CurrentBrush = ObjectCast<TBrush>(GetObjectProp(component, property)); });
+    CurrentBrush = ObjectOf<TBrush>(component, property);
 }
 
 void TfrmCompProps::SetBrush(TComponent* component, const QString& property)
 {
     TBrush* from = CurrentBrush.Get();
-    TBrush* to = nullptr;
-    TryProperty([&] { to = ObjectCast<TBrush>(GetObjectProp(component, property)); });
-    if (!from || !to || from == to)
-        return;
-    to->SetStyle(from->Style());
-    to->SetColor(from->Color());
+    if (TBrush* to = ObjectOf<TBrush>(component, property); from && to && from != to) {
+        to->SetStyle(from->Style());
+        to->SetColor(from->Color());
+    }
 }
 
 void TfrmCompProps::GetPen(TComponent* component, const QString& property)
 {
-    CurrentPen = nullptr;
-    TryProperty([&] { CurrentPen = ObjectCast<TPen>(GetObjectProp(component, property)); });
+    CurrentPen = ObjectOf<TPen>(component, property);
 }
 
 void TfrmCompProps::SetPen(TComponent* component, const QString& property)
 {
     TPen* from = CurrentPen.Get();
-    TPen* to = nullptr;
-    TryProperty([&] { to = ObjectCast<TPen>(GetObjectProp(component, property)); });
-    if (!from || !to || from == to)
-        return;
-    to->SetStyle(from->Style());
-    to->SetColor(from->Color());
+    if (TPen* to = ObjectOf<TPen>(component, property); from && to && from != to) {
+        to->SetStyle(from->Style());
+        to->SetColor(from->Color());
+    }
 }
 
 // ---- change and click handlers

@@ -51,6 +51,11 @@ QStringList EnumerationItems(const QString& iniFile, const TEnumTexts& type);
 // underlined when style says "B", "I" or "U").
 void ShowLetterGlyph(TLumButton* button, TImageList& glyphs, const QString& letters);
 
+// Makes editor a Boolean toggle on button: a click flips it and tells
+// changed; the pair reads and writes the property as GetBoolean and
+// SetBoolean do.
+void MakeToggleEditor(TLumPropEditor* editor, TLumButton* button, const std::function<void(QObject*)>& changed);
+
 class TfrmCompProps : public QWidget {
     Q_OBJECT
 public:

@@ -15,15 +15,10 @@ namespace lum {
 
 namespace {
 
-constexpr int kButtonSize = 23;
-constexpr int kOneButtonWidth = 27;
-constexpr int kListWidth = 127;
+constexpr int kButtonSize = TLumPropEditor::kButtonSize;
+constexpr int kOneButtonWidth = TLumPropEditor::kOneButtonWidth;
+constexpr int kListWidth = TLumPropEditor::kListWidth;
 constexpr int kAngleWidth = 60;
-
-QString PropertyOf(const TLumPropEditor* editor, const QString& property)
-{
-    return property.isEmpty() ? editor->DefProperty() : property;
-}
 
 }  // namespace
 
@@ -66,11 +61,11 @@ TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(pa
     }
     connect(types, &TDropDown::OnChange, this, [this, types] { TfrmCompProps::Guarded([&] { PropChanged(types); }); });
     type->OnCompToEd = [types](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { types->SetItemIndex(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
+        TryProperty([&] { types->SetItemIndex(static_cast<int>(GetOrdProp(c, e->PropertyName(p)))); });
     };
     type->OnEdToComp = [types](TLumPropEditor* e, TComponent* c, const QString& p) {
         if (types->ItemIndex() >= 0)
-            TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), types->ItemIndex()); });
+            TryProperty([&] { SetOrdProp(c, e->PropertyName(p), types->ItemIndex()); });
     };
 
     MakeToggle(QStringLiteral("propClearZone"), QStringLiteral("ClearZone"), QStringLiteral("ClearZone"),
@@ -87,10 +82,10 @@ TfrmLargeProp::TfrmLargeProp(TfrmCompProps* sheet, QWidget* parent) : QWidget(pa
     spin->setGeometry(2, 1, kAngleWidth - 4, kButtonSize - 2);
     connect(spin, &QSpinBox::valueChanged, this, [this, spin] { TfrmCompProps::Guarded([&] { PropChanged(spin); }); });
     angle->OnCompToEd = [spin](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { spin->setValue(static_cast<int>(GetOrdProp(c, PropertyOf(e, p)))); });
+        TryProperty([&] { spin->setValue(static_cast<int>(GetOrdProp(c, e->PropertyName(p)))); });
     };
     angle->OnEdToComp = [spin](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TryProperty([&] { SetOrdProp(c, PropertyOf(e, p), spin->value()); });
+        TryProperty([&] { SetOrdProp(c, e->PropertyName(p), spin->value()); });
     };
 
     // Never registered: the chart printable is not part of the program.
@@ -128,17 +123,7 @@ TLumPropEditor* TfrmLargeProp::MakeToggle(const QString& name, const QString& bu
     auto* button = new TLumButton(editor);
     button->setObjectName(buttonName);
     ShowLetterGlyph(button, *glyphs_, text);
-    button->setGeometry(2, 0, kButtonSize, kButtonSize);
-    connect(button, &TLumButton::Clicked, this, [this, button] {
-        button->SetDown(!button->Down());
-        TfrmCompProps::Guarded([&] { PropChanged(button); });
-    });
-    editor->OnCompToEd = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
-        button->SetDown(TfrmCompProps::GetBoolean(c, PropertyOf(e, p)));
-    };
-    editor->OnEdToComp = [button](TLumPropEditor* e, TComponent* c, const QString& p) {
-        TfrmCompProps::SetBoolean(c, PropertyOf(e, p), button->Down());
-    };
+    MakeToggleEditor(editor, button, [this](QObject* sender) { PropChanged(sender); });
     return editor;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/controls/control.h"
 #include "framework/core/component.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
 #include "framework/system/ui_services.h"
 
 #include <algorithm>
@@ -251,6 +252,11 @@ TLumPropEditor* PropEditorOf(QObject* widget)
         if (auto* editor = qobject_cast<TLumPropEditor*>(at))
             return editor;
     return nullptr;
+}
+
+TObject* GetObjectPropOf(const TComponent* component, const QString& property)
+{
+    return GetObjectProp(component, property);
 }
 
 bool TryProperty(const std::function<void()>& action)

@@ -39,6 +39,12 @@ class TLumPropEditor : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kDefaultHeight = 23;
+    // The home forms' sizes: a button, and editors of one button, one list
+    // and one edit.
+    static constexpr int kButtonSize = 23;
+    static constexpr int kOneButtonWidth = 27;
+    static constexpr int kListWidth = 127;
+    static constexpr int kEditWidth = 125;
 
     explicit TLumPropEditor(QWidget* parent = nullptr);
 
@@ -50,6 +56,9 @@ public:
     // False: a change reaches the first selected component only.
     bool MultiEdit() const { return multiEdit_; }
     void SetMultiEdit(bool v) { multiEdit_ = v; }
+    // The property a transfer is about: the one the registry gave, else
+    // DefProperty.
+    QString PropertyName(const QString& given) const { return given.isEmpty() ? defProperty_ : given; }
     // Whether a borrowing panel listens to the editor.
     bool AssignedChanged() const { return static_cast<bool>(onChanged_); }
 
@@ -118,5 +127,17 @@ TLumPropEditor* PropEditorOf(QObject* widget);
 // property (anything else still reaches the error display); true when it
 // ran through.
 bool TryProperty(const std::function<void()>& action);
+// GetObjectProp, for ObjectOf.
+TObject* GetObjectPropOf(const TComponent* component, const QString& property);
+
+// The object property of component as a T; nullptr when it is empty, of
+// another class, or missing.
+template <class T>
+T* ObjectOf(const TComponent* component, const QString& property)
+{
+    T* object = nullptr;
+    TryProperty([&] { object = ObjectCast<T>(GetObjectPropOf(component, property)); });
+    return object;
+}
 
 }  // namespace lum

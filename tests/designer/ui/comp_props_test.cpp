@@ -31,8 +31,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -346,16 +344,7 @@ protected:
     void SetUp() override
     {
         CompPropsTest::SetUp();
-        const QString database = Path(QStringLiteral("fields.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspector_setup"));
-            db.setDatabaseName(database);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE CUSTOMER (CUSTNO INTEGER, NAME TEXT)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("inspector_setup"));
+        const QString database = CustomerDatabase(QStringLiteral("fields.db"));
         table_ = new TTable(design_);
         table_->SetName(QStringLiteral("Customers"));
         table_->SetDatabaseName(database);
