@@ -309,6 +309,29 @@ TEST_F(CompPropsTest, TheFrameOfTheFirstGoesToEverySelectedControl)
 
 // ---- lists
 
+// A component freed while its editors show: what the editors kept of it
+// (its frame, its list entries) is gone with it, and a change reaches the
+// components still selected.
+TEST_F(CompPropsTest, AComponentFreedWhileShownLeavesNothingBehind)
+{
+    auto* first = Make<TQRSubDetail>(QStringLiteral("SubA"));
+    auto* second = Make<TQRSubDetail>(QStringLiteral("SubB"));
+    first->SetParent(design_->Report());
+    second->SetParent(design_->Report());
+    Select({second});
+    first->Free();
+    Choose("Master", 2);
+    EXPECT_EQ(second->Master(), nullptr) << "the freed entry chooses nothing";
+
+    Select({a_, b_});
+    ASSERT_EQ(sheet_->CurrentFrame.Get(), a_->Frame());
+    a_->Free();
+    EXPECT_EQ(sheet_->CurrentFrame.Get(), nullptr);
+    sheet_->PropChanged(W("Frame"));
+    Click("Bold");
+    EXPECT_TRUE(b_->Font()->Style().Contains(fsBold));
+}
+
 TEST_F(CompPropsTest, AMasterListNeverOffersTheComponentItself)
 {
     auto* first = Make<TQRSubDetail>(QStringLiteral("SubA"));
@@ -322,6 +345,8 @@ TEST_F(CompPropsTest, AMasterListNeverOffersTheComponentItself)
         shown << TDropDown::ItemText(item);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("None"), design_->Report()->Name(), QStringLiteral("SubB")}));
 
+    // Renamed while the list shows it, an entry still means its component.
+    second->SetName(QStringLiteral("SubRenamed"));
     Choose("Master", 2);
     EXPECT_EQ(first->Master(), second);
     EXPECT_EQ(Ui().BeepCount(), 0);
