@@ -108,8 +108,10 @@ int main(int argc, char** argv)
         // printer the report names; and a report whose data does not open
         // is not printed without it.
         lum::ReportRunSettings() = {false, false, true};
-        // Nor the parameter prompt: the values stored in the report hold.
+        // Nor the parameter prompt: the values stored in the report hold;
+        // nor the label start: a label report starts at its first label.
         lum::ReportParamsPrompt() = nullptr;
+        lum::ReportLabelRun() = nullptr;
     }
 
     // A name that is no file is said once, and the program ends non-zero.

@@ -15,6 +15,8 @@
 #include "framework/system/ui/qt_services.h"
 #include "shell/command_scheme.h"
 #include "shell/document_commands.h"
+#include "shell/ui/label_manager.h"
+#include "shell/ui/label_start.h"
 #include "startup/start_up.h"
 
 #include <QGuiApplication>
@@ -35,6 +37,8 @@ void StartUpDesktop()
     InstallQRStandardPreview();
     InstallQRProgressForm();
     ReportParamsPrompt() = &AskReportParams;
+    // A label report asks for its first label and copies first.
+    ReportLabelRun() = &RunLabelReportWithStart;
     // Pop-up menus (the speed bars', the design form's) show as the
     // desktop's menus, check marks included.
     UsePopupMenusThroughUiServices();
@@ -45,6 +49,7 @@ void StartUpDesktop()
     // The palette pages, the hints that follow the language and the report's
     // component editor.
     RegisterDesigner();
+    InstallLabelSheetManager();
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor, which
     // offers the VBScript and SQL highlighters.

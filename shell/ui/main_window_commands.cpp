@@ -13,6 +13,7 @@
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
 #include "shell/ui/config_dialog.h"
+#include "shell/ui/label_manager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -133,6 +134,7 @@ void TfrmLumeno::SetHandlers()
         printer.SetCopies(data.copies);
         printer.SetOrientation(data.orientation);
     });
+    on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);

@@ -73,7 +73,8 @@ TEST_P(SampleFile, SavesBackToTheSameText)
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFile,
                          ::testing::Values("big_table_list.LMT", "customer_list.LMT", "products_by_category.LMT",
                                            "customer_orders.LMT", "customer_columns.LMT", "orders_of_country.LMT",
-                                           "products_to_reorder.LMT", "shapes_pictures.LMT", "customer_script.LMT"),
+                                           "products_to_reorder.LMT", "shapes_pictures.LMT", "customer_script.LMT",
+                                           "customer_labels.LMT"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return QFileInfo(QString::fromUtf8(testInfo.param)).baseName().toStdString();
                          });
@@ -85,10 +86,10 @@ TEST(SampleFile, EveryReportInTheSamplesFolderIsChecked)
         QDir(e2e::SamplePath(QString())).entryList({QStringLiteral("*.LMT"), QStringLiteral("*.LMR")});
     EXPECT_EQ(reports,
               QStringList({QStringLiteral("big_table_list.LMT"), QStringLiteral("customer_columns.LMT"),
-                           QStringLiteral("customer_list.LMT"), QStringLiteral("customer_orders.LMT"),
-                           QStringLiteral("customer_script.LMT"), QStringLiteral("orders_of_country.LMT"),
-                           QStringLiteral("products_by_category.LMT"), QStringLiteral("products_to_reorder.LMT"),
-                           QStringLiteral("shapes_pictures.LMT")}));
+                           QStringLiteral("customer_labels.LMT"), QStringLiteral("customer_list.LMT"),
+                           QStringLiteral("customer_orders.LMT"), QStringLiteral("customer_script.LMT"),
+                           QStringLiteral("orders_of_country.LMT"), QStringLiteral("products_by_category.LMT"),
+                           QStringLiteral("products_to_reorder.LMT"), QStringLiteral("shapes_pictures.LMT")}));
 }
 
 TEST(SampleFile, TheParameterReportAsksForItsValues)

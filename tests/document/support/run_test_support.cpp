@@ -24,16 +24,35 @@ namespace {
 
 class TTextCanvas : public TMeasureCanvas {
 public:
-    explicit TTextCanvas(QStringList& out) : TMeasureCanvas(254, 254, 10000, 10000), out_(out) {}
+    explicit TTextCanvas(QStringList& out, std::vector<TPlacedText>* placed = nullptr)
+        : TMeasureCanvas(254, 254, 10000, 10000), out_(out), placed_(placed)
+    {}
 
 protected:
-    void DoExtTextOut(int, int, uint32_t, const TRect*, const QString& text) override { out_ << text; }
+    void DoExtTextOut(int x, int y, uint32_t, const TRect*, const QString& text) override
+    {
+        out_ << text;
+        if (placed_)
+            placed_->push_back({x, y, text});
+    }
 
 private:
     QStringList& out_;
+    std::vector<TPlacedText>* placed_;
 };
 
 }  // namespace
+
+std::vector<TPlacedText> PlacedTexts(TQRPrinter& printer, int page)
+{
+    QStringList texts;
+    std::vector<TPlacedText> placed;
+    if (std::unique_ptr<TMetafile> metafile = printer.GetPage(page)) {
+        TTextCanvas canvas(texts, &placed);
+        metafile->Draw(canvas, TRect{0, 0, metafile->Width(), metafile->Height()});
+    }
+    return placed;
+}
 
 std::vector<QStringList> PageTexts(TQRPrinter& printer)
 {
@@ -69,6 +88,7 @@ void TPreviewCatcher::WaitAndClose(TQRPrinter* printer)
         return;
     }
     previews_.push_back(PageTexts(*printer));
+    placed_.push_back(PlacedTexts(*printer, 1));
     printer->ClosePreview();
     printer->SetShowingPreview(false);
 }

@@ -25,6 +25,13 @@ namespace lum::test {
 
 // The texts a finished printer's pages draw, page by page, in drawing order.
 std::vector<QStringList> PageTexts(TQRPrinter& printer);
+// The texts of one page (from 1) with where the page draws them.
+struct TPlacedText {
+    int x = 0;
+    int y = 0;
+    QString text;
+};
+std::vector<TPlacedText> PlacedTexts(TQRPrinter& printer, int page);
 
 // Writes the data set's name to a log each time it opens or closes.
 class TOpenLog : public TDataLink {
@@ -58,11 +65,14 @@ public:
 
     // One entry per preview shown.
     const std::vector<std::vector<QStringList>>& Previews() const { return previews_; }
+    // The first page of each preview with the texts' places.
+    const std::vector<std::vector<TPlacedText>>& FirstPages() const { return placed_; }
 
 private:
     void WaitAndClose(TQRPrinter* printer);
 
     std::vector<std::vector<QStringList>> previews_;
+    std::vector<std::vector<TPlacedText>> placed_;
     TScopedOverride<TQRPreviewInterface> preview_;
 };
 
