@@ -4,19 +4,19 @@
 
 namespace lum {
 
-TMemoDialogHook& MemoDialog()
+TMemoDialogHook& MemoDialogHook()
 {
     static TMemoDialogHook hook;
     return hook;
 }
 
-TRichTextDialogHook& RichTextDialog()
+TRichTextDialogHook& RichTextDialogHook()
 {
     static TRichTextDialogHook hook;
     return hook;
 }
 
-TReportSetupHook& ReportSetupDialog()
+TReportSetupHook& ReportSetupHook()
 {
     static TReportSetupHook hook;
     return hook;

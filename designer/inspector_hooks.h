@@ -20,19 +20,19 @@ class TQReport;
 // Edits text in the memo dialog owned by owner (script mode: the report's
 // script); true on OK with the editor's text in text.
 using TMemoDialogHook = std::function<bool(TComponent* owner, QString& text, bool scriptMode)>;
-TMemoDialogHook& MemoDialog();
+TMemoDialogHook& MemoDialogHook();
 
 // Edits the rich text of stream (read from its start, plain-text mode off)
 // for component; on OK the stream holds the editor's text anew and true
 // comes back. editorForm names the open editor while it stands.
 using TRichTextDialogHook =
     std::function<bool(TComponent* component, TMemoryStream& stream, QPointer<QObject>& editorForm)>;
-TRichTextDialogHook& RichTextDialog();
+TRichTextDialogHook& RichTextDialogHook();
 
 // The report setup for report, modal; it applies its own changes and gives
 // true when accepted.
 using TReportSetupHook = std::function<bool(TQReport* report)>;
-TReportSetupHook& ReportSetupDialog();
+TReportSetupHook& ReportSetupHook();
 
 // The one stream between rich-text components and the editor.
 TMemoryStream& RichTextStream();

@@ -1053,7 +1053,7 @@ void TfrmCompProps::ExprBuilderClick(QWidget* sender)
 void TfrmCompProps::MemoClick(QWidget* sender)
 {
     TStrings* lines = TextLines.Get();
-    const TMemoDialogHook& dialog = MemoDialog();
+    const TMemoDialogHook& dialog = MemoDialogHook();
     if (!dialog || !lines) {
         Ui().Beep();
         return;
@@ -1069,7 +1069,7 @@ void TfrmCompProps::MemoClick(QWidget* sender)
 
 void TfrmCompProps::ScriptClick(QWidget* sender)
 {
-    const TMemoDialogHook& dialog = MemoDialog();
+    const TMemoDialogHook& dialog = MemoDialogHook();
     if (!dialog) {
         Ui().Beep();
         return;
@@ -1087,7 +1087,7 @@ void TfrmCompProps::ScriptClick(QWidget* sender)
 
 void TfrmCompProps::RTFClick(QWidget* sender)
 {
-    const TRichTextDialogHook& dialog = RichTextDialog();
+    const TRichTextDialogHook& dialog = RichTextDialogHook();
     if (!dialog) {
         Ui().Beep();
         return;
@@ -1114,7 +1114,7 @@ void TfrmCompProps::PictureClick(QWidget* sender)
 void TfrmCompProps::RptSetupClick(QWidget* sender)
 {
     TQReport* report = SetupReport.Get();
-    const TReportSetupHook& dialog = ReportSetupDialog();
+    const TReportSetupHook& dialog = ReportSetupHook();
     if (!report || !dialog) {
         Ui().Beep();
         return;

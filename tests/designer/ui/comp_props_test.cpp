@@ -476,7 +476,7 @@ TEST_F(CompPropsIni, TheShownTextOfAnEnumerationWritesItsValue)
 TEST_F(CompPropsTest, AScriptEditWithoutTheScriptMemoStartsEmptyAndWritesNothing)
 {
     QStringList seen;
-    TScopedOverride<TMemoDialogHook> dialog(MemoDialog(), [&](TComponent*, QString& text, bool script) {
+    TScopedOverride<TMemoDialogHook> dialog(MemoDialogHook(), [&](TComponent*, QString& text, bool script) {
         seen << (script ? QStringLiteral("script:") : QStringLiteral("memo:")) + text;
         text = QStringLiteral("Sub InitializeReport\nEnd Sub");
         return true;
@@ -513,7 +513,7 @@ TEST_F(CompPropsTest, TheMemoDialogsTextGoesToEverySelectedMemo)
     auto* first = Make<TQRMemo>(QStringLiteral("Memo1"));
     auto* second = Make<TQRMemo>(QStringLiteral("Memo2"));
     first->Lines()->SetText(QStringLiteral("one"));
-    TScopedOverride<TMemoDialogHook> dialog(MemoDialog(), [&](TComponent* owner, QString& text, bool script) {
+    TScopedOverride<TMemoDialogHook> dialog(MemoDialogHook(), [&](TComponent* owner, QString& text, bool script) {
         EXPECT_EQ(owner, design_);
         EXPECT_FALSE(script);
         EXPECT_EQ(text, QStringLiteral("one\n"));
