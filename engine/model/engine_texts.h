@@ -11,6 +11,10 @@
 
 namespace lum {
 
+// The report engine's own name and version, as the about box shows them.
+inline constexpr char kQREngineName[] = "QReport Lumeno report engine";
+inline constexpr char kQREngineVersion[] = "5.0";
+
 // The preview window: a command's caption is text n, its hint text n + 1.
 inline constexpr int kTextPreviewTitle = 33900;
 inline constexpr int kTextZoomFit = 33901;

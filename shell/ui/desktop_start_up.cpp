@@ -10,6 +10,7 @@
 #include "document/report_run.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
+#include "export/ui/ks_properties_dialog.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
 #include "framework/system/ui/qt_services.h"
@@ -36,6 +37,8 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    // The export settings window, made when Tools > Kestrin Filters first shows it.
+    InstallKestrinProperties();
     ReportParamsPrompt() = &AskReportParams;
     // A label report asks for its first label and copies first.
     ReportLabelRun() = &RunLabelReportWithStart;

@@ -8,12 +8,16 @@
 #include "designer/ui/align_palette.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "document/program_settings.h"
+#include "export/ui/export_settings_window.h"
 #include "framework/controls/control.h"
 #include "framework/system/printers.h"
 #include "framework/system/ui_services.h"
 #include "shell/document_commands.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/associate_dialog.h"
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/label_manager.h"
+#include "shell/ui/report_manager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -135,6 +139,15 @@ void TfrmLumeno::SetHandlers()
         printer.SetOrientation(data.orientation);
     });
     on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
+    on("miReportManager", [] {
+        if (TfrmReportManager* manager = TfrmReportManager::Instance()) {
+            manager->show();
+            manager->raise();
+        }
+    });
+    on("miAssociate", [this] { TfrmAssociate::Execute(window_); });
+    on("miAbout", [this] { TAboutBox::Execute(window_); });
+    on("KestrinFilters1", [] { ShowExportSettings(); });
     on("miConfiguration", [this] { TfrmConfig::Execute([this](bool onTop) { SetStayOnTop(onTop); }, window_); });
     const auto speedBarEditor = [this] { TfrmSpeedBarEditor::ShowEditor(this, window_); };
     on("miToolsSpeedbar", speedBarEditor);

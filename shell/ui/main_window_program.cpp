@@ -7,6 +7,7 @@
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
+#include "shell/ui/report_manager.h"
 #include "shell/ui/splash_form.h"
 
 #include <QTimer>
@@ -30,6 +31,9 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
         {"CompProps", [] { return std::make_unique<TfrmCompProps>(); }, {}, {}},
+        {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
+         [](QObject& form) { static_cast<TfrmReportManager&>(form).Unregister(); }},
         {"LargeProp", [] { return std::make_unique<TfrmLargeProp>(TfrmCompProps::Instance()); }, {}, {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };

@@ -436,7 +436,6 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
     };
     const TCase cases[] = {
         {"miWizard", QStringLiteral("Report wizard: not available in this version")},
-        {"miReportManager", QStringLiteral("Report manager: not available in this version")},
         {"miContents", QStringLiteral("Help is not installed.")},
     };
     for (const TCase& c : cases) {
@@ -663,7 +662,6 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
         const char* message;
     } cases[] = {
         {"miWList", 25, "Window list: not available in this version"},
-        {"miReportManager", 27, "Report manager: not available in this version"},
         {"miTables", 24, "Tables: not available in this version"},
         {"miNewDM", 2, "New data module: not available in this version"},
     };
