@@ -103,8 +103,10 @@ void RegisterOne(const QString& pageName, const TMetaClass* meta)
         page = &reg.pages.back();
     }
     page->classes.emplace_back(name, rec.get());
+    // A class without a drawing of its own shows its nearest base's.
     if (name != QLatin1String("TDataSource") && name != QLatin1String("TQRName"))
-        rec->imageIndex = LoadResourceImage(name);
+        for (const TMetaClass* c = meta; c && rec->imageIndex < 0; c = c->ClassParent())
+            rec->imageIndex = LoadResourceImage(c->ClassName());
     reg.records.push_back(std::move(rec));
 }
 

@@ -16,6 +16,7 @@
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
+#include "export/ks_printables.h"
 #include "framework/core/application.h"
 #include "framework/core/object.h"
 #include "framework/data/data_source.h"
@@ -75,6 +76,11 @@ void RegisterDesignerPalette()
                            TQRSysData::StaticClass(), TQRMemo::StaticClass(), TQRRichText::StaticClass(),
                            TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
                            TQRDBImage::StaticClass()});
+    // The printables that report to the document exports, on a page of their own.
+    RegisterLumComponents(QStringLiteral("Kestrin"),
+                          {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
+                           TKsQRSysData::StaticClass(), TKsQRExprMemo::StaticClass(), TKsQRMemo::StaticClass(),
+                           TKsQRShape::StaticClass(), TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

@@ -240,11 +240,17 @@ constexpr TNumberedText kTexts[] = {
     // The table and query panels.
     {33329, u"Name"},
     {33363, u"Database"},
+    {33364, u"The database the data set reads"},
     {33365, u"TableName"},
+    {33366, u"The table the data set reads"},
     {33367, u"Index"},
+    {33368, u"The index that orders the rows"},
     {33369, u"Master dataset"},
+    {33370, u"The data set whose current row selects these rows"},
     {33371, u"MasterDetail..."},
+    {33372, u"Link fields to the master data set"},
     {33373, u"Parameters"},
+    {33374, u"Edit the query's parameters"},
     {33376, u"SQL"},
     {33392, u"Datamodule %S has changed.|Save ?"},
     // The configuration dialog: caption n, hint n + 1 for its options.

@@ -5,6 +5,7 @@
 #include "export/ks_image_filters.h"
 #include "export/ks_metafile_filters.h"
 #include "export/ks_pdf_filter.h"
+#include "export/ks_printables.h"
 #include "export/ks_rtf_filter.h"
 
 namespace lum {
@@ -20,6 +21,8 @@ void RegisterKsQRExportFilters()
     SetKsQRFilterClass(fkEMF, {TKsQREMFFilter::StaticClass(), &QRExportFilterFactory<TKsQREMFFilter>});
     SetKsQRFilterClass(fkWMF, {TKsQRWMFFilter::StaticClass(), &QRExportFilterFactory<TKsQRWMFFilter>});
     RegisterClass(TKsQRFilters::StaticClass());
+    // The printables that report to the document filters, beside the settings.
+    RegisterKsQRPrintables();
     KsQRExportSettings();
 }
 

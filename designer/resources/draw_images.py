@@ -133,6 +133,12 @@ def controls():
     for y in (6, 9, 12, 15, 18):
         i.fill(6, y, 17 if y != 18 else 12, y, NAVY)
     out['TQRMemo'] = i
+    # The expression memo: a memo's page with the expression's f.
+    i = Img(); i.fill(4, 3, 19, 20, WHITE); i.frame(4, 3, 19, 20, BLACK)
+    for y in (6, 9, 12):
+        i.fill(6, y, 17, y, NAVY)
+    i.pattern(7, 14, ["..##", ".#..", "####", ".#..", ".#.."], BLUE)
+    out['TQRExprMemo'] = i
     i = Img(); i.fill(4, 3, 19, 20, WHITE); i.frame(4, 3, 19, 20, BLACK)
     i.fill(6, 6, 14, 6, RED); i.fill(6, 9, 17, 9, NAVY); i.fill(6, 12, 11, 12, GREEN); i.fill(6, 15, 16, 15, NAVY)
     out['TQRRichText'] = i

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +111,11 @@ private:
                     out += QStringLiteral("prop %1 %2 %3\n").arg(w->objectName(), Centre(w, w->rect()), value);
                 }
             }
+            // Named combo boxes with the text they show (the data panels').
+            for (QComboBox* box : top->findChildren<QComboBox*>())
+                if (box->isVisible() && !box->objectName().isEmpty())
+                    out += QStringLiteral("combo %1 %2 %3\n")
+                               .arg(box->objectName(), Centre(box, box->rect()), box->currentText());
             for (QListWidget* list : top->findChildren<QListWidget*>()) {
                 if (!list->isVisible() || list->objectName().isEmpty())
                     continue;

@@ -87,6 +87,9 @@ public:
     // The data set that drives this one (a table's MasterSource, a query's
     // DataSource); nullptr when none.
     virtual TDataSet* Master() const { return nullptr; }
+    // Refuses a master source that leads back to this data set
+    // (EDatabaseError); an editor checks a choice with it before applying.
+    void CheckMasterCycle(TDataSource* source) const;
 
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -116,8 +119,6 @@ protected:
     virtual void DataEvent(TDataEvent event);
     // Reads the rows again with the same fields (a detail whose master moved).
     void Requery();
-    // Refuses a master source that leads back to this data set.
-    void CheckMasterCycle(TDataSource* source) const;
 
     friend class TFieldDefs;
     friend class TIndexDefs;

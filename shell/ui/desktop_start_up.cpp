@@ -4,6 +4,7 @@
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/register_designer.h"
+#include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
@@ -58,6 +59,9 @@ void StartUpDesktop()
     // offers the VBScript and SQL highlighters.
     InstallLumCodeEdit();
     RegisterHighlighters();
+    // The database manager's table and query panels, and the data viewer a
+    // report's data set may ask for before a run.
+    RegisterDataPanels();
     // Where the design windows' parts are, for the xvfb tests.
     StartDesignJournal(qEnvironmentVariable("QRLUMENO_DESIGN_JOURNAL"));
 }

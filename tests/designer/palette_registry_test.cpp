@@ -5,6 +5,7 @@
 #include "designer/register_designer.h"
 #include "designer_fixture.h"
 
+#include "document/data_module.h"
 #include "document/translation.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/qr_name.h"
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(Palette, PagesAndClassesStandInTheirOrder)
 {
-    ASSERT_EQ(LumComponentPageCount(), 2) << "the Extra page comes with its first class";
+    ASSERT_EQ(LumComponentPageCount(), 3) << "the Extra page comes with its first class";
     EXPECT_EQ(LumComponentPageName(0), "Bands");
     EXPECT_EQ(Classes(0),
               (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"}));
@@ -50,11 +51,15 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
     EXPECT_EQ(Classes(1),
               (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
                            "TQRShape", "TQRImage", "TQRDBImage"}));
+    EXPECT_EQ(LumComponentPageName(2), "Kestrin");
+    EXPECT_EQ(Classes(2),
+              (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
+                           "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)
 {
-    for (int page : {-1, 2, 99}) {
+    for (int page : {-1, 3, 99}) {
         EXPECT_EQ(LumComponentPageName(page), "?????") << page;
         EXPECT_EQ(LumComponentCount(page), -1) << page;
         EXPECT_EQ(LumComponentClassName(page, 0), "?????") << page;
@@ -90,7 +95,7 @@ TEST_F(Palette, ADuplicateClassStopsTheRestOfThatCall)
     }
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRExprMemo")), TQRExprMemo::StaticClass()) << "before it: kept";
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRName")), nullptr) << "after it: not registered";
-    EXPECT_EQ(Classes(2), QStringList{"TQRExprMemo"});
+    EXPECT_EQ(Classes(3), QStringList{"TQRExprMemo"});
     EXPECT_EQ(Classes(1).count(QStringLiteral("TQRLabel")), 1);
 }
 
@@ -104,7 +109,7 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
     for (const QString& name : Classes(1))
         MoveLumComponentPage(QStringLiteral("Kept"), name);
-    ASSERT_EQ(LumComponentPageCount(), 3);
+    ASSERT_EQ(LumComponentPageCount(), 4);
     EXPECT_EQ(LumComponentPageName(0), "Kept") << "a new page goes first";
     EXPECT_EQ(Classes(0).first(), "TQRDBImage") << "each moved class goes first";
     EXPECT_EQ(Classes(0).last(), "TQRLabel");
@@ -112,7 +117,7 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
     EXPECT_EQ(LumComponentCount(2), 0) << "the old page stays, empty";
 
     MoveLumComponentPage(QStringLiteral("Other"), QStringLiteral("TNothing"));
-    EXPECT_EQ(LumComponentPageCount(), 3) << "an unknown class moves nothing and makes no page";
+    EXPECT_EQ(LumComponentPageCount(), 4) << "an unknown class moves nothing and makes no page";
 }
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
@@ -133,8 +138,12 @@ TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
                     drawn = qAlpha(image.pixel(x, y)) != 0;
             EXPECT_TRUE(drawn) << "something is drawn";
         }
-    RegisterLumComponents(QStringLiteral("Mine"), {TQRExprMemo::StaticClass()});
-    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TQRExprMemo")).imageIndex, -1);
+    // A class with no drawing of its own nor of a base.
+    RegisterLumComponents(QStringLiteral("Mine"), {TLumDataModuleLink::StaticClass()});
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TLumDataModuleLink")).imageIndex, -1);
+    // A variant shows its base's drawing.
+    EXPECT_EQ(GetLumComponentInfo(QStringLiteral("TKsQRShape")).imageIndex,
+              GetLumComponentInfo(QStringLiteral("TQRShape")).imageIndex);
     EXPECT_EQ(images.Image(-1).isNull(), true);
     EXPECT_EQ(images.Image(images.Count()).isNull(), true);
 }

@@ -69,7 +69,9 @@ QString SamplePath(const QString& name) { return QStringLiteral(LUM_SOURCE_DIR "
 QStringList ListSampleReports()
 {
     QStringList names = QDir(SamplePath(QString())).entryList({QStringLiteral("*.LMT")}, QDir::Files, QDir::Name);
+    // The picture samples print no list.
     names.removeAll(QStringLiteral("shapes_pictures.LMT"));
+    names.removeAll(QStringLiteral("export_showcase.LMT"));
     return names;
 }
 

@@ -96,6 +96,36 @@ protected:
     QTemporaryDir dir_;
 };
 
+// The reporting printables put their pictures into the PDF: each stored
+// picture once, the photo printable once per employee (the database's own
+// count), and every text comes out; the plain engine sample embeds none.
+TEST_F(RenderPdf, TheExportShowcaseEmbedsItsPictures)
+{
+    REQUIRE_VALIDATORS();
+    const QString pdf = Path(QStringLiteral("showcase.pdf"));
+    const TToolRun run = RunTool(SampleArgs("export_showcase.LMT") << QStringLiteral("--export") << pdf);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    ExpectQpdfClean(pdf);
+    const QStringList images = RunReader(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .mid(2);
+    const TProgramRun employees =
+        RunReader(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-readonly"), SampleDatabase(), QStringLiteral("SELECT count(*) FROM employees")});
+    ASSERT_EQ(employees.exitCode, 0) << employees.err.toStdString();
+    EXPECT_EQ(images.size(), 3 + employees.out.trimmed().toInt()) << images.join(QLatin1Char('\n')).toStdString();
+    const QString text = RunReader(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out;
+    for (const char* word : {"Export showcase", "qrsCircle", "Davolio"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
+
+    const QString plain = Path(QStringLiteral("plain.pdf"));
+    ASSERT_EQ(RunTool(SampleArgs("shapes_pictures.LMT") << QStringLiteral("--export") << plain).exitCode, 0);
+    EXPECT_EQ(RunReader(QStringLiteral("pdfimages"), {QStringLiteral("-list"), plain})
+                  .out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                  .size(),
+              2);
+}
+
 TEST_F(RenderPdf, TheCustomerListReadsBackInEveryReader)
 {
     REQUIRE_VALIDATORS();

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFile,
                          ::testing::Values("big_table_list.LMT", "customer_list.LMT", "products_by_category.LMT",
                                            "customer_orders.LMT", "customer_columns.LMT", "orders_of_country.LMT",
                                            "products_to_reorder.LMT", "shapes_pictures.LMT", "customer_script.LMT",
-                                           "customer_labels.LMT"),
+                                           "customer_labels.LMT", "export_showcase.LMT"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return QFileInfo(QString::fromUtf8(testInfo.param)).baseName().toStdString();
                          });
@@ -88,8 +88,9 @@ TEST(SampleFile, EveryReportInTheSamplesFolderIsChecked)
               QStringList({QStringLiteral("big_table_list.LMT"), QStringLiteral("customer_columns.LMT"),
                            QStringLiteral("customer_labels.LMT"), QStringLiteral("customer_list.LMT"),
                            QStringLiteral("customer_orders.LMT"), QStringLiteral("customer_script.LMT"),
-                           QStringLiteral("orders_of_country.LMT"), QStringLiteral("products_by_category.LMT"),
-                           QStringLiteral("products_to_reorder.LMT"), QStringLiteral("shapes_pictures.LMT")}));
+                           QStringLiteral("export_showcase.LMT"), QStringLiteral("orders_of_country.LMT"),
+                           QStringLiteral("products_by_category.LMT"), QStringLiteral("products_to_reorder.LMT"),
+                           QStringLiteral("shapes_pictures.LMT")}));
 }
 
 TEST(SampleFile, TheParameterReportAsksForItsValues)

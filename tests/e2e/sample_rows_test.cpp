@@ -64,6 +64,14 @@ const TSampleRowsCase kCases[] = {
      R"(^\d+\|)",
      2},
 
+    {"the label sample prints every customer's address once, three labels across the page",
+     "customer_labels.LMT",
+     nullptr,
+     "SELECT address FROM customers",
+     {0},
+     R"(^Straße )",
+     2},
+
     {"the master prints the first eight customers",
      "customer_orders.LMT",
      nullptr,

@@ -469,6 +469,8 @@ TEST_F(DocumentCommands, SavingIntoAReadOnlyFolderLeavesTheOriginal)
 
 TEST_F(DocumentCommands, AFormFileIsRefusedWithModulesAndWithoutTheExporter)
 {
+    // The program installs the exporter at start-up.
+    FormExportHook = nullptr;
     TCustomLumDesignForm* form = LumNewClick(*main_);
     AddLabel(form, 40);
     form->SetFileName(Path(QStringLiteral("rep.LMR")));

@@ -13,6 +13,11 @@ work=$(mktemp -d)
 journal=$work/journal.txt
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 export QRLUMENO_PREVIEW_JOURNAL=$journal LC_ALL=C
+# The report manager floats over the right of the screen when shown; the
+# scripts click there, so it starts closed (tests/shell/report_manager_test.cpp
+# drives it).
+mkdir -p "$XDG_CONFIG_HOME/QReportLumeno"
+printf '[Software\\Haldorn\\QrLumeno\\5.0\\RepManag]\nVisible=0\n' >"$XDG_CONFIG_HOME/QReportLumeno/registry.ini"
 unset QT_QPA_PLATFORM
 wm_pid=
 app_pid=

@@ -310,12 +310,17 @@ bool TPeerLayer::KeyPress(TWinControl* target, QKeyEvent* event)
             m.Shift = KeysOf(event->modifiers());
             if (event->key() == Qt::Key_Backtab)
                 m.Shift.Include(ssShift);
-            target->Dispatch(m);
-            if (!weak || m.Key == 0)
-                return true;
+            // A key without a virtual key of its own (a shifted symbol such as
+            // ":" or "(") has no key-down; its character still goes on.
+            const bool hasKey = m.Key != 0;
+            if (hasKey) {
+                target->Dispatch(m);
+                if (!weak || m.Key == 0)
+                    return true;
+            }
             const uint16_t key = m.Key;
             const TShiftState shift = m.Shift;
-            if (!target->IsDesigning()) {
+            if (hasKey && !target->IsDesigning()) {
                 if ((key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) && !target->WantsKey(key, shift) &&
                     !shift.Contains(ssAlt)) {
                     if (key == VK_TAB && !shift.Contains(ssCtrl))

@@ -157,9 +157,10 @@ TEST_F(VCLBar, TheBarHasAPagePerPaletteClassPage)
     QTabWidget pages;
     pages.addTab(new QWidget, QStringLiteral("old"));
     BuildComponentBar(&pages);
-    ASSERT_EQ(pages.count(), 2);
+    ASSERT_EQ(pages.count(), 3);
     EXPECT_EQ(pages.tabText(0), "Bands");
     EXPECT_EQ(pages.tabText(1), "Controls");
+    EXPECT_EQ(pages.tabText(2), "Kestrin");
     EXPECT_EQ(pages.currentIndex(), 0);
     auto* controls = qobject_cast<TLumVCLBar*>(pages.widget(1));
     ASSERT_NE(controls, nullptr);

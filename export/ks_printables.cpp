@@ -1,0 +1,89 @@
+#include "export/ks_printables.h"
+
+#include "engine/model/report.h"
+#include "export/ks_document_filter.h"
+
+namespace lum {
+
+LUM_REGISTER(TKsQRLabel)
+LUM_REGISTER(TKsQRDBText)
+LUM_REGISTER(TKsQRExpr)
+LUM_REGISTER(TKsQRSysData)
+LUM_REGISTER(TKsQRMemo)
+LUM_REGISTER(TKsQRExprMemo)
+LUM_REGISTER(TKsQRShape)
+LUM_REGISTER(TKsQRImage)
+LUM_REGISTER(TKsQRDBImage)
+
+namespace {
+
+template <class PrintBase>
+void PrintText(TQRPrintable* printable, double ofsX, double ofsY, PrintBase printBase)
+{
+    const bool continues = !printable->Finished();
+    TKsQRDocumentFilter* filter = ReportingDocumentFilter(printable);
+    if (filter)
+        filter->BeforePrintable(printable, ofsX, ofsY);
+    printBase();
+    // A filter that failed meanwhile is told nothing more.
+    if (filter && !filter->Failed())
+        filter->AfterTextPrintable(printable, ofsX, ofsY, continues);
+}
+
+}  // namespace
+
+TKsQRDocumentFilter* ReportingDocumentFilter(const TQRPrintable* printable)
+{
+    if (!printable || !printable->Enabled())
+        return nullptr;
+    TCustomQReport* report = printable->ParentReport();
+    if (!report || !report->Exporting())
+        return nullptr;
+    auto* filter = dynamic_cast<TKsQRDocumentFilter*>(report->ExportFilter());
+    return filter && !filter->Failed() ? filter : nullptr;
+}
+
+#define LUM_KS_TEXT_PRINT(Class, Base)                                                                                 \
+    void Class::Print(double ofsX, double ofsY)                                                                        \
+    {                                                                                                                  \
+        PrintText(this, ofsX, ofsY, [&] { Base::Print(ofsX, ofsY); });                                                 \
+    }
+
+LUM_KS_TEXT_PRINT(TKsQRLabel, TQRLabel)
+LUM_KS_TEXT_PRINT(TKsQRDBText, TQRDBText)
+LUM_KS_TEXT_PRINT(TKsQRExpr, TQRExpr)
+LUM_KS_TEXT_PRINT(TKsQRSysData, TQRSysData)
+LUM_KS_TEXT_PRINT(TKsQRMemo, TQRMemo)
+LUM_KS_TEXT_PRINT(TKsQRExprMemo, TQRExprMemo)
+
+#undef LUM_KS_TEXT_PRINT
+
+void TKsQRShape::Print(double ofsX, double ofsY)
+{
+    TQRShape::Print(ofsX, ofsY);
+    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
+        filter->AfterShapePrintable(this, ofsX, ofsY);
+}
+
+void TKsQRImage::Print(double ofsX, double ofsY)
+{
+    TQRImage::Print(ofsX, ofsY);
+    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
+        filter->AfterImagePrintable(this, ofsX, ofsY);
+}
+
+void TKsQRDBImage::Print(double ofsX, double ofsY)
+{
+    TQRDBImage::Print(ofsX, ofsY);
+    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
+        filter->AfterImagePrintable(this, ofsX, ofsY);
+}
+
+void RegisterKsQRPrintables()
+{
+    RegisterClasses({TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
+                     TKsQRSysData::StaticClass(), TKsQRMemo::StaticClass(), TKsQRExprMemo::StaticClass(),
+                     TKsQRShape::StaticClass(), TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
+}
+
+}  // namespace lum

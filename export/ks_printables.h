@@ -1,0 +1,70 @@
+// Printables that report themselves to the running document filter (HTML,
+// PDF, RTF) around their normal printing, so the filter knows which
+// printable made each text, where its box lies, and its shapes and
+// pictures. Otherwise each prints exactly as the engine printable it
+// derives from.
+#pragma once
+
+#include "engine/printables/db_text.h"
+#include "engine/printables/expr_memo.h"
+#include "engine/printables/expr_text.h"
+#include "engine/printables/images.h"
+#include "engine/printables/shapes.h"
+#include "engine/printables/sys_data.h"
+#include "engine/printables/text_controls.h"
+
+namespace lum {
+
+class TKsQRDocumentFilter;
+
+// The document filter printable reports to: it is enabled, on a report
+// that is exporting through a document filter that has not failed; else
+// nullptr.
+TKsQRDocumentFilter* ReportingDocumentFilter(const TQRPrintable* printable);
+
+// The text variants: before-a-printable, the base's printing, then the
+// printable's lines with its box (continuing when the text had not
+// finished before this band).
+#define LUM_KS_TEXT_VARIANT(Class, Base)                                                                               \
+    class Class : public Base {                                                                                        \
+        LUM_OBJECT(Class, Base)                                                                                        \
+    public:                                                                                                            \
+        explicit Class(TComponent* owner) : Base(owner) {}                                                             \
+        void Print(double ofsX, double ofsY) override;                                                                 \
+    };
+
+LUM_KS_TEXT_VARIANT(TKsQRLabel, TQRLabel)
+LUM_KS_TEXT_VARIANT(TKsQRDBText, TQRDBText)
+LUM_KS_TEXT_VARIANT(TKsQRExpr, TQRExpr)
+LUM_KS_TEXT_VARIANT(TKsQRSysData, TQRSysData)
+LUM_KS_TEXT_VARIANT(TKsQRMemo, TQRMemo)
+LUM_KS_TEXT_VARIANT(TKsQRExprMemo, TQRExprMemo)
+
+#undef LUM_KS_TEXT_VARIANT
+
+// Shapes and pictures: the base's printing, then their own after-slot.
+class TKsQRShape : public TQRShape {
+    LUM_OBJECT(TKsQRShape, TQRShape)
+public:
+    explicit TKsQRShape(TComponent* owner) : TQRShape(owner) {}
+    void Print(double ofsX, double ofsY) override;
+};
+
+class TKsQRImage : public TQRImage {
+    LUM_OBJECT(TKsQRImage, TQRImage)
+public:
+    explicit TKsQRImage(TComponent* owner) : TQRImage(owner) {}
+    void Print(double ofsX, double ofsY) override;
+};
+
+class TKsQRDBImage : public TQRDBImage {
+    LUM_OBJECT(TKsQRDBImage, TQRDBImage)
+public:
+    explicit TKsQRDBImage(TComponent* owner) : TQRDBImage(owner) {}
+    void Print(double ofsX, double ofsY) override;
+};
+
+// Registers the variants for streaming.
+void RegisterKsQRPrintables();
+
+}  // namespace lum
