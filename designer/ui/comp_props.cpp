@@ -3,8 +3,11 @@
 #include "designer/design_form.h"
 #include "designer/expression_builder.h"
 #include "designer/inspector_hooks.h"
+#include "designer/ui/brush_dialog.h"
 #include "designer/ui/drop_down.h"
+#include "designer/ui/frame_dialog.h"
 #include "designer/ui/lum_button.h"
+#include "designer/ui/pen_dialog.h"
 #include "document/lum_memo.h"
 #include "document/report_form.h"
 #include "document/run_data_sets.h"
@@ -1017,11 +1020,38 @@ void TfrmCompProps::ColorClick(TLumButton* swatch)
         swatch->SetPenColor(CurrentColor);
 }
 
-void TfrmCompProps::FrameClick(QWidget* sender) { Ui().Beep(); }
+namespace {
 
-void TfrmCompProps::BrushClick(QWidget* sender) { Ui().Beep(); }
+// Where a dialog opened from a button stands: under the button, on the screen.
+QRect ScreenRect(const QWidget* button) { return {button->mapToGlobal(QPoint(0, 0)), button->size()}; }
 
-void TfrmCompProps::PenClick(QWidget* sender) { Ui().Beep(); }
+}  // namespace
+
+void TfrmCompProps::FrameClick(QWidget* sender)
+{
+    if (TfrmFrame::Execute(CurrentFrame.Get(), ScreenRect(sender), sender->window()))
+        PropChanged(sender);
+}
+
+void TfrmCompProps::BrushClick(QWidget* sender)
+{
+    if (TfrmBrush::Execute(CurrentBrush.Get(), ScreenRect(sender), sender->window()))
+        PropChanged(sender);
+}
+
+void TfrmCompProps::PenClick(QWidget* sender)
+{
+    // A table header's line pens are edited as such; the chosen one becomes
+    // the pen the editors copy.
+    TPen* pen = CurrentPen.Get();
+    if (sender->objectName() == u"LineHorzPen")
+        pen = HorzLinePen.Get();
+    else if (sender->objectName() == u"LineVertPen")
+        pen = VertLinePen.Get();
+    CurrentPen = pen;
+    if (TfrmPen::Execute(pen, ScreenRect(sender), sender->window()))
+        PropChanged(sender);
+}
 
 void TfrmCompProps::ExprBuilderClick(QWidget* sender)
 {

@@ -6,7 +6,10 @@
 #include "designer/design_form.h"
 #include "designer/sel_list.h"
 #include "designer/ui/align_palette.h"
+#include "designer/ui/properties_dialog.h"
+#include "designer/ui/select_window.h"
 #include "designer/ui/speed_bar_editor.h"
+#include "designer/ui/vcl_config.h"
 #include "document/program_settings.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/control.h"
@@ -37,6 +40,15 @@ TNotifyEvent Guarded(std::function<void()> work)
             ShowCurrentException();
         }
     });
+}
+
+// The design form a control of a report sits on.
+TCustomLumDesignForm* DesignFormOf(TComponent* component)
+{
+    for (TComponent* c = component; c; c = c->Owner())
+        if (auto* form = ObjectCast<TCustomLumDesignForm>(c))
+            return form;
+    return nullptr;
 }
 
 }  // namespace
@@ -138,6 +150,9 @@ void TfrmLumeno::SetHandlers()
         printer.SetCopies(data.copies);
         printer.SetOrientation(data.orientation);
     });
+    on("miWList", [this] { TfrmSelectWindow::Execute(this, window_); });
+    on("miPalette", [this] { TfrmVCLConfig::ShowConfig(window_); });
+    on("miVCLProperties", [this] { TfrmVCLConfig::ShowConfig(window_); });
     on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
     on("miReportManager", [] {
         if (TfrmReportManager* manager = TfrmReportManager::Instance()) {
@@ -165,6 +180,17 @@ void TfrmLumeno::SetHandlers()
     // The speed bars' pop-up shows the hint setting as it stands.
     scheme_->MenuSpeedBar()->OnPopup = TNotifyEvent::FromFunction(
         [this](TObject*) { Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints); });
+    // The settings of the control last right-clicked; OK applies them to the
+    // form's selection.
+    on("FirstElement", [this] {
+        TControl* control = PopupControl();
+        const TWeak<TCustomLumDesignForm> form = DesignFormOf(control);
+        if (!control || !form)
+            return;
+        TfrmProperties dialog(window_);
+        if (dialog.Execute(control) && form)
+            dialog.Model().ApplyToSelection(*form.Get());
+    });
     // Front and Back of the design pop-up are the Edit menu's commands.
     on("Front", [this] { Item(QStringLiteral("miBringToFront"))->Click(); });
     on("Back", [this] { Item(QStringLiteral("miSentToBack"))->Click(); });

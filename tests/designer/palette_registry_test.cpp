@@ -13,6 +13,7 @@
 #include "framework/system/paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace lum::test {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
     EXPECT_EQ(LumComponentPageName(2), "Kestrin");
     EXPECT_EQ(Classes(2),
               (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
-                           "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
+                           "TKsQRRichText", "TKsQRDBRichText", "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)
@@ -118,6 +119,50 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
     MoveLumComponentPage(QStringLiteral("Other"), QStringLiteral("TNothing"));
     EXPECT_EQ(LumComponentPageCount(), 4) << "an unknown class moves nothing and makes no page";
+}
+
+// The palette configuration hands back whole pages.
+TEST_F(Palette, ReplacingThePagesKeepsEveryClassAndDropsEmptyPages)
+{
+    struct Case {
+        const char* why;
+        std::vector<TLumComponentPage> pages;
+        QStringList names;                 // the pages after
+        std::vector<QStringList> classes;  // their classes
+    };
+    const QStringList bands{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"};
+    const QStringList controls{"TQRLabel",    "TQRDBText",     "TQRExpr",  "TQRSysData", "TQRMemo",
+                               "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage",   "TQRDBImage"};
+    std::vector<QString> everything(controls.begin(), controls.end());
+    everything.insert(everything.end(), bands.begin(), bands.end());
+    const Case cases[] = {
+        {"a page left empty is dropped", {{"Bands", {}}, {"Controls", everything}}, {"Controls"}, {controls + bands}},
+        {"reordered pages and classes",
+         {{"Controls", {"TQRShape", "TQRLabel"}}, {"Bands", {"TQRLoopBand"}}},
+         {"Controls", "Bands"},
+         {{"TQRShape", "TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
+           "TQRImage", "TQRDBImage"},
+          {"TQRLoopBand", "TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand"}}},
+        {"unknown names and a second mention are skipped",
+         {{"New", {"TNothing", "TQRMemo", "TQRMemo"}}, {"Other", {"TQRMemo"}}},
+         {"New", "Bands", "Controls"},
+         {{"TQRMemo"}, bands, QStringList(controls).filter(QRegularExpression("^(?!TQRMemo$)"))}},
+        {"no pages at all keeps every class where it was", {}, {"Bands", "Controls"}, {bands, controls}},
+    };
+    for (const Case& c : cases) {
+        ResetLumPalette();
+        RegisterDesignerPalette();
+        SetLumComponentPages(c.pages);
+        QStringList names;
+        for (int p = 0; p < LumComponentPageCount(); ++p)
+            names << LumComponentPageName(p);
+        // The printable variants' page, which no case names, keeps its classes last.
+        EXPECT_EQ(names, c.names + QStringList{"Kestrin"}) << c.why;
+        for (size_t p = 0; p < c.classes.size() && p < static_cast<size_t>(names.size()); ++p)
+            EXPECT_EQ(Classes(static_cast<int>(p)), c.classes[p]) << c.why << ", page " << p;
+        EXPECT_NE(FindLumComponentClass(QStringLiteral("TQRMemo")), nullptr) << c.why;
+        EXPECT_NE(LumComponentInfoRec(0, 0), nullptr) << c.why;
+    }
 }
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)

@@ -27,6 +27,7 @@
 #include "tests/designer/designer_fixture.h"
 #include "tests/designer/main_form_double.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -305,6 +306,41 @@ TEST_F(CompPropsTest, TheFrameOfTheFirstGoesToEverySelectedControl)
     EXPECT_FALSE(b->Frame()->DrawBottom());
     EXPECT_EQ(b->Frame()->Width(), 3);
     EXPECT_TRUE(savedText_.contains(QStringLiteral("Frame.DrawTop = True")));
+}
+
+// The frame, brush and pen dialogs edit the first selected control's
+// objects; the editors copy the result to the rest of the selection.
+TEST_F(CompPropsTest, TheStyleDialogsReachEverySelectedControl)
+{
+    a_->Frame()->SetWidth(1);
+    b_->Frame()->SetWidth(1);
+    Select({a_, b_});
+    Ui().QueueQtDialog([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>(QStringLiteral("PenWidth"))->setValue(4);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Click("Frame");
+    EXPECT_EQ(a_->Frame()->Width(), 4);
+    EXPECT_EQ(b_->Frame()->Width(), 4);
+
+    auto* first = Make<TQRShape>(QStringLiteral("ShapeA"));
+    auto* second = Make<TQRShape>(QStringLiteral("ShapeB"));
+    Select({first, second});
+    const TBrushStyle before = first->Brush()->Style();
+    Ui().QueueQtDialog([](QDialog& dialog) {
+        auto* style = dialog.findChild<QComboBox*>(QStringLiteral("Style"));
+        style->setCurrentIndex((style->currentIndex() + 1) % style->count());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Click("Brush");
+    EXPECT_NE(first->Brush()->Style(), before);
+    EXPECT_EQ(second->Brush()->Style(), first->Brush()->Style());
+
+    // Cancelled: nothing changes.
+    Ui().QueueQtDialog([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    Click("Pen");
+    EXPECT_EQ(second->Pen()->Style(), first->Pen()->Style());
+    EXPECT_TRUE(Ui().AllAnswersUsed());
 }
 
 // ---- lists
