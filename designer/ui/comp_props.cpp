@@ -962,8 +962,9 @@ void TfrmCompProps::SetBrush(TComponent* component, const QString& property)
 {
     TBrush* from = CurrentBrush.Get();
     if (TBrush* to = ObjectOf<TBrush>(component, property); from && to && from != to) {
-        to->SetStyle(from->Style());
+        // Colour first: a colour set on a clear brush would make it solid.
         to->SetColor(from->Color());
+        to->SetStyle(from->Style());
     }
 }
 

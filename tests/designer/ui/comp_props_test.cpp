@@ -28,9 +28,11 @@
 #include "tests/designer/main_form_double.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -329,8 +331,11 @@ TEST_F(CompPropsTest, TheStyleDialogsReachEverySelectedControl)
     const TBrushStyle before = first->Brush()->Style();
     Ui().QueueQtDialog([](QDialog& dialog) {
         auto* style = dialog.findChild<QComboBox*>(QStringLiteral("Style"));
-        style->setCurrentIndex((style->currentIndex() + 1) % style->count());
-        return static_cast<int>(QDialog::Accepted);
+        const int next = (style->currentIndex() + 1) % style->count();
+        style->setCurrentIndex(next);
+        emit style->activated(next);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        return dialog.result();
     });
     Click("Brush");
     EXPECT_NE(first->Brush()->Style(), before);
