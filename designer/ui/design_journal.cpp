@@ -86,7 +86,8 @@ private:
                                    .arg(bar->tabText(i));
             for (QWidget* w : top->findChildren<QWidget*>()) {
                 const QString name = w->objectName();
-                const bool named = name.startsWith(QLatin1String("VCL_")) || qobject_cast<QPushButton*>(w);
+                const bool named = name.startsWith(QLatin1String("VCL_")) || qobject_cast<QPushButton*>(w) ||
+                    w->property(kJournalWidget).toBool();
                 if (named && !name.isEmpty() && w->isVisible())
                     out += QStringLiteral("widget %1 %2\n").arg(name, Centre(w, w->rect()));
             }

@@ -21,4 +21,8 @@ namespace lum {
 // Starts the journal into fileName when it is not empty; once per program.
 void StartDesignJournal(const QString& fileName);
 
+// A widget whose Boolean property of this name is true is listed with its
+// object name and centre, as the named push buttons are.
+inline constexpr char kJournalWidget[] = "lumJournal";
+
 }  // namespace lum
