@@ -2,7 +2,10 @@
 
 #include "designer/design_form.h"
 #include "designer/lum_form.h"
+#include "designer/ui/drop_down.h"
+#include "designer/ui/lum_button.h"
 #include "designer/ui/panel_manager.h"
+#include "designer/ui/prop_editor.h"
 #include "designer/ui/speed_panel.h"
 #include "engine/model/report.h"
 #include "framework/core/atomic_file.h"
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -86,6 +90,30 @@ private:
                     w->property(kJournalWidget).toBool();
                 if (named && !name.isEmpty() && w->isVisible())
                     out += QStringLiteral("widget %1 %2\n").arg(name, Centre(w, w->rect()));
+            }
+            // The property editors shown: each named widget with its state
+            // (a button's down flag and swatch colour, an edit's text).
+            for (TLumPropEditor* editor : top->findChildren<TLumPropEditor*>()) {
+                if (!editor->isVisible())
+                    continue;
+                for (QWidget* w : editor->findChildren<QWidget*>()) {
+                    if (w->objectName().isEmpty() || !w->isVisible())
+                        continue;
+                    QString value;
+                    if (auto* button = qobject_cast<TLumButton*>(w)) {
+                        value = QLatin1String(button->Down() ? "down" : "up");
+                        if (button->ShowColor())
+                            value += QStringLiteral(" %1").arg(static_cast<uint32_t>(button->PenColor()), 6, 16,
+                                                               QLatin1Char('0'));
+                    } else if (auto* dropDown = qobject_cast<TDropDown*>(w)) {
+                        value = dropDown->GetText();
+                    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                        value = edit->text();
+                    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+                        value = QString::number(spin->value());
+                    }
+                    out += QStringLiteral("prop %1 %2 %3\n").arg(w->objectName(), Centre(w, w->rect()), value);
+                }
             }
             // Named line edits with their colour and text, named check boxes with their state.
             for (QLineEdit* edit : top->findChildren<QLineEdit*>()) {

@@ -3,8 +3,9 @@
 // the program keeps in it, rewritten whenever something changes, where the
 // component bar's tabs and buttons, the push buttons, the named combo boxes
 // (with their text), the rows of named lists, the named line edits (colour
-// and text) and check boxes (state) sit on the screen; each window's title,
-// menu bar, named tool-bar
+// and text) and check boxes (state) sit on the screen, and the property
+// editors' widgets with their values; each window's title, menu bar, named
+// tool-bar
 // commands and status texts; the main window's speed bars (docked, collapsed
 // or floating, their grips, ends, buttons with their commands and the
 // strip's tabs); and, for every design form, where each control of its

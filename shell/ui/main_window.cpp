@@ -3,6 +3,7 @@
 #include "designer/design_form.h"
 #include "designer/designer.h"
 #include "designer/ui/panel_manager.h"
+#include "designer/ui/prop_editor.h"
 #include "designer/ui/speed_bar_editor.h"
 #include "designer/ui/speed_panel.h"
 #include "designer/ui/vcl_bar.h"
@@ -187,8 +188,8 @@ void TfrmLumeno::MakeParts()
     vclPages_->setGeometry(2, 0, 700, 2 * kStripRowHeight);
     mpVCL_->setGeometry(360, 0, 704, 2 * kStripRowHeight);
 
-    // The property editors' panel; the editors themselves are not built, so
-    // it says that nothing is selected.
+    // The property editors' panel; while it holds no editors it says that
+    // nothing is selected.
     pnlEditors_ = new TMPanel(this, panelManager_);
     pnlEditors_->SetName(QStringLiteral("pnlEditors"));
     pnlEditors_->SetMaximize(true);
@@ -319,6 +320,20 @@ TComponent* TfrmLumeno::DropPaletteComponent(TComponent* owner, TWinControl* par
 void TfrmLumeno::UpdatePropertyPanel()
 {
     TCustomLumForm::UpdatePropertyPanel();
+    if (TCustomLumDesignForm* form = ActiveDesignForm(); form && pnlEditors_) {
+        form->SelFirst();
+        ShowPropEditors(form->SelNext(), pnlEditors_, [this](TLumPropEditor* editor) { ApplyToSelection(editor); });
+        // Without editors the panel keeps the room its label needs.
+        if (!pnlEditors_->findChild<TLumPropEditor*>(QString(), Qt::FindDirectChildrenOnly))
+            pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
+        // Docked, the strip takes as many rows as the editors need.
+        if (!pnlEditors_->Floating() && panelManager_) {
+            const int unit = PanelRowUnit(panelManager_->PanelKind(), panelManager_->ButtonHeight());
+            const int rows = (pnlEditors_->height() + unit - 1) / std::max(unit, 1);
+            pnlEditors_->resize(pnlEditors_->width(), std::max(rows, 1) * unit);
+            panelManager_->Rearrange();
+        }
+    }
     if (pnlEditors_) {
         // The label itself is one of the panel's controls.
         const auto controls = pnlEditors_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -340,10 +355,13 @@ void TfrmLumeno::ClearPropertyPanel()
     TCustomLumForm::ClearPropertyPanel();
     if (!pnlEditors_)
         return;
+    ShowPropEditors(nullptr, pnlEditors_, {});
     pnlEditors_->resize(pnlEditors_->width(), kEmptyEditorsHeight);
     if (lbNoControls_)
         lbNoControls_->setVisible(true);
 }
+
+void TfrmLumeno::ApplyToSelection(TLumPropEditor* editor) { ApplyEditorToSelection(ActiveDesignForm(), editor); }
 
 bool TfrmLumeno::HandKeyToPropertyPanel(uint16_t key, TShiftState shift)
 {

@@ -72,6 +72,7 @@ public:
     TComponent* DropPaletteComponent(TComponent* owner, TWinControl* parent, int x, int y) override;
     void UpdatePropertyPanel() override;
     void ClearPropertyPanel() override;
+    void ApplyToSelection(TLumPropEditor* editor) override;
     bool HandKeyToPropertyPanel(uint16_t key, TShiftState shift) override;
     void AddRecentFile(int kind, bool remove, const QString& name) override;
     void UpdateEditMenu() override;

@@ -2,6 +2,8 @@
 #include "shell/ui/main_window.h"
 
 #include "designer/ui/align_palette.h"
+#include "designer/ui/comp_props.h"
+#include "designer/ui/large_prop.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
@@ -24,18 +26,20 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
 {
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
-    // property window, then the export printables' property pages (those
-    // after the report manager are not in the program yet); and the holder of the
-    // export settings window, which its first showing makes.
+    // property window, then the export printables' property pages (only
+    // those that exist join); and the holder of the export settings window,
+    // which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
         {"frmReportSetUp",
          [] { return std::make_unique<TStartUpReportSetup>(); },
          [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); },
          {}},
+        {"CompProps", [] { return std::make_unique<TfrmCompProps>(); }, {}, {}},
         {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
          [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
          [](QObject& form) { static_cast<TfrmReportManager&>(form).Unregister(); }},
+        {"LargeProp", [] { return std::make_unique<TfrmLargeProp>(TfrmCompProps::Instance()); }, {}, {}},
         {"ExportSettings", [] { return std::make_unique<TExportSettingsHolder>(); }, {}, {}},
     };
     return forms;

@@ -12,8 +12,6 @@
 #include "framework/system/paths.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringEncoder>
 
 namespace lum::test {
@@ -31,16 +29,7 @@ protected:
     void SetUp() override
     {
         DesignerTest::SetUp();
-        database_ = Path(QStringLiteral("fields.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fdx_setup"));
-            db.setDatabaseName(database_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE CUSTOMER (CUSTNO INTEGER, NAME TEXT)")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fdx_setup"));
+        database_ = CustomerDatabase(QStringLiteral("fields.db"));
         // The program's folder, where QRLumeno.FDX is looked for.
         SetExecutablePath(Path(QStringLiteral("qrlumeno")));
         main_ = new TTestMainForm(Application());

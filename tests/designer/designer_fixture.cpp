@@ -3,6 +3,9 @@
 #include "framework/core/application.h"
 #include "startup/start_up.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace lum::test {
 
 void DesignerTest::SetUp()
@@ -18,6 +21,21 @@ void DesignerTest::TearDown()
 {
     FreeApplication();
     scope_.reset();
+}
+
+QString DesignerTest::CustomerDatabase(const QString& fileName)
+{
+    const QString path = Path(fileName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("customer_setup"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE CUSTOMER (CUSTNO INTEGER, NAME TEXT)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("customer_setup"));
+    return path;
 }
 
 void DesignerTest::BuildReport()

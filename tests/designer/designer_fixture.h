@@ -26,6 +26,10 @@ protected:
     void BuildReport();
     TQRLabel* AddLabel(const QString& name, int left, int top, int width, int height);
 
+    // A SQLite file in the test's folder with the table CUSTOMER (CUSTNO
+    // INTEGER, NAME TEXT); its path.
+    QString CustomerDatabase(const QString& fileName);
+
     TScriptedUiServices& Ui() { return *ui_; }
     QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
 

@@ -4,6 +4,9 @@
 // auto-hide rules, the command line's files and the shut-down sequence.
 #include "shell/ui/main_window.h"
 
+#include "designer/ui/comp_props.h"
+#include "designer/ui/drop_down.h"
+#include "designer/ui/lum_button.h"
 #include "designer/ui/lum_design.h"
 #include "designer/ui/panel_manager.h"
 #include "designer/ui/speed_panel.h"
@@ -12,6 +15,7 @@
 #include "document/translation.h"
 #include "engine/printables/custom_label.h"
 #include "engine/printables/printable.h"
+#include "engine/printables/text_controls.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/messages.h"
@@ -45,6 +49,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,79 @@ TEST_F(MainWindowTest, AValueTypedOnASelectedControlArrivesInThePropertyPanel)
     delete editor;
     EXPECT_FALSE(main_->HandKeyToPropertyPanel('C', TShiftState())) << "no edit box: nothing to hand to";
     form->Free();
+}
+
+// The inspector's editors on the main window's panel: two labels of the
+// sample selected show the label's editors, Bold and a typed size reach both
+// labels (the saved file says so), a band swaps the editors and clearing
+// sends them home.
+TEST_F(MainWindowTest, ThePropertyPanelEditsTheSelection)
+{
+    TfrmCompProps sheet;
+    TfrmLumDesign* form = OpenSample();
+    auto* no = dynamic_cast<TQRLabel*>(form->FindComponent(QStringLiteral("NoHeading")));
+    auto* company = dynamic_cast<TQRLabel*>(form->FindComponent(QStringLiteral("CompanyHeading")));
+    ASSERT_TRUE(no && company);
+    const QString companyFont = company->Font()->Name();
+    form->SelList().Clear();
+    form->SelList().Add(no);
+    form->SelList().Add(company);
+    main_->UpdatePropertyPanel();
+
+    TMPanel* panel = main_->EditorPanel();
+    TLumPropEditor* caption = sheet.Editor(QStringLiteral("propCaption"));
+    EXPECT_EQ(caption->parentWidget(), panel);
+    EXPECT_EQ(sheet.WidgetAs<QLineEdit>(QStringLiteral("edCaption"))->text(), no->Caption());
+    EXPECT_FALSE(main_->NoControlsLabel()->isVisibleTo(panel));
+
+    auto* bold = sheet.WidgetAs<TLumButton>(QStringLiteral("Bold"));
+    const bool wasBold = bold->Down();
+    QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(5, 5));
+    QLineEdit* size = sheet.WidgetAs<TDropDown>(QStringLiteral("FontSize"))->TextPart();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("14"));
+
+    // A band: the label's editors go home, the band's come.
+    TControl* band = company->Parent();
+    form->SelList().Clear();
+    form->SelList().Add(band);
+    main_->UpdatePropertyPanel();
+    EXPECT_EQ(caption->parentWidget(), &sheet);
+    EXPECT_EQ(sheet.Editor(QStringLiteral("propBandType"))->parentWidget(), panel);
+
+    main_->ClearPropertyPanel();
+    EXPECT_EQ(sheet.Editor(QStringLiteral("propBandType"))->parentWidget(), &sheet);
+    EXPECT_EQ(panel->height(), 40);
+    EXPECT_TRUE(main_->NoControlsLabel()->isVisibleTo(panel));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("inspected.LMT"));
+    ASSERT_TRUE(form->SaveToFile(file));
+    auto* read = new TfrmLumDesign(Application());
+    ASSERT_TRUE(read->LoadFromFile(file));
+    for (const char* name : {"NoHeading", "CompanyHeading"}) {
+        auto* label = dynamic_cast<TQRLabel*>(read->FindComponent(QLatin1String(name)));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->Font()->Style().Contains(fsBold), !wasBold) << name;
+        EXPECT_EQ(label->Font()->Size(), 14) << name;
+    }
+    EXPECT_EQ(dynamic_cast<TQRLabel*>(read->FindComponent(QStringLiteral("CompanyHeading")))->Font()->Name(),
+              companyFont);
+    read->Free();
+    form->Free();
+}
+
+// The inspector and the large property window stand in the program's table
+// in the order they are made, the large one borrowing the inspector's
+// editors.
+TEST_F(MainWindowTest, TheProgramMakesTheInspectorBeforeTheLargePropertyWindow)
+{
+    QStringList names;
+    for (const TLumenoProgram::TLongLivedForm& form : TLumenoProgram::LongLivedForms())
+        names << QLatin1String(form.name);
+    const qsizetype inspector = names.indexOf(QStringLiteral("CompProps"));
+    ASSERT_GE(inspector, 0);
+    EXPECT_GT(names.indexOf(QStringLiteral("LargeProp")), inspector);
 }
 
 // The speed bars and the component bar pop up the main window's own menus

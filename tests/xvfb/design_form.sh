@@ -54,9 +54,17 @@ shot 2-label-button-down
 # Dropped into the gap between the first two fields of the detail band.
 read -r dx dy _ _ < <(control DetailBand1)
 click_at $((dx + 30)) $((dy + 1))
-read -r lx ly lw lh < <(control QRLabel)
 wait_line '^selected QRLabel$' >/dev/null
-[ "$lx" -eq $((dx + 30)) ] && [ "$ly" -eq $((dy + 1)) ] || fail "the new label is at $lx,$ly, not where the band was clicked"
+# The selected label's editors may give the main window's strip another row:
+# the design form then moves below it, band and label together.
+label_in_band() {
+  read -r dx dy _ _ < <(control DetailBand1)
+  read -r lx ly lw lh < <(control QRLabel)
+  [ "$lx" -eq $((dx + 30)) ] && [ "$ly" -eq $((dy + 1)) ]
+}
+wait_until "the new label is not where the band was clicked" label_in_band
+read -r dx dy _ _ < <(control DetailBand1)
+read -r lx ly lw lh < <(control QRLabel)
 shot 3-label-inserted
 
 # Pressed 10 pixels right of where the click inserted it: a press that near
