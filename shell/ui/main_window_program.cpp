@@ -2,6 +2,7 @@
 #include "shell/ui/main_window.h"
 
 #include "designer/ui/align_palette.h"
+#include "designer/ui/db_manager.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
@@ -28,6 +29,9 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
+        {"DbManager", [] { return std::make_unique<TfrmDbManager>(); },
+         [](QObject& form) { static_cast<TfrmDbManager&>(form).SaveSettings(); },
+         [](QObject& form) { static_cast<TfrmDbManager&>(form).Unregister(); }},
         {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
          [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
          [](QObject& form) { static_cast<TfrmReportManager&>(form).Unregister(); }},
