@@ -18,6 +18,7 @@
 #include "framework/controls/form.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
+#include "framework/core/strings.h"
 #include "framework/data/data_set.h"
 #include "framework/data/data_source.h"
 #include "framework/data/field.h"
@@ -244,15 +245,19 @@ void TfrmDbManager::BuildUi()
     });
 
     // "&Report"
-    tsReport_ = new QWidget;
+    tsReport_ = new QWidget(this);
     tsReport_->setObjectName(QStringLiteral("tsReport"));
     auto* report = new QVBoxLayout(tsReport_);
-    report->addWidget(new QLabel(QStringLiteral("&Primary Report DataSet"), tsReport_));
+    auto* rpDataSetLabel = new QLabel(QStringLiteral("&Primary Report DataSet"), tsReport_);
+    report->addWidget(rpDataSetLabel);
     rpDataSet_ = new QComboBox(tsReport_);
+    rpDataSetLabel->setBuddy(rpDataSet_);
     rpDataSet_->setObjectName(QStringLiteral("rpDataSet"));
     report->addWidget(rpDataSet_);
-    report->addWidget(new QLabel(QStringLiteral("&DataModules"), tsReport_));
+    auto* rpDataModulesLabel = new QLabel(QStringLiteral("&DataModules"), tsReport_);
+    report->addWidget(rpDataModulesLabel);
     rpDataModules_ = new QListWidget(tsReport_);
+    rpDataModulesLabel->setBuddy(rpDataModules_);
     rpDataModules_->setObjectName(QStringLiteral("rpDataModules"));
     report->addWidget(rpDataModules_, 1);
     auto* reportButtons = new QHBoxLayout;
@@ -303,7 +308,7 @@ void TfrmDbManager::BuildUi()
     });
 
     // "&DataModule"
-    tsDataModule_ = new QWidget;
+    tsDataModule_ = new QWidget(this);
     tsDataModule_->setObjectName(QStringLiteral("tsDataModule"));
     auto* dm = new QVBoxLayout(tsDataModule_);
     dm->addWidget(new QLabel(LngText(33329), tsDataModule_));
@@ -319,12 +324,12 @@ void TfrmDbManager::BuildUi()
             module->SetName(name);
             Modified();
         } catch (...) {
-            QApplication::beep();
+            Ui().Beep();
         }
     });
 
     // "&Properties": one panel per registered data-set class.
-    tsProperties_ = new QWidget;
+    tsProperties_ = new QWidget(this);
     tsProperties_->setObjectName(QStringLiteral("tsProperties"));
     auto* props = new QVBoxLayout(tsProperties_);
     props->setContentsMargins(0, 0, 0, 0);
@@ -372,16 +377,18 @@ void TfrmDbManager::BuildUi()
     props->addStretch();
 
     // "&Fields"
-    tsFields_ = new QWidget;
+    tsFields_ = new QWidget(this);
     tsFields_->setObjectName(QStringLiteral("tsFields"));
     auto* fieldsPage = new QVBoxLayout(tsFields_);
     fields_ = new TFieldsList(&dragSource_, tsFields_);
     fields_->setObjectName(QStringLiteral("Fields"));
     fieldsPage->addWidget(fields_, 1);
     auto* fieldButtons = new QHBoxLayout;
-    auto* btnHide = new QPushButton(tsFields_);
+    btnHide_ = new QPushButton(tsFields_);
+    auto* btnHide = btnHide_;
     btnHide->setObjectName(QStringLiteral("btnHide"));
-    auto* btnLookup = new QPushButton(tsFields_);
+    btnLookup_ = new QPushButton(tsFields_);
+    auto* btnLookup = btnLookup_;
     btnLookup->setObjectName(QStringLiteral("btnAddLookup"));
     cbDefaultFields_ = new QCheckBox(tsFields_);
     cbDefaultFields_->setObjectName(QStringLiteral("cbDefaultFields"));
@@ -410,7 +417,8 @@ void TfrmDbManager::BuildUi()
     fieldSettings_->addTab(addField, LngText(33342));
     auto* drag = new QWidget;
     auto* dragLayout = new QVBoxLayout(drag);
-    dragLayout->addWidget(new QLabel(LngText(33344), drag));
+    // A label shows "&&" as it stands; the text means one "&".
+    dragLayout->addWidget(new QLabel(LngText(33344).replace(QStringLiteral("&&"), QStringLiteral("&")), drag));
     auto* rgDragType = new QGroupBox(LngText(33345), drag);
     rgDragType->setObjectName(QStringLiteral("rgDragType"));
     auto* rgLayout = new QVBoxLayout(rgDragType);
@@ -492,12 +500,11 @@ void TfrmDbManager::LanguageInit()
     sbDelete_->setToolTip(LngText(33324));
     sbShowData_->setText(LngText(33325).left(25));
     sbShowData_->setToolTip(LngText(33326));
-    const char* actions[] = {"miCaptions", "miShowHints", "miOnTop"};
-    for (int i = 0; i < 3; ++i)
-        if (auto* a = pmSettings_->findChild<QAction*>(QLatin1String(actions[i])))
-            a->setText(LngText(33353 + i));
-    findChild<QPushButton*>(QStringLiteral("btnHide"))->setText(LngText(33337));
-    findChild<QPushButton*>(QStringLiteral("btnAddLookup"))->setText(LngText(33338));
+    const QList<QAction*> settings = pmSettings_->actions();
+    for (int i = 0; i < settings.size(); ++i)
+        settings[i]->setText(LngText(33353 + i));
+    btnHide_->setText(LngText(33337));
+    btnLookup_->setText(LngText(33338));
     cbDefaultFields_->setText(LngText(33339));
 }
 
@@ -719,14 +726,19 @@ void TfrmDbManager::FillReportPage()
     TComponent* form = ActiveDataModule() ? nullptr : Managed();
     if (TQReport* qr = FindFormReport(form)) {
         rpDataSet_->addItem(QStringLiteral("[ None ]"), QVariant::fromValue<void*>(nullptr));
-        for (TComponent* c : form->ComponentList())
-            if (auto* ds = dynamic_cast<TDataSet*>(c)) {
-                rpDataSet_->addItem(c->Name(), QVariant::fromValue<void*>(ds));
-                if (qr->DataSet() == ds)
-                    rpDataSet_->setCurrentIndex(rpDataSet_->count() - 1);
-            }
-        for (TComponent* c : form->ComponentList())
-            if (auto* link = dynamic_cast<TLumDataModuleLink*>(c)) {
+        // Under the designer's names: a linked module's data sets as well.
+        TStringList names;
+        GetComponentNames(dynamic_cast<TCustomForm*>(form), &names, TDataSet::StaticClass(), true);
+        for (int i = 0; i < names.Count(); ++i) {
+            auto* ds = dynamic_cast<TDataSet*>(names.Objects(i));
+            rpDataSet_->addItem(names.Strings(i), QVariant::fromValue<void*>(ds));
+            if (ds && qr->DataSet() == ds)
+                rpDataSet_->setCurrentIndex(rpDataSet_->count() - 1);
+        }
+        TStringList links;
+        GetComponentNames(dynamic_cast<TCustomForm*>(form), &links, TLumDataModuleLink::StaticClass(), true);
+        for (int i = 0; i < links.Count(); ++i)
+            if (auto* link = dynamic_cast<TLumDataModuleLink*>(links.Objects(i))) {
                 auto* item = new QListWidgetItem(link->DmName(), rpDataModules_);
                 item->setData(Qt::UserRole, link->Name());
             }
@@ -818,8 +830,8 @@ void TfrmDbManager::ShowFields()
     if (fields_->count() > 0)
         fields_->setCurrentRow(0);
     const bool persistent = ds && !cbDefaultFields_->isChecked();
-    for (const char* name : {"btnHide", "btnAddLookup"})
-        findChild<QPushButton*>(QLatin1String(name))->setEnabled(persistent);
+    btnHide_->setEnabled(persistent);
+    btnLookup_->setEnabled(persistent);
     cbDefaultFields_->setEnabled(ds != nullptr);
     --editing_;
     ShowFieldSettings();

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTabWidget;
@@ -127,6 +128,8 @@ private:
     QLineEdit* edDataModuleName_ = nullptr;
     QListWidget* fields_ = nullptr;
     QListWidget* hiddenFields_ = nullptr;
+    QPushButton* btnHide_ = nullptr;
+    QPushButton* btnLookup_ = nullptr;
     QCheckBox* cbDefaultFields_ = nullptr;
     QTabWidget* fieldSettings_ = nullptr;
     QLineEdit* edDisplayLabel_ = nullptr;
