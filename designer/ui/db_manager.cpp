@@ -118,6 +118,11 @@ TfrmDbManager::TfrmDbManager(TSettingsStore* store, QWidget* parent)
     LanguageInit();
     ReadSettings();
     ManagedChanged();
+    languageNotify_ = AddLanguageNotify([this] {
+        LanguageInit();
+        ReadSettings();
+        ManagedChanged();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         const bool active = now && now->window() == this;
         if (active != active_)
@@ -127,6 +132,7 @@ TfrmDbManager::TfrmDbManager(TSettingsStore* store, QWidget* parent)
 
 TfrmDbManager::~TfrmDbManager()
 {
+    RemoveLanguageNotify(languageNotify_);
     Unregister();
     for (int i = 0; i < panels_.Count(); ++i)
         if (auto* panel = qobject_cast<TLumEditPanel*>(panels_.Items(i)))
@@ -506,17 +512,24 @@ void TfrmDbManager::LanguageInit()
     btnHide_->setText(LngText(33337));
     btnLookup_->setText(LngText(33338));
     cbDefaultFields_->setText(LngText(33339));
+    for (size_t i = 0; i < dragButtons_.size(); ++i)
+        dragButtons_[i]->setText(LngText(33346 + static_cast<int>(i)));
+    const int tabs[] = {33340, 33342, 33343};
+    for (int i = 0; i < fieldSettings_->count() && i < 3; ++i)
+        fieldSettings_->setTabText(i, LngText(tabs[i]));
 }
 
 void TfrmDbManager::ArrangeButtons()
 {
     const QSize size = bigButtons_ ? QSize(60, 50) : QSize(27, 27);
     int left = 2;
+    int hint = 33322;
     for (QToolButton* b : {sbAdd_, sbDelete_, sbShowData_}) {
         b->setToolButtonStyle(bigButtons_ ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         b->setGeometry(left, 2, size.width(), size.height());
-        b->setToolTip(hints_ ? b->toolTip() : QString());
+        b->setToolTip(hints_ ? LngText(hint) : QString());
         left += size.width();
+        hint += 2;
     }
     sbPanel_->setFixedHeight(size.height() + 7);
     const bool visible = isVisible();
@@ -574,15 +587,6 @@ void TfrmDbManager::SaveSettings()
     ini.WriteInteger(kSection, QStringLiteral("Width"), place.width());
     ini.WriteInteger(kSection, QStringLiteral("Height"), place.height());
     ini.WriteInteger(kSection, QStringLiteral("PageWidth"), pages_->width());
-}
-
-void TfrmDbManager::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        LanguageInit();
-        ReadSettings();
-    }
 }
 
 // ---- what is managed

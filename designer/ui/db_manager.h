@@ -75,7 +75,6 @@ public:
     bool BigButtons() const { return bigButtons_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -103,6 +102,7 @@ private:
     TComponent dragSource_{nullptr};
     TLumList panels_;
     TLumEditPanel* shown_ = nullptr;
+    int languageNotify_ = 0;
     int editing_ = 0;
     bool pendingEdits_ = false;
     bool bigButtons_ = true;
