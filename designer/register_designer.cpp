@@ -80,7 +80,8 @@ void RegisterDesignerPalette()
     RegisterLumComponents(QStringLiteral("Kestrin"),
                           {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
                            TKsQRSysData::StaticClass(), TKsQRExprMemo::StaticClass(), TKsQRMemo::StaticClass(),
-                           TKsQRShape::StaticClass(), TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
+                           TKsQRRichText::StaticClass(), TKsQRDBRichText::StaticClass(), TKsQRShape::StaticClass(),
+                           TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
     // Classes report files name but no bar shows.
     RegisterLumComponents(QString(),
                           {TTable::StaticClass(), TQuery::StaticClass(), TQReport::StaticClass(),

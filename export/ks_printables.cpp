@@ -1,7 +1,10 @@
 #include "export/ks_printables.h"
 
 #include "engine/model/report.h"
+#include "engine/pages/printer.h"
 #include "export/ks_document_filter.h"
+
+#include <QImage>
 
 namespace lum {
 
@@ -14,6 +17,8 @@ LUM_REGISTER(TKsQRExprMemo)
 LUM_REGISTER(TKsQRShape)
 LUM_REGISTER(TKsQRImage)
 LUM_REGISTER(TKsQRDBImage)
+LUM_REGISTER(TKsQRRichText)
+LUM_REGISTER(TKsQRDBRichText)
 
 namespace {
 
@@ -28,6 +33,23 @@ void PrintText(TQRPrintable* printable, double ofsX, double ofsY, PrintBase prin
     // A filter that failed meanwhile is told nothing more.
     if (filter && !filter->Failed())
         filter->AfterTextPrintable(printable, ofsX, ofsY, continues);
+}
+
+// The range the rich text just placed, as the filter embeds it.
+void ReportRichText(TQRCustomRichText* richText, double ofsX, double ofsY)
+{
+    TKsQRDocumentFilter* filter = ReportingDocumentFilter(richText);
+    TQRPrinter* printer = richText->QRPrinter();
+    if (!filter || !printer)
+        return;
+    const int width = printer->XSize(richText->Size()->Native(TQRPrintableSize::kWidth));
+    const int height = printer->YSize(richText->PrintedHeight());
+    if (width <= 0 || height <= 0)
+        return;
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    richText->PaintOntoBitmap(bitmap);
+    filter->AfterRichTextPrintable(richText, ofsX, ofsY, bitmap, !richText->Finished());
 }
 
 }  // namespace
@@ -79,11 +101,24 @@ void TKsQRDBImage::Print(double ofsX, double ofsY)
         filter->AfterImagePrintable(this, ofsX, ofsY);
 }
 
+void TKsQRRichText::Print(double ofsX, double ofsY)
+{
+    TQRRichText::Print(ofsX, ofsY);
+    ReportRichText(this, ofsX, ofsY);
+}
+
+void TKsQRDBRichText::Print(double ofsX, double ofsY)
+{
+    TQRDBRichText::Print(ofsX, ofsY);
+    ReportRichText(this, ofsX, ofsY);
+}
+
 void RegisterKsQRPrintables()
 {
     RegisterClasses({TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),
                      TKsQRSysData::StaticClass(), TKsQRMemo::StaticClass(), TKsQRExprMemo::StaticClass(),
-                     TKsQRShape::StaticClass(), TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass()});
+                     TKsQRShape::StaticClass(), TKsQRImage::StaticClass(), TKsQRDBImage::StaticClass(),
+                     TKsQRRichText::StaticClass(), TKsQRDBRichText::StaticClass()});
 }
 
 }  // namespace lum

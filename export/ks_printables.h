@@ -9,6 +9,7 @@
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
+#include "engine/printables/rich_text.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
@@ -61,6 +62,23 @@ class TKsQRDBImage : public TQRDBImage {
     LUM_OBJECT(TKsQRDBImage, TQRDBImage)
 public:
     explicit TKsQRDBImage(TComponent* owner) : TQRDBImage(owner) {}
+    void Print(double ofsX, double ofsY) override;
+};
+
+// The rich texts print as the engine's and then hand the range they placed,
+// drawn into a bitmap of the box they filled, to the running document
+// filter; the bitmap continues in the next band while text is left.
+class TKsQRRichText : public TQRRichText {
+    LUM_OBJECT(TKsQRRichText, TQRRichText)
+public:
+    explicit TKsQRRichText(TComponent* owner) : TQRRichText(owner) {}
+    void Print(double ofsX, double ofsY) override;
+};
+
+class TKsQRDBRichText : public TQRDBRichText {
+    LUM_OBJECT(TKsQRDBRichText, TQRDBRichText)
+public:
+    explicit TKsQRDBRichText(TComponent* owner) : TQRDBRichText(owner) {}
     void Print(double ofsX, double ofsY) override;
 };
 

@@ -54,7 +54,7 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
     EXPECT_EQ(LumComponentPageName(2), "Kestrin");
     EXPECT_EQ(Classes(2),
               (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
-                           "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
+                           "TKsQRRichText", "TKsQRDBRichText", "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)

@@ -97,8 +97,9 @@ protected:
 };
 
 // The reporting printables put their pictures into the PDF: each stored
-// picture once, the photo printable once per employee (the database's own
-// count), and every text comes out; the plain engine sample embeds none.
+// picture and the rich text once, the photo printable once per employee
+// (the database's own count), and every text comes out; the plain engine
+// sample embeds none.
 TEST_F(RenderPdf, TheExportShowcaseEmbedsItsPictures)
 {
     REQUIRE_VALIDATORS();
@@ -113,7 +114,7 @@ TEST_F(RenderPdf, TheExportShowcaseEmbedsItsPictures)
         RunReader(QStringLiteral("sqlite3"),
                   {QStringLiteral("-readonly"), SampleDatabase(), QStringLiteral("SELECT count(*) FROM employees")});
     ASSERT_EQ(employees.exitCode, 0) << employees.err.toStdString();
-    EXPECT_EQ(images.size(), 3 + employees.out.trimmed().toInt()) << images.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(images.size(), 3 + 1 + employees.out.trimmed().toInt()) << images.join(QLatin1Char('\n')).toStdString();
     const QString text = RunReader(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out;
     for (const char* word : {"Export showcase", "qrsCircle", "Davolio"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;

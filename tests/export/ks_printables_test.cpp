@@ -40,6 +40,12 @@ public:
         calls << QStringLiteral("shape %1").arg(p->Name());
         TKsQRDocumentFilter::AfterShapePrintable(p, x, y);
     }
+    void AfterRichTextPrintable(TQRPrintable* p, double x, double y, const QImage& bitmap, bool continues) override
+    {
+        calls << QStringLiteral("rich %1%2").arg(p->Name(), continues ? QStringLiteral(" continues") : QString());
+        bitmaps << bitmap.size();
+        TKsQRDocumentFilter::AfterRichTextPrintable(p, x, y, bitmap, continues);
+    }
     void AfterImagePrintable(TQRPrintable* p, double x, double y) override
     {
         calls << QStringLiteral("image %1").arg(p->Name());
@@ -48,6 +54,7 @@ public:
     void WritePageContent(const QByteArray&) override {}
 
     QStringList calls;
+    QList<QSize> bitmaps;
     bool failAfterFirst = false;
 };
 
@@ -125,6 +132,26 @@ TEST_F(KsPrintables, AFilterThatFailedIsToldNothingMore)
     EXPECT_EQ(filter.calls, (QStringList{"before First", "text First"}));
 }
 
+TEST_F(KsPrintables, ARichTextStretchingOverSeveralBandsReportsABitmapForEach)
+{
+    auto* rich = Add<TKsQRRichText>("Story", 0);
+    rich->SetAutoStretch(true);
+    for (int i = 1; i <= 150; ++i)
+        rich->Lines()->Add(QStringLiteral("Line %1 of a story longer than a page").arg(i));
+    TCallLogFilter filter(Path("calls.log"));
+    report_->ExportToFilter(&filter);
+    // One bitmap per band the story fills; each but the last continues.
+    const qsizetype prints = filter.calls.size();
+    ASSERT_GE(prints, 2) << filter.calls.join(u',').toStdString();
+    for (qsizetype i = 0; i + 1 < prints; ++i)
+        EXPECT_EQ(filter.calls[i], QStringLiteral("rich Story continues")) << i;
+    EXPECT_EQ(filter.calls.last(), QStringLiteral("rich Story"));
+    // Each bitmap is the box its print filled: the first reaches the page's end.
+    ASSERT_EQ(filter.bitmaps.size(), prints);
+    EXPECT_GT(filter.bitmaps[0].height(), filter.bitmaps[0].width());
+    EXPECT_GT(filter.bitmaps.last().height(), 0);
+}
+
 TEST_F(KsPrintables, AVariantPrintsAsItsBase)
 {
     const auto exportText = [this](bool variant, const char* file) {
@@ -149,7 +176,7 @@ TEST(KsPrintableClasses, AreKnownToTheReaderByName)
 {
     StartUpCore();
     for (const char* name : {"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRMemo", "TKsQRExprMemo",
-                             "TKsQRShape", "TKsQRImage", "TKsQRDBImage"})
+                             "TKsQRShape", "TKsQRImage", "TKsQRDBImage", "TKsQRRichText", "TKsQRDBRichText"})
         EXPECT_NE(GetClass(QLatin1String(name)), nullptr) << name;
 }
 
