@@ -123,11 +123,6 @@ TfrmDbManager::TfrmDbManager(TSettingsStore* store, QWidget* parent)
         ReadSettings();
         ManagedChanged();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const bool active = now && now->window() == this;
-        if (active != active_)
-            Activated(active);
-    });
 }
 
 TfrmDbManager::~TfrmDbManager()
@@ -604,7 +599,8 @@ void TfrmDbManager::SetManaged(TComponent* component)
     }
     const bool hadModule = ActiveDataModule() != nullptr;
     Guard([&] { core_.SetManaged(component); });
-    if (hadModule && !ActiveDataModule())
+    // A design form taking over enabled its own commands already.
+    if (hadModule && !ActiveDataModule() && !dynamic_cast<TCustomLumDesignForm*>(component))
         if (TCustomLumForm* main = LumMainForm())
             main->DisableFormCommands();
     ManagedChanged();
@@ -1017,6 +1013,15 @@ bool TfrmDbManager::CloseManager()
     if (TCustomLumForm* main = LumMainForm())
         main->AddRecentFile(rkDataModules, false, file);
     return true;
+}
+
+bool TfrmDbManager::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !active_)
+        Activated(true);
+    else if (event->type() == QEvent::WindowDeactivate && active_)
+        Activated(false);
+    return QWidget::event(event);
 }
 
 void TfrmDbManager::closeEvent(QCloseEvent* event)

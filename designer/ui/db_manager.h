@@ -75,6 +75,7 @@ public:
     bool BigButtons() const { return bigButtons_; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
