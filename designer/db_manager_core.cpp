@@ -204,7 +204,22 @@ void TDbManagerCore::SwapOwnership(bool toModule)
 
 void TDbManagerCore::InstallHook()
 {
-    DataModuleOwnershipHook = [this](bool toModule) { SwapOwnership(toModule); };
+    // A write gives back only what it took: while the window is inactive the
+    // module keeps its components after the write too.
+    DataModuleOwnershipHook = [this](bool toModule) {
+        if (toModule) {
+            const bool takes = ActiveDataModule() && holder_ && !inModule_;
+            writes_.push_back(takes);
+            SwapOwnership(true);
+            return;
+        }
+        if (writes_.empty())
+            return;
+        const bool took = writes_.back();
+        writes_.pop_back();
+        if (took)
+            SwapOwnership(false);
+    };
     hookInstalled_ = true;
 }
 

@@ -96,6 +96,7 @@ private:
     std::unique_ptr<TModuleWatch> watch_;
     bool inModule_ = false;  // the components sit in the module, not the holder
     bool hookInstalled_ = false;
+    std::vector<bool> writes_;  // per write in progress: whether it took the components
 };
 
 // Where a drop lands: the band or report reached walking up from the

@@ -145,6 +145,17 @@ TEST_F(DbManagerCore, AShownModuleIsWrittenWithAllItsComponents)
     EXPECT_EQ(names, (QStringList{"Orders", "OrdersCustomer", "OrdersSource"})) << names.join(',').toStdString();
 }
 
+TEST_F(DbManagerCore, AWriteWhileTheModuleHasItsComponentsLeavesThemThere)
+{
+    core_.InstallHook();
+    core_.SetManaged(module_);
+    core_.SwapOwnership(true);  // the window went inactive
+    ASSERT_TRUE(SaveDataModuleFile(module_));
+    ExpectAllOwnedBy(module_, "after a write while inactive");
+    core_.SwapOwnership(false);
+    ExpectAllOwnedBy(core_.Holder(), "active again");
+}
+
 TEST_F(DbManagerCore, AComponentRefusingToMoveNeverLosesItsOwner)
 {
     refuser_->refusing = true;
