@@ -10,6 +10,8 @@
 
 namespace lum {
 
+class TCustomLumForm;
+
 struct TDataManagerLink {
     // The design form (or data module) the manager shows; nullptr when none.
     std::function<TComponent*()> shownRoot;
@@ -22,5 +24,9 @@ struct TDataManagerLink {
 
 // The link in force; empty until the manager installs one.
 TDataManagerLink& DataManagerLink();
+
+// Hands root (a data module) to the manager and shows it; without a
+// manager root becomes the main window's current root.
+void ShowInManager(TCustomLumForm& main, TComponent* root);
 
 }  // namespace lum

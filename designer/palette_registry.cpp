@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 // Static libraries bring their resources in by hand.
 static void InitPaletteResources() { Q_INIT_RESOURCE(palette_images); }
@@ -143,6 +145,43 @@ void MoveLumComponentPage(const QString& page, const QString& className)
             return;
         }
     }
+}
+
+void SetLumComponentPages(const std::vector<TLumComponentPage>& pages)
+{
+    TPaletteRegistry& reg = Registry();
+    std::vector<TPage> old = std::move(reg.pages);
+    std::vector<TPage> fresh;
+    // Takes a class out of the old pages; its entry, or none when no page has it.
+    const auto take = [&old](const QString& className) -> std::optional<std::pair<QString, TLumInfoRec*>> {
+        for (TPage& page : old)
+            for (auto it = page.classes.begin(); it != page.classes.end(); ++it)
+                if (it->first.compare(className, Qt::CaseInsensitive) == 0) {
+                    const auto entry = *it;
+                    page.classes.erase(it);
+                    return entry;
+                }
+        return std::nullopt;
+    };
+    for (const TLumComponentPage& edited : pages) {
+        TPage page{edited.name, {}};
+        for (const QString& className : edited.classes)
+            if (const auto entry = take(className))
+                page.classes.push_back(*entry);
+        if (!page.classes.empty())
+            fresh.push_back(std::move(page));
+    }
+    for (TPage& page : old) {
+        if (page.classes.empty())
+            continue;
+        auto it = std::find_if(fresh.begin(), fresh.end(),
+                               [&page](const TPage& p) { return p.name.compare(page.name, Qt::CaseInsensitive) == 0; });
+        if (it == fresh.end())
+            fresh.push_back(std::move(page));
+        else
+            it->classes.insert(it->classes.end(), page.classes.begin(), page.classes.end());
+    }
+    reg.pages = std::move(fresh);
 }
 
 const TMetaClass* FindLumComponentClass(const QString& name)

@@ -34,6 +34,18 @@ void RegisterLumComponents(const QString& page, const std::vector<const TMetaCla
 // made first in the page list when missing. The old page stays, also empty.
 void MoveLumComponentPage(const QString& page, const QString& className);
 
+// A page as the palette configuration hands it back: its name and the
+// names of its classes in bar order.
+struct TLumComponentPage {
+    QString name;
+    std::vector<QString> classes;
+};
+// Replaces the page list: each page takes the registered classes it names
+// (any case; unknown names and a class named twice after its first place are
+// skipped) and pages left empty are dropped. A class that no page names
+// keeps its old page, at the end.
+void SetLumComponentPages(const std::vector<TLumComponentPage>& pages);
+
 // The class of a registered name (any case), nullptr otherwise.
 const TMetaClass* FindLumComponentClass(const QString& name);
 struct TLumComponentInfo {

@@ -8,11 +8,13 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/barcode.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
+#include "engine/printables/rotated_label.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
@@ -33,7 +35,7 @@ namespace {
 // Text ids of the page names.
 constexpr int kBandsPage = 33035;
 constexpr int kControlsPage = 33034;
-// 33036 names the "Extra" page, which its first class brings.
+constexpr int kExtraPage = 33036;
 
 struct THintText {
     const char* className;
@@ -47,7 +49,7 @@ constexpr THintText kHints[] = {
     {"TQrSysData", 33498},   {"TQrMemo", 33499},   {"TQrRichText", 33500},    {"TLumQrRichText", 33501},
     {"TQrShape", 33502},     {"TQrImage", 33503},  {"TQrDBText", 33504},      {"TQrDBRichText", 33505},
     {"TQrDBImage", 33506},   {"TQrHeader", 33507}, {"TQrLine", 33508},        {"TQrFooter", 33509},
-    {"TLumQrDBText", 33504},
+    {"TLumQrDBText", 33504}, {"TQRRLabel", 33598}, {"TQRBarcode", 33595},
 };
 
 }  // namespace
@@ -76,6 +78,7 @@ void RegisterDesignerPalette()
                            TQRSysData::StaticClass(), TQRMemo::StaticClass(), TQRRichText::StaticClass(),
                            TQRDBRichText::StaticClass(), TQRShape::StaticClass(), TQRImage::StaticClass(),
                            TQRDBImage::StaticClass()});
+    RegisterLumComponents(LngText(kExtraPage), {TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The printables that report to the document exports, on a page of their own.
     RegisterLumComponents(QStringLiteral("Kestrin"),
                           {TKsQRLabel::StaticClass(), TKsQRDBText::StaticClass(), TKsQRExpr::StaticClass(),

@@ -188,9 +188,6 @@ void TfrmParamSet::CancelClick(TObject*)
         cancel_->SetFocus();
 }
 
-void TfrmParamSet::HelpClick(TObject*)
-{
-    Ui().MessageBox(QStringLiteral("Help is not installed."), Caption(), MB_OK | MB_ICONINFORMATION);
-}
+void TfrmParamSet::HelpClick(TObject*) { ShowHelpNotInstalled(Caption()); }
 
 }  // namespace lum

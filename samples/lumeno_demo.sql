@@ -32,7 +32,8 @@ CREATE TABLE products (
   name VARCHAR(40) NOT NULL,
   unit_price CURRENCY NOT NULL,
   in_stock SMALLINT,
-  discontinued BOOLEAN NOT NULL
+  discontinued BOOLEAN NOT NULL,
+  ean13 VARCHAR(13) -- the first twelve digits of the article number; the barcode adds the check digit
 );
 CREATE INDEX products_by_category ON products (category_id, name);
 CREATE INDEX products_by_name ON products (name);
@@ -55,7 +56,8 @@ SELECT i,
                                     WHEN 4 THEN 'Bio' WHEN 5 THEN 'Royal' WHEN 6 THEN 'Rústico' ELSE 'Spezial' END,
        round(2.5 + (i * 37 % 200) * 0.75, 2),
        CASE WHEN i % 11 = 0 THEN NULL ELSE i * 13 % 120 END,
-       i % 9 = 0
+       i % 9 = 0,
+       printf('4006%08d', i * 7919)
 FROM n;
 
 CREATE TABLE customers (

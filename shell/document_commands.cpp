@@ -59,18 +59,6 @@ void DropForm(TCustomLumDesignForm* form)
     form->Free();
 }
 
-void ShowInManager(TCustomLumForm& main, TComponent* root)
-{
-    TDataManagerLink& manager = DataManagerLink();
-    if (manager.switchTo) {
-        manager.switchTo(root);
-        if (manager.show)
-            manager.show();
-    } else {
-        main.SetCurrentRoot(root);
-    }
-}
-
 void LeaveManager(TComponent* root)
 {
     TDataManagerLink& manager = DataManagerLink();

@@ -136,9 +136,6 @@ void TfrmDFM::OkClick(TObject*)
     SetModalResult(mrOk);
 }
 
-void TfrmDFM::HelpClick(TObject*)
-{
-    Ui().MessageBox(QStringLiteral("Help is not installed."), Caption(), MB_OK | MB_ICONINFORMATION);
-}
+void TfrmDFM::HelpClick(TObject*) { ShowHelpNotInstalled(Caption()); }
 
 }  // namespace lum

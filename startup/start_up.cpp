@@ -8,12 +8,14 @@
 #include "engine/model/bands.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/barcode.h"
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_memo.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/images.h"
 #include "engine/printables/qr_name.h"
 #include "engine/printables/rich_text.h"
+#include "engine/printables/rotated_label.h"
 #include "engine/printables/shapes.h"
 #include "engine/printables/sys_data.h"
 #include "engine/printables/text_controls.h"
@@ -48,6 +50,8 @@ void StartUpCore()
                      TQRSysData::StaticClass(), TQRExprMemo::StaticClass()});
     RegisterClasses({TQRShape::StaticClass(), TQRImage::StaticClass(), TQRDBImage::StaticClass(),
                      TQRRichText::StaticClass(), TQRDBRichText::StaticClass(), TRichEdit::StaticClass()});
+    // The program's own printables of the "Extra" page.
+    RegisterClasses({TQRBarcode::StaticClass(), TQrRLabel::StaticClass()});
     // The band's name label: stored in report files, never printed.
     RegisterClass(TQRName::StaticClass());
     RegisterStandardControls();

@@ -163,9 +163,24 @@ def controls():
     return out
 
 
+def barcode_and_rotated_label():
+    out = {}
+    i = Img(); i.fill(2, 5, 21, 18, WHITE)
+    for x, w in ((4, 1), (6, 2), (9, 1), (11, 1), (13, 3), (17, 1), (19, 1)):
+        i.fill(x, 7, x + w - 1, 16, BLACK)
+    out['TQRBarcode'] = i
+    i = Img(); i.line(4, 20, 19, 5, GRAY)
+    i.pattern(5, 9, ["...#..", "..#.#.", ".#...#", "#.....", ".#....", "..#..."], BLACK)
+    i.pattern(11, 4, ["..#.", ".#.#", "#..#", ".##."], NAVY)
+    out['TQrRLabel'] = i
+    return out
+
+
 if __name__ == '__main__':
     arrow().save('BARROW')
     triangle(True).save('BLEFT')
     triangle(False).save('BRIGHT')
     for name, image in {**bands(), **controls()}.items():
+        image.save(name)
+    for name, image in barcode_and_rotated_label().items():
         image.save(name)

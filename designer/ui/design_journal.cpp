@@ -9,12 +9,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -78,9 +82,29 @@ private:
                                    .arg(bar->tabText(i));
             for (QWidget* w : top->findChildren<QWidget*>()) {
                 const QString name = w->objectName();
-                const bool named = name.startsWith(QLatin1String("VCL_")) || qobject_cast<QPushButton*>(w);
+                const bool named = name.startsWith(QLatin1String("VCL_")) || qobject_cast<QPushButton*>(w) ||
+                    w->property(kJournalWidget).toBool();
                 if (named && !name.isEmpty() && w->isVisible())
                     out += QStringLiteral("widget %1 %2\n").arg(name, Centre(w, w->rect()));
+            }
+            // Named line edits with their colour and text, named check boxes with their state.
+            for (QLineEdit* edit : top->findChildren<QLineEdit*>()) {
+                const QString name = edit->objectName();
+                if (edit->isVisible() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+                    out += QStringLiteral("edit %1 %2 %3 %4\n")
+                               .arg(name, Centre(edit, edit->rect()), edit->palette().color(QPalette::Base).name(),
+                                    edit->text());
+            }
+            // A check box is where its tick square is (a click beside its text does nothing).
+            for (QCheckBox* box : top->findChildren<QCheckBox*>()) {
+                if (!box->isVisible() || box->objectName().isEmpty())
+                    continue;
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect tick = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                out += QStringLiteral("check %1 %2 %3\n")
+                           .arg(box->objectName(), Centre(box, tick))
+                           .arg(box->isChecked() ? 1 : 0);
             }
             // Named combo boxes with the text they show (the data panels').
             for (QComboBox* box : top->findChildren<QComboBox*>())

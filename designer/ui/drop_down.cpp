@@ -1,5 +1,7 @@
 #include "designer/ui/drop_down.h"
 
+#include "designer/popup_placement.h"
+
 #include "framework/system/ui_services.h"
 
 #include <QApplication>
@@ -193,7 +195,8 @@ QRect TDropDown::DropDownGeometry(const QRect& control, int count, int rowUnit, 
                                   const QRect& screen)
 {
     const int width = std::max(control.width(), widest + 20);
-    const int top = control.bottom() + 1 + 2;
+    const QPoint corner = PlaceBelowButton(control, width, screen);
+    const int top = corner.y();
     int height = 10 * rowUnit;
     if (dropDownCount == -1 && rowUnit > 0) {
         height = count * rowUnit;
@@ -205,10 +208,7 @@ QRect TDropDown::DropDownGeometry(const QRect& control, int count, int rowUnit, 
                 height = 10 * rowUnit;
         }
     }
-    int left = control.left();
-    if (left + width > screen.right() + 1)
-        left = screen.right() + 1 - width;
-    return QRect(left, top, width, height);
+    return QRect(corner.x(), top, width, height);
 }
 
 void TDropDown::DropDown()

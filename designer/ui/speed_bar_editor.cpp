@@ -208,9 +208,7 @@ TfrmSpeedBarEditor::TfrmSpeedBarEditor(TCustomLumForm* mainForm, QWidget* parent
     connect(ShowToolTips, &QCheckBox::clicked, this, [this](bool on) { ShowToolTipsClick(on); });
     connect(ShowShortCut, &QCheckBox::clicked, this, [this](bool on) { ShowShortCutClick(on); });
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
-    });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpNotInstalled(windowTitle()); });
 
     ApplyTexts();
     resize(460, 340);

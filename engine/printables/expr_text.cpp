@@ -6,6 +6,7 @@
 #include "engine/generate/controller.h"
 #include "engine/model/controller_bands.h"
 #include "engine/model/report.h"
+#include "engine/printables/printable_editor.h"
 #include "framework/core/colors.h"
 
 namespace lum {
@@ -26,6 +27,8 @@ TQRExpr::~TQRExpr()
 {
     Unregister();
 }
+
+const TMetaClass* TQRExpr::GetEditorClass() const { return TQRExprEditor::StaticClass(); }
 
 void TQRExpr::Unregister()
 {

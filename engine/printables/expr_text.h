@@ -17,6 +17,8 @@ public:
     explicit TQRExpr(TComponent* owner);
     ~TQRExpr() override;
 
+    const TMetaClass* GetEditorClass() const override;
+
     const QString& Expression() const { return expression_; }
     // Also sets the design caption: the expression, or "(none)".
     void SetExpression(const QString& v);

@@ -3,6 +3,7 @@
 #include "engine/printables/db_text.h"
 #include "engine/printables/expr_text.h"
 #include "engine/printables/expr_memo.h"
+#include "engine/printables/printable_editor.h"
 #include "engine/printables/sys_data.h"
 #include "framework/core/colors.h"
 
@@ -17,6 +18,8 @@ LUM_REGISTER(TQRMemo,
     Prop("Lines", &Self::Lines, &Self::SetLines))
 
 TQRLabel::TQRLabel(TComponent* owner) : TQRCustomLabel(owner) {}
+
+const TMetaClass* TQRLabel::GetEditorClass() const { return TQRLabelEditor::StaticClass(); }
 
 TQRMemo::TQRMemo(TComponent* owner) : TQRCustomLabel(owner) {}
 

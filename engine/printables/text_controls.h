@@ -9,6 +9,8 @@ class TQRLabel : public TQRCustomLabel {
     LUM_OBJECT(TQRLabel, TQRCustomLabel)
 public:
     explicit TQRLabel(TComponent* owner);
+
+    const TMetaClass* GetEditorClass() const override;
 };
 
 class TQRMemo : public TQRCustomLabel {

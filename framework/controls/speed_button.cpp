@@ -98,6 +98,14 @@ void TSpeedButton::Click()
     TGraphicControl::Click();
 }
 
+bool TSpeedButton::DialogChar(QChar c)
+{
+    if (!IsAccel(c, Caption()) || !Visible() || !Enabled() || IsDesigning())
+        return false;
+    Click();
+    return true;
+}
+
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft && Enabled()) {

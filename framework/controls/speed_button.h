@@ -38,6 +38,8 @@ public:
     void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
 
     void Click() override;
+    // Alt and the caption's underlined letter click a button that shows.
+    bool DialogChar(QChar c) override;
     void Paint(TCanvas& canvas) override;
 
 protected:

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QUrl>
 
 #include <cmath>
@@ -201,12 +202,19 @@ void ToQTextDocument(const TRichDocument& document, QTextDocument& target)
     QTextCursor cursor(&target);
     int pictures = 0;
     bool first = true;
+    QTextList* bullets = nullptr;  // the list neighbouring bullet paragraphs share
     for (const TRichParagraph& p : document.Paragraphs()) {
         if (first)
             cursor.setBlockFormat(BlockFormatOf(p.format));
         else
             cursor.insertBlock(BlockFormatOf(p.format));
         first = false;
+        if (!p.format.bullet)
+            bullets = nullptr;
+        else if (bullets)
+            bullets->add(cursor.block());
+        else
+            bullets = cursor.createList(QTextListFormat::ListDisc);
         for (const TRichRun& run : p.runs) {
             if (run.picture) {
                 const TRichPicture& pic = *run.picture;
@@ -241,6 +249,8 @@ void FromQTextDocument(const QTextDocument& source, TRichDocument& document)
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
         TRichParagraph p;
         p.format = RichParaOf(block.blockFormat());
+        // A list of any style keeps its paragraphs' bullets.
+        p.format.bullet = block.textList() != nullptr;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())

@@ -51,6 +51,7 @@ struct TRichParaFormat {
     bool lineMultiple = false;
     std::vector<int> tabs;  // ascending tab stops from the paragraph's left
     bool pageBreakBefore = false;
+    bool bullet = false;  // a bullet before the first line, the text hanging past it
 
     friend bool operator==(const TRichParaFormat&, const TRichParaFormat&) = default;
 };

@@ -78,7 +78,8 @@ int TCanvasMeasurer::Width(const TRichCharFormat& format, const QString& text) {
 namespace {
 
 constexpr char16_t kSoftHyphen = 0x00AD;
-constexpr int kDefaultTab = 720;  // twips between default tab stops
+constexpr int kDefaultTab = 720;       // twips between default tab stops
+constexpr int kBulletHangTwips = 360;  // the room a bullet takes before its text
 
 struct TToken {
     enum Kind { Word, Blank, Tab, Break, Picture } kind = Word;
@@ -152,6 +153,8 @@ private:
         const int leftIndent = TwipsToPixels(f.leftIndent, ppiX_);
         const int rightIndent = TwipsToPixels(f.rightIndent, ppiX_);
         const int firstIndent = TwipsToPixels(f.firstIndent, ppiX_);
+        // A bullet stands at the first line's indent and the text hangs past it.
+        const int bulletSpace = f.bullet ? TwipsToPixels(kBulletHangTwips, ppiX_) : 0;
         size_t index = 0;
         int cp = paraStart + offset;
         bool first = offset == 0;
@@ -159,7 +162,9 @@ private:
             TRichLine line;
             line.paragraph = p;
             line.cpStart = cp;
-            const int indent = leftIndent + (first ? firstIndent : 0);
+            const int indent = leftIndent + (first ? firstIndent : 0) + bulletSpace;
+            if (f.bullet && first && offset == 0)
+                line.bulletX = std::max(0, leftIndent + firstIndent);
             const int avail = std::max(1, width_ - indent - rightIndent);
             bool forced = false;
             FillLine(paragraph, tokens, index, avail, indent, line, forced);
@@ -591,6 +596,11 @@ void RenderRich(const TRichDocument& document, const TRichLayout& layout, int li
         const TRichParagraph& paragraph = document.Paragraphs()[static_cast<size_t>(line.paragraph)];
         const int top = origin.Y + line.top;
         const int baseline = top + line.baseline;
+        if (line.bulletX >= 0) {
+            canvas.SetBkMode(bkTransparent);
+            ApplyRichFont(canvas, paragraph.runs.empty() ? document.DefaultFormat() : paragraph.runs.front().format);
+            canvas.TextOut(origin.X + line.bulletX, baseline, QString(QChar(0x2022)));
+        }
         // Justified lines spread their slack over the blanks before each piece.
         int blanksSeen = 0;
         std::vector<int> xs(line.pieces.size());

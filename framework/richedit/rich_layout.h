@@ -79,6 +79,7 @@ struct TRichLine {
     int width = 0;         // of the content, trailing blanks left out
     int justifyExtra = 0;  // pixels spread over the blanks of a justified line
     int blanks = 0;
+    int bulletX = -1;  // where the paragraph's bullet stands, from the column's left; -1 none
     std::vector<TRichPiece> pieces;
 
     int Bottom() const { return top + height; }

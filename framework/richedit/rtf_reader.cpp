@@ -87,6 +87,8 @@ enum class TWord {
     Field,
     FldRslt,
     Pard,
+    Pn,
+    PnLvlBlt,
     Par,
     Sect,
     Page,
@@ -160,6 +162,8 @@ const std::unordered_map<std::string_view, TWordInfo>& Words()
             {"field", {TWord::Field}},
             {"fldrslt", {TWord::FldRslt}},
             {"pard", {TWord::Pard}},
+            {"pn", {TWord::Pn}},
+            {"pnlvlblt", {TWord::PnLvlBlt}},
             {"par", {TWord::Par}},
             {"sect", {TWord::Sect}},
             {"page", {TWord::Page}},
@@ -240,7 +244,7 @@ const std::unordered_map<std::string_view, TWordInfo>& Words()
                                       "footnote",
                                       "annotation",
                                       "fldinst",
-                                      "pn",
+                                      "pntext",
                                       "object",
                                       "listtable",
                                       "listoverridetable",
@@ -292,7 +296,8 @@ const std::unordered_map<std::string_view, TWordInfo>& Words()
     return words;
 }
 
-enum class TDest { Text, FontTable, ColorTable, Picture, Skip };
+// Numbering: a paragraph's numbering (\pn), of which a bullet is kept.
+enum class TDest { Text, FontTable, ColorTable, Picture, Numbering, Skip };
 
 struct TFontDef {
     QString face;
@@ -448,6 +453,7 @@ private:
             }
             return;
         case TDest::Picture: PictureHex(c); return;
+        case TDest::Numbering:
         case TDest::Skip: return;
         }
     }
@@ -620,7 +626,7 @@ private:
         if (word != TWord::U)
             ucSkip_ = 0;
         if (starred && word != TWord::ShpPict && word != TWord::Pict && word != TWord::FontTable &&
-            word != TWord::ColorTable && word != TWord::FldRslt) {
+            word != TWord::ColorTable && word != TWord::FldRslt && word != TWord::Pn) {
             state_.dest = TDest::Skip;
             return;
         }
@@ -635,6 +641,11 @@ private:
         case TDest::FontTable: FontTableWord(word, value); return;
         case TDest::ColorTable: ColorTableWord(word, value); return;
         case TDest::Picture: PictureWord(word, hasParam, value); return;
+        case TDest::Numbering:
+            // The paragraph the numbering group stands in is the group's parent.
+            if (word == TWord::PnLvlBlt && !stack_.empty() && stack_.back().dest == TDest::Text)
+                stack_.back().para.bullet = true;
+            return;
         case TDest::Skip: return;
         case TDest::Text: break;
         }
@@ -664,6 +675,10 @@ private:
             pictureKnown_ = false;
             pictureUnsupported_ = false;
             nibble_ = -1;
+            break;
+        case TWord::Pn:
+            FlushText();
+            state_.dest = TDest::Numbering;
             break;
         case TWord::NonShpPict:
         case TWord::SkipDest:

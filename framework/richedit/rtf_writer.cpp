@@ -111,7 +111,12 @@ private:
             Word("tx", tab);
         if (f.pageBreakBefore)
             out_ += "\\pagebb";
-        out_ += ' ';
+        // The bullet as numbering, and as text for readers that know none.
+        // A group's brace ends the last word; a blank there would be text.
+        if (f.bullet)
+            out_ += "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
+        else
+            out_ += ' ';
     }
 
     void Run(const TRichRun& run)

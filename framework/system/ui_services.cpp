@@ -43,6 +43,11 @@ int TUiServices::RunDialog(TCustomForm&) { return IDCANCEL; }
 
 int TUiServices::RunQtDialog(QDialog&) { return 0; }
 
+void ShowHelpNotInstalled(const QString& caption)
+{
+    Ui().MessageBox(QStringLiteral("Help is not installed."), caption, MB_OK | MB_ICONINFORMATION);
+}
+
 void ShowException(const QString& message) { Ui().MessageBox(message, QString(), MB_OK | MB_ICONERROR); }
 
 void ShowException(const std::exception& error)

@@ -216,6 +216,9 @@ void ShowException(const std::exception& error);
 // Inside a catch block: shows the error being handled, of whatever kind.
 void ShowCurrentException();
 
+// What a Help button or command says: there are no help files here.
+void ShowHelpNotInstalled(const QString& caption);
+
 // The desktop facts, shared by the real and headless services.
 QString NewGuidString();
 TSystemInfo ReadSystemInfo();

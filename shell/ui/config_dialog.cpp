@@ -135,9 +135,6 @@ void TfrmConfig::OkClick()
     accept();
 }
 
-void TfrmConfig::HelpClick()
-{
-    Ui().MessageBox(QStringLiteral("Help is not installed."), windowTitle(), MB_OK | MB_ICONINFORMATION);
-}
+void TfrmConfig::HelpClick() { ShowHelpNotInstalled(windowTitle()); }
 
 }  // namespace lum

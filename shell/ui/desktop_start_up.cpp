@@ -3,12 +3,15 @@
 #include "codeedit/lum_code_edit.h"
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
+#include "designer/expression_builder.h"
 #include "designer/register_designer.h"
 #include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
+#include "engine/ui/qr_expression_builder.h"
+#include "engine/ui/qr_label_editor_form.h"
 #include "engine/ui/qr_progress_install.h"
 #include "engine/ui/qr_standard_preview.h"
 #include "export/ui/ks_properties_dialog.h"
@@ -38,6 +41,10 @@ void StartUpDesktop()
     InstallFormHosts();
     InstallQRStandardPreview();
     InstallQRProgressForm();
+    // The builder buttons of the dialogs, the inspector and the text editors
+    // reach the expression builder; the text controls' settings dialogs.
+    ExpressionBuilder() = &GetExpression;
+    InstallQRLabelEditorForms();
     // The export settings window, made when Tools > Kestrin Filters first shows it.
     InstallKestrinProperties();
     ReportParamsPrompt() = &AskReportParams;

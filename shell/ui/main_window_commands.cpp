@@ -6,7 +6,10 @@
 #include "designer/design_form.h"
 #include "designer/sel_list.h"
 #include "designer/ui/align_palette.h"
+#include "designer/ui/properties_dialog.h"
+#include "designer/ui/select_window.h"
 #include "designer/ui/speed_bar_editor.h"
+#include "designer/ui/vcl_config.h"
 #include "document/program_settings.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/control.h"
@@ -18,6 +21,8 @@
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/label_manager.h"
 #include "shell/ui/report_manager.h"
+#include "shell/ui/report_setup_dialog.h"
+#include "shell/ui/report_wizard_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,6 +44,15 @@ TNotifyEvent Guarded(std::function<void()> work)
     });
 }
 
+// The design form a control of a report sits on.
+TCustomLumDesignForm* DesignFormOf(TComponent* component)
+{
+    for (TComponent* c = component; c; c = c->Owner())
+        if (auto* form = ObjectCast<TCustomLumDesignForm>(c))
+            return form;
+    return nullptr;
+}
+
 }  // namespace
 
 void TfrmLumeno::SetHandlers()
@@ -57,6 +71,7 @@ void TfrmLumeno::SetHandlers()
     on("miNew", [this] { LumNewClick(*this); });
     on("miNewDM", [this] { LumNewDmClick(*this); });
     on("miOpen", [this] { LumOpenClick(*this); });
+    on("miWizard", [this] { TfrmReportWizard::Execute(this, window_); });
     on("miSave", [this] { LumSaveClick(*this); });
     on("miSaveAs", [this] { LumSaveAsClick(*this); });
     on("miSaveAll", [this] { LumSaveAllClick(*this); });
@@ -138,6 +153,21 @@ void TfrmLumeno::SetHandlers()
         printer.SetCopies(data.copies);
         printer.SetOrientation(data.orientation);
     });
+    // The active report's page, font, frame and options; OK changes it.
+    onForm("miRptSetup", [this](TCustomLumDesignForm* form) {
+        if (TfrmReportSetUp::ExecuteForReport(form->Report(), window_))
+            form->Modified();
+    });
+    // The defaults for reports made from now on; no open report changes.
+    on("miNewReport", [this] {
+        if (TReportSetup* defaults = StartUpReportSetup())
+            TfrmReportSetUp::ExecuteDefaults(*defaults, window_);
+        else
+            TellNotAvailable(Item(QStringLiteral("miNewReport"))->Caption());
+    });
+    on("miWList", [this] { TfrmSelectWindow::Execute(this, window_); });
+    on("miPalette", [this] { TfrmVCLConfig::ShowConfig(window_); });
+    on("miVCLProperties", [this] { TfrmVCLConfig::ShowConfig(window_); });
     on("miEtiketManager", [this] { TfrmLumEtikManager(TLabelLibrary::Open(), window_).Execute(); });
     on("miReportManager", [] {
         if (TfrmReportManager* manager = TfrmReportManager::Instance()) {
@@ -165,6 +195,17 @@ void TfrmLumeno::SetHandlers()
     // The speed bars' pop-up shows the hint setting as it stands.
     scheme_->MenuSpeedBar()->OnPopup = TNotifyEvent::FromFunction(
         [this](TObject*) { Item(QStringLiteral("miSpdHints"))->SetChecked(ProgramSettings().speedHints); });
+    // The settings of the control last right-clicked; OK applies them to the
+    // form's selection.
+    on("FirstElement", [this] {
+        TControl* control = PopupControl();
+        const TWeak<TCustomLumDesignForm> form = DesignFormOf(control);
+        if (!control || !form)
+            return;
+        TfrmProperties dialog(window_);
+        if (dialog.Execute(control) && form)
+            dialog.Model().ApplyToSelection(*form.Get());
+    });
     // Front and Back of the design pop-up are the Edit menu's commands.
     on("Front", [this] { Item(QStringLiteral("miBringToFront"))->Click(); });
     on("Back", [this] { Item(QStringLiteral("miSentToBack"))->Click(); });

@@ -7,6 +7,7 @@
 #include "framework/core/application.h"
 #include "framework/system/ui_services.h"
 #include "shell/ui/report_manager.h"
+#include "shell/ui/report_setup_dialog.h"
 #include "shell/ui/splash_form.h"
 
 #include <QTimer>
@@ -25,10 +26,14 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
     // In the order they are made: the alignment palette, the report setup,
     // the database manager, the inspector, the report manager and the large
     // property window, then the export printables' property pages (those
-    // after the palette are not in the program yet); and the holder of the
+    // after the report manager are not in the program yet); and the holder of the
     // export settings window, which its first showing makes.
     static const std::vector<TLongLivedForm> forms{
         {"FrmAlign", [] { return std::make_unique<TFrmAlign>(); }, {}, {}},
+        {"frmReportSetUp",
+         [] { return std::make_unique<TStartUpReportSetup>(); },
+         [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); },
+         {}},
         {"DbManager", [] { return std::make_unique<TfrmDbManager>(); },
          [](QObject& form) { static_cast<TfrmDbManager&>(form).SaveSettings(); },
          [](QObject& form) { static_cast<TfrmDbManager&>(form).Unregister(); }},

@@ -1,6 +1,7 @@
 #include "shell/ui/report_manager.h"
 
 #include "designer/design_form.h"
+#include "designer/ui/properties_dialog.h"
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/model/bands.h"
@@ -78,6 +79,8 @@ TfrmReportManager::TfrmReportManager(TSettingsStore* store, QWidget* parent) : Q
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("Menu"));
+    menu_->addAction(QStringLiteral("Properties"), this, [this] { PropertiesClick(); })
+        ->setObjectName(QStringLiteral("miProperties"));
     QAction* hide = menu_->addAction(LngText(33099), this, [this] { ToggleBandClick(); });
     hide->setObjectName(QStringLiteral("miBandHide"));
     menu_->addSeparator();
@@ -236,7 +239,7 @@ QMenu* TfrmReportManager::PreparedMenu()
     if (band)
         hide->setText(LngText(TReportTree::IsHidden(band) ? 33100 : 33099));
     const bool control = dynamic_cast<TControl*>(Selected()) && !dynamic_cast<TCustomQReport*>(Selected());
-    for (const char* name : {"miFront", "miBack"})
+    for (const char* name : {"miProperties", "miFront", "miBack"})
         menu_->findChild<QAction*>(QLatin1String(name))->setEnabled(control);
     return menu_;
 }
@@ -247,6 +250,19 @@ void TfrmReportManager::ToggleBandClick()
         tree_.ToggleBand(band);
         Refill();
     }
+}
+
+void TfrmReportManager::PropertiesClick()
+{
+    const TWeak<TControl> control = dynamic_cast<TControl*>(Selected());
+    if (!control)
+        return;
+    TfrmProperties dialog(this);
+    if (!dialog.Execute(control.Get()) || !control)
+        return;
+    if (dialog.Model().ApplySize(control.Get()))
+        tree_.Changed();
+    Refill();
 }
 
 void TfrmReportManager::BringToFrontClick()

@@ -40,6 +40,9 @@ public:
     // What the user does, also for tests.
     void SelectNode(const TComponent* component);
     void ToggleBandClick();
+    // The settings dialog on the selected control; its changed sizes are
+    // applied after OK.
+    void PropertiesClick();
     void BringToFrontClick();
     void SendToBackClick();
     bool RenameNode(const TComponent* component, const QString& text);

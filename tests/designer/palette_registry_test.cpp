@@ -13,6 +13,7 @@
 #include "framework/system/paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace lum::test {
 namespace {
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(Palette, PagesAndClassesStandInTheirOrder)
 {
-    ASSERT_EQ(LumComponentPageCount(), 3) << "the Extra page comes with its first class";
+    ASSERT_EQ(LumComponentPageCount(), 4);
     EXPECT_EQ(LumComponentPageName(0), "Bands");
     EXPECT_EQ(Classes(0),
               (QStringList{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"}));
@@ -51,15 +52,17 @@ TEST_F(Palette, PagesAndClassesStandInTheirOrder)
     EXPECT_EQ(Classes(1),
               (QStringList{"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
                            "TQRShape", "TQRImage", "TQRDBImage"}));
-    EXPECT_EQ(LumComponentPageName(2), "Kestrin");
-    EXPECT_EQ(Classes(2),
+    EXPECT_EQ(LumComponentPageName(2), "Extra");
+    EXPECT_EQ(Classes(2), (QStringList{"TQRBarcode", "TQrRLabel"}));
+    EXPECT_EQ(LumComponentPageName(3), "Kestrin");
+    EXPECT_EQ(Classes(3),
               (QStringList{"TKsQRLabel", "TKsQRDBText", "TKsQRExpr", "TKsQRSysData", "TKsQRExprMemo", "TKsQRMemo",
                            "TKsQRRichText", "TKsQRDBRichText", "TKsQRShape", "TKsQRImage", "TKsQRDBImage"}));
 }
 
 TEST_F(Palette, QueriesOutOfRangeGiveMarks)
 {
-    for (int page : {-1, 3, 99}) {
+    for (int page : {-1, 4, 99}) {
         EXPECT_EQ(LumComponentPageName(page), "?????") << page;
         EXPECT_EQ(LumComponentCount(page), -1) << page;
         EXPECT_EQ(LumComponentClassName(page, 0), "?????") << page;
@@ -95,7 +98,7 @@ TEST_F(Palette, ADuplicateClassStopsTheRestOfThatCall)
     }
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRExprMemo")), TQRExprMemo::StaticClass()) << "before it: kept";
     EXPECT_EQ(FindLumComponentClass(QStringLiteral("TQRName")), nullptr) << "after it: not registered";
-    EXPECT_EQ(Classes(3), QStringList{"TQRExprMemo"});
+    EXPECT_EQ(Classes(4), QStringList{"TQRExprMemo"});
     EXPECT_EQ(Classes(1).count(QStringLiteral("TQRLabel")), 1);
 }
 
@@ -109,7 +112,7 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
 
     for (const QString& name : Classes(1))
         MoveLumComponentPage(QStringLiteral("Kept"), name);
-    ASSERT_EQ(LumComponentPageCount(), 4);
+    ASSERT_EQ(LumComponentPageCount(), 5);
     EXPECT_EQ(LumComponentPageName(0), "Kept") << "a new page goes first";
     EXPECT_EQ(Classes(0).first(), "TQRDBImage") << "each moved class goes first";
     EXPECT_EQ(Classes(0).last(), "TQRLabel");
@@ -117,7 +120,52 @@ TEST_F(Palette, MovingAClassPutsItFirstAndKeepsTheEmptiedPage)
     EXPECT_EQ(LumComponentCount(2), 0) << "the old page stays, empty";
 
     MoveLumComponentPage(QStringLiteral("Other"), QStringLiteral("TNothing"));
-    EXPECT_EQ(LumComponentPageCount(), 4) << "an unknown class moves nothing and makes no page";
+    EXPECT_EQ(LumComponentPageCount(), 5) << "an unknown class moves nothing and makes no page";
+}
+
+// The palette configuration hands back whole pages.
+TEST_F(Palette, ReplacingThePagesKeepsEveryClassAndDropsEmptyPages)
+{
+    struct Case {
+        const char* why;
+        std::vector<TLumComponentPage> pages;
+        QStringList names;                 // the pages after
+        std::vector<QStringList> classes;  // their classes
+    };
+    const QStringList bands{"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand", "TQRLoopBand"};
+    const QStringList controls{"TQRLabel",    "TQRDBText",     "TQRExpr",  "TQRSysData", "TQRMemo",
+                               "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage",   "TQRDBImage"};
+    std::vector<QString> everything(controls.begin(), controls.end());
+    everything.insert(everything.end(), bands.begin(), bands.end());
+    const Case cases[] = {
+        {"a page left empty is dropped", {{"Bands", {}}, {"Controls", everything}}, {"Controls"}, {controls + bands}},
+        {"reordered pages and classes",
+         {{"Controls", {"TQRShape", "TQRLabel"}}, {"Bands", {"TQRLoopBand"}}},
+         {"Controls", "Bands"},
+         {{"TQRShape", "TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText", "TQRDBRichText",
+           "TQRImage", "TQRDBImage"},
+          {"TQRLoopBand", "TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup", "TQRStringsBand"}}},
+        {"unknown names and a second mention are skipped",
+         {{"New", {"TNothing", "TQRMemo", "TQRMemo"}}, {"Other", {"TQRMemo"}}},
+         {"New", "Bands", "Controls"},
+         {{"TQRMemo"}, bands, QStringList(controls).filter(QRegularExpression("^(?!TQRMemo$)"))}},
+        {"no pages at all keeps every class where it was", {}, {"Bands", "Controls"}, {bands, controls}},
+    };
+    for (const Case& c : cases) {
+        ResetLumPalette();
+        RegisterDesignerPalette();
+        SetLumComponentPages(c.pages);
+        QStringList names;
+        for (int p = 0; p < LumComponentPageCount(); ++p)
+            names << LumComponentPageName(p);
+        // The barcode's and the printable variants' pages, which no case
+        // names, keep their classes last.
+        EXPECT_EQ(names, c.names + QStringList({"Extra", "Kestrin"})) << c.why;
+        for (size_t p = 0; p < c.classes.size() && p < static_cast<size_t>(names.size()); ++p)
+            EXPECT_EQ(Classes(static_cast<int>(p)), c.classes[p]) << c.why << ", page " << p;
+        EXPECT_NE(FindLumComponentClass(QStringLiteral("TQRMemo")), nullptr) << c.why;
+        EXPECT_NE(LumComponentInfoRec(0, 0), nullptr) << c.why;
+    }
 }
 
 TEST_F(Palette, EachClassHasItsImageAndAClassWithoutOneListsMinusOne)
@@ -172,6 +220,8 @@ TEST_F(Palette, HintsComeFromTheLanguageAndUnregisteredNamesLoseTheirT)
         {"TQRShape", true, "Shape"},
         {"TQRDBRichText", true, "DB RTF Richtext"},
         {"TQRDBImage", true, "DB Image"},
+        {"TQRBarcode", true, "Barcode"},
+        {"TQrRLabel", true, "Rotated label"},
         {"TSomething", false, "Something"},
     };
     for (const Case& c : cases) {

@@ -72,6 +72,7 @@ QStringList ListSampleReports()
     // The picture samples print no list.
     names.removeAll(QStringLiteral("shapes_pictures.LMT"));
     names.removeAll(QStringLiteral("export_showcase.LMT"));
+    names.removeAll(QStringLiteral("barcodes.LMT"));
     return names;
 }
 

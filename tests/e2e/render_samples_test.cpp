@@ -64,6 +64,8 @@ const TRenderCase kCases[] = {
     // Shapes, stored and database pictures, rich text that runs over pages.
     {"shapes_pictures.LMT", "QRP", nullptr, "shapes_pictures.qrp.txt", true},
     {"shapes_pictures.LMT", "TXT", nullptr, "shapes_pictures.TXT"},
+    // A barcode of each type, data-bound EAN-13 codes and rotated labels.
+    {"barcodes.LMT", "QRP", nullptr, "barcodes.qrp.txt", true},
 };
 
 class RenderSample : public ::testing::TestWithParam<TRenderCase> {};

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFile,
                          ::testing::Values("big_table_list.LMT", "customer_list.LMT", "products_by_category.LMT",
                                            "customer_orders.LMT", "customer_columns.LMT", "orders_of_country.LMT",
                                            "products_to_reorder.LMT", "shapes_pictures.LMT", "customer_script.LMT",
-                                           "customer_labels.LMT", "export_showcase.LMT"),
+                                           "customer_labels.LMT", "export_showcase.LMT", "barcodes.LMT"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return QFileInfo(QString::fromUtf8(testInfo.param)).baseName().toStdString();
                          });
@@ -85,12 +85,12 @@ TEST(SampleFile, EveryReportInTheSamplesFolderIsChecked)
     const QStringList reports =
         QDir(e2e::SamplePath(QString())).entryList({QStringLiteral("*.LMT"), QStringLiteral("*.LMR")});
     EXPECT_EQ(reports,
-              QStringList({QStringLiteral("big_table_list.LMT"), QStringLiteral("customer_columns.LMT"),
-                           QStringLiteral("customer_labels.LMT"), QStringLiteral("customer_list.LMT"),
-                           QStringLiteral("customer_orders.LMT"), QStringLiteral("customer_script.LMT"),
-                           QStringLiteral("export_showcase.LMT"), QStringLiteral("orders_of_country.LMT"),
-                           QStringLiteral("products_by_category.LMT"), QStringLiteral("products_to_reorder.LMT"),
-                           QStringLiteral("shapes_pictures.LMT")}));
+              QStringList({QStringLiteral("barcodes.LMT"), QStringLiteral("big_table_list.LMT"),
+                           QStringLiteral("customer_columns.LMT"), QStringLiteral("customer_labels.LMT"),
+                           QStringLiteral("customer_list.LMT"), QStringLiteral("customer_orders.LMT"),
+                           QStringLiteral("customer_script.LMT"), QStringLiteral("export_showcase.LMT"),
+                           QStringLiteral("orders_of_country.LMT"), QStringLiteral("products_by_category.LMT"),
+                           QStringLiteral("products_to_reorder.LMT"), QStringLiteral("shapes_pictures.LMT")}));
 }
 
 TEST(SampleFile, TheParameterReportAsksForItsValues)

@@ -11,6 +11,7 @@
 #include "document/program_settings.h"
 #include "document/translation.h"
 #include "engine/printables/custom_label.h"
+#include "engine/printables/printable.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/controls/menus.h"
 #include "framework/controls/messages.h"
@@ -30,14 +31,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -357,7 +362,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
         QString message;
     };
     const TCase cases[] = {
-        {"miWizard", QStringLiteral("Report wizard: not available in this version")},
+        {"miNewDM", QStringLiteral("New data module: not available in this version")},
         {"miContents", QStringLiteral("Help is not installed.")},
     };
     for (const TCase& c : cases) {
@@ -372,7 +377,7 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsSaySoAndSaveAllBeeps)
             EXPECT_TRUE(text.endsWith(QStringLiteral(": not available in this version"))) << qPrintable(text);
     }
     // The item keeps its Tag.
-    EXPECT_EQ(Item("miWizard")->Tag(), 33049 * 1000 + 3);
+    EXPECT_EQ(Item("miNewDM")->Tag(), 33047 * 1000 + 2);
     const int beeps = ui_->BeepCount();
     Item("miSaveAll")->Click();
     EXPECT_EQ(ui_->BeepCount(), beeps + 1);
@@ -583,7 +588,6 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
         int command;
         const char* message;
     } cases[] = {
-        {"miWList", 25, "Window list: not available in this version"},
         {"miTables", 24, "Tables: not available in this version"},
         {"miNewDM", 2, "New data module: not available in this version"},
     };
@@ -613,6 +617,57 @@ TEST_F(MainWindowTest, ANotBuiltCommandSaysTheSameOnceFromButtonAndMenu)
             EXPECT_EQ(main_->CurrentRoot(), form);
         }
         button->Free();
+    }
+    form->SetModifiedFlag(false);
+    form->Free();
+}
+
+// The window list, the settings of a right-clicked control and the palette
+// configuration open their dialogs from their commands.
+TEST_F(MainWindowTest, TheDesignDialogsOpenFromTheirCommands)
+{
+    TfrmLumDesign* form = OpenSample();
+    auto* button = new TToolButton(main_);
+    button->SetImageIndex(25);
+    button->OnClick = main_->FindCommand(25).onClick;
+    QStringList listed;
+    for (int i = 0; i < 2; ++i)
+        ui_->QueueQtDialog([&listed](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lbWindows"));
+            listed << (list ? list->item(0)->text() : QStringLiteral("no list"));
+            return static_cast<int>(QDialog::Rejected);
+        });
+    Item("miWList")->Click();
+    button->Click();
+    EXPECT_EQ(listed, QStringList(2, form->DocumentName()));
+    button->Free();
+
+    TQRPrintable* label = nullptr;
+    for (TComponent* c : form->ComponentList())
+        if ((label = dynamic_cast<TQRPrintable*>(c)))
+            break;
+    ASSERT_NE(label, nullptr);
+    label->SetTag(0);
+    form->SetModifiedFlag(false);
+    main_->SetPopupControl(label);
+    ui_->QueueQtDialog([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbCantMove"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        return dialog.result();
+    });
+    Item("FirstElement")->Click();
+    EXPECT_EQ(label->Tag(), 4);
+    EXPECT_TRUE(form->IsModified());
+
+    for (const char* item : {"miPalette", "miVCLProperties"}) {
+        Item(item)->Click();
+        const auto windows = QApplication::topLevelWidgets();
+        const auto open = std::find_if(windows.begin(), windows.end(), [](QWidget* w) {
+            return w->objectName() == QLatin1String("frmVCLConfig") && w->isVisible();
+        });
+        ASSERT_NE(open, windows.end()) << item;
+        (*open)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     form->SetModifiedFlag(false);
     form->Free();

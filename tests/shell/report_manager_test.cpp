@@ -5,6 +5,7 @@
 
 #include "designer/design_form.h"
 #include "designer/ui/lum_design.h"
+#include "designer/ui/properties_dialog.h"
 #include "document/program_settings.h"
 #include "engine/model/bands.h"
 #include "engine/printables/text_controls.h"
@@ -215,6 +216,29 @@ TEST_F(ReportManager, APrintableMovesOnlyToAnotherBandOrTheReport)
     EXPECT_EQ(Manager().Tree().NodeOf(heading)->parent, Manager().Tree().NodeOf(detail));
     EXPECT_EQ(Manager().Tree().NodeOf(heading)->image, kImagePrintable);
     EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(ReportManager, PropertiesApplyTheChangedHeightOfABand)
+{
+    TCustomLumDesignForm* form = NewForm();
+    Manager().Notify(form, kNotifyReportLoaded, QString());
+    auto* title = dynamic_cast<TQRBand*>(form->FindComponent(QStringLiteral("Title")));
+    Manager().SelectNode(title);
+    ui_->QueueQtDialog([](QDialog& dialog) {
+        auto& properties = dynamic_cast<TfrmProperties&>(dialog);
+        properties.Model().EditField(TPropertiesModel::kHeight, QStringLiteral("35"));
+        return QDialog::Accepted;
+    });
+    Manager().PropertiesClick();
+    EXPECT_NEAR(title->Size()->Height(), 35, 0.01);
+    EXPECT_TRUE(form->IsModified());
+    // A text that is no number keeps the height.
+    ui_->QueueQtDialog([](QDialog& dialog) {
+        dynamic_cast<TfrmProperties&>(dialog).Model().EditField(TPropertiesModel::kHeight, QStringLiteral("abc"));
+        return QDialog::Accepted;
+    });
+    Manager().PropertiesClick();
+    EXPECT_NEAR(title->Size()->Height(), 35, 0.01);
 }
 
 TEST_F(ReportManager, TheStoredPlaceComesBackOnTheScreen)

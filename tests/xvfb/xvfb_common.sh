@@ -191,6 +191,16 @@ wait_for_exit() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# A viewer of dialogs ends by itself once its dialog is answered (it has no
+# main window to close); waits for that and checks its status.
+wait_for_viewer_end() {
+  wait_until "the viewer did not end when its dialog was answered" app_ended
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "the viewer ended with status $status: $(cat "$work/errors.txt" 2>/dev/null)"
+}
+
 # The window manager, once it has taken the screen (it names itself on the
 # root window); one that ended before that is started again.
 start_wm() {

@@ -157,10 +157,11 @@ TEST_F(VCLBar, TheBarHasAPagePerPaletteClassPage)
     QTabWidget pages;
     pages.addTab(new QWidget, QStringLiteral("old"));
     BuildComponentBar(&pages);
-    ASSERT_EQ(pages.count(), 3);
+    ASSERT_EQ(pages.count(), 4);
     EXPECT_EQ(pages.tabText(0), "Bands");
     EXPECT_EQ(pages.tabText(1), "Controls");
-    EXPECT_EQ(pages.tabText(2), "Kestrin");
+    EXPECT_EQ(pages.tabText(2), "Extra");
+    EXPECT_EQ(pages.tabText(3), "Kestrin");
     EXPECT_EQ(pages.currentIndex(), 0);
     auto* controls = qobject_cast<TLumVCLBar*>(pages.widget(1));
     ASSERT_NE(controls, nullptr);

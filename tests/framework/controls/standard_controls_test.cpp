@@ -4,6 +4,7 @@
 #include "standard_controls_support.h"
 
 #include "framework/controls/control_painter.h"
+#include "framework/controls/speed_button.h"
 #include "framework/controls/virtual_keys.h"
 #include "framework/core/properties.h"
 #include "framework/graphics/painter_canvas.h"
@@ -424,6 +425,19 @@ TEST_F(FormKeys, AcceleratorsFocusOrPressTheirControls)
     EXPECT_TRUE(form->DialogChar(QLatin1Char('O')));
     EXPECT_EQ(form->ModalResult(), mrOk);
     EXPECT_FALSE(form->DialogChar(QLatin1Char('q')));
+
+    // A speed button that shows and is enabled is clicked by its letter.
+    auto* go = Make<TSpeedButton>(panel, "Go");
+    go->SetCaption(QStringLiteral("&Go"));
+    int clicks = 0;
+    go->OnClick = TNotifyEvent::FromFunction([&clicks](TObject*) { ++clicks; });
+    EXPECT_TRUE(form->DialogChar(QLatin1Char('g')));
+    go->SetEnabled(false);
+    EXPECT_FALSE(form->DialogChar(QLatin1Char('g')));
+    go->SetEnabled(true);
+    go->SetVisible(false);
+    EXPECT_FALSE(form->DialogChar(QLatin1Char('g')));
+    EXPECT_EQ(clicks, 1);
 
     last->Free();
     EXPECT_EQ(label->FocusControl(), nullptr) << "a freed focus control is forgotten";

@@ -201,6 +201,28 @@ TEST(RenderRich, DrawsLinesAtTheirAlignmentAndBaseline)
     }
 }
 
+// A bullet stands at the first line's indent, and every line of its
+// paragraph hangs past it (360 twips: 360 pixels at 1440 dpi).
+TEST(RenderRich, ABulletStandsBeforeItsParagraphsHangingText)
+{
+    TRichDocument d = Plain(QStringLiteral("aaaa bbbb"));
+    TRichParaFormat& f = d.Paragraphs()[0].format;
+    f.bullet = true;
+    f.leftIndent = 100;
+    f.firstIndent = 50;
+    TRecordingCanvas canvas;
+    TFixedMeasurer measurer;
+    // Room for one word a line: the second line has no bullet.
+    FormatRange(d, canvas, measurer, Rect(5, 7, 5 + 150 + 360 + 60, 1000), TRect{}, 0, true);
+    ASSERT_EQ(canvas.texts.size(), 3u);
+    EXPECT_EQ(canvas.texts[0].text, QStringLiteral("\u2022"));
+    EXPECT_EQ(canvas.texts[0].x, 5 + 150);
+    EXPECT_EQ(canvas.texts[1].text, QStringLiteral("aaaa"));
+    EXPECT_EQ(canvas.texts[1].x, 5 + 150 + 360);
+    EXPECT_EQ(canvas.texts[2].text, QStringLiteral("bbbb"));
+    EXPECT_EQ(canvas.texts[2].x, 5 + 100 + 360);
+}
+
 // A justified line spreads its slack over its blanks, word by word; its last
 // line stays as it is.
 TEST(RenderRich, JustifiedLinesSpreadTheSlackOverTheBlanks)

@@ -69,6 +69,14 @@ inline TRichDocument EveryPartOfTheModel()
     picture.runs.push_back({QStringLiteral("after"), plain, nullptr});
     d.Paragraphs().push_back(picture);
 
+    // Two bulleted paragraphs in a row, the second indented.
+    TRichParagraph bulleted;
+    bulleted.format.bullet = true;
+    bulleted.runs.push_back({QStringLiteral("bulleted"), plain, nullptr});
+    d.Paragraphs().push_back(bulleted);
+    bulleted.format.leftIndent = 720;
+    d.Paragraphs().push_back(bulleted);
+
     TRichParagraph last;
     d.Paragraphs().push_back(last);
     return d;

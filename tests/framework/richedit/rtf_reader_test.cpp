@@ -122,6 +122,14 @@ const TWordCase kWordCases[] = {
     {"escaped symbols and the three special characters",
      R"({\rtf1 \\\{\}\~\-\_\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
      "\\{}\u00A0\u00AD\u2011\u2014\u2013\u2022\u2018\u2019\u201C\u201D", nullptr},
+    {"a bullet numbering marks its paragraph, the bullet's own text is not read",
+     R"({\rtf1{\pntext\'95\tab}{\*\pn\pnlvlblt\pnindent0{\pntxtb\'95}}one\par\pard two\par{\*\pn\pnlvldec}three})",
+     "one|two|three",
+     [](const TRichDocument& d) {
+         EXPECT_TRUE(d.Paragraphs()[0].format.bullet);
+         EXPECT_FALSE(d.Paragraphs()[1].format.bullet);
+         EXPECT_FALSE(d.Paragraphs()[2].format.bullet);
+     }},
     {"starred and unknown-but-known destinations are skipped",
      R"({\rtf1{\*\unknownthing hidden}{\info{\title t}}{\stylesheet{s}}{\header h}shown{\*\fldinst x}})", "shown",
      nullptr},

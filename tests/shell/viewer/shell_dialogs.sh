@@ -14,17 +14,8 @@ show() {
   "$program" "$1" >"$out" 2>"$work/errors.txt" &
   app_pid=$!
 }
-# The viewer ends by itself once its dialog is answered: it has no main
-# window to close.
-wait_for_end() {
-  wait_until "the viewer did not end when its dialog was answered" app_ended
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
-}
 answered() {
-  wait_for_end
+  wait_for_viewer_end
   grep -qx "$1" "$out" || fail "expected '$1', the dialog gave: $(cat "$out") $(cat "$work/errors.txt")"
 }
 
