@@ -3,6 +3,7 @@
 
 #include "designer/ui/align_palette.h"
 #include "designer/ui/comp_props.h"
+#include "designer/ui/db_manager.h"
 #include "designer/ui/large_prop.h"
 #include "export/ui/export_settings_window.h"
 #include "framework/core/application.h"
@@ -35,6 +36,9 @@ const std::vector<TLumenoProgram::TLongLivedForm>& TLumenoProgram::LongLivedForm
          [] { return std::make_unique<TStartUpReportSetup>(); },
          [](QObject& form) { static_cast<TStartUpReportSetup&>(form).SaveSettings(); },
          {}},
+        {"DbManager", [] { return std::make_unique<TfrmDbManager>(); },
+         [](QObject& form) { static_cast<TfrmDbManager&>(form).SaveSettings(); },
+         [](QObject& form) { static_cast<TfrmDbManager&>(form).Unregister(); }},
         {"CompProps", [] { return std::make_unique<TfrmCompProps>(); }, {}, {}},
         {"RepManag", [] { return std::make_unique<TfrmReportManager>(); },
          [](QObject& form) { static_cast<TfrmReportManager&>(form).SaveSettings(); },
