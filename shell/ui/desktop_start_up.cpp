@@ -4,10 +4,13 @@
 #include "codeedit/register_highlighters.h"
 #include "codeedit/ui/code_edit_windows.h"
 #include "designer/expression_builder.h"
+#include "designer/inspector_hooks.h"
+#include "designer/memo_dialog.h"
 #include "designer/register_designer.h"
 #include "designer/ui/data_panels/register_data_panels.h"
 #include "designer/ui/design_journal.h"
 #include "designer/ui/lum_design.h"
+#include "designer/ui/rtf_editor.h"
 #include "document/param_prompt.h"
 #include "document/report_run.h"
 #include "engine/ui/qr_expression_builder.h"
@@ -17,11 +20,13 @@
 #include "export/ui/ks_properties_dialog.h"
 #include "framework/controls/ui/form_host.h"
 #include "framework/core/application.h"
+#include "framework/streams/stream.h"
 #include "framework/system/ui/qt_services.h"
 #include "shell/command_scheme.h"
 #include "shell/document_commands.h"
 #include "shell/ui/label_manager.h"
 #include "shell/ui/label_start.h"
+#include "shell/ui/report_setup_dialog.h"
 #include "startup/start_up.h"
 
 #include <QGuiApplication>
@@ -61,6 +66,14 @@ void StartUpDesktop()
     // component editor.
     RegisterDesigner();
     InstallLabelSheetManager();
+    // What the inspector's memo, script, rich-text and report-setup buttons open.
+    MemoDialogHook() = [](TComponent* owner, QString& text, bool scriptMode) {
+        return TfrmLumMemo::Edit(owner, text, scriptMode, !scriptMode);
+    };
+    RichTextDialogHook() = [](TComponent*, TMemoryStream& stream, QPointer<QObject>& editorForm) {
+        return TfrmRTFEdit::EditStream(stream, editorForm);
+    };
+    ReportSetupHook() = [](TQReport* report) { return TfrmReportSetUp::ExecuteForReport(report); };
     InstallCodeEditWindows();
     // Forms that edit SQL and scripts get the highlighting editor, which
     // offers the VBScript and SQL highlighters.
