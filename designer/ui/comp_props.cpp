@@ -872,7 +872,19 @@ void TfrmCompProps::RegisterEditors()
           "ForceNewColumn", "ForceNewPage", "Frame"}},
         {"TQReport", {"Caption=ReportTitle", "RptSetup", "Ruler", "Frame", "Script"}},
     };
-    for (const auto& [className, names] : rows)
+    // The printables that report to the document exports show their bases' panels.
+    const std::pair<const char*, const char*> reporting[] = {
+        {"TKsQRLabel", "TQRLabel"},           {"TKsQRDBText", "TQRDBText"}, {"TKsQRExpr", "TQRExpr"},
+        {"TKsQRSysData", "TQRSysData"},       {"TKsQRMemo", "TQRMemo"},     {"TKsQRRichText", "TQRRichText"},
+        {"TKsQRDBRichText", "TQRDBRichText"}, {"TKsQRShape", "TQRShape"},   {"TKsQRImage", "TQRImage"},
+        {"TKsQRDBImage", "TQRDBImage"},
+    };
+    std::vector<std::pair<QString, QStringList>> all = rows;
+    for (const auto& [variant, base] : reporting)
+        for (const auto& [className, names] : rows)
+            if (className == QLatin1String(base))
+                all.push_back({QLatin1String(variant), names});
+    for (const auto& [className, names] : all)
         for (const QString& entry : names) {
             const qsizetype eq = entry.indexOf(u'=');
             TLumPropEditor* editor = editors_.value(eq < 0 ? entry : entry.left(eq));

@@ -35,11 +35,18 @@ read -r dx dy _ _ < <(control TitleBand1)
 click_at "$bx" "$by"
 click_at $((dx + 300)) $((dy + 5))
 wait_line '^selected QRBarcode$' >/dev/null
-read -r cx cy cw ch < <(control QRBarcode)
-[ "$cx" -eq $((dx + 300)) ] && [ "$cy" -eq $((dy + 5)) ] || fail "the barcode is at $cx,$cy, not where the band was clicked"
+# The selected barcode's editors may give the main window's strip another
+# row: the design form then moves below it, band and barcode together.
+barcode_in_band() {
+  read -r dx dy _ _ < <(control TitleBand1)
+  read -r cx cy cw ch < <(control QRBarcode)
+  [ "$cx" -eq $((dx + 300)) ] && [ "$cy" -eq $((dy + 5)) ]
+}
+wait_until "the barcode is not where the band was clicked" barcode_in_band
 [ "$cw" -eq 120 ] && [ "$ch" -eq 20 ] || fail "a new barcode is ${cw}x$ch, not 120x20"
 shot 3-barcode-inserted
 
+read -r dx dy _ _ < <(control TitleBand1)
 click_at "$rx" "$ry"
 click_at $((dx + 500)) $((dy + 5))
 wait_line '^selected QrRLabel$' >/dev/null

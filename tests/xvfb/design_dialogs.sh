@@ -104,12 +104,23 @@ wait_line '^form frmCustomer_list modified 1 ' >/dev/null
 
 # Dragged, the locked heading stays; the next heading, dragged the same way,
 # moves (so the first drag was taken and refused).
+# Places are compared within the band: the design form moves down when the
+# strip makes room for the selection's editors.
+in_band() {
+  local bx by x y w h
+  read -r bx by _ _ < <(control ColumnHeaderBand1)
+  read -r x y w h < <(control "$1")
+  echo $((x - bx)) $((y - by)) "$w" "$h"
+}
 read -r cx cy cw ch < <(control CompanyHeading)
+company=$(in_band CompanyHeading)
 drag $((cx + 10)) $((cy + 5)) $((cx + 10)) $((cy + 45))
 read -r nx ny _ _ < <(control ContactHeading)
+contact=$(in_band ContactHeading)
 drag $((nx + 10)) $((ny + 5)) $((nx + 10)) $((ny + 45))
-wait_gone "^control ContactHeading TQRLabel $nx $ny "
-wait_line "^control CompanyHeading TQRLabel $cx $cy $cw $ch\$" >/dev/null
+contact_moved() { [ "$(in_band ContactHeading)" != "$contact" ]; }
+wait_until "the unlocked heading did not move" contact_moved
+[ "$(in_band CompanyHeading)" = "$company" ] || fail "the locked heading moved: $(in_band CompanyHeading), was $company"
 shot 4-the-locked-heading-stayed
 
 # The palette configuration: every class of the first page dragged onto the

@@ -35,6 +35,23 @@ wait_pixel() {
   fail "pixel $x,$y is $now, waited for ${negate:+not }$colour"
 }
 
+# Waits until the pixel (dx, dy) from the control's top-left corner has (or
+# no longer has) the colour. The control's place is read again each time:
+# the design form moves down when the strip makes room for the selection's
+# editors.
+wait_control_pixel() {
+  local name=$1 dx=$2 dy=$3 colour=$4 negate=${5:-} now= x y
+  for _ in $(seq 1 100); do
+    read -r x y _ _ < <(control "$name")
+    now=$(pixel $((x + dx)) $((y + dy)))
+    if [ -z "$negate" ] && [ "$now" = "$colour" ]; then return 0; fi
+    if [ -n "$negate" ] && [ "$now" != "$colour" ]; then return 0; fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  fail "pixel $dx,$dy of $name is $now, waited for ${negate:+not }$colour"
+}
+
 olive='#808000' # the fill of a lone selection's handles
 red='#FF0000'   # the marks of a control among several
 
@@ -53,31 +70,49 @@ shot 1-opened
 # is a square centred on it).
 click_at $((ax + aw / 2)) $((ay + ah / 2))
 wait_line "^selected $first\$" >/dev/null
-wait_pixel $((ax - 1)) $((ay - 1)) "$olive"
+wait_control_pixel "$first" -1 -1 "$olive"
 shot 2-first-selected
 
 # Another control: its handles come, the first one's go.
+read -r bx by bw bh < <(control "$second")
 click_at $((bx + bw / 2)) $((by + bh / 2))
 wait_line "^selected $second\$" >/dev/null
-wait_pixel $((bx - 1)) $((by - 1)) "$olive"
-wait_pixel $((ax - 1)) $((ay - 1)) "$olive" not
+wait_control_pixel "$second" -1 -1 "$olive"
+wait_control_pixel "$first" -1 -1 "$olive" not
 shot 3-second-selected
 
 # Shift+click adds the first: both show the red marks inside.
+read -r ax ay aw ah < <(control "$first")
 xdotool mousemove --sync $((ax + aw / 2)) $((ay + ah / 2)) keydown shift click 1 keyup shift
 wait_line "^selected $first\$" >/dev/null
-wait_pixel $((ax + 2)) $((ay + 2)) "$red"
-wait_pixel $((bx + 2)) $((by + 2)) "$red"
-wait_pixel $((bx - 1)) $((by - 1)) "$olive" not
+wait_control_pixel "$first" 2 2 "$red"
+wait_control_pixel "$second" 2 2 "$red"
+wait_control_pixel "$second" -1 -1 "$olive" not
 shot 4-both-selected
 
 # Every class of every page, dropped on the empty right part of the title
 # band. The spot is photographed before and after (with the report selected,
-# so no handle is in the picture): what was dropped must change it.
-read -r tx ty tw th < <(control TitleBand1)
+# so no handle is in the picture): what was dropped must change it. The
+# band's place is read again after every selection, since the design form
+# moves when the strip makes room for the selection's editors.
 report=$(wait_line '^control [A-Za-z0-9_]+ TQReport ' | awk '{print $2}')
-spot_x=$((tx + tw - 240))
-spot_y=$((ty + 4))
+band_place() {
+  read -r tx ty tw th < <(control TitleBand1)
+  spot_x=$((tx + tw - 240))
+  spot_y=$((ty + 4))
+}
+select_report() {
+  band_place
+  click_at $((tx + tw + 10)) $((ty + 2))
+  wait_line "^selected $report\$" >/dev/null
+  band_place
+}
+# The control sits where the spot was clicked, relative to its band.
+at_spot() {
+  band_place
+  read -r cx cy cw ch < <(control "$1")
+  [ "$cx" -eq $((spot_x + 5)) ] && [ "$cy" -eq $((spot_y + 5)) ]
+}
 inserted=0
 names=
 while read -r tab_x tab_y tab_name; do
@@ -87,8 +122,7 @@ while read -r tab_x tab_y tab_name; do
     class=${button#VCL_}
     case $class in TQRSubDetail | TQRBand | TQRChildBand | TQRGroup | TQRStringsBand | TQRLoopBand) continue ;; esac
     # The report alone selected: no handles anywhere.
-    click_at $((tx + tw + 10)) $((ty + 2))
-    wait_line "^selected $report\$" >/dev/null
+    select_report
     import -window root -crop "230x100+$spot_x+$spot_y" "$work/before.png"
     read -r px py < <(wait_line "^widget $button " | awk '{print $3, $4}')
     click_at "$px" "$py"
@@ -98,15 +132,15 @@ while read -r tab_x tab_y tab_name; do
     read -r _ _ cls cx cy cw ch <<<"$line"
     [ "$cls" = "$class" ] || fail "a $class was asked for, a $cls came"
     [ "$cw" -gt 0 ] && [ "$ch" -gt 0 ] || fail "$class arrived $cw x $ch: it cannot be seen or clicked"
-    [ "$cx" -eq $((spot_x + 5)) ] && [ "$cy" -eq $((spot_y + 5)) ] || fail "$class arrived at $cx,$cy"
-    click_at $((tx + tw + 10)) $((ty + 2))
-    wait_line "^selected $report\$" >/dev/null
-    wait_pixel $((cx - 1)) $((cy - 1)) "$olive" not
+    wait_until "$class did not arrive where the band was clicked" at_spot "$name"
+    select_report
+    wait_control_pixel "$name" -1 -1 "$olive" not
     import -window root -crop "230x100+$spot_x+$spot_y" "$work/after.png"
     cp "$work/after.png" "$shots/5-insert-$class.png"
     changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
     awk -v n="$changed" 'BEGIN { exit !(n + 0 > 0) }' || fail "$class was inserted but nothing of it shows ($changed)"
     # Deleted again: selected with a click, then the Delete key.
+    read -r cx cy _ _ < <(control "$name")
     click_at $((cx + 2)) $((cy + 2))
     wait_line "^selected $name\$" >/dev/null
     xdotool key Delete

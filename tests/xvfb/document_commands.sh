@@ -54,9 +54,30 @@ wait_line '^control ContactHeading ' >/dev/null
 wait_line '^form .* modified 0 ' >/dev/null
 shot 3-opened
 
+# Selected first: its editors may give the main window's strip another row,
+# and the design form then moves down below it; the drag waits for that.
+read -r hx hy _ _ < <(control ContactHeading)
+click_at $((hx + 5)) $((hy + 5))
+wait_line '^selected ContactHeading$' >/dev/null
+read -r bx _ _ _ < <(control ColumnHeaderBand1)
+read -r hx _ _ _ < <(control ContactHeading)
+rel_x=$((hx - bx))
+# The design form's window starts below the main window's, whatever its height.
+form_below_strip() {
+  local main form
+  main=$(grep '^window frmLumeno ' "$design" | tail -n 1 | awk '{print $4 + $6}')
+  form=$(grep '^window lum::TFormHost ' "$design" | tail -n 1 | awk '{print $4}')
+  [ -n "$main" ] && [ -n "$form" ] && [ "$form" -ge "$main" ]
+}
+wait_until "the design form is not below the main window" form_below_strip
 read -r hx hy _ _ < <(control ContactHeading)
 drag $((hx + 5)) $((hy + 5)) $((hx + 45)) $((hy + 5))
-wait_line "^control ContactHeading TQRLabel $((hx + 40)) $hy " >/dev/null
+moved_right() {
+  read -r bx _ _ _ < <(control ColumnHeaderBand1)
+  read -r hx _ _ _ < <(control ContactHeading)
+  [ $((hx - bx)) -eq $((rel_x + 40)) ]
+}
+wait_until "ContactHeading did not move 40 pixels right in its band" moved_right
 wait_line '^form .* modified 1 ' >/dev/null
 shot 4-dragged
 

@@ -353,6 +353,23 @@ TEST_F(CompPropsTest, TheStyleDialogsReachEverySelectedControl)
 // A component freed while its editors show: what the editors kept of it
 // (its frame, its list entries) is gone with it, and a change reaches the
 // components still selected.
+TEST_F(CompPropsTest, EachReportingPrintableShowsItsBasesPanels)
+{
+    const auto keysOf = [](const QString& className) {
+        QStringList keys;
+        for (const TPropEditorEntry& entry : PropEditorRegistry())
+            if (entry.key.section(u'.', 0, 0) == className)
+                keys << entry.key.section(u'.', 1);
+        return keys;
+    };
+    for (const char* base : {"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo", "TQRRichText",
+                             "TQRDBRichText", "TQRShape", "TQRImage", "TQRDBImage"}) {
+        const QString variant = QStringLiteral("TKs") + QLatin1String(base).mid(1);
+        EXPECT_FALSE(keysOf(QLatin1String(base)).isEmpty()) << base;
+        EXPECT_EQ(keysOf(variant), keysOf(QLatin1String(base))) << base;
+    }
+}
+
 TEST_F(CompPropsTest, AComponentFreedWhileShownLeavesNothingBehind)
 {
     auto* first = Make<TQRSubDetail>(QStringLiteral("SubA"));
