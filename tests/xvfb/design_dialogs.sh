@@ -115,11 +115,16 @@ in_band() {
 read -r cx cy cw ch < <(control CompanyHeading)
 company=$(in_band CompanyHeading)
 drag $((cx + 10)) $((cy + 5)) $((cx + 10)) $((cy + 45))
-read -r nx ny _ _ < <(control ContactHeading)
 contact=$(in_band ContactHeading)
-drag $((nx + 10)) $((ny + 5)) $((nx + 10)) $((ny + 45))
 contact_moved() { [ "$(in_band ContactHeading)" != "$contact" ]; }
-wait_until "the unlocked heading did not move" contact_moved
+# Its place is read again for each try: a press made while the form was
+# still moving down lands beside the heading.
+drag_contact() {
+  local nx ny
+  read -r nx ny _ _ < <(control ContactHeading)
+  drag $((nx + 10)) $((ny + 5)) $((nx + 10)) $((ny + 45))
+}
+step_until "the unlocked heading did not move" drag_contact contact_moved
 [ "$(in_band CompanyHeading)" = "$company" ] || fail "the locked heading moved: $(in_band CompanyHeading), was $company"
 shot 4-the-locked-heading-stayed
 
