@@ -80,26 +80,19 @@ LUM_KS_TEXT_PRINT(TKsQRExprMemo, TQRExprMemo)
 
 #undef LUM_KS_TEXT_PRINT
 
-void TKsQRShape::Print(double ofsX, double ofsY)
-{
-    TQRShape::Print(ofsX, ofsY);
-    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
-        filter->AfterShapePrintable(this, ofsX, ofsY);
-}
+#define LUM_KS_AFTER_PRINT(Class, Base, After)                                                                         \
+    void Class::Print(double ofsX, double ofsY)                                                                        \
+    {                                                                                                                  \
+        Base::Print(ofsX, ofsY);                                                                                       \
+        if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))                                               \
+            filter->After(this, ofsX, ofsY);                                                                           \
+    }
 
-void TKsQRImage::Print(double ofsX, double ofsY)
-{
-    TQRImage::Print(ofsX, ofsY);
-    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
-        filter->AfterImagePrintable(this, ofsX, ofsY);
-}
+LUM_KS_AFTER_PRINT(TKsQRShape, TQRShape, AfterShapePrintable)
+LUM_KS_AFTER_PRINT(TKsQRImage, TQRImage, AfterImagePrintable)
+LUM_KS_AFTER_PRINT(TKsQRDBImage, TQRDBImage, AfterImagePrintable)
 
-void TKsQRDBImage::Print(double ofsX, double ofsY)
-{
-    TQRDBImage::Print(ofsX, ofsY);
-    if (TKsQRDocumentFilter* filter = ReportingDocumentFilter(this))
-        filter->AfterImagePrintable(this, ofsX, ofsY);
-}
+#undef LUM_KS_AFTER_PRINT
 
 void TKsQRRichText::Print(double ofsX, double ofsY)
 {

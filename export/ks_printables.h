@@ -44,26 +44,19 @@ LUM_KS_TEXT_VARIANT(TKsQRExprMemo, TQRExprMemo)
 #undef LUM_KS_TEXT_VARIANT
 
 // Shapes and pictures: the base's printing, then their own after-slot.
-class TKsQRShape : public TQRShape {
-    LUM_OBJECT(TKsQRShape, TQRShape)
-public:
-    explicit TKsQRShape(TComponent* owner) : TQRShape(owner) {}
-    void Print(double ofsX, double ofsY) override;
-};
+#define LUM_KS_AFTER_VARIANT(Class, Base)                                                                              \
+    class Class : public Base {                                                                                        \
+        LUM_OBJECT(Class, Base)                                                                                        \
+    public:                                                                                                            \
+        explicit Class(TComponent* owner) : Base(owner) {}                                                             \
+        void Print(double ofsX, double ofsY) override;                                                                 \
+    };
 
-class TKsQRImage : public TQRImage {
-    LUM_OBJECT(TKsQRImage, TQRImage)
-public:
-    explicit TKsQRImage(TComponent* owner) : TQRImage(owner) {}
-    void Print(double ofsX, double ofsY) override;
-};
+LUM_KS_AFTER_VARIANT(TKsQRShape, TQRShape)
+LUM_KS_AFTER_VARIANT(TKsQRImage, TQRImage)
+LUM_KS_AFTER_VARIANT(TKsQRDBImage, TQRDBImage)
 
-class TKsQRDBImage : public TQRDBImage {
-    LUM_OBJECT(TKsQRDBImage, TQRDBImage)
-public:
-    explicit TKsQRDBImage(TComponent* owner) : TQRDBImage(owner) {}
-    void Print(double ofsX, double ofsY) override;
-};
+#undef LUM_KS_AFTER_VARIANT
 
 // The rich texts print as the engine's and then hand the range they placed,
 // drawn into a bitmap of the box they filled, to the running document
